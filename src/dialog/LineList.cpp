@@ -1,0 +1,76 @@
+#include "dialog/LineList.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "util/FileUtils.h"
+
+namespace welcome {
+namespace {
+
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool TLineList::LoadFromFile(const std::string& path) {
+  std::string text;
+  if (!ReadWholeFile(path, text)) {
+    SetText({});
+    return false;
+  }
+  SetText(std::move(text));
+  return true;
+}
+
+void TLineList::SetText(std::string text) {
+  // The text ends at its first NUL: a file saved as 16-bit text therefore yields no keys.
+  if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+  FText = std::move(text);
+  FLines.clear();
+
+  const std::string_view all(FText);
+  size_t start = 0;
+  size_t i = 0;
+  while (i < all.size()) {
+    const char c = all[i];
+    if (c != '\r' && c != '\n') {
+      ++i;
+      continue;
+    }
+    FLines.push_back(all.substr(start, i - start));
+    // CR LF is one line end; LF CR is two, the second ending an empty line.
+    i += (c == '\r' && i + 1 < all.size() && all[i + 1] == '\n') ? 2 : 1;
+    start = i;
+  }
+  if (start < all.size()) FLines.push_back(all.substr(start));
+}
+
+std::string_view TLineList::KeyOf(std::string_view line) {
+  const auto eq = line.find('=');
+  return eq == std::string_view::npos ? std::string_view() : line.substr(0, eq);
+}
+
+std::string_view TLineList::ValueOf(std::string_view line) {
+  const auto eq = line.find('=');
+  return eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1);
+}
+
+bool TLineList::SameKey(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+}
+
+int TLineList::IndexOfName(std::string_view name) const {
+  for (size_t i = 0; i < FLines.size(); ++i) {
+    const auto line = FLines[i];
+    if (line.find('=') != std::string_view::npos && SameKey(KeyOf(line), name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string TLineList::Value(std::string_view name) const {
+  const int index = IndexOfName(name);
+  return index < 0 ? std::string() : std::string(ValueOf(FLines[static_cast<size_t>(index)]));
+}
+
+}  // namespace welcome

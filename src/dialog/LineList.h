@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace welcome {
+
+// A text file held as a list of lines, with name=value lookups in the way disc settings files have
+// always been read: no sections, nothing trimmed, key case ignored, the first matching line wins.
+class TLineList {
+ public:
+  // Answers false, and leaves the list empty, when the file cannot be opened or read.
+  bool LoadFromFile(const std::string& path);
+  void SetText(std::string text);
+
+  const std::vector<std::string_view>& Lines() const { return FLines; }
+  // Index of the first line whose key is the name, or -1. A line without '=' has no key.
+  int IndexOfName(std::string_view name) const;
+  // The value of the first line whose key is the name; empty when there is none.
+  std::string Value(std::string_view name) const;
+
+  static std::string_view KeyOf(std::string_view line);
+  static std::string_view ValueOf(std::string_view line);
+  static bool SameKey(std::string_view a, std::string_view b);
+
+ private:
+  std::string FText;
+  std::vector<std::string_view> FLines;
+};
+
+}  // namespace welcome

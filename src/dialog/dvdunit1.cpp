@@ -1,0 +1,47 @@
+#include "dialog/dvdunit1.h"
+
+#include <utility>
+
+#include "dialog/dvdunit1_form.h"
+#include "util/FileUtils.h"
+
+namespace welcome {
+
+TDvdWelcomeDlg::TDvdWelcomeDlg(TToolkit& toolkit, std::string programFolder)
+    : FDesktop(toolkit.Desktop()), FProgramFolder(std::move(programFolder)) {
+  FForm = toolkit.CreateForm(kDvdWelcomeDlgForm, *this);
+  Panel1 = toolkit.CreatePanel(*FForm, kPanel1);
+  wb1 = toolkit.CreateBrowserView(*Panel1, kWb1, *this);
+  FormCreate();
+}
+
+// The view goes before the panel and the panel before the form, as each lives inside the next.
+TDvdWelcomeDlg::~TDvdWelcomeDlg() {
+  wb1.reset();
+  Panel1.reset();
+  FForm.reset();
+}
+
+void TDvdWelcomeDlg::FormCreate() {
+  FForm->SetAutoSize(true);
+  FForm->SetAutoScroll(false);
+  // A broken settings file must never keep the dialog from appearing: whatever the read had applied
+  // before it failed stays, the rest keeps its default.
+  try {
+    ReadDiscSettings();
+  } catch (...) {  // NOLINT(bugprone-empty-catch)
+  }
+}
+
+void TDvdWelcomeDlg::FormShow() { SetStartPage(DiscPath(FProgramFolder, "Help\\Welcome\\index.html")); }
+
+void TDvdWelcomeDlg::SetStartPage(const std::string& location) {
+  FStartPage = location;
+  if (!FStartPage.empty()) wb1->Navigate2(FStartPage);
+}
+
+void TDvdWelcomeDlg::FormKeyDown(std::uint16_t& key, TShiftState /*shift*/) {
+  if (key == VK_ESCAPE_KEY) FForm->Close();
+}
+
+}  // namespace welcome

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Forms.h"
+
+namespace welcome {
+
+// The installer file names below the disc's "Install" folder; the disc settings may replace them.
+extern std::string InstallAppName;
+extern std::string InstallExtraName;
+inline constexpr const char* kDefaultInstallAppName = "Install.exe";
+inline constexpr const char* kDefaultInstallExtraName = "Install_Extra.exe";
+
+// The prefixes through which the welcome page asks for actions; each is followed by the argument and "')".
+inline constexpr std::string_view kWebLinkPrefix = "javascript:ts_weblink('";
+inline constexpr std::string_view kLessonPrefix = "javascript:tsShowYouTube('";
+inline constexpr std::string_view kDoitPrefix = "javascript:ts_doit('";
+inline constexpr std::string_view kCommandEnd = "')";
+
+// Whether the computer is online; asked anew for every link.
+bool IsInternetConnected(TDesktopServices& desktop);
+// Opens a web link in the system's default handler, or warns when the computer is offline.
+void OpenWebLink(TDesktopServices& desktop, TWindowHandle owner, const std::string& link);
+// The link that OpenWebLink hands to the shell, or empty when the link is one it refuses to open.
+std::string WebLinkToOpen(const std::string& link);
+
+// The argument of a page command: the text after the first occurrence of the prefix, up to the first
+// "')" of the whole URL. Empty when that "')" lies at or before the argument's start.
+std::string PageCommandArgument(std::string_view url, std::string_view prefix);
+
+// The welcome dialog: a fixed window whose browser view shows the disc's welcome page and turns the
+// page's commands into disc actions.
+class TDvdWelcomeDlg final : private TFormEvents, private TBrowserEvents {
+ public:
+  // Creates the form and its components, then runs FormCreate.
+  TDvdWelcomeDlg(TToolkit& toolkit, std::string programFolder);
+  ~TDvdWelcomeDlg() override;
+  TDvdWelcomeDlg(const TDvdWelcomeDlg&) = delete;
+  TDvdWelcomeDlg& operator=(const TDvdWelcomeDlg&) = delete;
+
+  TForm& Form() { return *FForm; }
+  const std::string& StartPage() const { return FStartPage; }
+
+  void FormCreate();
+  void FormShow() override;
+  void FormKeyDown(std::uint16_t& key, TShiftState shift) override;
+  void wb1BeforeNavigate2(const std::string& url, bool& cancel) override;
+
+  void SetStartPage(const std::string& location);
+  void ReadDiscSettings();
+  bool HandlePageCommand(const std::string& url);
+  bool HandleWebLinkCommand(const std::string& url);
+  void PlayLesson(const std::string& lesson);
+
+ private:
+  void RunInstaller(const std::string& name);
+  void ViewLicence();
+
+  TDesktopServices& FDesktop;
+  std::string FProgramFolder;
+  std::unique_ptr<TForm> FForm;
+  std::unique_ptr<TPanel> Panel1;
+  std::unique_ptr<TBrowserView> wb1;
+  std::string FStartPage;
+};
+
+}  // namespace welcome

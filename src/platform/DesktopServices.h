@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+namespace welcome {
+
+// Opaque native window of a form (HWND on Windows, GtkWindow* on Linux, a token in headless tests).
+using TWindowHandle = void*;
+
+// Show modes, with the values that the Windows shell uses.
+enum class TShowMode : int { ShowNormal = 1, Show = 5 };
+
+enum class TMessageIcon { Exclamation, Error };
+
+// Process error mode that keeps the system from asking about drives that are not ready.
+inline constexpr unsigned kSemFailCriticalErrors = 0x0001;
+
+// Every side effect that leaves the process goes through here, so that the dialog's logic can be
+// driven by tests with a recording fake and by each platform with the real thing.
+class TDesktopServices {
+ public:
+  virtual ~TDesktopServices() = default;
+
+  // Asks the shell to open a file, folder or URL with a verb. The outcome is never examined.
+  virtual void ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file,
+                         TShowMode show) = 0;
+  // Starts a command line as a new process and does not wait for it.
+  virtual void RunCommandLine(const std::string& commandLine, TShowMode show) = 0;
+  // Whether the computer currently has a connection to the Internet.
+  virtual bool IsConnected() = 0;
+  // A modal box with one OK button that Enter and Escape both press. A CR in the text breaks the line.
+  virtual void MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
+                          TMessageIcon icon) = 0;
+  // Sets the process error mode and answers the previous one.
+  virtual unsigned SetErrorMode(unsigned mode) = 0;
+};
+
+}  // namespace welcome

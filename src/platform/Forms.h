@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/DesktopServices.h"
+#include "platform/FormDescription.h"
+
+namespace welcome {
+
+// Modifier keys held with a key press.
+struct TShiftState {
+  bool Shift = false;
+  bool Ctrl = false;
+  bool Alt = false;
+};
+
+inline constexpr std::uint16_t VK_ESCAPE_KEY = 27;
+
+// Handlers that a form's owner binds to the form's events. They run on the UI thread; the platform
+// catches whatever escapes them and reports it in the application's error box, so no exception ever
+// crosses a toolkit callback.
+class TFormEvents {
+ public:
+  virtual ~TFormEvents() = default;
+  virtual void FormShow() = 0;
+  virtual void FormKeyDown(std::uint16_t& key, TShiftState shift) = 0;
+};
+
+class TBrowserEvents {
+ public:
+  virtual ~TBrowserEvents() = default;
+  // Raised before every navigation of the view, top level or frame, with the URL as 8-bit text.
+  // Setting cancel keeps the view from performing the navigation.
+  virtual void wb1BeforeNavigate2(const std::string& url, bool& cancel) = 0;
+};
+
+class TForm {
+ public:
+  virtual ~TForm() = default;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual std::string Caption() const = 0;
+  // With auto-size on, the client area takes the extent of the form's children.
+  virtual void SetAutoSize(bool on) = 0;
+  virtual void SetAutoScroll(bool on) = 0;
+  virtual void Close() = 0;
+  virtual TWindowHandle Handle() const = 0;
+};
+
+class TPanel {
+ public:
+  virtual ~TPanel() = default;
+};
+
+class TBrowserView {
+ public:
+  virtual ~TBrowserView() = default;
+  // Starts a navigation and returns at once. Throws TNavigateRefused when the engine refuses it.
+  virtual void Navigate2(const std::string& location) = 0;
+};
+
+class TNavigateRefused : public std::exception {
+ public:
+  explicit TNavigateRefused(std::string message) : FMessage(std::move(message)) {}
+  const char* what() const noexcept override { return FMessage.c_str(); }
+
+ private:
+  std::string FMessage;
+};
+
+// The application object: builds the toolkit objects that a form description names and runs the
+// message loop. The first form created is the main form; closing it ends the loop.
+class TToolkit {
+ public:
+  virtual ~TToolkit() = default;
+  // The application's own title, shown on its task-bar entry whatever the main form's caption.
+  virtual void SetTitle(const std::string& title) = 0;
+  virtual std::string Title() const = 0;
+  // Runs the message loop until the main form has closed.
+  virtual void Run() = 0;
+  virtual std::unique_ptr<TForm> CreateForm(const TFormDescription& description, TFormEvents& events) = 0;
+  virtual std::unique_ptr<TPanel> CreatePanel(TForm& owner, const TPanelDescription& description) = 0;
+  virtual std::unique_ptr<TBrowserView> CreateBrowserView(TPanel& parent,
+                                                          const TBrowserViewDescription& description,
+                                                          TBrowserEvents& events) = 0;
+  virtual TDesktopServices& Desktop() = 0;
+};
+
+}  // namespace welcome

@@ -1,0 +1,92 @@
+#include "platform/headless/HeadlessToolkit.h"
+
+#include "platform/HandlerGuard.h"
+
+namespace welcome {
+
+void TRecordingDesktop::ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file,
+                                  TShowMode show) {
+  Calls.push_back({.Kind = TDesktopCall::TKind::ShellOpen, .Owner = owner, .Verb = verb, .Target = file,
+                   .Show = show});
+}
+
+void TRecordingDesktop::RunCommandLine(const std::string& commandLine, TShowMode show) {
+  Calls.push_back({.Kind = TDesktopCall::TKind::RunCommandLine, .Target = commandLine, .Show = show});
+}
+
+bool TRecordingDesktop::IsConnected() {
+  Calls.push_back({.Kind = TDesktopCall::TKind::IsConnected});
+  return Connected;
+}
+
+void TRecordingDesktop::MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
+                                   TMessageIcon icon) {
+  Calls.push_back({.Kind = TDesktopCall::TKind::MessageBox, .Owner = owner, .Target = text,
+                   .Caption = caption, .Icon = icon});
+}
+
+unsigned TRecordingDesktop::SetErrorMode(unsigned mode) {
+  ErrorModeHistory.push_back(mode);
+  const unsigned previous = ErrorMode;
+  ErrorMode = mode;
+  return previous;
+}
+
+THeadlessForm::THeadlessForm(const TFormDescription& description, TFormEvents& events,
+                             TDesktopServices& desktop, const std::string& applicationTitle)
+    : FDesignWidth(description.DesignClientWidth),
+      FDesignHeight(description.DesignClientHeight),
+      FCaption(description.Caption),
+      FEvents(events),
+      FDesktop(desktop),
+      FApplicationTitle(applicationTitle) {}
+
+void THeadlessForm::Show() {
+  if (Shown) return;
+  Shown = true;
+  RunHandler(FDesktop, Handle(), FApplicationTitle, [this] { FEvents.FormShow(); });
+}
+
+std::uint16_t THeadlessForm::PressKey(std::uint16_t key, TShiftState shift) {
+  RunHandler(FDesktop, Handle(), FApplicationTitle, [&] { FEvents.FormKeyDown(key, shift); });
+  return key;
+}
+
+void THeadlessBrowserView::Navigate2(const std::string& location) {
+  if (RefuseNavigate) throw TNavigateRefused("The browser refused to open " + location);
+  Navigations.push_back(location);
+}
+
+bool THeadlessBrowserView::BeforeNavigate(const std::string& url) {
+  bool cancel = false;
+  FEvents.wb1BeforeNavigate2(url, cancel);
+  return cancel;
+}
+
+void THeadlessToolkit::Run() {
+  if (MainForm != nullptr) MainForm->Show();
+}
+
+std::unique_ptr<TForm> THeadlessToolkit::CreateForm(const TFormDescription& description, TFormEvents& events) {
+  auto form = std::make_unique<THeadlessForm>(description, events, RecordingDesktop, FTitle);
+  if (MainForm == nullptr) MainForm = form.get();
+  return form;
+}
+
+std::unique_ptr<TPanel> THeadlessToolkit::CreatePanel(TForm& owner, const TPanelDescription& description) {
+  auto& form = static_cast<THeadlessForm&>(owner);
+  form.ChildExtent = {.Width = description.Bounds.Left + description.Bounds.Width,
+                      .Height = description.Bounds.Top + description.Bounds.Height};
+  return std::make_unique<TPanel>();
+}
+
+std::unique_ptr<TBrowserView> THeadlessToolkit::CreateBrowserView(TPanel& /*parent*/,
+                                                                  const TBrowserViewDescription& /*description*/,
+                                                                  TBrowserEvents& events) {
+  auto view = std::make_unique<THeadlessBrowserView>(events, RecordingDesktop);
+  view->RefuseNavigate = RefuseNavigate;
+  View = view.get();
+  return view;
+}
+
+}  // namespace welcome

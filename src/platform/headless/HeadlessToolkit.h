@@ -1,0 +1,115 @@
+#pragma once
+
+// An in-memory toolkit for tests: forms, panels and browser views that record what the dialog asks
+// of them and let a test raise their events, and a desktop that records every request.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Forms.h"
+
+namespace welcome {
+
+struct TDesktopCall {
+  enum class TKind { ShellOpen, RunCommandLine, IsConnected, MessageBox };
+  TKind Kind{};
+  TWindowHandle Owner = nullptr;
+  std::string Verb{};   // ShellOpen
+  std::string Target{}; // ShellOpen: file; RunCommandLine: command line; MessageBox: text
+  std::string Caption{};// MessageBox
+  TMessageIcon Icon{};  // MessageBox
+  TShowMode Show{};     // ShellOpen, RunCommandLine
+};
+
+class TRecordingDesktop final : public TDesktopServices {
+ public:
+  void ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file,
+                 TShowMode show) override;
+  void RunCommandLine(const std::string& commandLine, TShowMode show) override;
+  bool IsConnected() override;
+  void MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
+                  TMessageIcon icon) override;
+  unsigned SetErrorMode(unsigned mode) override;
+
+  bool Connected = true;
+  unsigned ErrorMode = 0;
+  std::vector<unsigned> ErrorModeHistory;  // every mode set, in order
+  std::vector<TDesktopCall> Calls;
+};
+
+class THeadlessForm final : public TForm {
+ public:
+  THeadlessForm(const TFormDescription& description, TFormEvents& events, TDesktopServices& desktop,
+                const std::string& applicationTitle);
+
+  void SetCaption(const std::string& caption) override { FCaption = caption; }
+  std::string Caption() const override { return FCaption; }
+  void SetAutoSize(bool on) override { AutoSize = on; }
+  void SetAutoScroll(bool on) override { AutoScroll = on; }
+  void Close() override { Closed = true; }
+  TWindowHandle Handle() const override { return const_cast<THeadlessForm*>(this); }
+
+  // Shows the form as the message loop does: once, running FormShow.
+  void Show();
+  // A key press seen by the form's key preview; answers the key code as the handler left it.
+  std::uint16_t PressKey(std::uint16_t key, TShiftState shift = {});
+
+  // With auto-size on the client area is the extent of the child panel, else the design size.
+  int ClientWidth() const { return AutoSize ? ChildExtent.Width : FDesignWidth; }
+  int ClientHeight() const { return AutoSize ? ChildExtent.Height : FDesignHeight; }
+
+  bool AutoSize = false;
+  bool AutoScroll = true;
+  bool Closed = false;
+  bool Shown = false;
+  TBounds ChildExtent;
+
+ private:
+  int FDesignWidth;
+  int FDesignHeight;
+  std::string FCaption;
+  TFormEvents& FEvents;
+  TDesktopServices& FDesktop;
+  const std::string& FApplicationTitle;
+};
+
+class THeadlessBrowserView final : public TBrowserView {
+ public:
+  THeadlessBrowserView(TBrowserEvents& events, TDesktopServices& desktop) : FEvents(events), FDesktop(desktop) {}
+
+  void Navigate2(const std::string& location) override;
+  // A navigation about to happen: raises the before-navigate event and answers whether it was cancelled.
+  bool BeforeNavigate(const std::string& url);
+
+  bool RefuseNavigate = false;
+  std::vector<std::string> Navigations;  // locations asked for through Navigate2
+
+ private:
+  TBrowserEvents& FEvents;
+  TDesktopServices& FDesktop;
+};
+
+class THeadlessToolkit final : public TToolkit {
+ public:
+  void SetTitle(const std::string& title) override { FTitle = title; }
+  std::string Title() const override { return FTitle; }
+  void Run() override;
+
+  std::unique_ptr<TForm> CreateForm(const TFormDescription& description, TFormEvents& events) override;
+  std::unique_ptr<TPanel> CreatePanel(TForm& owner, const TPanelDescription& description) override;
+  std::unique_ptr<TBrowserView> CreateBrowserView(TPanel& parent, const TBrowserViewDescription& description,
+                                                  TBrowserEvents& events) override;
+  TDesktopServices& Desktop() override { return RecordingDesktop; }
+
+  TRecordingDesktop RecordingDesktop;
+  THeadlessForm* MainForm = nullptr;
+  THeadlessBrowserView* View = nullptr;
+  bool RefuseNavigate = false;  // the next views created refuse every Navigate2
+
+ private:
+  std::string FTitle;
+};
+
+}  // namespace welcome
