@@ -11,11 +11,15 @@ int RunWelcome(const std::function<std::unique_ptr<TToolkit>()>& initialiseToolk
   const auto guard = AcquireSingleInstance(kSingleInstanceName);
   if (!guard) return 0;
 
-  const auto toolkit = initialiseToolkit();
-  if (!toolkit) return 0;
-  toolkit->SetTitle(kApplicationTitle);
-  TDvdWelcomeDlg DvdWelcomeDlg(*toolkit, ProgramFolder());
-  toolkit->Run();
+  // A toolkit that cannot start (no display, no browser engine) ends the launcher quietly.
+  try {
+    const auto toolkit = initialiseToolkit();
+    if (!toolkit) return 0;
+    toolkit->SetTitle(kApplicationTitle);
+    TDvdWelcomeDlg DvdWelcomeDlg(*toolkit, ProgramFolder());
+    toolkit->Run();
+  } catch (...) {  // NOLINT(bugprone-empty-catch)
+  }
   return 0;
 }
 
