@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialog/PageCommand.h"
 #include "platform/Forms.h"
 
 namespace welcome {
@@ -15,22 +16,12 @@ extern std::string InstallExtraName;
 inline constexpr const char* kDefaultInstallAppName = "Install.exe";
 inline constexpr const char* kDefaultInstallExtraName = "Install_Extra.exe";
 
-// The prefixes through which the welcome page asks for actions; each is followed by the argument and "')".
-inline constexpr std::string_view kWebLinkPrefix = "javascript:ts_weblink('";
-inline constexpr std::string_view kLessonPrefix = "javascript:tsShowYouTube('";
-inline constexpr std::string_view kDoitPrefix = "javascript:ts_doit('";
-inline constexpr std::string_view kCommandEnd = "')";
-
 // Whether the computer is online; asked anew for every link.
 bool IsInternetConnected(TDesktopServices& desktop);
 // Opens a web link in the system's default handler, or warns when the computer is offline.
 void OpenWebLink(TDesktopServices& desktop, TWindowHandle owner, const std::string& link);
 // The link that OpenWebLink hands to the shell, or empty when the link is one it refuses to open.
 std::string WebLinkToOpen(const std::string& link);
-
-// The argument of a page command: the text after the first occurrence of the prefix, up to the first
-// "')" of the whole URL. Empty when that "')" lies at or before the argument's start.
-std::string PageCommandArgument(std::string_view url, std::string_view prefix);
 
 // The welcome dialog: a fixed window whose browser view shows the disc's welcome page and turns the
 // page's commands into disc actions.
@@ -57,6 +48,7 @@ class TDvdWelcomeDlg final : private TFormEvents, private TBrowserEvents {
   void PlayLesson(const std::string& lesson);
 
  private:
+  void RunDoitAction(TDoitAction action);
   void RunInstaller(const std::string& name);
   void ViewLicence();
 

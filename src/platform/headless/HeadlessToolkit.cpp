@@ -6,8 +6,8 @@ namespace welcome {
 
 void TRecordingDesktop::ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file,
                                   TShowMode show) {
-  Calls.push_back({.Kind = TDesktopCall::TKind::ShellOpen, .Owner = owner, .Verb = verb, .Target = file,
-                   .Show = show});
+  Calls.push_back(
+      {.Kind = TDesktopCall::TKind::ShellOpen, .Owner = owner, .Verb = verb, .Target = file, .Show = show});
 }
 
 void TRecordingDesktop::RunCommandLine(const std::string& commandLine, TShowMode show) {
@@ -21,8 +21,11 @@ bool TRecordingDesktop::IsConnected() {
 
 void TRecordingDesktop::MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
                                    TMessageIcon icon) {
-  Calls.push_back({.Kind = TDesktopCall::TKind::MessageBox, .Owner = owner, .Target = text,
-                   .Caption = caption, .Icon = icon});
+  Calls.push_back({.Kind = TDesktopCall::TKind::MessageBox,
+                   .Owner = owner,
+                   .Target = text,
+                   .Caption = caption,
+                   .Icon = icon});
 }
 
 unsigned TRecordingDesktop::SetErrorMode(unsigned mode) {
@@ -67,7 +70,8 @@ void THeadlessToolkit::Run() {
   if (MainForm != nullptr) MainForm->Show();
 }
 
-std::unique_ptr<TForm> THeadlessToolkit::CreateForm(const TFormDescription& description, TFormEvents& events) {
+std::unique_ptr<TForm> THeadlessToolkit::CreateForm(const TFormDescription& description,
+                                                    TFormEvents& events) {
   auto form = std::make_unique<THeadlessForm>(description, events, RecordingDesktop, FTitle);
   if (MainForm == nullptr) MainForm = form.get();
   return form;
@@ -80,9 +84,8 @@ std::unique_ptr<TPanel> THeadlessToolkit::CreatePanel(TForm& owner, const TPanel
   return std::make_unique<TPanel>();
 }
 
-std::unique_ptr<TBrowserView> THeadlessToolkit::CreateBrowserView(TPanel& /*parent*/,
-                                                                  const TBrowserViewDescription& /*description*/,
-                                                                  TBrowserEvents& events) {
+std::unique_ptr<TBrowserView> THeadlessToolkit::CreateBrowserView(
+    TPanel& /*parent*/, const TBrowserViewDescription& /*description*/, TBrowserEvents& events) {
   auto view = std::make_unique<THeadlessBrowserView>(events, RecordingDesktop);
   view->RefuseNavigate = RefuseNavigate;
   View = view.get();

@@ -16,11 +16,11 @@ struct TDesktopCall {
   enum class TKind { ShellOpen, RunCommandLine, IsConnected, MessageBox };
   TKind Kind{};
   TWindowHandle Owner = nullptr;
-  std::string Verb{};   // ShellOpen
-  std::string Target{}; // ShellOpen: file; RunCommandLine: command line; MessageBox: text
-  std::string Caption{};// MessageBox
-  TMessageIcon Icon{};  // MessageBox
-  TShowMode Show{};     // ShellOpen, RunCommandLine
+  std::string Verb{};     // ShellOpen
+  std::string Target{};   // ShellOpen: file; RunCommandLine: command line; MessageBox: text
+  std::string Caption{};  // MessageBox
+  TMessageIcon Icon{};    // MessageBox
+  TShowMode Show{};       // ShellOpen, RunCommandLine
 };
 
 class TRecordingDesktop final : public TDesktopServices {
@@ -77,7 +77,8 @@ class THeadlessForm final : public TForm {
 
 class THeadlessBrowserView final : public TBrowserView {
  public:
-  THeadlessBrowserView(TBrowserEvents& events, TDesktopServices& desktop) : FEvents(events), FDesktop(desktop) {}
+  THeadlessBrowserView(TBrowserEvents& events, TDesktopServices& desktop)
+      : FEvents(events), FDesktop(desktop) {}
 
   void Navigate2(const std::string& location) override;
   // A navigation about to happen: raises the before-navigate event and answers whether it was cancelled.

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace welcome {
+
+// The prefixes through which the welcome page asks for actions; each is followed by the argument and "')".
+inline constexpr std::string_view kWebLinkPrefix = "javascript:ts_weblink('";
+inline constexpr std::string_view kLessonPrefix = "javascript:tsShowYouTube('";
+inline constexpr std::string_view kDoitPrefix = "javascript:ts_doit('";
+inline constexpr std::string_view kCommandEnd = "')";
+
+enum class TPageCommand { None, WebLink, Lesson, Doit };
+enum class TDoitAction { None, ViewEula, InstallApp, InstallExtra };
+
+struct TDoitWord {
+  std::string_view Word;
+  TDoitAction Action;
+};
+// The words of the doit command, compared with the whole argument, letter case significant.
+inline constexpr std::array<TDoitWord, 3> kDoitWords = {{
+    {"VIEW_EULA", TDoitAction::ViewEula},
+    {"INSTALL_APP", TDoitAction::InstallApp},
+    {"INSTALL_EXTRA", TDoitAction::InstallExtra},
+}};
+
+// What a navigation URL asks of the launcher. A handled navigation is cancelled, whether or not its
+// argument leads to an action.
+struct TPageCommandMatch {
+  TPageCommand Command = TPageCommand::None;
+  std::string Argument;
+  bool Handled = false;
+};
+
+// Recognises a page command by plain, case-sensitive search on the raw URL text: nothing is decoded
+// or trimmed. When several prefixes are present the web link wins over the lesson, the lesson over
+// doit; a web-link prefix without any "')" counts for nothing.
+TPageCommandMatch MatchPageCommand(std::string_view url);
+
+// The argument of a page command: the text after the first occurrence of the prefix, up to the first
+// "')" of the whole URL. Empty when that "')" lies at or before the argument's start.
+std::string PageCommandArgument(std::string_view url, std::string_view prefix);
+
+TDoitAction DoitActionOf(std::string_view word);
+
+}  // namespace welcome
