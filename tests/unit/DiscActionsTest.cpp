@@ -1,1 +1,107 @@
-#include <gtest/gtest.h>
+#include <string>
+
+#include "DialogFixture.h"
+
+namespace welcome::testing {
+namespace {
+
+TEST_F(TDialogTest, AMissingInstallerKeepsTheDialogOpenAndSilent) {
+  Disc.MakeFolder("Install\\Install_Extra.exe");  // a folder is no installer
+  EXPECT_TRUE(Navigate("javascript:ts_doit('INSTALL_APP')"));
+  EXPECT_TRUE(Navigate("javascript:ts_doit('INSTALL_EXTRA')"));
+  EXPECT_EQ(Requests(), "");
+}
+
+TEST_F(TDialogTest, InstallerNamesFromTheSettingsLieBelowTheInstallFolder) {
+  Disc.Write("System\\info.ini", "App=Tools\\Setup.exe\r\nExtra=Extra Setup.exe\r\n");
+  Disc.Write("Install\\Tools\\Setup.exe", "");
+  Disc.Write("Setup.exe", "");  // beside the program: not where the installer is looked for
+  EXPECT_TRUE(Navigate("javascript:ts_doit('INSTALL_APP')"));
+  EXPECT_EQ(Requests(), "shell open {disc}/Install/Tools/Setup.exe show=5\nclose\n");
+}
+
+TEST_F(TDialogTest, TheLicenceOpensWithoutBeingLookedFor) {
+  EXPECT_TRUE(Navigate("javascript:ts_doit('VIEW_EULA')"));
+  ASSERT_EQ(Desktop().Calls.size(), 1u);
+  EXPECT_EQ(Desktop().Calls[0].Owner, Form().Handle());
+  EXPECT_EQ(Requests(), "owned shell Open {disc}/eula.rtf show=5\n");
+}
+
+struct TPlayerCase {
+  const char* Name;
+  bool Beside;
+  bool InSystem;
+  std::string Requests;
+  friend void PrintTo(const TPlayerCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class LessonPlayer : public TDialogTest, public ::testing::WithParamInterface<TPlayerCase> {};
+
+TEST_P(LessonPlayer, IsFoundBesideTheProgramFirstThenInSystem) {
+  const auto& c = GetParam();
+  if (c.Beside) Disc.Write("Coursetta.exe", "");
+  if (c.InSystem) Disc.Write("System\\Coursetta.exe", "");
+  EXPECT_TRUE(Navigate("javascript:tsShowYouTube('lesson 3 --start=0')"));
+  EXPECT_EQ(Requests(), c.Requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LessonPlayer,
+    ::testing::Values(
+        TPlayerCase{"Both", true, true, "run \"{disc}/Coursetta.exe\" lesson 3 --start=0 show=5\n"},
+        TPlayerCase{"BesideOnly", true, false, "run \"{disc}/Coursetta.exe\" lesson 3 --start=0 show=5\n"},
+        TPlayerCase{"SystemOnly", false, true,
+                    "run \"{disc}/System/Coursetta.exe\" lesson 3 --start=0 show=5\n"},
+        TPlayerCase{"Neither", false, false, "owned box Error (error): Unable to find lesson player\n"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(TDialogTest, AnEmptyLessonDoesNothingAtAllEvenWithoutAPlayer) {
+  EXPECT_TRUE(Navigate("javascript:tsShowYouTube('')"));
+  EXPECT_EQ(Requests(), "");
+}
+
+TEST_F(TDialogTest, OfflineAWebLinkWarnsWithTheLinkOnTheThirdLineAndOpensNothing) {
+  Desktop().Connected = false;
+  EXPECT_TRUE(Navigate("javascript:ts_weblink('http://example.com/support')"));
+  EXPECT_EQ(Requests(),
+            "online?\nowned box Warning (exclamation): Internet Connection Required...\r"
+            "Please connect to the Internet and try again\rhttp://example.com/support\n");
+  EXPECT_FALSE(Form().Closed);
+}
+
+TEST_F(TDialogTest, AnEmptyWebLinkAsksNothing) {
+  Desktop().Connected = false;
+  EXPECT_TRUE(Navigate("javascript:ts_weblink('')"));
+  EXPECT_EQ(Requests(), "");
+}
+
+// Any site shown in the view can send web-link commands, so only web and mail addresses leave it.
+TEST_F(TDialogTest, OnlyWebAndMailLinksAreOpened) {
+  const struct {
+    std::string Link;
+    std::string Opened;  // empty: refused before any connectivity query
+  } cases[] = {
+      {"http://example.com", "http://example.com"},
+      {"HTTPS://example.com/Path", "HTTPS://example.com/Path"},
+      {"mailto:support@example.com", "mailto:support@example.com"},
+      {"www.example.com/help", "http://www.example.com/help"},
+      {"WWW.example.com", "http://WWW.example.com"},
+      {"file:///etc/passwd", ""},
+      {"/usr/bin/xterm", ""},
+      {"C:\\Windows\\System32\\calc.exe", ""},
+      {"\\\\server\\share\\tool.exe", ""},
+      {"Install\\Install.exe", ""},
+      {"javascript:alert(1)", ""},
+      {"ftp://example.com", ""},
+      {" http://example.com", ""},
+      {"httpx://example.com", ""},
+  };
+  for (const auto& c : cases) {
+    Desktop().Calls.clear();
+    EXPECT_TRUE(Navigate("javascript:ts_weblink('" + c.Link + "')")) << c.Link;
+    EXPECT_EQ(Requests(), c.Opened.empty() ? "" : "online?\nshell open " + c.Opened + " show=1\n") << c.Link;
+  }
+}
+
+}  // namespace
+}  // namespace welcome::testing

@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessToolkit.h"
 
+#include <stdexcept>
+
 #include "platform/HandlerGuard.h"
 
 namespace welcome {
@@ -29,6 +31,7 @@ void TRecordingDesktop::MessageBox(TWindowHandle owner, const std::string& text,
 }
 
 unsigned TRecordingDesktop::SetErrorMode(unsigned mode) {
+  if (FailErrorMode) throw std::runtime_error("error mode unavailable");
   ErrorModeHistory.push_back(mode);
   const unsigned previous = ErrorMode;
   ErrorMode = mode;

@@ -34,6 +34,7 @@ class TRecordingDesktop final : public TDesktopServices {
   unsigned SetErrorMode(unsigned mode) override;
 
   bool Connected = true;
+  bool FailErrorMode = false;  // SetErrorMode throws, as a failing system call would surface
   unsigned ErrorMode = 0;
   std::vector<unsigned> ErrorModeHistory;  // every mode set, in order
   std::vector<TDesktopCall> Calls;
