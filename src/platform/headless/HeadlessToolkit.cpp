@@ -89,7 +89,7 @@ std::unique_ptr<TPanel> THeadlessToolkit::CreatePanel(TForm& owner, const TPanel
 
 std::unique_ptr<TBrowserView> THeadlessToolkit::CreateBrowserView(
     TPanel& /*parent*/, const TBrowserViewDescription& /*description*/, TBrowserEvents& events) {
-  auto view = std::make_unique<THeadlessBrowserView>(events, RecordingDesktop);
+  auto view = std::make_unique<THeadlessBrowserView>(events);
   view->RefuseNavigate = RefuseNavigate;
   View = view.get();
   return view;

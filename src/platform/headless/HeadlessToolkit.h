@@ -90,7 +90,6 @@ class THeadlessBrowserView final : public TBrowserView {
 
  private:
   TBrowserEvents& FEvents;
-  TDesktopServices& FDesktop;
 };
 
 class THeadlessToolkit final : public TToolkit {
