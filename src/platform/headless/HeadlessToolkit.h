@@ -78,8 +78,7 @@ class THeadlessForm final : public TForm {
 
 class THeadlessBrowserView final : public TBrowserView {
  public:
-  THeadlessBrowserView(TBrowserEvents& events, TDesktopServices& desktop)
-      : FEvents(events), FDesktop(desktop) {}
+  explicit THeadlessBrowserView(TBrowserEvents& events) : FEvents(events) {}
 
   void Navigate2(const std::string& location) override;
   // A navigation about to happen: raises the before-navigate event and answers whether it was cancelled.
