@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "dialog/DiscLayout.h"
 #include "dialog/dvdunit1.h"
 #include "util/FileUtils.h"
 
@@ -47,11 +48,11 @@ void OpenWebLink(TDesktopServices& desktop, TWindowHandle owner, const std::stri
 }
 
 void TDvdWelcomeDlg::ViewLicence() {
-  FDesktop.ShellOpen(FForm->Handle(), "Open", DiscPath(FProgramFolder, "eula.rtf"), TShowMode::Show);
+  FDesktop.ShellOpen(FForm->Handle(), "Open", DiscPath(FProgramFolder, kLicencePath), TShowMode::Show);
 }
 
 void TDvdWelcomeDlg::RunInstaller(const std::string& name) {
-  const std::string path = DiscPath(FProgramFolder, "Install\\" + name);
+  const std::string path = InstallerPath(FProgramFolder, name);
   if (!FileExists(path)) return;
   FDesktop.ShellOpen(nullptr, "open", path, TShowMode::Show);
   FForm->Close();
@@ -59,13 +60,10 @@ void TDvdWelcomeDlg::RunInstaller(const std::string& name) {
 
 void TDvdWelcomeDlg::PlayLesson(const std::string& lesson) {
   if (lesson.empty()) return;
-  std::string player = DiscPath(FProgramFolder, "Coursetta.exe");
-  if (!FileExists(player)) {
-    player = DiscPath(FProgramFolder, "System\\Coursetta.exe");
-    if (!FileExists(player)) {
-      FDesktop.MessageBox(FForm->Handle(), "Unable to find lesson player", "Error", TMessageIcon::Error);
-      return;
-    }
+  const std::string player = FindLessonPlayer(FProgramFolder);
+  if (player.empty()) {
+    FDesktop.MessageBox(FForm->Handle(), "Unable to find lesson player", "Error", TMessageIcon::Error);
+    return;
   }
   // The lesson argument is appended as it came: pages may pass several words to the player.
   FDesktop.RunCommandLine("\"" + player + "\" " + lesson, TShowMode::Show);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "dialog/DiscLayout.h"
 #include "dialog/dvdunit1_form.h"
 #include "util/FileUtils.h"
 
@@ -33,7 +34,7 @@ void TDvdWelcomeDlg::FormCreate() {
   }
 }
 
-void TDvdWelcomeDlg::FormShow() { SetStartPage(DiscPath(FProgramFolder, "Help\\Welcome\\index.html")); }
+void TDvdWelcomeDlg::FormShow() { SetStartPage(DiscPath(FProgramFolder, kStartPagePath)); }
 
 void TDvdWelcomeDlg::SetStartPage(const std::string& location) {
   FStartPage = location;

@@ -1,0 +1,38 @@
+#pragma once
+
+// Where the launcher finds each of its files below its own folder, written as disc authors write them,
+// and the settings keys it reads. The dialog and the disc checker both go through these names.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "util/FileUtils.h"
+
+namespace welcome {
+
+inline constexpr std::string_view kStartPagePath = "Help\\Welcome\\index.html";
+inline constexpr std::string_view kSettingsPath = "System\\info.ini";
+inline constexpr std::string_view kLicencePath = "eula.rtf";
+inline constexpr std::string_view kInstallFolder = "Install\\";
+// In the order they are tried: the player beside the program wins over the one in "System".
+inline constexpr std::array<std::string_view, 2> kLessonPlayerPaths = {"Coursetta.exe",
+                                                                       "System\\Coursetta.exe"};
+
+inline constexpr std::string_view kTitleKey = "Title";
+inline constexpr std::string_view kAppKey = "App";
+inline constexpr std::string_view kExtraKey = "Extra";
+
+// An installer name is used as it came, so it may also name a file in a sub-folder of "Install".
+inline std::string InstallerPath(const std::string& programFolder, const std::string& name) {
+  return DiscPath(programFolder, std::string(kInstallFolder) + name);
+}
+
+// The lesson player that would be started, or empty when the disc has none.
+inline std::string FindLessonPlayer(const std::string& programFolder) {
+  for (const auto relative : kLessonPlayerPaths)
+    if (std::string path = DiscPath(programFolder, relative); FileExists(path)) return path;
+  return {};
+}
+
+}  // namespace welcome
