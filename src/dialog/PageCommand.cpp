@@ -1,34 +1,45 @@
 #include "dialog/PageCommand.h"
 
+#include "util/TextSearch.h"
+
 namespace welcome {
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+// The argument between a prefix found at `prefixAt` and the URL's first "')" at `endAt`.
+std::string ArgumentBetween(std::string_view url, size_t prefixAt, size_t prefixLength, size_t endAt) {
+  if (prefixAt == npos || endAt == npos) return {};
+  const size_t start = prefixAt + prefixLength;
+  // The end is the first "')" of the whole URL, not the first one after the prefix: pages rely on the
+  // argument stopping there even when the prefix comes later.
+  if (endAt <= start) return {};
+  return std::string(url.substr(start, endAt - start));
+}
+
+}  // namespace
 
 std::string PageCommandArgument(std::string_view url, std::string_view prefix) {
-  const auto found = url.find(prefix);
-  if (found == std::string_view::npos) return {};
-  const auto start = found + prefix.size();
-  // The end is the first "')" of the whole URL, not the first one after the prefix: pages rely on
-  // the argument stopping there even when the prefix comes later.
-  const auto end = url.find(kCommandEnd);
-  if (end == std::string_view::npos || end <= start) return {};
-  return std::string(url.substr(start, end - start));
+  return ArgumentBetween(url, FindText(url, prefix), prefix.size(), FindText(url, kCommandEnd));
 }
 
 TPageCommandMatch MatchPageCommand(std::string_view url) {
-  if (url.find("javascript") == std::string_view::npos) return {};
-  const bool hasEnd = url.find(kCommandEnd) != std::string_view::npos;
-  const auto has = [url](std::string_view prefix) { return url.find(prefix) != std::string_view::npos; };
+  if (FindText(url, "javascript") == npos) return {};
+  const size_t endAt = FindText(url, kCommandEnd);
 
-  if (hasEnd && has(kWebLinkPrefix))
-    return {.Command = TPageCommand::WebLink,
-            .Argument = PageCommandArgument(url, kWebLinkPrefix),
-            .Handled = true};
-  if (has(kLessonPrefix))
+  if (endAt != npos) {
+    if (const size_t at = FindText(url, kWebLinkPrefix); at != npos)
+      return {.Command = TPageCommand::WebLink,
+              .Argument = ArgumentBetween(url, at, kWebLinkPrefix.size(), endAt),
+              .Handled = true};
+  }
+  if (const size_t at = FindText(url, kLessonPrefix); at != npos)
     return {.Command = TPageCommand::Lesson,
-            .Argument = hasEnd ? PageCommandArgument(url, kLessonPrefix) : std::string(),
+            .Argument = ArgumentBetween(url, at, kLessonPrefix.size(), endAt),
             .Handled = true};
-  if (has(kDoitPrefix))
+  if (const size_t at = FindText(url, kDoitPrefix); at != npos)
     return {.Command = TPageCommand::Doit,
-            .Argument = hasEnd ? PageCommandArgument(url, kDoitPrefix) : std::string(),
+            .Argument = ArgumentBetween(url, at, kDoitPrefix.size(), endAt),
             .Handled = true};
   return {};
 }
