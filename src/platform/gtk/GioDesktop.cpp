@@ -1,0 +1,100 @@
+#include "platform/gtk/GioDesktop.h"
+
+#include <gio/gio.h>
+#include <gtk/gtk.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/gtk/GObjectPtr.h"
+#include "platform/gtk/GtkText.h"
+
+namespace welcome {
+namespace {
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// Starts a program and lets it run on its own. The child is reaped when it ends, so a player that
+// the user starts several times leaves no zombies behind.
+bool SpawnDetached(gchar** argv) {
+  GPid child = 0;
+  GError* raw = nullptr;
+  const bool started =
+      g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &child, &raw);
+  const TGErrorPtr error(raw);
+  if (!started) return false;
+  g_child_watch_add(
+      child, [](GPid pid, gint /*status*/, gpointer) { g_spawn_close_pid(pid); }, nullptr);
+  return true;
+}
+
+// Paths become file URIs so that GIO picks the handler by the file's type.
+std::string UriOf(const std::string& target) {
+  if (!g_path_is_absolute(target.c_str())) return target;
+  const TGCharPtr uri(g_filename_to_uri(target.c_str(), nullptr, nullptr));
+  return uri ? std::string(uri.get()) : std::string();
+}
+
+void OpenWithDefaultHandler(const std::string& target) {
+  const std::string uri = UriOf(target);
+  if (uri.empty()) return;
+  GdkDisplay* display = gdk_display_get_default();
+  const TGObjectPtr<GdkAppLaunchContext> context(display ? gdk_display_get_app_launch_context(display)
+                                                         : nullptr);
+  GError* raw = nullptr;
+  g_app_info_launch_default_for_uri(uri.c_str(), context ? G_APP_LAUNCH_CONTEXT(context.get()) : nullptr,
+                                    &raw);
+  const TGErrorPtr error(raw);
+}
+
+}  // namespace
+
+void TGioDesktop::ShellOpen(TWindowHandle /*owner*/, const std::string& /*verb*/, const std::string& file,
+                            TShowMode /*show*/) {
+  if (file.empty()) return;
+  // An installer is a program of the disc: start it as it is, with no shell between. A disc mounted
+  // with every file marked executable may hand us a document too; it goes to its handler instead.
+  if (IsExecutableFile(file)) {
+    gchar* argv[] = {const_cast<gchar*>(file.c_str()), nullptr};
+    if (SpawnDetached(argv)) return;
+  }
+  OpenWithDefaultHandler(file);
+}
+
+void TGioDesktop::RunCommandLine(const std::string& commandLine, TShowMode /*show*/) {
+  gchar** raw = nullptr;
+  if (!g_shell_parse_argv(commandLine.c_str(), nullptr, &raw, nullptr)) return;
+  const TGStrvPtr argv(raw);
+  SpawnDetached(argv.get());
+}
+
+bool TGioDesktop::IsConnected() {
+  GNetworkMonitor* monitor = g_network_monitor_get_default();  // owned by GIO
+  return monitor != nullptr && g_network_monitor_get_network_available(monitor);
+}
+
+void TGioDesktop::MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
+                             TMessageIcon icon) {
+  GtkWindow* parent = owner != nullptr ? GTK_WINDOW(owner) : nullptr;
+  const GtkMessageType type = icon == TMessageIcon::Error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_WARNING;
+  const TGObjectPtr<GtkWidget> box(AdoptSunk(gtk_message_dialog_new(
+      parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", ToUtf8(CrToLineFeed(text)).c_str())));
+  gtk_window_set_title(GTK_WINDOW(box.get()), ToUtf8(caption).c_str());
+  gtk_window_set_position(GTK_WINDOW(box.get()), GTK_WIN_POS_CENTER);
+  // Enter presses OK as the default button; Escape closes the box, which GTK answers as its cancel.
+  gtk_dialog_set_default_response(GTK_DIALOG(box.get()), GTK_RESPONSE_OK);
+  gtk_dialog_run(GTK_DIALOG(box.get()));
+  gtk_widget_destroy(box.get());
+}
+
+unsigned TGioDesktop::SetErrorMode(unsigned mode) {
+  const unsigned previous = FErrorMode;
+  FErrorMode = mode;
+  return previous;
+}
+
+}  // namespace welcome

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "platform/Forms.h"
+#include "platform/gtk/GObjectPtr.h"
+#include "platform/gtk/GtkPanel.h"
+
+namespace welcome {
+
+// A WebKit view that reports every navigation to the dialog before it happens: real navigations and
+// new windows through the engine's policy decisions, `javascript:` URLs through the page-command
+// bridge that runs in every frame.
+class TGtkBrowserView final : public TBrowserView {
+ public:
+  TGtkBrowserView(TGtkPanel& parent, const TBrowserViewDescription& description, TBrowserEvents& events,
+                  TDesktopServices& desktop, const std::string& applicationTitle, WebKitWebContext* context);
+  ~TGtkBrowserView() override;
+  TGtkBrowserView(const TGtkBrowserView&) = delete;
+  TGtkBrowserView& operator=(const TGtkBrowserView&) = delete;
+
+  void Navigate2(const std::string& location) override;
+
+ private:
+  static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer self);
+  static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
+  static GtkWidget* OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
+  // Raises the before-navigate event; answers whether the dialog cancelled the navigation.
+  bool CancelledBeforeNavigate(const std::string& url);
+
+  TBrowserEvents& FEvents;
+  TDesktopServices& FDesktop;
+  const std::string& FApplicationTitle;
+  TWindowHandle FOwner;
+  TGObjectPtr<WebKitWebView> FView;
+};
+
+}  // namespace welcome

@@ -1,0 +1,121 @@
+#include "platform/gtk/GtkForm.h"
+
+#include <algorithm>
+
+#include "platform/HandlerGuard.h"
+#include "platform/gtk/GtkKeys.h"
+#include "platform/gtk/GtkText.h"
+
+namespace welcome {
+
+TGtkForm::TGtkForm(const TFormDescription& description, TFormEvents& events, TDesktopServices& desktop,
+                   const std::string& applicationTitle)
+    : FEvents(events),
+      FDesktop(desktop),
+      FApplicationTitle(applicationTitle),
+      FCaption(description.Caption),
+      FDesignClientWidth(description.DesignClientWidth),
+      FDesignClientHeight(description.DesignClientHeight),
+      FWindow(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
+      FClientArea(gtk_fixed_new()) {
+  GtkWindow* window = GTK_WINDOW(FWindow.get());
+  gtk_window_set_title(window, ToUtf8(FCaption).c_str());
+  gtk_window_set_resizable(window, FALSE);
+  gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
+  gtk_widget_set_size_request(FClientArea, FDesignClientWidth, FDesignClientHeight);
+  gtk_container_add(GTK_CONTAINER(window), FClientArea);
+  g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), this);
+  g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(window, "realize", G_CALLBACK(OnRealize), this);
+}
+
+TGtkForm::~TGtkForm() { g_signal_handlers_disconnect_by_data(FWindow.get(), this); }
+
+void TGtkForm::SetCaption(const std::string& caption) {
+  FCaption = caption;
+  gtk_window_set_title(GTK_WINDOW(FWindow.get()), ToUtf8(caption).c_str());
+}
+
+void TGtkForm::SetAutoSize(bool on) {
+  if (on) {
+    gtk_widget_set_size_request(FClientArea, -1, -1);
+  } else {
+    gtk_widget_set_size_request(FClientArea, FDesignClientWidth, FDesignClientHeight);
+  }
+}
+
+// Close is reached from inside the browser view's callbacks (an installer action runs within the
+// before-navigate handler), where the view must not be torn down. The window goes away at once; the
+// message loop ends once the callback has returned.
+void TGtkForm::Close() {
+  if (FClosing) return;
+  FClosing = true;
+  gtk_widget_hide(FWindow.get());
+  g_idle_add(
+      [](gpointer) -> gboolean {
+        if (gtk_main_level() > 0) gtk_main_quit();
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
+}
+
+void TGtkForm::Show() {
+  if (FShown) return;
+  FShown = true;
+  RunHandler(FDesktop, Handle(), FApplicationTitle, [this] { FEvents.FormShow(); });
+  if (FClosing) return;
+  // Children first: only visible children count towards the size that centring needs.
+  gtk_widget_show_all(FClientArea);
+  CentreOnPrimaryMonitor();
+  gtk_widget_show(FWindow.get());
+  // GTK hands the focus to the first child that takes it, the browser view; the dialog's own window
+  // keeps it instead, so that Escape closes the dialog until the user clicks into the page.
+  gtk_window_set_focus(GTK_WINDOW(FWindow.get()), nullptr);
+}
+
+void TGtkForm::CentreOnPrimaryMonitor() {
+  GdkDisplay* display = gtk_widget_get_display(FWindow.get());
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return;
+  GdkRectangle area{};
+  gdk_monitor_get_geometry(monitor, &area);
+  GtkRequisition size{};
+  gtk_widget_get_preferred_size(FWindow.get(), nullptr, &size);
+  // On a screen smaller than the window it sits at the top-left corner rather than off screen.
+  const int left = std::max(0, area.x + (area.width - size.width) / 2);
+  const int top = std::max(0, area.y + (area.height - size.height) / 2);
+  gtk_window_move(GTK_WINDOW(FWindow.get()), left, top);
+}
+
+// The dialog sees a key before the focused control, but only while the focus is on the dialog's own
+// window: once the page has the focus, keys are the page's. The engine also sends keys that the page
+// left unhandled back through this window, and those must not reach the dialog either.
+gboolean TGtkForm::OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer self) {
+  auto& form = *static_cast<TGtkForm*>(self);
+  if (gtk_window_get_focus(GTK_WINDOW(window)) != nullptr) return FALSE;
+  std::uint16_t key = VirtualKeyOf(event->keyval);
+  if (key == 0) return FALSE;
+  const TShiftState shift{.Shift = (event->state & GDK_SHIFT_MASK) != 0,
+                          .Ctrl = (event->state & GDK_CONTROL_MASK) != 0,
+                          .Alt = (event->state & GDK_MOD1_MASK) != 0};
+  RunHandler(form.FDesktop, form.Handle(), form.FApplicationTitle,
+             [&] { form.FEvents.FormKeyDown(key, shift); });
+  // A handler that clears the key code swallows the key.
+  return key == 0 ? TRUE : FALSE;
+}
+
+gboolean TGtkForm::OnDelete(GtkWidget* /*window*/, GdkEvent* /*event*/, gpointer self) {
+  static_cast<TGtkForm*>(self)->Close();
+  return TRUE;
+}
+
+// No minimise and no maximise: the window manager offers moving and closing only.
+void TGtkForm::OnRealize(GtkWidget* window, gpointer /*self*/) {
+  GdkWindow* native = gtk_widget_get_window(window);
+  gdk_window_set_functions(native, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
+  gdk_window_set_decorations(
+      native, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
+}
+
+}  // namespace welcome

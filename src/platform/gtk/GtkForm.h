@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Forms.h"
+
+namespace welcome {
+
+struct TGtkWidgetDestroy {
+  void operator()(GtkWidget* widget) const noexcept { gtk_widget_destroy(widget); }
+};
+using TGtkWindowPtr = std::unique_ptr<GtkWidget, TGtkWidgetDestroy>;
+
+// A fixed dialog window: not resizable, a close button only, centred once when first shown.
+class TGtkForm final : public TForm {
+ public:
+  TGtkForm(const TFormDescription& description, TFormEvents& events, TDesktopServices& desktop,
+           const std::string& applicationTitle);
+  ~TGtkForm() override;
+  TGtkForm(const TGtkForm&) = delete;
+  TGtkForm& operator=(const TGtkForm&) = delete;
+
+  void SetCaption(const std::string& caption) override;
+  std::string Caption() const override { return FCaption; }
+  void SetAutoSize(bool on) override;
+  void SetAutoScroll(bool on) override { FAutoScroll = on; }
+  void Close() override;
+  TWindowHandle Handle() const override { return FWindow.get(); }
+
+  // The message loop's first show: runs FormShow, centres the window, then maps it.
+  void Show();
+  bool Closing() const { return FClosing; }
+  // Where the form's children go; with auto-size on, the window takes the extent of what is placed.
+  GtkFixed* ClientArea() const { return GTK_FIXED(FClientArea); }
+
+ private:
+  static gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer self);
+  static gboolean OnDelete(GtkWidget* window, GdkEvent* event, gpointer self);
+  static void OnRealize(GtkWidget* window, gpointer self);
+  void CentreOnPrimaryMonitor();
+
+  TFormEvents& FEvents;
+  TDesktopServices& FDesktop;
+  const std::string& FApplicationTitle;
+  std::string FCaption;
+  int FDesignClientWidth;
+  int FDesignClientHeight;
+  bool FAutoScroll = true;
+  bool FShown = false;
+  bool FClosing = false;
+  TGtkWindowPtr FWindow;
+  GtkWidget* FClientArea;  // owned by FWindow
+};
+
+}  // namespace welcome

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace welcome {
+
+// Disc texts are 8-bit: UTF-8 on discs made for Linux, the Windows code page on discs made for
+// Windows. GTK needs UTF-8, so text that is not valid UTF-8 is read as Windows-1252.
+std::string ToUtf8(const std::string& text);
+
+// Message texts break lines with CR (or CR LF), as on Windows; GTK breaks them with LF.
+std::string CrToLineFeed(const std::string& text);
+
+}  // namespace welcome

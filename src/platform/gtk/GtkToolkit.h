@@ -1,0 +1,44 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Forms.h"
+#include "platform/gtk/GObjectPtr.h"
+#include "platform/gtk/GioDesktop.h"
+
+namespace welcome {
+
+class TGtkForm;
+
+// The application object on GTK: the message loop, the application's title and class, and the one
+// web context that all of its views share.
+class TGtkToolkit final : public TToolkit {
+ public:
+  TGtkToolkit();
+  ~TGtkToolkit() override;
+  TGtkToolkit(const TGtkToolkit&) = delete;
+  TGtkToolkit& operator=(const TGtkToolkit&) = delete;
+
+  void SetTitle(const std::string& title) override;
+  std::string Title() const override { return FTitle; }
+  void Run() override;
+  std::unique_ptr<TForm> CreateForm(const TFormDescription& description, TFormEvents& events) override;
+  std::unique_ptr<TPanel> CreatePanel(TForm& owner, const TPanelDescription& description) override;
+  std::unique_ptr<TBrowserView> CreateBrowserView(TPanel& parent, const TBrowserViewDescription& description,
+                                                  TBrowserEvents& events) override;
+  TDesktopServices& Desktop() override { return FDesktop; }
+
+ private:
+  TGioDesktop FDesktop;
+  std::string FTitle;
+  TGtkForm* FMainForm = nullptr;
+  TGObjectPtr<WebKitWebContext> FWebContext;
+};
+
+// Starts GTK; answers nothing when it cannot (no display).
+std::unique_ptr<TToolkit> CreateGtkToolkit();
+
+}  // namespace welcome

@@ -1,0 +1,127 @@
+// Runs at document start in every frame of the welcome page, before any script of the page.
+//
+// The engine runs `javascript:` URLs itself, without asking the launcher first. Pages ask for the
+// launcher's actions through exactly such URLs, so this script catches them where they start - link
+// and area activations and window.open - and hands the URL text, exactly as the page wrote it, to the
+// launcher's before-navigate handler through a synchronous prompt() carrying `marker`. The launcher
+// answers "cancel" when it has handled the URL as a page command, "proceed" otherwise; a URL that
+// proceeds is then run here the way the engine would have run it, in its own frame and still inside
+// the user's gesture.
+//
+// A URL that a page script assigns to `location` cannot be caught. For those the script defines the
+// three page-command functions, which hand the same URL text to the launcher when the engine runs it.
+(function installPageCommandBridge(marker) {
+  'use strict';
+
+  const nativePrompt = window.prompt.bind(window);
+  const nativeOpen = window.open;
+  const globalEval = window.eval;
+
+  // True when the launcher handled the URL, so that it must not run.
+  const launcherHandles = (urlText) => nativePrompt(marker, urlText) !== 'proceed';
+
+  // The script of a `javascript:` URL as the engine would read it, or null for any other URL. The URL
+  // parser drops surrounding blanks and control characters and every tab and line break, and the
+  // scheme is not case-sensitive; the rest is percent-decoded.
+  const scriptOfUrl = (urlText) => {
+    const text = String(urlText).replace(/^[\u0000-\u0020]+|[\u0000-\u0020]+$/g, '').replace(/[\t\n\r]/g, '');
+    if (!/^javascript:/i.test(text)) return null;
+    return text.slice('javascript:'.length).replace(/(%[0-9A-Fa-f]{2})+/g, (escaped) => {
+      try {
+        return decodeURIComponent(escaped);
+      } catch (notUtf8) {
+        return escaped;
+      }
+    });
+  };
+
+  // Above zero while a URL that the launcher let through runs: its page-command functions then
+  // belong to that URL, which the launcher has already decided.
+  let runningDecidedUrl = 0;
+
+  const runScriptUrl = (script) => {
+    let result;
+    runningDecidedUrl++;
+    try {
+      result = globalEval(script);
+    } finally {
+      runningDecidedUrl--;
+    }
+    // A URL whose script ends in a string replaces the document with it, as a browser does.
+    if (typeof result === 'string') {
+      document.open();
+      document.write(result);
+      document.close();
+    }
+  };
+
+  const rawHrefOf = (node) => {
+    if (node instanceof HTMLAnchorElement || node instanceof HTMLAreaElement) return node.getAttribute('href');
+    if (node instanceof SVGAElement) {
+      return node.getAttribute('href') ?? node.getAttributeNS('http://www.w3.org/1999/xlink', 'href');
+    }
+    return null;
+  };
+
+  const linkTextOf = (event) => {
+    for (const node of event.composedPath()) {
+      const href = rawHrefOf(node);
+      if (href !== null) return href;
+    }
+    return null;
+  };
+
+  const decided = new WeakSet();
+
+  // Decides a link activation once the page's own handlers have had their say: a page that cancels
+  // the click keeps the link from running, as it would in any browser.
+  const decideActivation = (event) => {
+    if (decided.has(event)) return;
+    decided.add(event);
+    if (event.defaultPrevented) return;
+    const urlText = linkTextOf(event);
+    if (urlText === null) return;
+    const script = scriptOfUrl(urlText);
+    if (script === null) return;
+    event.preventDefault();
+    if (launcherHandles(urlText)) return;
+    runScriptUrl(script);
+  };
+
+  const isActivation = (event) =>
+    event.type === 'click' || (event.type === 'auxclick' && event.button === 1);
+
+  // Keyboard activation of a link arrives as a click; a middle click as an auxclick.
+  window.addEventListener('click', decideActivation);
+  window.addEventListener('auxclick', (event) => {
+    if (isActivation(event)) decideActivation(event);
+  });
+
+  // A page handler that stops the click on its way up still lets the link run; decide right after
+  // that handler returns, while the event can still be cancelled.
+  for (const name of ['stopPropagation', 'stopImmediatePropagation']) {
+    const original = Event.prototype[name];
+    Event.prototype[name] = function stopAndDecide() {
+      original.call(this);
+      if (isActivation(this)) queueMicrotask(() => decideActivation(this));
+    };
+  }
+
+  window.open = function open(url, ...rest) {
+    if (url !== undefined && url !== null && scriptOfUrl(url) !== null && launcherHandles(String(url))) {
+      return null;
+    }
+    return nativeOpen.call(this, url, ...rest);
+  };
+
+  // Reached when the engine runs a page command that a page script assigned to `location`. A page
+  // that defines functions of these names itself replaces them.
+  const commandFunction = (prefix) =>
+    function pageCommand(argument) {
+      if (runningDecidedUrl > 0) return;
+      launcherHandles(prefix + String(argument) + "')");
+    };
+  window.ts_doit = commandFunction("javascript:ts_doit('");
+  window.ts_weblink = commandFunction("javascript:ts_weblink('");
+  window.tsShowYouTube = commandFunction("javascript:tsShowYouTube('");
+})

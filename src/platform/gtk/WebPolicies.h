@@ -1,0 +1,17 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+namespace welcome {
+
+// Whether a URL is a `javascript:` URL; the scheme is not case-sensitive.
+bool IsScriptUrl(const char* uri);
+
+// The launcher writes no files, so a response that the view cannot show is dropped instead of being
+// downloaded. Answers whether the decision was taken.
+gboolean IgnoreUnshowableResponse(WebKitPolicyDecision* decision);
+
+// Stops every download of the views of a context before anything is written.
+void RefuseDownloads(WebKitWebContext* context);
+
+}  // namespace welcome
