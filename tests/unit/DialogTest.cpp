@@ -123,3 +123,20 @@ TEST_F(TDialogTest, EscapeClosesWhateverTheModifiersAndOtherKeysDoNot) {
 
 }  // namespace
 }  // namespace welcome::testing
+
+namespace welcome::testing {
+namespace {
+
+TEST_F(TDialogTest, LargeSettingsFilesAndVeryLongLinesAreReadWhole) {
+  std::string file;
+  file.reserve(52u << 20);
+  while (file.size() < (50u << 20)) file += "Comment=filler line of a very large settings file\r\n";
+  const std::string longTitle(1u << 20, 'T');
+  file += "App=" + std::string(4096, 'a') + ".exe\r\nTitle=" + longTitle + "\r\n";
+  Disc.Write("System\\info.ini", file);
+  EXPECT_EQ(Form().Caption(), longTitle);
+  EXPECT_EQ(InstallAppName, std::string(4096, 'a') + ".exe");
+}
+
+}  // namespace
+}  // namespace welcome::testing
