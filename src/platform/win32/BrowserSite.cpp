@@ -1,0 +1,164 @@
+#include "platform/win32/BrowserSite.h"
+
+#include <exdispid.h>
+#include <mshtmdid.h>
+
+namespace welcome::win32 {
+
+HRESULT TBrowserSite::QueryInterface(REFIID id, void** result) {
+  if (!result) return E_POINTER;
+  if (id == IID_IUnknown || id == IID_IOleClientSite)
+    return Found(static_cast<IOleClientSite*>(this), result);
+  if (id == IID_IOleWindow || id == IID_IOleInPlaceSite)
+    return Found(static_cast<IOleInPlaceSite*>(this), result);
+  if (id == IID_IDocHostUIHandler) return Found(static_cast<IDocHostUIHandler*>(this), result);
+  if (id == IID_IDispatch) return Found(static_cast<IDispatch*>(this), result);
+  return NotFound(result);
+}
+
+HRESULT TBrowserSite::GetMoniker(DWORD, DWORD, IMoniker** moniker) {
+  if (moniker) *moniker = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT TBrowserSite::GetContainer(IOleContainer** container) {
+  if (container) *container = nullptr;
+  return E_NOINTERFACE;
+}
+
+HRESULT TBrowserSite::GetWindow(HWND* window) {
+  if (!window) return E_POINTER;
+  *window = FOwner ? FOwner->ParentWindow() : nullptr;
+  return *window ? S_OK : E_FAIL;
+}
+
+HRESULT TBrowserSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
+                                       LPRECT position, LPRECT clip, LPOLEINPLACEFRAMEINFO frameInfo) {
+  if (!frame || !document || !position || !clip || !frameInfo) return E_POINTER;
+  *document = nullptr;
+  *frame = nullptr;
+  if (!FOwner) return E_UNEXPECTED;
+  *frame = FFrame.CopyOut();
+  *position = FOwner->ViewBounds();
+  *clip = *position;
+  frameInfo->cb = sizeof(OLEINPLACEFRAMEINFO);
+  frameInfo->fMDIApp = FALSE;
+  frameInfo->hwndFrame = FOwner->FrameWindow();
+  frameInfo->haccel = nullptr;
+  frameInfo->cAccelEntries = 0;
+  return S_OK;
+}
+
+HRESULT TBrowserSite::GetHostInfo(DOCHOSTUIINFO* info) {
+  if (!info) return E_POINTER;
+  if (info->cbSize < sizeof(DOCHOSTUIINFO)) return E_INVALIDARG;
+  info->dwFlags = FOwner ? FOwner->HostFlags() : 0;
+  info->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
+  info->pchHostCss = nullptr;
+  info->pchHostNS = nullptr;
+  return S_OK;
+}
+
+HRESULT TBrowserSite::GetOptionKeyPath(LPOLESTR* key, DWORD) {
+  if (key) *key = nullptr;
+  return S_FALSE;
+}
+
+HRESULT TBrowserSite::GetDropTarget(IDropTarget*, IDropTarget** target) {
+  if (target) *target = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT TBrowserSite::GetExternal(IDispatch** external) {
+  if (external) *external = nullptr;
+  return S_FALSE;
+}
+
+HRESULT TBrowserSite::TranslateUrl(DWORD, LPWSTR, LPWSTR* translated) {
+  if (translated) *translated = nullptr;
+  return S_FALSE;
+}
+
+HRESULT TBrowserSite::FilterDataObject(IDataObject*, IDataObject** filtered) {
+  if (filtered) *filtered = nullptr;
+  return S_FALSE;
+}
+
+HRESULT TBrowserSite::GetTypeInfoCount(UINT* count) {
+  if (!count) return E_POINTER;
+  *count = 0;
+  return S_OK;
+}
+
+HRESULT TBrowserSite::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result,
+                             EXCEPINFO*, UINT*) {
+  if (member != DISPID_AMBIENT_DLCONTROL || !(flags & DISPATCH_PROPERTYGET) || !result || !FOwner)
+    return DISP_E_MEMBERNOTFOUND;
+  VariantInit(result);
+  V_VT(result) = VT_I4;
+  V_I4(result) = static_cast<LONG>(FOwner->DownloadControl());
+  return S_OK;
+}
+
+HRESULT TBrowserFrame::QueryInterface(REFIID id, void** result) {
+  if (!result) return E_POINTER;
+  if (id == IID_IUnknown || id == IID_IOleWindow || id == IID_IOleInPlaceUIWindow ||
+      id == IID_IOleInPlaceFrame)
+    return Found(static_cast<IOleInPlaceFrame*>(this), result);
+  return NotFound(result);
+}
+
+HRESULT TBrowserFrame::GetWindow(HWND* window) {
+  if (!window) return E_POINTER;
+  *window = FOwner ? FOwner->FrameWindow() : nullptr;
+  return *window ? S_OK : E_FAIL;
+}
+
+HRESULT TBrowserFrame::SetActiveObject(IOleInPlaceActiveObject* active, LPCOLESTR) {
+  if (FOwner) FOwner->SetActiveObject(active);
+  return S_OK;
+}
+
+HRESULT TBrowserEventSink::QueryInterface(REFIID id, void** result) {
+  if (!result) return E_POINTER;
+  if (id == IID_IUnknown || id == IID_IDispatch || id == DIID_DWebBrowserEvents2)
+    return Found(static_cast<IDispatch*>(this), result);
+  return NotFound(result);
+}
+
+HRESULT TBrowserEventSink::GetTypeInfoCount(UINT* count) {
+  if (!count) return E_POINTER;
+  *count = 0;
+  return S_OK;
+}
+
+TBeforeNavigateArguments BeforeNavigateArgumentsOf(const DISPPARAMS& parameters) {
+  // Arguments come last first: pDisp, URL, Flags, TargetFrameName, PostData, Headers, Cancel.
+  constexpr UINT kCount = 7;
+  constexpr UINT kUrl = 5;
+  constexpr UINT kCancel = 0;
+  if (parameters.cArgs != kCount || !parameters.rgvarg) return {};
+  const VARIANT& cancel = parameters.rgvarg[kCancel];
+  if (V_VT(&cancel) != (VT_BYREF | VT_BOOL) || !V_BOOLREF(&cancel)) return {};
+  return {&parameters.rgvarg[kUrl], V_BOOLREF(&cancel)};
+}
+
+std::wstring VariantText(const VARIANT* value) {
+  while (value && V_VT(value) == (VT_BYREF | VT_VARIANT)) value = V_VARIANTREF(value);
+  if (!value) return {};
+  if (V_VT(value) == VT_BSTR && V_BSTR(value)) return {V_BSTR(value), SysStringLen(V_BSTR(value))};
+  if (V_VT(value) == (VT_BYREF | VT_BSTR) && V_BSTRREF(value) && *V_BSTRREF(value))
+    return {*V_BSTRREF(value), SysStringLen(*V_BSTRREF(value))};
+  return {};
+}
+
+HRESULT TBrowserEventSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
+                                  EXCEPINFO*, UINT*) {
+  if (member != DISPID_BEFORENAVIGATE2 || !parameters || !FOwner) return S_OK;
+  const TBeforeNavigateArguments arguments = BeforeNavigateArgumentsOf(*parameters);
+  if (!arguments.Cancel) return S_OK;
+  if (FOwner->BeforeNavigate2(VariantText(arguments.Url))) *arguments.Cancel = VARIANT_TRUE;
+  return S_OK;
+}
+
+}  // namespace welcome::win32

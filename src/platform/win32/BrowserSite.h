@@ -1,0 +1,156 @@
+#pragma once
+
+// Our OLE container for the system WebBrowser control: the client site with its in-place site, the
+// host UI handler and the ambient properties; the in-place frame; and the sink of the control's events.
+// Each object keeps only a pointer back to its owner, which the owner clears before it goes, because
+// the control may hold on to them for a while after that.
+
+#include <string>
+#include <utility>
+
+#include <exdisp.h>
+#include <mshtmhst.h>
+#include "platform/win32/ComObject.h"
+#include "platform/win32/Win32.h"
+#include "platform/win32/Win32Handles.h"
+
+namespace welcome::win32 {
+
+class TBrowserSiteOwner {
+ public:
+  virtual ~TBrowserSiteOwner() = default;
+  virtual HWND ParentWindow() = 0;  // the window the control lives in
+  virtual HWND FrameWindow() = 0;   // the top-level window around it
+  virtual RECT ViewBounds() = 0;    // in the parent's client coordinates
+  virtual DWORD HostFlags() = 0;
+  virtual DWORD DownloadControl() = 0;
+  virtual void SetActiveObject(IOleInPlaceActiveObject* active) = 0;
+  // Answers whether the navigation is to be cancelled.
+  virtual bool BeforeNavigate2(const std::wstring& url) = 0;
+};
+
+class TBrowserSite final : public TComObject<IOleClientSite, IOleInPlaceSite, IDocHostUIHandler, IDispatch> {
+ public:
+  TBrowserSite(TBrowserSiteOwner& owner, TComPtr<IOleInPlaceFrame> frame)
+      : FOwner(&owner), FFrame(std::move(frame)) {}
+  void Detach() { FOwner = nullptr; }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override;
+
+  // IOleClientSite
+  HRESULT STDMETHODCALLTYPE SaveObject() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** moniker) override;
+  HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer** container) override;
+  HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
+
+  // IOleWindow
+  HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override;
+  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+  // IOleInPlaceSite
+  HRESULT STDMETHODCALLTYPE CanInPlaceActivate() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnInPlaceActivate() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnUIActivate() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
+                                             LPRECT position, LPRECT clip,
+                                             LPOLEINPLACEFRAMEINFO frameInfo) override;
+  HRESULT STDMETHODCALLTYPE Scroll(SIZE) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
+
+  // IDocHostUIHandler: only the host information is ours; the engine keeps its own context menu,
+  // accelerators, drop handling and URL handling.
+  HRESULT STDMETHODCALLTYPE ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override { return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE GetHostInfo(DOCHOSTUIINFO* info) override;
+  HRESULT STDMETHODCALLTYPE ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*,
+                                   IOleInPlaceUIWindow*) override {
+    return S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE HideUI() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE UpdateUI() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, const GUID*, DWORD) override { return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE GetOptionKeyPath(LPOLESTR* key, DWORD) override;
+  HRESULT STDMETHODCALLTYPE GetDropTarget(IDropTarget*, IDropTarget** target) override;
+  HRESULT STDMETHODCALLTYPE GetExternal(IDispatch** external) override;
+  HRESULT STDMETHODCALLTYPE TranslateUrl(DWORD, LPWSTR, LPWSTR* translated) override;
+  HRESULT STDMETHODCALLTYPE FilterDataObject(IDataObject*, IDataObject** filtered) override;
+
+  // IDispatch: the ambient properties the control asks its container for.
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result,
+                                   EXCEPINFO*, UINT*) override;
+
+ private:
+  ~TBrowserSite() override = default;
+  TBrowserSiteOwner* FOwner;
+  TComPtr<IOleInPlaceFrame> FFrame;
+};
+
+class TBrowserFrame final : public TComObject<IOleInPlaceFrame> {
+ public:
+  explicit TBrowserFrame(TBrowserSiteOwner& owner) : FOwner(&owner) {}
+  void Detach() { FOwner = nullptr; }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override;
+  HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override;
+  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+  // The dialog has no menus and no tool space.
+  HRESULT STDMETHODCALLTYPE GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
+  HRESULT STDMETHODCALLTYPE RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
+  HRESULT STDMETHODCALLTYPE SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetActiveObject(IOleInPlaceActiveObject* active, LPCOLESTR) override;
+  HRESULT STDMETHODCALLTYPE InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE RemoveMenus(HMENU) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
+
+ private:
+  ~TBrowserFrame() override = default;
+  TBrowserSiteOwner* FOwner;
+};
+
+// Receives DWebBrowserEvents2; only BeforeNavigate2 matters to the dialog.
+class TBrowserEventSink final : public TComObject<IDispatch> {
+ public:
+  explicit TBrowserEventSink(TBrowserSiteOwner& owner) : FOwner(&owner) {}
+  void Detach() { FOwner = nullptr; }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override;
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
+                                   EXCEPINFO*, UINT*) override;
+
+ private:
+  ~TBrowserEventSink() override = default;
+  TBrowserSiteOwner* FOwner;
+};
+
+// The URL and the cancel flag of a BeforeNavigate2 call, or nulls when the arguments are not the
+// documented ones.
+struct TBeforeNavigateArguments {
+  const VARIANT* Url = nullptr;
+  VARIANT_BOOL* Cancel = nullptr;
+};
+TBeforeNavigateArguments BeforeNavigateArgumentsOf(const DISPPARAMS& parameters);
+std::wstring VariantText(const VARIANT* value);
+
+}  // namespace welcome::win32

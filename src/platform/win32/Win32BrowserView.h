@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Forms.h"
+#include "platform/win32/BrowserSite.h"
+#include "platform/win32/Win32Form.h"
+#include "platform/win32/Win32Handles.h"
+
+namespace welcome::win32 {
+
+class TWin32Toolkit;
+
+// The system WebBrowser control, in place inside a panel. When the control cannot be created the
+// view stays empty and refuses every navigation, so the dialog still appears and says why.
+class TWin32BrowserView final : public TBrowserView, private TBrowserSiteOwner, private TMessageFilter {
+ public:
+  TWin32BrowserView(TWin32Toolkit& application, TWin32Panel& panel,
+                    const TBrowserViewDescription& description, TBrowserEvents& events);
+  ~TWin32BrowserView() override;
+  TWin32BrowserView(const TWin32BrowserView&) = delete;
+  TWin32BrowserView& operator=(const TWin32BrowserView&) = delete;
+
+  void Navigate2(const std::string& location) override;
+
+  // The control itself, or nothing when it could not be created.
+  IWebBrowser2* Browser() const { return FBrowser.Get(); }
+
+ private:
+  HRESULT Embed();
+  void Unembed();
+
+  HWND ParentWindow() override { return FPanel.Window(); }
+  HWND FrameWindow() override { return FPanel.Form().Window(); }
+  RECT ViewBounds() override;
+  DWORD HostFlags() override { return FHostFlags; }
+  DWORD DownloadControl() override { return FDownloadControl; }
+  void SetActiveObject(IOleInPlaceActiveObject* active) override;
+  bool BeforeNavigate2(const std::wstring& url) override;
+  bool PreTranslate(MSG& message) override;
+
+  TWin32Toolkit& FApplication;
+  TWin32Panel& FPanel;
+  TBrowserEvents& FEvents;
+  TBounds FBounds;
+  DWORD FHostFlags;
+  DWORD FDownloadControl;
+  HRESULT FFailure = S_OK;
+
+  TComPtr<TBrowserFrame> FFrame;
+  TComPtr<TBrowserSite> FSite;
+  TComPtr<TBrowserEventSink> FSink;
+  TComPtr<IOleObject> FObject;
+  TComPtr<IWebBrowser2> FBrowser;
+  TComPtr<IOleInPlaceActiveObject> FActive;
+  TAdvice FAdvice;
+};
+
+// The system's text for a failed COM call, as the error box shows it.
+std::string ComErrorText(HRESULT result);
+
+}  // namespace welcome::win32

@@ -1,0 +1,57 @@
+#include "platform/win32/Win32Desktop.h"
+
+#include <vector>
+
+#include <shellapi.h>
+#include <wininet.h>
+#include "platform/win32/Win32.h"
+#include "platform/win32/Win32Handles.h"
+
+namespace welcome::win32 {
+
+void TWin32Desktop::ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file,
+                              TShowMode show) {
+  ShellExecuteA(static_cast<HWND>(owner), verb.c_str(), file.c_str(), nullptr, nullptr,
+                static_cast<int>(show));
+}
+
+std::string QuotedProgramOf(const std::string& commandLine) {
+  if (commandLine.size() < 2 || commandLine.front() != '"') return {};
+  const auto close = commandLine.find('"', 1);
+  if (close == std::string::npos) return {};
+  return commandLine.substr(1, close - 1);
+}
+
+void TWin32Desktop::RunCommandLine(const std::string& commandLine, TShowMode show) {
+  // Naming the program as well as the command line keeps the system from guessing which file a path
+  // with blanks means; the command line itself reaches the program unchanged.
+  const std::string program = QuotedProgramOf(commandLine);
+  std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
+  mutableLine.push_back('\0');
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = static_cast<WORD>(show);
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessA(program.empty() ? nullptr : program.c_str(), mutableLine.data(), nullptr, nullptr,
+                      FALSE, 0, nullptr, nullptr, &startup, &started))
+    return;
+  // Never waited for: the handles only go back to the system.
+  const TUniqueHandle process(started.hProcess);
+  const TUniqueHandle thread(started.hThread);
+}
+
+bool TWin32Desktop::IsConnected() {
+  DWORD kinds = 0;
+  return InternetGetConnectedState(&kinds, 0) != FALSE;
+}
+
+void TWin32Desktop::MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
+                               TMessageIcon icon) {
+  const UINT iconStyle = icon == TMessageIcon::Error ? MB_ICONERROR : MB_ICONEXCLAMATION;
+  MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(), MB_OK | iconStyle);
+}
+
+unsigned TWin32Desktop::SetErrorMode(unsigned mode) { return ::SetErrorMode(mode); }
+
+}  // namespace welcome::win32

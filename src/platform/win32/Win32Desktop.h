@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/DesktopServices.h"
+
+namespace welcome::win32 {
+
+// The shell, the kernel and WinINet as the dialog's actions use them.
+class TWin32Desktop final : public TDesktopServices {
+ public:
+  void ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file,
+                 TShowMode show) override;
+  void RunCommandLine(const std::string& commandLine, TShowMode show) override;
+  bool IsConnected() override;
+  void MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
+                  TMessageIcon icon) override;
+  unsigned SetErrorMode(unsigned mode) override;
+};
+
+// The program that a command line starts when its first word is a quoted path, else empty.
+std::string QuotedProgramOf(const std::string& commandLine);
+
+}  // namespace welcome::win32

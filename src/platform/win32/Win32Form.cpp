@@ -1,0 +1,189 @@
+#include "platform/win32/Win32Form.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/HandlerGuard.h"
+#include "platform/win32/Win32Toolkit.h"
+
+namespace welcome::win32 {
+namespace {
+
+// A fixed frame: the user can neither resize, minimise nor maximise the dialog itself; the
+// application's task-bar entry still minimises and restores it through its owner.
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME;
+constexpr DWORD kPanelStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+
+LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool Registered(const WNDCLASSEXA& windowClass) {
+  return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+TShiftState CurrentShiftState() {
+  return {.Shift = GetKeyState(VK_SHIFT) < 0,
+          .Ctrl = GetKeyState(VK_CONTROL) < 0,
+          .Alt = GetKeyState(VK_MENU) < 0};
+}
+
+}  // namespace
+
+bool RegisterFormClasses(HINSTANCE instance, HICON icon, HICON smallIcon) {
+  WNDCLASSEXA form{};
+  form.cbSize = sizeof(form);
+  form.lpfnWndProc = &TWin32Form::WindowProc;
+  form.hInstance = instance;
+  form.hIcon = icon;
+  form.hIconSm = smallIcon;
+  form.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  form.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  form.lpszClassName = kFormClass;
+  WNDCLASSEXA panel = form;
+  panel.lpfnWndProc = &PanelProc;
+  panel.hIcon = nullptr;
+  panel.hIconSm = nullptr;
+  panel.lpszClassName = kPanelClass;
+  return Registered(form) && Registered(panel);
+}
+
+TWin32Form::TWin32Form(TWin32Toolkit& application, const TFormDescription& description, TFormEvents& events)
+    : FApplication(application),
+      FEvents(events),
+      FDesignClientWidth(description.DesignClientWidth),
+      FDesignClientHeight(description.DesignClientHeight),
+      FKeyPreview(description.KeyPreview) {
+  RECT frame{0, 0, FDesignClientWidth, FDesignClientHeight};
+  AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+  const std::string caption(description.Caption);
+  // Owned by the application window, so that the dialog gets no task-bar entry of its own.
+  FWindow = TUniqueWindow(
+      CreateWindowExA(kFormExStyle, kFormClass, caption.c_str(), kFormStyle, description.DesignLeft,
+                      description.DesignTop, frame.right - frame.left, frame.bottom - frame.top,
+                      application.ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), this));
+  if (!FWindow) throw std::runtime_error("the dialog window cannot be created");
+}
+
+TWin32Form::~TWin32Form() {
+  FApplication.MainFormGone(*this);
+  if (FWindow) SetWindowLongPtrA(FWindow.Get(), GWLP_USERDATA, 0);
+}
+
+void TWin32Form::SetCaption(const std::string& caption) { SetWindowTextA(FWindow.Get(), caption.c_str()); }
+
+std::string TWin32Form::Caption() const {
+  const int length = GetWindowTextLengthA(FWindow.Get());
+  std::string caption(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
+  const int copied = GetWindowTextA(FWindow.Get(), caption.data(), static_cast<int>(caption.size()));
+  caption.resize(static_cast<size_t>(std::max(copied, 0)));
+  return caption;
+}
+
+void TWin32Form::SetAutoSize(bool on) {
+  FAutoSize = on;
+  ApplyClientSize();
+}
+
+void TWin32Form::Close() { PostMessageA(FWindow.Get(), WM_CLOSE, 0, 0); }
+
+void TWin32Form::AddOwnChild(HWND child, const TBounds& bounds) {
+  FOwnChildren.push_back(child);
+  FChildExtent.Width = std::max(FChildExtent.Width, bounds.Left + bounds.Width);
+  FChildExtent.Height = std::max(FChildExtent.Height, bounds.Top + bounds.Height);
+  if (FAutoSize) ApplyClientSize();
+}
+
+void TWin32Form::RemoveOwnChild(HWND child) { std::erase(FOwnChildren, child); }
+
+bool TWin32Form::IsOwnWindow(HWND window) const {
+  return window == FWindow.Get() ||
+         std::find(FOwnChildren.begin(), FOwnChildren.end(), window) != FOwnChildren.end();
+}
+
+void TWin32Form::ApplyClientSize() {
+  RECT frame{0, 0, FAutoSize ? FChildExtent.Width : FDesignClientWidth,
+             FAutoSize ? FChildExtent.Height : FDesignClientHeight};
+  AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+  SetWindowPos(FWindow.Get(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32Form::CentreOnPrimaryDisplay() {
+  RECT frame{};
+  GetWindowRect(FWindow.Get(), &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  // On a screen smaller than the dialog the caption and close button must stay reachable.
+  const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+  const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+  SetWindowPos(FWindow.Get(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32Form::ShowFirstTime() {
+  if (FShown) return;
+  FShown = true;
+  RunHandler(FApplication.Desktop(), FWindow.Get(), FApplication.Title(), [this] { FEvents.FormShow(); });
+  CentreOnPrimaryDisplay();
+  ShowWindow(FWindow.Get(), SW_SHOW);
+  UpdateWindow(FWindow.Get());
+  SetForegroundWindow(FWindow.Get());
+  SetFocus(FWindow.Get());
+}
+
+bool TWin32Form::PreTranslate(MSG& message) {
+  const bool keyDown = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+  if (FKeyPreview && keyDown && IsOwnWindow(message.hwnd)) {
+    auto key = static_cast<std::uint16_t>(message.wParam);
+    const TShiftState shift = CurrentShiftState();
+    RunHandler(FApplication.Desktop(), FWindow.Get(), FApplication.Title(),
+               [&] { FEvents.FormKeyDown(key, shift); });
+    // A handler that clears the key takes it away from the focused window.
+    if (key == 0) return true;
+    message.wParam = key;
+  }
+  return FFilter && FFilter->PreTranslate(message);
+}
+
+LRESULT CALLBACK TWin32Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* form = reinterpret_cast<TWin32Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!form) return DefWindowProcA(window, message, wParam, lParam);
+  return form->HandleMessage(window, message, wParam, lParam);
+}
+
+LRESULT TWin32Form::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      // The windows go when their owners are destroyed, in order: view, panel, dialog.
+      ShowWindow(window, SW_HIDE);
+      FApplication.MainFormClosed(*this);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        SendMessageA(FApplication.ApplicationWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TWin32Panel::TWin32Panel(TWin32Form& form, const TPanelDescription& description) : FForm(form) {
+  const TBounds& bounds = description.Bounds;
+  FWindow = TUniqueWindow(CreateWindowExA(0, kPanelClass, "", kPanelStyle, bounds.Left, bounds.Top,
+                                          bounds.Width, bounds.Height, form.Window(), nullptr,
+                                          GetModuleHandleA(nullptr), nullptr));
+  if (!FWindow) throw std::runtime_error("the panel window cannot be created");
+  form.AddOwnChild(FWindow.Get(), bounds);
+}
+
+TWin32Panel::~TWin32Panel() { FForm.RemoveOwnChild(FWindow.Get()); }
+
+}  // namespace welcome::win32

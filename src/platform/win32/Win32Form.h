@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Forms.h"
+#include "platform/win32/Win32.h"
+#include "platform/win32/Win32Handles.h"
+
+namespace welcome::win32 {
+
+class TWin32Toolkit;
+
+// Sees a message before it is dispatched; answers true when it took it.
+class TMessageFilter {
+ public:
+  virtual ~TMessageFilter() = default;
+  virtual bool PreTranslate(MSG& message) = 0;
+};
+
+// A fixed dialog window owned by the application window: caption, system menu and close button only,
+// the button-face colour, its client area sized to its children.
+class TWin32Form final : public TForm {
+ public:
+  TWin32Form(TWin32Toolkit& application, const TFormDescription& description, TFormEvents& events);
+  ~TWin32Form() override;
+  TWin32Form(const TWin32Form&) = delete;
+  TWin32Form& operator=(const TWin32Form&) = delete;
+
+  void SetCaption(const std::string& caption) override;
+  std::string Caption() const override;
+  void SetAutoSize(bool on) override;
+  void SetAutoScroll(bool on) override { FAutoScroll = on; }
+  // Posted, not done at once: pages ask for it from inside the browser control's own events.
+  void Close() override;
+  TWindowHandle Handle() const override { return FWindow.Get(); }
+
+  HWND Window() const { return FWindow.Get(); }
+  bool Created() const { return static_cast<bool>(FWindow); }
+  // A child window of the dialog's own (not one of the page's), and the area it covers.
+  void AddOwnChild(HWND child, const TBounds& bounds);
+  void RemoveOwnChild(HWND child);
+  void SetMessageFilter(TMessageFilter* filter) { FFilter = filter; }
+
+  // Runs FormShow, then centres the window on the primary display and shows it, once.
+  void ShowFirstTime();
+  // Key preview and the browser's accelerators; answers true when the message was consumed.
+  bool PreTranslate(MSG& message);
+
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  bool IsOwnWindow(HWND window) const;
+  void ApplyClientSize();
+  void CentreOnPrimaryDisplay();
+
+  TWin32Toolkit& FApplication;
+  TFormEvents& FEvents;
+  int FDesignClientWidth;
+  int FDesignClientHeight;
+  bool FKeyPreview;
+  bool FAutoSize = false;
+  bool FAutoScroll = true;
+  bool FShown = false;
+  TBounds FChildExtent;
+  std::vector<HWND> FOwnChildren;
+  TMessageFilter* FFilter = nullptr;
+  TUniqueWindow FWindow;
+};
+
+class TWin32Panel final : public TPanel {
+ public:
+  TWin32Panel(TWin32Form& form, const TPanelDescription& description);
+  ~TWin32Panel() override;
+  TWin32Panel(const TWin32Panel&) = delete;
+  TWin32Panel& operator=(const TWin32Panel&) = delete;
+
+  HWND Window() const { return FWindow.Get(); }
+  TWin32Form& Form() const { return FForm; }
+
+ private:
+  TWin32Form& FForm;
+  TUniqueWindow FWindow;
+};
+
+inline constexpr const char* kFormClass = "WelcomeForm";
+inline constexpr const char* kPanelClass = "WelcomePanel";
+// Registers the form and panel classes; answers false when the system refuses.
+bool RegisterFormClasses(HINSTANCE instance, HICON icon, HICON smallIcon);
+
+}  // namespace welcome::win32

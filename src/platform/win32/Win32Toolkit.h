@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Forms.h"
+#include "platform/win32/Win32.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32Handles.h"
+
+namespace welcome::win32 {
+
+class TWin32Form;
+
+// The application object: the OLE apartment, a hidden owner window that carries the application's
+// title on the task bar (whatever the dialog's caption), and the message loop.
+class TWin32Toolkit final : public TToolkit {
+ public:
+  // Nothing when OLE or the window classes cannot be set up.
+  static std::unique_ptr<TWin32Toolkit> Create();
+  ~TWin32Toolkit() override;
+
+  void SetTitle(const std::string& title) override;
+  std::string Title() const override { return FTitle; }
+  void Run() override;
+  std::unique_ptr<TForm> CreateForm(const TFormDescription& description, TFormEvents& events) override;
+  std::unique_ptr<TPanel> CreatePanel(TForm& owner, const TPanelDescription& description) override;
+  std::unique_ptr<TBrowserView> CreateBrowserView(TPanel& parent, const TBrowserViewDescription& description,
+                                                  TBrowserEvents& events) override;
+  TDesktopServices& Desktop() override { return FDesktop; }
+
+  HWND ApplicationWindow() const { return FWindow.Get(); }
+  // The main form calls this when it closes: the message loop ends.
+  void MainFormClosed(const TWin32Form& form);
+  void MainFormGone(const TWin32Form& form);
+
+  // Shows the main form the way Run does, for callers that run their own loop.
+  void ShowMainForm();
+  // Handles every message waiting now; answers false once the loop has been told to end.
+  bool ProcessPendingMessages();
+  bool Terminated() const { return FTerminated; }
+
+ private:
+  TWin32Toolkit() = default;
+  void Dispatch(MSG& message);
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  TOleApartment FOle;
+  TWin32Desktop FDesktop;
+  std::string FTitle;
+  TWin32Form* FMainForm = nullptr;
+  bool FTerminated = false;
+  TUniqueWindow FWindow;
+};
+
+}  // namespace welcome::win32
