@@ -2,11 +2,24 @@
 
 #include <glib.h>
 
+#include <string>
+
 namespace welcome {
 
 void KeepEngineFromWritingFiles() {
   // Mesa keeps compiled shaders under ~/.cache/mesa_shader_cache.
   g_setenv("MESA_SHADER_CACHE_DISABLE", "true", TRUE);
+  // GStreamer, started by the engine for the first sound or video, keeps the list of its plugins in
+  // ~/.cache/gstreamer-1.0. It has no switch for that, but it keeps the list in memory when the file
+  // cannot be created, and no file or folder can ever be created below /proc.
+  g_setenv("GST_REGISTRY_1_0", "/proc/self/no-gstreamer-registry/registry.bin", TRUE);
+  // The PulseAudio client creates a "pulse" folder in the runtime folder (and tries to start a sound
+  // server) when it looks for the default server. Naming that same default server keeps it from both,
+  // and a running sound server is found just the same.
+  const char* runtimeFolder = g_getenv("XDG_RUNTIME_DIR");
+  if (runtimeFolder != nullptr && *runtimeFolder == '/' && g_getenv("PULSE_SERVER") == nullptr) {
+    g_setenv("PULSE_SERVER", (std::string("unix:") + runtimeFolder + "/pulse/native").c_str(), TRUE);
+  }
 }
 
 }  // namespace welcome
