@@ -1,0 +1,225 @@
+#include "CommandVerdict.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "TextMatch.h"
+#include "dialog/DiscLayout.h"
+#include "dialog/PageCommand.h"
+#include "dialog/dvdunit1.h"
+#include "util/FileUtils.h"
+
+namespace welcome::check {
+namespace {
+
+constexpr std::string_view kScheme = "javascript";
+constexpr std::array<std::string_view, 3> kPrefixes = {kWebLinkPrefix, kLessonPrefix, kDoitPrefix};
+
+std::string ReplaceIgnoringCase(std::string_view text, std::string_view needle,
+                                std::string_view replacement) {
+  const std::string lowerText = LowerAscii(text);
+  const std::string lowerNeedle = LowerAscii(needle);
+  std::string result;
+  size_t from = 0;
+  for (auto at = lowerText.find(lowerNeedle); at != std::string::npos;
+       at = lowerText.find(lowerNeedle, from)) {
+    result.append(text.substr(from, at - from)).append(replacement);
+    from = at + needle.size();
+  }
+  result.append(text.substr(from));
+  return result;
+}
+
+std::string Replaced(std::string_view text, char from, char to) {
+  std::string result(text);
+  for (auto& c : result)
+    if (c == from) c = to;
+  return result;
+}
+
+std::string WithoutBlanks(std::string_view text) {
+  std::string result;
+  for (const char c : text)
+    if (c != ' ' && c != '\t') result += c;
+  return result;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecoded(std::string_view text) {
+  std::string result;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      result += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
+bool Recognised(std::string_view url) { return MatchPageCommand(url).Command != TPageCommand::None; }
+
+// Why an address that names a page-command function is not recognised, or empty when it names none.
+std::string WhyNotRecognised(std::string_view url) {
+  const std::string lower = LowerAscii(url);
+  std::string_view meant;
+  for (const auto prefix : kPrefixes)
+    if (lower.find(LowerAscii(FunctionNameOf(prefix))) != std::string::npos) meant = prefix;
+  if (meant.empty()) return {};
+  const std::string form = std::string(meant) + "...')";
+
+  if (url.find(kWebLinkPrefix) != std::string_view::npos && url.find(kCommandEnd) == std::string_view::npos)
+    return "the web link has no closing \"')\", so it is not recognised";
+  if (url.find(kScheme) == std::string_view::npos && Recognised(ReplaceIgnoringCase(url, kScheme, kScheme)))
+    return "\"javascript:\" written with capitals is never recognised; write it in lower case";
+  std::string fixedCase(url);
+  for (const auto prefix : kPrefixes) fixedCase = ReplaceIgnoringCase(fixedCase, prefix, prefix);
+  if (Recognised(fixedCase)) return "the letter case of the function name differs from " + form;
+  if (Recognised(Replaced(url, '"', '\''))) return "the argument must be in single quotation marks: " + form;
+  if (Recognised(WithoutBlanks(url))) return "blanks break the command; write it as " + form;
+  if (Recognised(PercentDecoded(url)))
+    return "percent escapes are not decoded; write the characters themselves";
+  return "it names " + std::string(FunctionNameOf(meant)) + " but is not written as " + form;
+}
+
+void JudgeWebLink(const std::string& link, TVerdict& verdict) {
+  if (link.empty()) {
+    verdict.Outcome = "cancelled; the link is empty, so nothing happens";
+    verdict.Problems.push_back({TSeverity::Error, "empty web link: nothing happens"});
+    return;
+  }
+  const std::string target = WebLinkToOpen(link);
+  if (target.empty()) {
+    verdict.Outcome = "cancelled; the launcher refuses to open it";
+    verdict.Problems.push_back(
+        {TSeverity::Error, "the launcher will not open " + InQuotes(link) +
+                               ": only web and mail addresses (http:, https:, mailto:, www.) are opened"});
+    return;
+  }
+  verdict.Outcome = "opens " + InQuotes(target) + " in the default web browser (a warning when offline)";
+}
+
+void JudgeLesson(const std::string& lesson, const std::string& discFolder, bool hasEnd, TVerdict& verdict) {
+  verdict.Need = TNeed::LessonPlayer;
+  if (lesson.empty()) {
+    verdict.Outcome = "cancelled; no lesson argument, so nothing happens";
+    verdict.Problems.push_back(
+        {TSeverity::Error, hasEnd ? "empty lesson argument: nothing happens"
+                                  : "no closing \"')\": the command is cancelled and nothing happens"});
+    return;
+  }
+  const std::string player = FindLessonPlayer(discFolder);
+  if (player.empty()) {
+    verdict.Outcome = "shows \"Unable to find lesson player\"";
+    verdict.Problems.push_back({TSeverity::Error, "there is no lesson player on the disc"});
+    return;
+  }
+  verdict.Outcome =
+      "starts the lesson player " + player.substr(discFolder.size()) + " with " + InQuotes(lesson);
+}
+
+std::string NearestDoitWord(const std::string& word) {
+  for (const auto& entry : kDoitWords)
+    if (LowerAscii(entry.Word) == LowerAscii(word))
+      return "the letter case differs from " + std::string(entry.Word) + " (words are compared exactly)";
+  for (const auto& entry : kDoitWords)
+    if (TrimBlanks(word) == entry.Word)
+      return "blanks around " + std::string(entry.Word) + " are part of the word";
+  for (const auto& entry : kDoitWords)
+    if (LooksLike(word, entry.Word)) return "did you mean " + std::string(entry.Word) + "?";
+  std::string words;
+  for (const auto& entry : kDoitWords) words += (words.empty() ? "" : ", ") + std::string(entry.Word);
+  return "the words are " + words;
+}
+
+void JudgeInstaller(const std::string& discFolder, const std::string& name, const char* role,
+                    TVerdict& verdict) {
+  const std::string path = InstallerPath(discFolder, name);
+  const std::string shown = path.substr(discFolder.size());
+  if (!FileExists(path)) {
+    verdict.Outcome = "cancelled; nothing happens, the " + std::string(role) + " is missing";
+    verdict.Problems.push_back({TSeverity::Error, "the " + std::string(role) + " " + shown + " is missing"});
+    return;
+  }
+  verdict.Outcome = "starts the " + std::string(role) + " " + shown + ", then the launcher closes";
+}
+
+void JudgeDoit(const std::string& word, const std::string& discFolder, const TLauncherFacts& facts,
+               bool hasEnd, TVerdict& verdict) {
+  switch (DoitActionOf(word)) {
+    case TDoitAction::ViewEula: {
+      verdict.Need = TNeed::Licence;
+      const std::string shown = DiscPath("", kLicencePath);
+      verdict.Outcome = "opens the licence " + shown;
+      if (!FileExists(DiscPath(discFolder, kLicencePath)))
+        verdict.Problems.push_back({TSeverity::Error, "the licence " + shown + " is missing"});
+      return;
+    }
+    case TDoitAction::InstallApp:
+      verdict.Need = TNeed::MainInstaller;
+      JudgeInstaller(discFolder, facts.InstallAppName, "main installer", verdict);
+      return;
+    case TDoitAction::InstallExtra:
+      verdict.Need = TNeed::ExtraInstaller;
+      JudgeInstaller(discFolder, facts.InstallExtraName, "extra installer", verdict);
+      return;
+    case TDoitAction::None:
+      break;
+  }
+  verdict.Outcome = "cancelled; nothing happens";
+  if (!hasEnd)
+    verdict.Problems.push_back(
+        {TSeverity::Error, "no closing \"')\": the command is cancelled and nothing happens"});
+  else if (word.empty())
+    verdict.Problems.push_back({TSeverity::Error, "empty doit word: nothing happens"});
+  else
+    verdict.Problems.push_back(
+        {TSeverity::Error,
+         InQuotes(word) + " is not a doit word, so nothing happens: " + NearestDoitWord(word)});
+}
+
+}  // namespace
+
+std::string_view FunctionNameOf(std::string_view prefix) {
+  constexpr std::string_view kSchemeColon = "javascript:";
+  constexpr std::string_view kOpen = "('";
+  prefix.remove_prefix(std::min(prefix.size(), kSchemeColon.size()));
+  if (prefix.ends_with(kOpen)) prefix.remove_suffix(kOpen.size());
+  return prefix;
+}
+
+TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, const TLauncherFacts& facts) {
+  const TPageCommandMatch match = MatchPageCommand(url);
+  const bool hasEnd = url.find(kCommandEnd) != std::string_view::npos;
+  TVerdict verdict{.Argument = match.Argument, .Cancelled = match.Handled};
+  switch (match.Command) {
+    case TPageCommand::WebLink:
+      verdict.Command = FunctionNameOf(kWebLinkPrefix);
+      JudgeWebLink(match.Argument, verdict);
+      break;
+    case TPageCommand::Lesson:
+      verdict.Command = FunctionNameOf(kLessonPrefix);
+      JudgeLesson(match.Argument, discFolder, hasEnd, verdict);
+      break;
+    case TPageCommand::Doit:
+      verdict.Command = FunctionNameOf(kDoitPrefix);
+      JudgeDoit(match.Argument, discFolder, facts, hasEnd, verdict);
+      break;
+    case TPageCommand::None:
+      verdict.Outcome = "not a page command: proceeds to the page's own script";
+      if (std::string why = WhyNotRecognised(url); !why.empty())
+        verdict.Problems.push_back({TSeverity::Error, "not recognised as a page command: " + why});
+      break;
+  }
+  return verdict;
+}
+
+}  // namespace welcome::check

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CheckReport.h"
+#include "LauncherFacts.h"
+
+namespace welcome::check {
+
+// The disc file a page command relies on.
+enum class TNeed { None, Licence, MainInstaller, ExtraInstaller, LessonPlayer };
+
+struct TProblem {
+  TSeverity Severity;
+  std::string Message{};
+};
+
+struct TVerdict {
+  std::string Command{};  // the page-command function, empty when none is recognised
+  std::string Argument{};
+  bool Cancelled = false;
+  std::string Outcome{};
+  TNeed Need = TNeed::None;
+  std::vector<TProblem> Problems{};
+};
+
+// What the launcher does when the view is about to navigate to the address: recognised by the launcher's
+// own matching, with the near miss named when an address was plainly meant as a command and is not one.
+TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, const TLauncherFacts& facts);
+
+// The script function a page-command prefix names ("ts_doit" for the doit prefix).
+std::string_view FunctionNameOf(std::string_view prefix);
+
+}  // namespace welcome::check

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "CheckReport.h"
+
+namespace welcome::check {
+
+// Reads a disc folder as the launcher would and reports what it will do and what will not work.
+TCheckReport CheckDisc(const std::string& discFolder);
+
+}  // namespace welcome::check

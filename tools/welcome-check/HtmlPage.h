@@ -1,0 +1,43 @@
+#pragma once
+
+// The parts of an HTML page that lead somewhere: its links, frames, resources and script, each with
+// the line it stands on. Parsed by libxml2's HTML parser, which recovers from broken markup the way
+// browsers do and leaves comments out.
+
+#include <string>
+#include <vector>
+
+namespace welcome::check {
+
+enum class TReferenceKind {
+  Link,      // a or area href: followed when clicked
+  Frame,     // frame or iframe src: loaded with the page
+  Refresh,   // meta refresh: loaded by itself
+  Resource,  // images, style sheets, scripts, media: must be there, never followed
+  Base,      // base href: where relative addresses start
+};
+
+struct TPageReference {
+  TReferenceKind Kind;
+  std::string Source{};  // "a href", "iframe src", ...
+  std::string Value{};
+  int Line = 0;
+};
+
+// Script that the page runs: an inline handler attribute or a script element's text.
+struct TPageScript {
+  std::string Source{};  // "onclick", "script", ...
+  std::string Code{};
+  int Line = 0;  // where the code starts
+};
+
+struct THtmlPage {
+  bool Read = false;
+  std::vector<TPageReference> References{};
+  std::vector<TPageScript> Scripts{};
+};
+
+THtmlPage ParseHtmlPage(const std::string& path);
+THtmlPage ParseHtmlText(const std::string& text);
+
+}  // namespace welcome::check

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "CheckReport.h"
+
+namespace welcome::check {
+
+// The report for tools, one JSON object. Text that is not valid UTF-8 (a settings file in a Windows
+// code page) is passed on byte by byte as the characters of Latin-1.
+std::string FormatJsonReport(const TCheckReport& report);
+
+}  // namespace welcome::check

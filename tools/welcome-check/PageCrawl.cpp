@@ -1,0 +1,223 @@
+#include "PageCrawl.h"
+
+#include <deque>
+#include <set>
+#include <utility>
+
+#include "DiscLinks.h"
+#include "HtmlPage.h"
+#include "ScriptScan.h"
+#include "TextMatch.h"
+#include "dialog/PageCommand.h"
+
+namespace welcome::check {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string_view>& PageCommandFunctions() {
+  static const std::vector<std::string_view> kFunctions = {
+      FunctionNameOf(kWebLinkPrefix), FunctionNameOf(kLessonPrefix), FunctionNameOf(kDoitPrefix)};
+  return kFunctions;
+}
+
+class TPageCrawler {
+ public:
+  TPageCrawler(fs::path discRoot, const std::string& discFolder, const TLauncherFacts& facts,
+               TCheckReport& report)
+      : FRoot(std::move(discRoot)), FFolder(discFolder), FFacts(facts), FReport(report) {}
+
+  TNeedCounts Run(const fs::path& startPage) {
+    Enqueue(startPage);
+    while (!FQueue.empty()) {
+      const fs::path page = FQueue.front();
+      FQueue.pop_front();
+      Visit(page);
+    }
+    return FNeeds;
+  }
+
+ private:
+  void Enqueue(const fs::path& page) {
+    if (FSeen.insert(page.lexically_normal().string()).second) FQueue.push_back(page.lexically_normal());
+  }
+
+  void Add(TSeverity severity, int line, std::string message, int command = -1) {
+    FReport.Findings.push_back({.Severity = severity,
+                                .Area = TArea::Pages,
+                                .File = FPage,
+                                .Line = line,
+                                .Message = std::move(message),
+                                .Command = command});
+  }
+
+  void Visit(const fs::path& path) {
+    FPage = DiscRelative(FRoot, path);
+    FReport.Pages.push_back(FPage);
+    const THtmlPage page = ParseHtmlPage(path.string());
+    if (!page.Read) {
+      Add(TSeverity::Error, 0, "the page cannot be read");
+      return;
+    }
+    fs::path base = path.parent_path();
+    for (const auto& reference : page.References)
+      if (reference.Kind == TReferenceKind::Base) {
+        const TLinkTarget target = ResolveDiscLink(FRoot, base, reference.Value);
+        if (target.Kind == TLinkTarget::TKind::DiscFile) {
+          base = target.Path.has_filename() && !reference.Value.ends_with('/') ? target.Path.parent_path()
+                                                                               : target.Path;
+        } else {
+          Add(TSeverity::Warning, reference.Line,
+              "the base address " + InQuotes(reference.Value) +
+                  " does not lie on the disc; relative links are checked from the page's own folder");
+        }
+        break;
+      }
+    for (const auto& reference : page.References) Follow(reference, base);
+    FOwnFunctions.clear();
+    for (const auto& script : page.Scripts)
+      for (const auto& call : ScanScript(script.Code, PageCommandFunctions()).Calls)
+        if (call.Definition) FOwnFunctions.insert(call.Function);
+    for (const auto& script : page.Scripts) JudgeScript(script);
+  }
+
+  void Follow(const TPageReference& reference, const fs::path& base) {
+    if (reference.Kind == TReferenceKind::Base) return;
+    const TLinkTarget target = ResolveDiscLink(FRoot, base, reference.Value);
+    const std::string shown = InQuotes(reference.Value);
+    switch (target.Kind) {
+      case TLinkTarget::TKind::Nothing:
+        return;
+      case TLinkTarget::TKind::Script:
+        if (reference.Kind == TReferenceKind::Resource) return;
+        JudgeAddress(reference.Line, reference.Source, reference.Value,
+                     reference.Kind == TReferenceKind::Link ? TSeverity::Info : TSeverity::Warning);
+        return;
+      case TLinkTarget::TKind::External:
+        if (reference.Kind == TReferenceKind::Link)
+          Add(TSeverity::Info, reference.Line,
+              shown + " opens inside the launcher's window; " + std::string(kWebLinkPrefix) +
+                  "...') opens it in the web browser");
+        return;
+      case TLinkTarget::TKind::MachinePath:
+        Add(TSeverity::Warning, reference.Line,
+            shown + " is an absolute path that exists on one machine only; use a relative address");
+        return;
+      case TLinkTarget::TKind::OutsideDisc:
+        Add(TSeverity::Warning, reference.Line, shown + " leads out of the disc folder");
+        return;
+      case TLinkTarget::TKind::DiscFile:
+        FollowDiscFile(reference, target.Path, shown);
+        return;
+    }
+  }
+
+  void FollowDiscFile(const TPageReference& reference, const fs::path& path, const std::string& shown) {
+    std::error_code error;
+    fs::path found = path;
+    if (!fs::exists(path, error)) {
+      found = FindIgnoringCase(FRoot, path);
+      const bool followed = reference.Kind != TReferenceKind::Resource;
+      if (found.empty()) {
+        Add(followed ? TSeverity::Error : TSeverity::Warning, reference.Line,
+            shown + " leads to " + DiscRelative(FRoot, path) + ", which is not on the disc");
+        return;
+      }
+      Add(TSeverity::Warning, reference.Line,
+          shown + " differs in letter case from the file " + DiscRelative(FRoot, found) +
+              ": it is found on Windows only");
+    }
+    if (fs::is_directory(found, error)) {
+      if (reference.Kind != TReferenceKind::Resource)
+        Add(TSeverity::Warning, reference.Line, shown + " leads to a folder, not a page");
+      return;
+    }
+    if (reference.Kind != TReferenceKind::Resource && IsHtmlPage(found)) Enqueue(found);
+  }
+
+  // One javascript: address, or a page command built from a call in script.
+  int JudgeAddress(int line, const std::string& source, const std::string& url, TSeverity platformNote,
+                   const std::string& platformMessage = {}) {
+    TVerdict verdict = JudgeNavigation(url, FFolder, FFacts);
+    const int index = static_cast<int>(FReport.Commands.size());
+    FReport.Commands.push_back({.Page = FPage,
+                                .Line = line,
+                                .Source = source,
+                                .Url = url,
+                                .Command = verdict.Command,
+                                .Argument = verdict.Argument,
+                                .Cancelled = verdict.Cancelled,
+                                .Outcome = verdict.Outcome});
+    ++FNeeds[static_cast<size_t>(verdict.Need)];
+    const bool meant = verdict.Cancelled || !verdict.Problems.empty();
+    if (meant && platformNote != TSeverity::Info)
+      Add(platformNote, line,
+          platformMessage.empty()
+              ? "a page command in a " + source +
+                    " address runs as script in the Linux launcher and works there only through its fallback "
+                    "functions; use a link"
+              : platformMessage,
+          index);
+    for (auto& problem : verdict.Problems) Add(problem.Severity, line, std::move(problem.Message), index);
+    return index;
+  }
+
+  void JudgeScript(const TPageScript& script) {
+    const TScriptScan scan = ScanScript(script.Code, PageCommandFunctions());
+    const auto lineOf = [&script](int codeLine) { return script.Line + codeLine - 1; };
+    for (const auto& text : scan.Strings) {
+      if (!IsScriptAddress(text.Value)) continue;
+      if (text.Joined) {
+        if (MatchPageCommand(text.Value).Handled || LowerAscii(text.Value).find("ts") != std::string::npos)
+          Add(TSeverity::Info, lineOf(text.Line),
+              "a page command built at run time (\"" + Visible(text.Value) + "\" + ...) cannot be checked");
+        continue;
+      }
+      // window.open is caught by both launchers like a link; anything else (location, href) only
+      // reaches the Linux launcher through its fallback functions.
+      JudgeAddress(lineOf(text.Line), script.Source, text.Value,
+                   text.OpenArgument ? TSeverity::Info : TSeverity::Warning,
+                   "a page command assigned from " + script.Source +
+                       " reaches the Linux launcher only through its fallback functions; use a link");
+    }
+    for (const auto& call : scan.Calls) {
+      if (call.Definition) continue;
+      const std::string function = call.Function + "(...)";
+      if (!call.LiteralArgument) {
+        Add(TSeverity::Warning, lineOf(call.Line),
+            function + " is called directly: no navigation happens, so the Windows launcher never sees it");
+        continue;
+      }
+      const std::string url = "javascript:" + call.Function + "('" + call.Argument + "')";
+      if (FOwnFunctions.contains(call.Function)) {
+        // The page's own function decides what happens; the command it was given is still judged.
+        JudgeAddress(lineOf(call.Line), script.Source, url, TSeverity::Info);
+        continue;
+      }
+      JudgeAddress(lineOf(call.Line), script.Source, url, TSeverity::Warning,
+                   function +
+                       " is called directly: no navigation happens, so the Windows launcher never sees "
+                       "it; only the Linux launcher's fallback function catches it. Use a link to " +
+                       url);
+    }
+  }
+
+  fs::path FRoot;
+  const std::string& FFolder;
+  const TLauncherFacts& FFacts;
+  TCheckReport& FReport;
+  std::deque<fs::path> FQueue;
+  std::set<std::string> FSeen;
+  std::string FPage;
+  std::set<std::string> FOwnFunctions;  // page-command functions the current page defines itself
+  TNeedCounts FNeeds{};
+};
+
+}  // namespace
+
+TNeedCounts CrawlPages(const fs::path& discRoot, const std::string& discFolder, const TLauncherFacts& facts,
+                       TCheckReport& report) {
+  return TPageCrawler(discRoot, discFolder, facts, report).Run(fs::path(facts.StartPage));
+}
+
+}  // namespace welcome::check

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+
+#include "CheckReport.h"
+#include "CommandVerdict.h"
+#include "LauncherFacts.h"
+
+namespace welcome::check {
+
+// How many page commands need each disc file, indexed by TNeed.
+using TNeedCounts = std::array<int, 5>;
+
+// Visits every page reachable from the start page through links and frames, each once, and judges
+// every page command on them.
+TNeedCounts CrawlPages(const std::filesystem::path& discRoot, const std::string& discFolder,
+                       const TLauncherFacts& facts, TCheckReport& report);
+
+}  // namespace welcome::check

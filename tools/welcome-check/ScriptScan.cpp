@@ -1,0 +1,274 @@
+#include "ScriptScan.h"
+
+#include <algorithm>
+#include <array>
+
+namespace welcome::check {
+namespace {
+
+enum class TTokenKind { Identifier, Number, String, Punct, Regex };
+
+struct TToken {
+  TTokenKind Kind;
+  std::string Text;
+  int Line;
+};
+
+bool IsIdentifierStart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+bool IsIdentifierPart(char c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void AppendUtf8(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+class TTokenizer {
+ public:
+  explicit TTokenizer(std::string_view code) : FCode(code) {}
+
+  std::vector<TToken> Run() {
+    while (FPos < FCode.size()) Step();
+    return std::move(FTokens);
+  }
+
+ private:
+  char At(size_t offset = 0) const { return FPos + offset < FCode.size() ? FCode[FPos + offset] : '\0'; }
+
+  void SkipLine() {
+    while (FPos < FCode.size() && FCode[FPos] != '\n') ++FPos;
+  }
+
+  bool AtLineStart() const {
+    for (size_t i = FPos; i > 0; --i) {
+      const char c = FCode[i - 1];
+      if (c == '\n') return true;
+      if (c != ' ' && c != '\t' && c != '\r') return false;
+    }
+    return true;
+  }
+
+  // A slash starts a regular expression where a value is expected, and divides after a value.
+  bool RegexAllowed() const {
+    if (FTokens.empty()) return true;
+    const auto& last = FTokens.back();
+    if (last.Kind == TTokenKind::Punct) return last.Text != ")" && last.Text != "]" && last.Text != "}";
+    if (last.Kind == TTokenKind::Identifier) {
+      constexpr std::array<std::string_view, 7> kBeforeValue = {"return", "typeof", "case", "do",
+                                                                "else",   "in",     "void"};
+      return std::find(kBeforeValue.begin(), kBeforeValue.end(), last.Text) != kBeforeValue.end();
+    }
+    return false;
+  }
+
+  void Step() {
+    const char c = At();
+    if (c == '\n') {
+      ++FLine;
+      ++FPos;
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+      ++FPos;
+    } else if (c == '/' && At(1) == '/') {
+      SkipLine();
+    } else if (c == '/' && At(1) == '*') {
+      const auto end = FCode.find("*/", FPos + 2);
+      const auto stop = end == std::string_view::npos ? FCode.size() : end + 2;
+      FLine += static_cast<int>(
+          std::count(FCode.begin() + static_cast<long>(FPos), FCode.begin() + static_cast<long>(stop), '\n'));
+      FPos = stop;
+    } else if (FCode.substr(FPos).starts_with("<!--") ||
+               (FCode.substr(FPos).starts_with("-->") && AtLineStart())) {
+      // Old pages wrap their script in an HTML comment; browsers read these markers as line comments.
+      SkipLine();
+    } else if (c == '\'' || c == '"' || c == '`') {
+      ReadString(c);
+    } else if (c == '/' && RegexAllowed()) {
+      ReadRegex();
+    } else if (IsIdentifierStart(c)) {
+      const auto start = FPos;
+      while (FPos < FCode.size() && IsIdentifierPart(FCode[FPos])) ++FPos;
+      FTokens.push_back({TTokenKind::Identifier, std::string(FCode.substr(start, FPos - start)), FLine});
+    } else if (c >= '0' && c <= '9') {
+      const auto start = FPos;
+      while (FPos < FCode.size() && (IsIdentifierPart(FCode[FPos]) || FCode[FPos] == '.')) ++FPos;
+      FTokens.push_back({TTokenKind::Number, std::string(FCode.substr(start, FPos - start)), FLine});
+    } else {
+      FTokens.push_back({TTokenKind::Punct, std::string(1, c), FLine});
+      ++FPos;
+    }
+  }
+
+  void ReadString(char quote) {
+    const int line = FLine;
+    std::string value;
+    ++FPos;
+    while (FPos < FCode.size()) {
+      const char c = FCode[FPos++];
+      if (c == quote) break;
+      if (c == '\n') {
+        ++FLine;
+        if (quote != '`') break;  // an unterminated literal ends with its line
+      }
+      if (c != '\\') {
+        value += c;
+        continue;
+      }
+      ReadEscape(value);
+    }
+    FTokens.push_back({TTokenKind::String, std::move(value), line});
+  }
+
+  void ReadEscape(std::string& value) {
+    if (FPos >= FCode.size()) return;
+    const char c = FCode[FPos++];
+    switch (c) {
+      case 'n':
+        value += '\n';
+        return;
+      case 't':
+        value += '\t';
+        return;
+      case 'r':
+        value += '\r';
+        return;
+      case 'b':
+        value += '\b';
+        return;
+      case 'f':
+        value += '\f';
+        return;
+      case 'v':
+        value += '\v';
+        return;
+      case '0':
+        value += '\0';
+        return;
+      case '\r':
+        if (At() == '\n') ++FPos;
+        ++FLine;
+        return;
+      case '\n':
+        ++FLine;
+        return;
+      case 'x':
+        if (HexDigit(At()) >= 0 && HexDigit(At(1)) >= 0) {
+          AppendUtf8(value, static_cast<unsigned>(HexDigit(At()) * 16 + HexDigit(At(1))));
+          FPos += 2;
+          return;
+        }
+        break;
+      case 'u': {
+        unsigned code = 0;
+        if (At() == '{') {
+          size_t i = 1;
+          for (; HexDigit(At(i)) >= 0; ++i) code = code * 16 + static_cast<unsigned>(HexDigit(At(i)));
+          if (At(i) == '}' && i > 1 && code <= 0x10FFFF) {
+            FPos += i + 1;
+            AppendUtf8(value, code);
+            return;
+          }
+          break;
+        }
+        if (HexDigit(At()) >= 0 && HexDigit(At(1)) >= 0 && HexDigit(At(2)) >= 0 && HexDigit(At(3)) >= 0) {
+          for (size_t i = 0; i < 4; ++i) code = code * 16 + static_cast<unsigned>(HexDigit(At(i)));
+          FPos += 4;
+          AppendUtf8(value, code);
+          return;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    value += c;
+  }
+
+  void ReadRegex() {
+    bool inClass = false;
+    ++FPos;
+    while (FPos < FCode.size()) {
+      const char c = FCode[FPos++];
+      if (c == '\n') {
+        ++FLine;
+        break;
+      }
+      if (c == '\\') {
+        ++FPos;
+      } else if (c == '[') {
+        inClass = true;
+      } else if (c == ']') {
+        inClass = false;
+      } else if (c == '/' && !inClass) {
+        break;
+      }
+    }
+    while (FPos < FCode.size() && IsIdentifierPart(FCode[FPos])) ++FPos;
+    FTokens.push_back({TTokenKind::Regex, {}, FLine});
+  }
+
+  std::string_view FCode;
+  size_t FPos = 0;
+  int FLine = 1;
+  std::vector<TToken> FTokens;
+};
+
+bool IsPunct(const std::vector<TToken>& tokens, size_t i, std::string_view text) {
+  return i < tokens.size() && tokens[i].Kind == TTokenKind::Punct && tokens[i].Text == text;
+}
+
+}  // namespace
+
+TScriptScan ScanScript(std::string_view code, const std::vector<std::string_view>& functions) {
+  const std::vector<TToken> tokens = TTokenizer(code).Run();
+  TScriptScan scan;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const auto& token = tokens[i];
+    if (token.Kind == TTokenKind::String) {
+      const bool joined = (i > 0 && IsPunct(tokens, i - 1, "+")) || IsPunct(tokens, i + 1, "+");
+      const bool openArgument = i >= 2 && IsPunct(tokens, i - 1, "(") &&
+                                tokens[i - 2].Kind == TTokenKind::Identifier && tokens[i - 2].Text == "open";
+      scan.Strings.push_back(
+          {.Value = token.Text, .Line = token.Line, .Joined = joined, .OpenArgument = openArgument});
+      continue;
+    }
+    if (token.Kind != TTokenKind::Identifier || !IsPunct(tokens, i + 1, "(")) continue;
+    if (std::find(functions.begin(), functions.end(), token.Text) == functions.end()) continue;
+    // A method of another object ("obj.ts_doit(") is not the page-command function.
+    if (i > 0 && IsPunct(tokens, i - 1, ".") &&
+        !(i >= 2 && tokens[i - 2].Kind == TTokenKind::Identifier && tokens[i - 2].Text == "window"))
+      continue;
+    TScriptCall call{.Function = token.Text, .Line = token.Line};
+    call.Definition =
+        i > 0 && tokens[i - 1].Kind == TTokenKind::Identifier && tokens[i - 1].Text == "function";
+    if (i + 3 < tokens.size() && tokens[i + 2].Kind == TTokenKind::String && IsPunct(tokens, i + 3, ")")) {
+      call.LiteralArgument = true;
+      call.Argument = tokens[i + 2].Text;
+    }
+    scan.Calls.push_back(std::move(call));
+  }
+  return scan;
+}
+
+}  // namespace welcome::check

@@ -1,0 +1,35 @@
+#pragma once
+
+// A small tokenizer for the script of a page and its inline handlers: enough to find the string
+// literals and the calls that carry page commands, with comments, regular expressions and escapes
+// understood, so that a quote inside any of them never derails it.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace welcome::check {
+
+struct TScriptString {
+  std::string Value{};        // with its escapes resolved, as the script sees it
+  int Line = 1;               // 1-based within the code
+  bool Joined = false;        // a "+" before or after it: part of a text built at run time
+  bool OpenArgument = false;  // the first argument of an open(...) call
+};
+
+struct TScriptCall {
+  std::string Function{};
+  int Line = 1;
+  bool Definition = false;       // "function name(" rather than a call
+  bool LiteralArgument = false;  // called with exactly one string literal
+  std::string Argument{};
+};
+
+struct TScriptScan {
+  std::vector<TScriptString> Strings{};
+  std::vector<TScriptCall> Calls{};  // only of the functions asked for
+};
+
+TScriptScan ScanScript(std::string_view code, const std::vector<std::string_view>& functions);
+
+}  // namespace welcome::check

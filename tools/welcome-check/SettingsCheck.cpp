@@ -1,0 +1,180 @@
+#include "SettingsCheck.h"
+
+#include <array>
+#include <string_view>
+
+#include "TextMatch.h"
+#include "dialog/DiscLayout.h"
+#include "dialog/LineList.h"
+#include "util/FileUtils.h"
+
+namespace welcome::check {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+struct TKey {
+  std::string_view Name;
+  const char* Role;
+};
+constexpr std::array<TKey, 3> kKeys = {{
+    {kTitleKey, "caption"},
+    {kAppKey, "main installer"},
+    {kExtraKey, "extra installer"},
+}};
+
+class TSettingsChecker {
+ public:
+  TSettingsChecker(std::string file, TCheckReport& report) : FFile(std::move(file)), FReport(report) {}
+
+  void Add(TSeverity severity, int line, std::string message) {
+    FReport.Findings.push_back({.Severity = severity,
+                                .Area = TArea::Settings,
+                                .File = FFile,
+                                .Line = line,
+                                .Message = std::move(message)});
+  }
+
+  // Where a key's value came from, or why the default stays.
+  void Explain(const TLineList& lines, const TKey& key, const std::string& used,
+               const std::string& whyDefault) {
+    TSettingFact fact{.Key = std::string(key.Name), .Role = key.Role, .Value = used};
+    const int index = lines.IndexOfName(key.Name);
+    if (index < 0) {
+      fact.Why = whyDefault.empty() ? "no " + std::string(key.Name) + " line" : whyDefault;
+    } else {
+      const auto line = lines.Lines()[static_cast<size_t>(index)];
+      fact.Line = index + 1;
+      fact.LineText = std::string(line);
+      if (TLineList::ValueOf(line).empty()) {
+        fact.Why = "line " + std::to_string(index + 1) + " has an empty value";
+        Add(TSeverity::Warning, index + 1,
+            std::string(key.Name) + " has an empty value, so the " + key.Role + " stays \"" + used + "\"");
+      }
+    }
+    FReport.Settings.push_back(std::move(fact));
+    if (index >= 0) ReportLaterLines(lines, key, index);
+    if (index >= 0) ReportBlanksInValue(lines, key, index);
+  }
+
+  // Lines whose key is not one the launcher reads, but plainly was meant to be.
+  void ReportNearMisses(const TLineList& lines) {
+    const auto& all = lines.Lines();
+    for (size_t i = 0; i < all.size(); ++i) {
+      const auto line = all[i];
+      const int number = static_cast<int>(i) + 1;
+      if (line.find('=') == std::string_view::npos) {
+        ReportLineWithoutEquals(line, number);
+        continue;
+      }
+      const auto key = TLineList::KeyOf(line);
+      if (IsKnown(key)) continue;
+      if (i == 0 && key.starts_with(kByteOrderMark)) {
+        if (const auto* meant = Known(TrimBlanks(key.substr(kByteOrderMark.size())))) {
+          Add(TSeverity::Warning, number,
+              "the " + std::string(meant->Name) +
+                  " key is hidden behind a byte-order mark (the file was saved as UTF-8 with BOM), so "
+                  "this line does not count; save the file without the mark");
+          continue;
+        }
+      }
+      if (const auto* meant = Known(TrimBlanks(key))) {
+        Add(TSeverity::Warning, number,
+            "blanks around the key " + InQuotes(key) + " make this line not count; write " +
+                std::string(meant->Name) + "=...");
+        continue;
+      }
+      for (const auto& known : kKeys)
+        if (LooksLike(TrimBlanks(key), known.Name))
+          Add(TSeverity::Warning, number,
+              "the key " + InQuotes(key) + " is not read by the launcher; did you mean " +
+                  std::string(known.Name) + "?");
+    }
+  }
+
+ private:
+  static const TKey* Known(std::string_view key) {
+    for (const auto& known : kKeys)
+      if (TLineList::SameKey(key, known.Name)) return &known;
+    return nullptr;
+  }
+  static bool IsKnown(std::string_view key) { return Known(key) != nullptr; }
+
+  // "Title: My product" or "Title My product": meant as a setting, but without "=" it is no key at all.
+  void ReportLineWithoutEquals(std::string_view line, int number) {
+    const auto trimmed = TrimBlanks(line);
+    const auto wordEnd = trimmed.find_first_of(" \t:");
+    if (wordEnd == std::string_view::npos) return;
+    if (const auto* meant = Known(trimmed.substr(0, wordEnd)))
+      Add(TSeverity::Warning, number,
+          "this line has no \"=\", so it does not set the " + std::string(meant->Role) + "; write " +
+              std::string(meant->Name) + "=...");
+  }
+
+  void ReportLaterLines(const TLineList& lines, const TKey& key, int first) {
+    const auto& all = lines.Lines();
+    for (size_t i = static_cast<size_t>(first) + 1; i < all.size(); ++i) {
+      const auto line = all[i];
+      if (line.find('=') == std::string_view::npos || !TLineList::SameKey(TLineList::KeyOf(line), key.Name))
+        continue;
+      Add(TSeverity::Warning, static_cast<int>(i) + 1,
+          "a second " + std::string(key.Name) + " line is ignored: only the first one, line " +
+              std::to_string(first + 1) + ", counts");
+    }
+  }
+
+  void ReportBlanksInValue(const TLineList& lines, const TKey& key, int index) {
+    const auto value = TLineList::ValueOf(lines.Lines()[static_cast<size_t>(index)]);
+    if (value.empty() || TrimBlanks(value).size() == value.size()) return;
+    // A caption with a stray blank still reads well; an installer name with one names another file.
+    const auto severity = key.Name == kTitleKey ? TSeverity::Info : TSeverity::Warning;
+    Add(severity, index + 1,
+        "the value " + InQuotes(value) + " has blanks at its ends; they are part of the " + key.Role);
+  }
+
+  std::string FFile;
+  TCheckReport& FReport;
+};
+
+}  // namespace
+
+void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, TCheckReport& report) {
+  const std::string file = DiscPath("", kSettingsPath);
+  const std::string path = DiscPath(discFolder, kSettingsPath);
+  report.SettingsFile = file;
+  report.SettingsPresent = FileExists(path);
+  TSettingsChecker checker(file, report);
+
+  std::string whyDefault;
+  std::string raw;
+  if (!report.SettingsPresent) {
+    whyDefault = "no settings file";
+    checker.Add(TSeverity::Info, 0, "there is no settings file: the launcher keeps its defaults");
+  } else if (!ReadWholeFile(path, raw)) {
+    whyDefault = "the settings file cannot be read";
+    checker.Add(TSeverity::Error, 0, "the settings file cannot be read: the launcher keeps its defaults");
+  }
+
+  TLineList lines;
+  lines.SetText(raw);
+  if (const auto nul = raw.find('\0'); nul != std::string::npos) {
+    const bool sixteenBit = nul <= 1 || raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF");
+    if (sixteenBit) {
+      whyDefault = "the settings file is 16-bit text";
+      checker.Add(TSeverity::Warning, 0,
+                  "the file is stored as 16-bit text (UTF-16): reading stops at its first NUL byte, so no "
+                  "line counts; save it as plain 8-bit text");
+    } else {
+      checker.Add(
+          TSeverity::Warning, static_cast<int>(lines.Lines().size()),
+          "a NUL byte at offset " + std::to_string(nul) + " ends the text: everything after it is ignored");
+    }
+  }
+
+  const std::array<const std::string*, 3> used = {&facts.Caption, &facts.InstallAppName,
+                                                  &facts.InstallExtraName};
+  for (size_t i = 0; i < kKeys.size(); ++i) checker.Explain(lines, kKeys[i], *used[i], whyDefault);
+  checker.ReportNearMisses(lines);
+}
+
+}  // namespace welcome::check

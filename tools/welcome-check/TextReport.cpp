@@ -1,0 +1,141 @@
+#include "TextReport.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "TextMatch.h"
+
+namespace welcome::check {
+namespace {
+
+class TWriter {
+ public:
+  explicit TWriter(bool colour) : FColour(colour) {}
+
+  std::string Paint(std::string_view text, const char* code) const {
+    if (!FColour) return std::string(text);
+    return std::string("\x1b[") + code + "m" + std::string(text) + "\x1b[0m";
+  }
+  std::string Label(TSeverity severity) const {
+    switch (severity) {
+      case TSeverity::Error:
+        return Paint("error", "1;31");
+      case TSeverity::Warning:
+        return Paint("warning", "1;33");
+      case TSeverity::Info:
+        break;
+    }
+    return Paint("note", "36");
+  }
+  std::string Heading(std::string_view text) const { return Paint(text, "1"); }
+
+ private:
+  bool FColour;
+};
+
+std::string Padded(std::string text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string LineTag(int line) { return line > 0 ? "line " + std::to_string(line) + ": " : std::string(); }
+
+void WriteSettings(const TCheckReport& report, const TWriter& out, std::ostream& text) {
+  text << out.Heading("Settings") << "  " << report.SettingsFile
+       << (report.SettingsPresent ? "" : " (not present)") << "\n";
+  for (const auto& fact : report.Settings) {
+    text << "  " << Padded(fact.Role, 17) << Padded(InQuotes(fact.Value), 24) << "  ";
+    if (fact.Line > 0 && fact.Why.empty())
+      text << "from line " << fact.Line << ": " << Visible(fact.LineText) << "\n";
+    else
+      text << "default: " << fact.Why << "\n";
+  }
+  std::vector<const TFinding*> findings;
+  for (const auto& finding : report.Findings)
+    if (finding.Area == TArea::Settings) findings.push_back(&finding);
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const TFinding* a, const TFinding* b) { return a->Line < b->Line; });
+  for (const auto* finding : findings)
+    text << "  " << out.Label(finding->Severity) << "  " << LineTag(finding->Line) << finding->Message
+         << "\n";
+}
+
+void WriteFiles(const TCheckReport& report, const TWriter& out, std::ostream& text) {
+  text << "\n" << out.Heading("Files") << "\n";
+  for (const auto& file : report.Files) {
+    const std::string state =
+        file.Present ? out.Paint("ok     ", "32") : out.Paint("missing", file.UsedBy > 0 ? "1;31" : "33");
+    text << "  " << state << "  " << Padded(file.Role, 17);
+    text << (file.Note.empty() ? file.Path : Padded(file.Path, 28) + "  " + file.Note);
+    text << "\n";
+  }
+  for (const auto& finding : report.Findings)
+    if (finding.Area == TArea::Files)
+      text << "  " << out.Label(finding.Severity) << "  " << finding.Message << "\n";
+}
+
+void WritePage(const TCheckReport& report, const std::string& page, const TWriter& out, std::ostream& text) {
+  text << "  " << out.Heading(page) << "\n";
+  // Commands and the problems that belong to no command, in the order of their lines.
+  struct TEntry {
+    int Line;
+    int Command;  // -1 for a page-level finding
+    size_t Finding;
+  };
+  std::vector<TEntry> entries;
+  for (size_t i = 0; i < report.Commands.size(); ++i)
+    if (report.Commands[i].Page == page) entries.push_back({report.Commands[i].Line, static_cast<int>(i), 0});
+  for (size_t i = 0; i < report.Findings.size(); ++i) {
+    const auto& finding = report.Findings[i];
+    if (finding.Area == TArea::Pages && finding.File == page && finding.Command < 0)
+      entries.push_back({finding.Line, -1, i});
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const TEntry& a, const TEntry& b) { return a.Line < b.Line; });
+  if (entries.empty()) text << "    nothing for the launcher on this page\n";
+  for (const auto& entry : entries) {
+    const std::string where = Padded("line " + std::to_string(entry.Line), 9);
+    if (entry.Command < 0) {
+      const auto& finding = report.Findings[entry.Finding];
+      text << "    " << where << "  " << out.Label(finding.Severity) << "  " << finding.Message << "\n";
+      continue;
+    }
+    const auto& command = report.Commands[static_cast<size_t>(entry.Command)];
+    text << "    " << where << "  " << command.Source << "  " << Visible(command.Url) << "\n";
+    text << "    " << std::string(9, ' ') << "  -> " << command.Outcome << "\n";
+    for (const auto& finding : report.Findings)
+      if (finding.Command == entry.Command)
+        text << "    " << std::string(9, ' ') << "  " << out.Label(finding.Severity) << "  "
+             << finding.Message << "\n";
+  }
+}
+
+}  // namespace
+
+std::string FormatTextReport(const TCheckReport& report, bool colour) {
+  const TWriter out(colour);
+  std::ostringstream text;
+  text << "Disc " << report.Disc << "\n\n";
+  WriteSettings(report, out, text);
+  WriteFiles(report, out, text);
+  text << "\n" << out.Heading("Pages") << "  " << report.Pages.size() << " reachable from the start page\n";
+  for (const auto& page : report.Pages) WritePage(report, page, out, text);
+
+  const int errors = report.Count(TSeverity::Error);
+  const int warnings = report.Count(TSeverity::Warning);
+  const int notes = report.Count(TSeverity::Info);
+  text << "\n";
+  if (errors == 0 && warnings == 0)
+    text << out.Paint("clean", "1;32");
+  else
+    text << out.Paint(std::to_string(errors) + (errors == 1 ? " error" : " errors"),
+                      errors > 0 ? "1;31" : "0")
+         << ", "
+         << out.Paint(std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings"),
+                      warnings > 0 ? "1;33" : "0");
+  text << ", " << notes << (notes == 1 ? " note" : " notes") << "\n";
+  return text.str();
+}
+
+}  // namespace welcome::check
