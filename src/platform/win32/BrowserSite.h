@@ -8,11 +8,13 @@
 #include <string>
 #include <utility>
 
-#include <exdisp.h>
-#include <mshtmhst.h>
 #include "platform/win32/ComObject.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Handles.h"
+
+// After windows.h, which they build on.
+#include <exdisp.h>
+#include <mshtmhst.h>
 
 namespace welcome::win32 {
 

@@ -2,10 +2,12 @@
 
 #include <vector>
 
-#include <shellapi.h>
-#include <wininet.h>
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Handles.h"
+
+// After windows.h, which they build on.
+#include <shellapi.h>
+#include <wininet.h>
 
 namespace welcome::win32 {
 
