@@ -1,0 +1,62 @@
+#include <string>
+#include <vector>
+
+#include "ScriptScan.h"
+#include "gtest/gtest.h"
+
+namespace welcome::check::testing {
+namespace {
+
+const std::vector<std::string_view> kFunctions = {"ts_doit", "ts_weblink"};
+
+std::vector<std::string> StringsOf(std::string_view code) {
+  std::vector<std::string> values;
+  for (const auto& s : ScanScript(code, kFunctions).Strings) values.push_back(s.Value);
+  return values;
+}
+
+TEST(ScriptScan, FindsStringLiteralsWithTheirEscapesResolved) {
+  using Strings = std::vector<std::string>;
+  EXPECT_EQ(StringsOf("location.href = 'javascript:ts_doit(\\'VIEW_EULA\\')';"),
+            Strings{"javascript:ts_doit('VIEW_EULA')"});
+  EXPECT_EQ(StringsOf(R"(a = "x\"y"; b = `t`; c = '\x41\u0042\u{43}';)"), (Strings{"x\"y", "t", "ABC"}));
+  // Quotes inside comments and regular expressions never start a literal.
+  EXPECT_EQ(StringsOf("// it's\n/* don't */ r = /'/g; s = a / b / 'c';"), Strings{"c"});
+  EXPECT_EQ(StringsOf("<!-- hide 'this'\nx = 'y';\n//--> 'z'"), Strings{"y"});
+  // An unterminated literal ends with its line.
+  EXPECT_EQ(StringsOf("a = 'open\nb = 'closed';"), (Strings{"open", "closed"}));
+}
+
+TEST(ScriptScan, KnowsLinesJoinsAndOpenArguments) {
+  const auto scan =
+      ScanScript("\n\nx = 'a' + b;\nwindow.open('javascript:ts_weblink(\\'u\\')');\n", kFunctions);
+  ASSERT_EQ(scan.Strings.size(), 2u);
+  EXPECT_EQ(scan.Strings[0].Line, 3);
+  EXPECT_TRUE(scan.Strings[0].Joined);
+  EXPECT_EQ(scan.Strings[1].Line, 4);
+  EXPECT_TRUE(scan.Strings[1].OpenArgument);
+  EXPECT_FALSE(scan.Strings[1].Joined);
+}
+
+TEST(ScriptScan, FindsCallsAndDefinitionsOfTheNamedFunctionsOnly) {
+  const auto scan = ScanScript(
+      "function ts_doit(w) {}\n"
+      "ts_doit('VIEW_EULA');\n"
+      "window.ts_weblink(\"http://x\");\n"
+      "other.ts_doit('no');\n"
+      "ts_doit(word);\n"
+      "ts_doitx('no'); 'ts_doit(\\'no\\')';\n",
+      kFunctions);
+  ASSERT_EQ(scan.Calls.size(), 4u);
+  EXPECT_TRUE(scan.Calls[0].Definition);
+  EXPECT_EQ(scan.Calls[1].Argument, "VIEW_EULA");
+  EXPECT_TRUE(scan.Calls[1].LiteralArgument);
+  EXPECT_EQ(scan.Calls[1].Line, 2);
+  EXPECT_EQ(scan.Calls[2].Function, "ts_weblink");
+  EXPECT_EQ(scan.Calls[2].Argument, "http://x");
+  EXPECT_FALSE(scan.Calls[3].LiteralArgument);
+  EXPECT_EQ(scan.Calls[3].Line, 5);
+}
+
+}  // namespace
+}  // namespace welcome::check::testing

@@ -1,0 +1,158 @@
+#include <string>
+#include <vector>
+
+#include "CheckerTestSupport.h"
+#include "LauncherFacts.h"
+#include "SettingsCheck.h"
+#include "TempDisc.h"
+
+namespace welcome::check::testing {
+namespace {
+
+using welcome::testing::TTempDisc;
+
+struct TSettingsCase {
+  const char* Name;
+  std::string File;  // the settings file's bytes; "-" for no file at all
+  std::string Caption, App, Extra;
+  int CaptionLine;  // the line that set the caption, 0 for the default
+  std::vector<TExpectedFinding> Findings;
+  friend void PrintTo(const TSettingsCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class SettingsCheck : public ::testing::TestWithParam<TSettingsCase> {};
+
+TEST_P(SettingsCheck, ReportsWhatTheLauncherAppliesAndTheNearMisses) {
+  const auto& c = GetParam();
+  TTempDisc disc;
+  if (c.File != "-") disc.Write("System\\info.ini", c.File);
+  const TLauncherFacts facts = LearnLauncherFacts(disc.Folder());
+  EXPECT_EQ(facts.Caption, c.Caption);
+  EXPECT_EQ(facts.InstallAppName, c.App);
+  EXPECT_EQ(facts.InstallExtraName, c.Extra);
+
+  TCheckReport report;
+  CheckSettings(disc.Folder(), facts, report);
+  ASSERT_EQ(report.Settings.size(), 3u);
+  EXPECT_EQ(report.Settings[0].Value, c.Caption);
+  EXPECT_EQ(report.Settings[1].Value, c.App);
+  EXPECT_EQ(report.Settings[2].Value, c.Extra);
+  EXPECT_EQ(report.Settings[0].Why.empty() ? report.Settings[0].Line : 0, c.CaptionLine);
+  ExpectFindings(report.Findings, c.Findings);
+}
+
+const std::string kProgram = "Install Program";
+const std::string kApp = "Install.exe";
+const std::string kExtra = "Install_Extra.exe";
+constexpr auto W = TSeverity::Warning;
+constexpr auto I = TSeverity::Info;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsCheck,
+    ::testing::Values(
+        TSettingsCase{"NoFile", "-", kProgram, kApp, kExtra, 0, {{I, 0, "no settings file"}}},
+        TSettingsCase{"AllSet",
+                      "[Setup]\r\nTitle=My Product\r\nApp=setup.exe\r\nExtra=tools\\extra.exe\r\n",
+                      "My Product",
+                      "setup.exe",
+                      "tools\\extra.exe",
+                      2,
+                      {}},
+        TSettingsCase{"KeyCaseIgnored", "title=Lower\nAPP=a.exe\n", "Lower", "a.exe", kExtra, 1, {}},
+        TSettingsCase{"CrOnlyLineEnds", "Title=T\rApp=a.exe\r", "T", "a.exe", kExtra, 1, {}},
+        TSettingsCase{"ValueWithEquals", "Title=a=b\n", "a=b", kApp, kExtra, 1, {}},
+        TSettingsCase{"BlanksAroundKey",
+                      "Title =Spaced\n\tApp=a.exe\n",
+                      kProgram,
+                      kApp,
+                      kExtra,
+                      0,
+                      {{W, 1, "blanks around the key \"Title \""}, {W, 2, "blanks around the key"}}},
+        TSettingsCase{"ByteOrderMark",
+                      "\xEF\xBB\xBFTitle=Hidden\r\nApp=a.exe\r\n",
+                      kProgram,
+                      "a.exe",
+                      kExtra,
+                      0,
+                      {{W, 1, "hidden behind a byte-order mark"}}},
+        TSettingsCase{"ByteOrderMarkBeforeSection",
+                      "\xEF\xBB\xBF[Setup]\r\nTitle=Shown\r\n",
+                      "Shown",
+                      kApp,
+                      kExtra,
+                      2,
+                      {}},
+        TSettingsCase{"SixteenBit",
+                      std::string("\xFF\xFET\0i\0t\0l\0e\0=\0X\0\r\0\n\0", 20),
+                      kProgram,
+                      kApp,
+                      kExtra,
+                      0,
+                      {{W, 0, "16-bit text"}}},
+        TSettingsCase{"NulInTheMiddle",
+                      std::string("Title=T\nApp=a.exe\n\0Extra=e.exe\n", 31),
+                      "T",
+                      "a.exe",
+                      kExtra,
+                      1,
+                      {{W, 0, "NUL byte at offset 18"}}},
+        TSettingsCase{"SecondTitle",
+                      "Title=First\nTitle=Second\n",
+                      "First",
+                      kApp,
+                      kExtra,
+                      1,
+                      {{W, 2, "a second Title line is ignored: only the first one, line 1"}}},
+        TSettingsCase{"EmptyValueHidesALaterOne",
+                      "Title=\nTitle=Later\nApp=\n",
+                      kProgram,
+                      kApp,
+                      kExtra,
+                      0,
+                      {{W, 1, "Title has an empty value"},
+                       {W, 2, "a second Title line"},
+                       {W, 3, "App has an empty value"}}},
+        TSettingsCase{"NoEqualsSign",
+                      "Title: Colon\nApp setup.exe\n",
+                      kProgram,
+                      kApp,
+                      kExtra,
+                      0,
+                      {{W, 1, "no \"=\""}, {W, 2, "no \"=\""}}},
+        TSettingsCase{"Misspelt",
+                      "Titel=T\nExtras=e.exe\nVersion=2\n",
+                      kProgram,
+                      kApp,
+                      kExtra,
+                      0,
+                      {{W, 1, "did you mean Title?"}, {W, 2, "did you mean Extra?"}}},
+        TSettingsCase{"BlanksInValue",
+                      "Title= Padded\nApp=setup.exe \n",
+                      " Padded",
+                      "setup.exe ",
+                      kExtra,
+                      1,
+                      {{I, 1, "blanks at its ends"}, {W, 2, "blanks at its ends"}}}));
+
+// A settings "file" that is a folder is no file to the launcher.
+TEST(SettingsCheckFolder, AFolderNamedLikeTheFileCountsAsNoFile) {
+  TTempDisc disc;
+  disc.MakeFolder("System\\info.ini");
+  const TLauncherFacts facts = LearnLauncherFacts(disc.Folder());
+  TCheckReport report;
+  CheckSettings(disc.Folder(), facts, report);
+  EXPECT_FALSE(report.SettingsPresent);
+  EXPECT_EQ(report.Settings[0].Why, "no settings file");
+}
+
+// Checking one disc after another starts each from the launcher's defaults.
+TEST(SettingsCheckFolder, EachDiscStartsFromTheDefaults) {
+  TTempDisc first;
+  first.Write("System\\info.ini", "App=first.exe\n");
+  EXPECT_EQ(LearnLauncherFacts(first.Folder()).InstallAppName, "first.exe");
+  TTempDisc second;
+  EXPECT_EQ(LearnLauncherFacts(second.Folder()).InstallAppName, kApp);
+}
+
+}  // namespace
+}  // namespace welcome::check::testing
