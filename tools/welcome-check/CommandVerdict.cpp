@@ -159,8 +159,11 @@ void JudgeDoit(const std::string& word, const std::string& discFolder, const TLa
       verdict.Need = TNeed::Licence;
       const std::string shown = DiscPath("", kLicencePath);
       verdict.Outcome = "opens the licence " + shown;
-      if (!FileExists(DiscPath(discFolder, kLicencePath)))
+      // The launcher does not look for the licence first: the shell's own error box is all the user sees.
+      if (!FileExists(DiscPath(discFolder, kLicencePath))) {
+        verdict.Outcome = "asks the shell to open the licence " + shown + ", which reports it missing";
         verdict.Problems.push_back({TSeverity::Error, "the licence " + shown + " is missing"});
+      }
       return;
     }
     case TDoitAction::InstallApp:

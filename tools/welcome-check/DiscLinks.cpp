@@ -65,6 +65,7 @@ TLinkTarget ResolveDiscLink(const fs::path& discRoot, const fs::path& baseFolder
   if (IsScriptAddress(address)) return {.Kind = TLinkTarget::TKind::Script};
   const std::string scheme = SchemeOf(address);
   if (scheme == "file") return {.Kind = TLinkTarget::TKind::MachinePath};
+  if (scheme == "http" || scheme == "https") return {.Kind = TLinkTarget::TKind::Web};
   if (!scheme.empty()) return {.Kind = TLinkTarget::TKind::External};
 
   std::string_view local = address.substr(0, address.find_first_of("?#"));

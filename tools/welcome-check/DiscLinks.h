@@ -12,7 +12,8 @@ struct TLinkTarget {
   enum class TKind {
     Nothing,      // empty, or only a fragment of the same page
     Script,       // a javascript: address
-    External,     // another scheme: the web, mail, ...
+    Web,          // http: or https:, shown inside the launcher's own window
+    External,     // another scheme, handed on by the engine
     DiscFile,     // a file of the disc, which may or may not exist
     OutsideDisc,  // a relative address that climbs out of the disc
     MachinePath,  // an absolute file address or drive path, valid on one machine only

@@ -94,6 +94,8 @@ class TPageCrawler {
                      reference.Kind == TReferenceKind::Link ? TSeverity::Info : TSeverity::Warning);
         return;
       case TLinkTarget::TKind::External:
+        return;
+      case TLinkTarget::TKind::Web:
         if (reference.Kind == TReferenceKind::Link)
           Add(TSeverity::Info, reference.Line,
               shown + " opens inside the launcher's window; " + std::string(kWebLinkPrefix) +
