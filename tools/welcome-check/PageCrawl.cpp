@@ -38,8 +38,12 @@ class TPageCrawler {
   }
 
  private:
+  // A page is known by its real path, so that links through linked folders cannot lead round forever.
   void Enqueue(const fs::path& page) {
-    if (FSeen.insert(page.lexically_normal().string()).second) FQueue.push_back(page.lexically_normal());
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(page, error);
+    if (FSeen.insert(error ? page.lexically_normal().string() : real.string()).second)
+      FQueue.push_back(page.lexically_normal());
   }
 
   void Add(TSeverity severity, int line, std::string message, int command = -1) {

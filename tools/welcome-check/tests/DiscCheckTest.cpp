@@ -65,6 +65,13 @@ TEST_F(DiscCheck, FollowsLinksAndFramesOnTheDiscEachPageOnce) {
   ExpectFindings(report.Findings, {});
 }
 
+TEST_F(DiscCheck, AFolderLinkedIntoItselfIsVisitedOnce) {
+  Disc.Write(kStart, "<a href=\"loop/index.html\">again</a>");
+  std::filesystem::create_directory_symlink(".", Disc.PathOf("Help\\Welcome\\loop"));
+  const TCheckReport report = Check();
+  EXPECT_EQ(report.Pages, Strings{Page(kStart)});
+}
+
 TEST_F(DiscCheck, ReportsLinksToFilesThatAreNotThere) {
   Disc.Write(kStart,
              "<p>\n<a href=\"gone.html\">x</a>\n<img src=\"pics/logo.png\">\n<a href=\"TOUR.HTML\">t</a>\n"
