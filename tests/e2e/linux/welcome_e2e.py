@@ -1,0 +1,581 @@
+#!/usr/bin/env python3
+"""End-to-end scenarios for the Linux launcher.
+
+Each scenario copies the real `Welcome` into a fresh temporary disc folder with its own welcome page,
+settings and stub programs, starts it on the X display that the test runs under, and drives it with
+xdotool: real clicks and keys. Stub installers, players and link handlers write marker files outside
+the disc; the scenario waits on those markers, on windows and on colours that the test pages paint
+once they are ready, always with short polls and a bounded overall time.
+
+    welcome_e2e.py --launcher PATH SCENARIO
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768  # the Xvfb screen that CTest starts
+CLIENT_WIDTH, CLIENT_HEIGHT = 800, 614
+WAIT = 20.0  # seconds that any single wait may take before the scenario fails
+READY = (18, 52, 86)  # the colour a test page paints once its script has run
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def poll(predicate, what, timeout=WAIT):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.1)
+
+
+def run(*command, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, timeout=WAIT, **kwargs)
+
+
+# --- pages -------------------------------------------------------------------------------------------
+
+def link(name, href, left, top, tag="a"):
+    """A link drawn as a large box at a fixed place, so that a click at its middle hits it."""
+    return (f'<{tag} id="{name}" href="{href}" style="position:absolute;display:block;left:{left}px;'
+            f'top:{top}px;width:180px;height:60px;background:#ddd">{name}</{tag}>')
+
+
+def page(*body, title="Test page", ready=READY):
+    r, g, b = ready
+    return ("<!DOCTYPE html><html><head><meta charset='utf-8'><title>" + title + "</title></head>"
+            "<body style='margin:0;background:#fff'>" + "".join(body) +
+            "<script>addEventListener('load', () => document.body.style.background = "
+            f"'rgb({r},{g},{b})');</script></body></html>")
+
+
+def link_centre(index):
+    """Links are laid out on a grid of 200 x 80 cells; answers the middle of cell `index`."""
+    return 10 + (index % 3) * 200 + 90, 10 + (index // 3) * 80 + 30
+
+
+def grid_link(index, name, href):
+    left, top = 10 + (index % 3) * 200, 10 + (index // 3) * 80
+    return link(name, href, left, top)
+
+
+def stub(marker):
+    """A program that records the words it was started with, one per line, in `marker`."""
+    return f'#!/bin/sh\nprintf "%s\\n" "$0" "$@" > "{marker}.tmp" && mv "{marker}.tmp" "{marker}"\n'
+
+
+# --- the launcher under test ---------------------------------------------------------------------------
+
+class Session:
+    """A temporary disc with the launcher inside, a home and runtime folder of its own, and a folder
+    for the markers that stub programs write."""
+
+    def __init__(self, launcher, files, executables=()):
+        self.root = Path(tempfile.mkdtemp(prefix="welcome-e2e-"))
+        self.disc = self.root / "disc"
+        self.home = self.root / "home"
+        self.runtime = self.root / "runtime"
+        self.markers = self.root / "markers"
+        for folder in (self.disc, self.home, self.markers):
+            folder.mkdir()
+        self.runtime.mkdir(mode=0o700)
+        shutil.copy2(launcher, self.disc / "Welcome")
+        for relative, text in files.items():
+            path = self.disc / relative
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(text if isinstance(text, bytes) else text.encode())
+            if relative in executables:
+                path.chmod(0o755)
+        self.env = dict(os.environ, HOME=str(self.home), XDG_RUNTIME_DIR=str(self.runtime),
+                        NO_AT_BRIDGE="1")
+        for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
+            self.env.pop(name, None)
+        self.processes = []
+
+    def marker(self, name):
+        return self.markers / name
+
+    def start(self, wrapper=()):
+        process = subprocess.Popen([*wrapper, str(self.disc / "Welcome")], env=self.env,
+                                   start_new_session=True, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        self.processes.append(process)
+        return process
+
+    def close(self):
+        for process in self.processes:
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            process.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def windows(name):
+    """Visible windows whose title matches the regular expression `name`."""
+    found = run("xdotool", "search", "--onlyvisible", "--name", name)
+    return found.stdout.split()
+
+
+def wait_window(name):
+    return poll(lambda: (windows(name) or [None])[0], f"a window named {name!r}")
+
+
+def geometry(window):
+    info = run("xwininfo", "-id", window).stdout
+    values = {}
+    for line in info.splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+            int(values["Width"]), int(values["Height"]))
+
+
+def pixel(window, x, y):
+    left, top, _, _ = geometry(window)
+    out = run("import", "-silent", "-window", "root", "-crop", f"1x1+{left + x}+{top + y}", "txt:-").stdout
+    # "0,0: (r,g,b)  #RRGGBB  srgb(r,g,b)"
+    hexa = out.split("#")[-1].split()[0]
+    step = len(hexa) // 3
+    return tuple(int(hexa[i * step:(i + 1) * step], 16) >> (4 * (step - 2)) for i in range(3))
+
+
+def wait_colour(window, colour, x=CLIENT_WIDTH - 5, y=CLIENT_HEIGHT - 5):
+    poll(lambda: pixel(window, x, y) == colour, f"the page to paint {colour}")
+
+
+def wait_ready(session, caption="Install Program", colour=READY):
+    """Waits for the dialog's window and for its page to have run its script."""
+    window = wait_window(f"^{caption}$")
+    wait_colour(window, colour)
+    return window
+
+
+def click(window, x, y, button=1):
+    run("xdotool", "mousemove", "--window", window, str(x), str(y), "click", str(button))
+
+
+def key(window, *keys):
+    run("xdotool", "windowfocus", "--sync", window)
+    run("xdotool", "key", *keys)
+
+
+def wait_exit(process, what="the launcher to end"):
+    poll(lambda: process.poll() is not None, what)
+    check(process.returncode == 0, f"the launcher ended with code {process.returncode}, not 0")
+
+
+def stays_running(process, seconds=1.5):
+    """The launcher is still running after a short while (after something that must not close it)."""
+    time.sleep(seconds)
+    check(process.poll() is None, "the launcher ended but should have stayed open")
+
+
+def read_words(marker):
+    poll(marker.exists, f"{marker.name} to be written")
+    return marker.read_text().splitlines()
+
+
+# --- scenarios ---------------------------------------------------------------------------------------
+
+SCENARIOS = {}
+
+
+def scenario(function):
+    SCENARIOS[function.__name__] = function
+    return function
+
+
+INDEX = "Help/Welcome/index.html"
+SETTINGS = "System/info.ini"
+
+
+@scenario
+def second_start_exits_silently(launcher):
+    session = Session(launcher, {INDEX: page()})
+    try:
+        first = session.start()
+        window = wait_ready(session)
+        second = session.start()
+        wait_exit(second, "the second copy to end")
+        check(windows("^Install Program$") == [window], "the second copy showed a window")
+        check(first.poll() is None, "the first copy ended when the second one started")
+        key(window, "Escape")
+        wait_exit(first)
+        # The name dies with the process that held it: the next start runs normally.
+        third = session.start()
+        key(wait_ready(session), "Escape")
+        wait_exit(third)
+    finally:
+        session.close()
+
+
+@scenario
+def caption_size_and_position(launcher):
+    cases = [
+        # settings file, caption expected
+        (None, "Install Program"),
+        ("Title=Caption From Settings\r\n", "Caption From Settings"),
+        ("title=Lower Case Key=Kept Whole\n", "Lower Case Key=Kept Whole"),
+        ("Title=\n", "Install Program"),
+    ]
+    for settings, caption in cases:
+        files = {INDEX: page(title="A page title that must not become the caption")}
+        if settings is not None:
+            files[SETTINGS] = settings
+        session = Session(launcher, files)
+        try:
+            process = session.start()
+            window = wait_ready(session, caption)
+            left, top, width, height = geometry(window)
+            check((width, height) == (CLIENT_WIDTH, CLIENT_HEIGHT), f"client area is {width} x {height}")
+            check((left, top) == ((SCREEN_WIDTH - width) // 2, (SCREEN_HEIGHT - height) // 2),
+                  f"window is at {left}, {top}, not centred")
+            props = run("xprop", "-id", window, "WM_CLASS", "WM_NORMAL_HINTS", "_NET_WM_WINDOW_TYPE").stdout
+            check('"Welcome", "Welcome"' in props, "window class is not Welcome: " + props)
+            check("minimum size: 800 by 614" in props and "maximum size: 800 by 614" in props,
+                  "the window can be resized: " + props)
+            check("_NET_WM_WINDOW_TYPE_DIALOG" in props, "not a dialog window: " + props)
+            check(windows(f"^{caption}$") == [window], "the page title replaced the caption")
+            key(window, "Escape")
+            wait_exit(process)
+        finally:
+            session.close()
+
+
+@scenario
+def escape_closes_until_the_page_has_focus(launcher):
+    for keys in ("Escape", "shift+Escape", "ctrl+Escape", "alt+Escape"):
+        session = Session(launcher, {INDEX: page()})
+        try:
+            process = session.start()
+            key(wait_ready(session), keys)
+            wait_exit(process, f"{keys} to close the dialog")
+        finally:
+            session.close()
+
+    # Once the user has clicked into the page, Escape is the page's.
+    pressed = (0, 128, 0)
+    listener = ("<script>addEventListener('keydown', (e) => { if (e.key === 'Escape') "
+                f"document.body.style.background = 'rgb{pressed}'; }});</script>")
+    session = Session(launcher, {INDEX: page(listener)})
+    try:
+        process = session.start()
+        window = wait_ready(session)
+        click(window, 400, 400)
+        key(window, "Escape")
+        wait_colour(window, pressed)
+        stays_running(process)
+    finally:
+        session.close()
+
+
+@scenario
+def installers_start_and_the_launcher_ends(launcher):
+    cases = [
+        # link word, settings file, installer path on the disc
+        ("INSTALL_APP", None, "Install/Install.exe"),
+        ("INSTALL_EXTRA", None, "Install/Install_Extra.exe"),
+        ("INSTALL_APP", "App=Tools/Setup Main.run\n", "Install/Tools/Setup Main.run"),
+    ]
+    for word, settings, installer in cases:
+        session = Session(launcher, {INDEX: page(grid_link(0, "go", f"javascript:ts_doit('{word}')"))})
+        try:
+            marker = session.marker("installer")
+            files = {installer: stub(marker)}
+            if settings:
+                files[SETTINGS] = settings
+            for relative, text in files.items():
+                (session.disc / relative).parent.mkdir(parents=True, exist_ok=True)
+                (session.disc / relative).write_text(text)
+                (session.disc / relative).chmod(0o755)
+            process = session.start()
+            click(wait_ready(session), *link_centre(0))
+            check(read_words(marker) == [str(session.disc / installer)], f"{installer} got arguments")
+            wait_exit(process, "the launcher to close after starting the installer")
+        finally:
+            session.close()
+
+
+@scenario
+def missing_installer_keeps_the_dialog_open(launcher):
+    session = Session(launcher, {INDEX: page(grid_link(0, "go", "javascript:ts_doit('INSTALL_APP')"))})
+    try:
+        process = session.start()
+        click(wait_ready(session), *link_centre(0))
+        stays_running(process)
+        check(not windows("^(Warning|Error|Welcome)$"), "a message box appeared")
+    finally:
+        session.close()
+
+
+@scenario
+def lesson_player(launcher):
+    links = page(grid_link(0, "play", "javascript:tsShowYouTube('intro --chapter 2  extra')"))
+    cases = [
+        # where players lie, which one must run
+        (["Coursetta.exe", "System/Coursetta.exe"], "Coursetta.exe"),
+        (["System/Coursetta.exe"], "System/Coursetta.exe"),
+    ]
+    for places, expected in cases:
+        session = Session(launcher, {INDEX: links})
+        try:
+            for place in places:
+                path = session.disc / place
+                path.parent.mkdir(parents=True, exist_ok=True)
+                path.write_text(stub(session.marker(place.replace("/", "_"))))
+                path.chmod(0o755)
+            process = session.start()
+            window = wait_ready(session)
+            click(window, *link_centre(0))
+            # The argument is appended as it came, so its blanks separate words.
+            words = read_words(session.marker(expected.replace("/", "_")))
+            check(words == [str(session.disc / expected), "intro", "--chapter", "2", "extra"], f"player got {words}")
+            stays_running(process, 0.5)
+            others = [p for p in places if p != expected]
+            check(not any(session.marker(p.replace("/", "_")).exists() for p in others), "the other player ran")
+        finally:
+            session.close()
+
+    session = Session(launcher, {INDEX: links})
+    try:
+        process = session.start()
+        click(wait_ready(session), *link_centre(0))
+        box = wait_window("^Error$")
+        key(box, "Return")
+        poll(lambda: not windows("^Error$"), "the error box to close")
+        stays_running(process, 0.5)
+    finally:
+        session.close()
+
+
+def register_link_handler(session, marker):
+    """Makes a stub the desktop's default handler for web links, through the XDG folders."""
+    handler = session.root / "handler.sh"
+    handler.write_text(stub(marker))
+    handler.chmod(0o755)
+    data, config = session.root / "data", session.root / "config"
+    (data / "applications").mkdir(parents=True)
+    config.mkdir()
+    (data / "applications" / "test-browser.desktop").write_text(
+        "[Desktop Entry]\nType=Application\nName=Test browser\n"
+        f"Exec={handler} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
+    (config / "mimeapps.list").write_text(
+        "[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n"
+        "x-scheme-handler/https=test-browser.desktop\n")
+    session.env.update(XDG_DATA_HOME=str(data), XDG_CONFIG_HOME=str(config))
+
+
+# A network namespace of its own: offline has no route at all; online has a default route, which is
+# what the desktop's network monitor calls "network available". The X server stays reachable through
+# its socket file.
+OFFLINE = ("unshare", "-n")
+ONLINE = ("unshare", "-n", "sh", "-c", 'ip link set lo up && ip route add default dev lo && exec "$0"')
+
+
+@scenario
+def web_link_online_opens_the_default_handler(launcher):
+    links = page(grid_link(0, "https", "javascript:ts_weblink('https://example.com/a?b=c')"),
+                 grid_link(1, "www", "javascript:ts_weblink('www.example.com/help')"))
+    session = Session(launcher, {INDEX: links})
+    try:
+        marker = session.marker("browser")
+        register_link_handler(session, marker)
+        process = session.start(ONLINE)
+        window = wait_ready(session)
+        for index, expected in ((0, "https://example.com/a?b=c"), (1, "http://www.example.com/help")):
+            click(window, *link_centre(index))
+            check(read_words(marker)[1:] == [expected], f"the handler got {marker.read_text()!r}")
+            marker.unlink()
+        stays_running(process, 0.5)
+        check(not windows("^Warning$"), "a warning appeared while online")
+    finally:
+        session.close()
+
+
+@scenario
+def web_link_offline_warns_and_opens_nothing(launcher):
+    session = Session(launcher, {INDEX: page(grid_link(0, "go", "javascript:ts_weblink('https://example.com/')"))})
+    try:
+        marker = session.marker("browser")
+        register_link_handler(session, marker)
+        process = session.start(OFFLINE)
+        click(wait_ready(session), *link_centre(0))
+        box = wait_window("^Warning$")
+        key(box, "Escape")
+        poll(lambda: not windows("^Warning$"), "the warning to close")
+        stays_running(process, 0.5)
+        check(not marker.exists(), "the link was opened while offline")
+    finally:
+        session.close()
+
+
+@scenario
+def every_kind_of_activation_reaches_the_launcher(launcher):
+    frame = page(grid_link(0, "in-frame", "javascript:tsShowYouTube('frame')"), ready=(0, 0, 255))
+    area_map = ('<map name="m"><area shape="rect" coords="0,0,180,60" '
+                "href=\"javascript:tsShowYouTube('area')\"></map>"
+                '<img usemap="#m" style="position:absolute;left:410px;top:90px;width:180px;height:60px;'
+                'background:#ccc" src="data:image/gif;base64,R0lGODlhAQABAAAAACw=">')
+    opener = ("<button id='opener' style='position:absolute;left:10px;top:170px;width:180px;height:60px' "
+              "onclick=\"window.open(&quot;javascript:tsShowYouTube('open')&quot;)\">open</button>")
+    body = page(grid_link(0, "click", "javascript:tsShowYouTube('click')"),
+                grid_link(1, "middle", "javascript:tsShowYouTube('middle')"),
+                grid_link(2, "keyboard", "javascript:tsShowYouTube('keyboard')"),
+                grid_link(3, "script", "javascript:location.href='javascript:tsShowYouTube(\\'script\\')'"),
+                area_map, opener,
+                '<iframe src="frame.html" style="position:absolute;left:210px;top:170px;width:380px;'
+                'height:120px;border:0"></iframe>')
+    session = Session(launcher, {INDEX: body, "Help/Welcome/frame.html": frame})
+    try:
+        marker = session.marker("player")
+        (session.disc / "Coursetta.exe").write_text(stub(marker))
+        (session.disc / "Coursetta.exe").chmod(0o755)
+        process = session.start()
+        window = wait_ready(session)
+        wait_colour(window, (0, 0, 255), 210 + 370, 170 + 110)
+
+        def expect(word, action):
+            action()
+            check(read_words(marker)[1:] == [word], f"expected {word}, the player got {marker.read_text()!r}")
+            marker.unlink()
+
+        expect("click", lambda: click(window, *link_centre(0)))
+        expect("middle", lambda: click(window, *link_centre(1), button=2))
+        expect("area", lambda: click(window, *link_centre(5)))
+        expect("open", lambda: click(window, 100, 200))
+        expect("frame", lambda: click(window, 300, 200))
+        expect("script", lambda: click(window, *link_centre(3)))
+
+        def keyboard():
+            run("xdotool", "mousemove", "--window", window, "5", "600", "click", "1")
+            run("xdotool", "key", "Tab", "Tab", "Tab", "Return")
+        expect("keyboard", keyboard)
+        stays_running(process, 0.2)
+        check(not windows("^(Warning|Error)$"), "a message box appeared")
+    finally:
+        session.close()
+
+
+@scenario
+def script_links_that_are_no_commands_proceed(launcher):
+    painted = (0, 128, 0)
+    two = page(title="Second page", ready=(128, 0, 0))
+    popup = page(title="Popup page", ready=(0, 0, 128))
+    body = page(
+        grid_link(0, "capital", "JavaScript:ts_doit('INSTALL_APP');document.body.style.background="
+                                f"'rgb{painted}'"),
+        grid_link(1, "open", "javascript:window.open('popup.html')"),
+        grid_link(2, "navigate", "javascript:location.href='two.html'"))
+    session = Session(launcher, {INDEX: body, "Help/Welcome/two.html": two,
+                                 "Help/Welcome/popup.html": popup})
+    try:
+        marker = session.marker("installer")
+        installer = session.disc / "Install" / "Install.exe"
+        installer.parent.mkdir()
+        installer.write_text(stub(marker))
+        installer.chmod(0o755)
+        process = session.start()
+        window = wait_ready(session)
+        # Written with capitals the scheme is no command: the link runs as script and installs nothing.
+        click(window, *link_centre(0))
+        wait_colour(window, painted)
+        stays_running(process, 0.5)
+        check(not marker.exists(), "the capital-letter link started the installer")
+        click(window, *link_centre(1))
+        wait_window("^Popup page$")
+        click(window, *link_centre(2))
+        wait_colour(window, (128, 0, 0))
+        check(windows("^Install Program$") == [window], "the page changed the caption")
+    finally:
+        session.close()
+
+
+def snapshot(*folders):
+    """Every file and folder below the folders, with its size and modification time."""
+    entries = {}
+    for folder in folders:
+        for path in [folder, *folder.rglob("*")]:
+            info = path.lstat()
+            entries[str(path)] = (info.st_size, info.st_mtime_ns)
+    return entries
+
+
+@scenario
+def a_whole_session_writes_nothing(launcher):
+    tone = tone_wav()
+    body = page(grid_link(0, "lesson", "javascript:tsShowYouTube('one')"),
+                grid_link(1, "missing", "javascript:ts_doit('INSTALL_APP')"),
+                '<audio autoplay loop src="tone.wav"></audio>'
+                '<video autoplay loop muted src="tone.wav" style="position:absolute;top:300px"></video>'
+                "<script>localStorage.setItem('k', 'v'); sessionStorage.setItem('k', 'v');"
+                "document.cookie = 'k=v; max-age=3600'; caches && caches.open('c');"
+                "indexedDB.open('db', 1);</script>")
+    session = Session(launcher, {INDEX: body, "Help/Welcome/tone.wav": tone, "Coursetta.exe": ""},
+                      executables=("Coursetta.exe",))
+    (session.disc / "Coursetta.exe").write_text(stub(session.marker("player")))
+    try:
+        before = snapshot(session.disc, session.home, session.runtime)
+        process = session.start()
+        window = wait_ready(session)
+        time.sleep(2)  # let the media framework start and play for a moment
+        click(window, *link_centre(0))
+        read_words(session.marker("player"))
+        click(window, *link_centre(1))
+        key(window, "Escape")
+        wait_exit(process)
+        after = snapshot(session.disc, session.home, session.runtime)
+        changed = sorted(set(before.items()) ^ set(after.items()))
+        check(not changed, "the session wrote: " + ", ".join(path for path, _ in changed))
+    finally:
+        session.close()
+
+
+def tone_wav():
+    import io
+    import math
+    import struct
+    import wave
+    buffer = io.BytesIO()
+    with wave.open(buffer, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(8000)
+        out.writeframes(b"".join(struct.pack("<h", int(3000 * math.sin(i * 0.3))) for i in range(8000)))
+    return buffer.getvalue()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--launcher", required=True)
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    options = parser.parse_args()
+    try:
+        SCENARIOS[options.scenario](os.path.abspath(options.launcher))
+    except Failure as failure:
+        print("FAILED:", failure, file=sys.stderr)
+        return 1
+    print("passed:", options.scenario)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
