@@ -1,0 +1,584 @@
+// Test driver for the Windows launcher under Wine; never shipped.
+//
+//   welcome_wine_driver probe <caption>
+//     Finds the running launcher's dialog by its caption and checks its frame, size, position, owner
+//     and minimising through the application window.
+//   welcome_wine_driver close <caption>
+//     Asks the running launcher's dialog to close, as its close button does.
+//   welcome_wine_driver navigate <group>
+//     Builds the real dialog on the real Win32 platform in its own folder (a test disc), feeds the
+//     group's URLs to the browser control through Navigate2 and checks, for each, the decision taken in
+//     BeforeNavigate2, that the control honoured it, and what the action left behind: marker files
+//     written by stub programs, message boxes (closed here with Escape), shell requests.
+//
+// Prints one line per check ("ok ..." or "FAIL ...") and exits 0 only when every check passed.
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Welcome.h"
+#include "dialog/dvdunit1.h"
+#include "platform/win32/ComObject.h"
+#include "platform/win32/Win32.h"
+#include "platform/win32/Win32BrowserView.h"
+#include "platform/win32/Win32Handles.h"
+#include "platform/win32/Win32Text.h"
+#include "platform/win32/Win32Toolkit.h"
+#include "util/FileUtils.h"
+#include "util/ProgramFolder.h"
+
+// After windows.h, which it builds on.
+#include <exdispid.h>
+
+namespace welcome::win32 {
+namespace {
+
+constexpr DWORD kPollMs = 20;
+constexpr DWORD kEventTimeoutMs = 10000;
+constexpr DWORD kMarkerTimeoutMs = 10000;
+
+class TChecks {
+ public:
+  void Check(bool passed, const std::string& what) {
+    std::printf("%s %s\n", passed ? "ok" : "FAIL", what.c_str());
+    std::fflush(stdout);
+    if (!passed) FFailed = true;
+  }
+  int ExitCode() const { return FFailed ? 1 : 0; }
+
+ private:
+  bool FFailed = false;
+};
+
+std::string Printable(std::string text) {
+  std::replace(text.begin(), text.end(), '\r', '|');
+  std::replace(text.begin(), text.end(), '\n', '|');
+  return text;
+}
+
+// ---- probe and close: another process's dialog -------------------------------------------------
+
+HWND FindDialog(const std::string& caption) {
+  for (DWORD waited = 0; waited < kEventTimeoutMs; waited += kPollMs) {
+    const HWND window = FindWindowA(nullptr, caption.c_str());
+    if (window && IsWindowVisible(window)) return window;
+    Sleep(kPollMs);
+  }
+  return nullptr;
+}
+
+std::string WindowText(HWND window) {
+  char text[512] = {};
+  GetWindowTextA(window, text, sizeof(text));
+  return text;
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+  for (DWORD waited = 0; waited < kEventTimeoutMs; waited += kPollMs) {
+    if (condition()) return true;
+    Sleep(kPollMs);
+  }
+  return condition();
+}
+
+int Probe(const std::string& caption) {
+  TChecks checks;
+  const HWND dialog = FindDialog(caption);
+  checks.Check(dialog != nullptr, "a visible window captioned \"" + caption + "\"");
+  if (!dialog) return checks.ExitCode();
+
+  RECT client{};
+  GetClientRect(dialog, &client);
+  checks.Check(client.right == 800 && client.bottom == 614, "client area 800 x 614 (is " +
+                                                                std::to_string(client.right) + " x " +
+                                                                std::to_string(client.bottom) + ")");
+
+  RECT frame{};
+  GetWindowRect(dialog, &frame);
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const LONG expectedLeft = std::max(0L, (screenWidth - (frame.right - frame.left)) / 2);
+  const LONG expectedTop = std::max(0L, (screenHeight - (frame.bottom - frame.top)) / 2);
+  checks.Check(frame.left == expectedLeft && frame.top == expectedTop,
+               "centred on the " + std::to_string(screenWidth) + " x " + std::to_string(screenHeight) +
+                   " display (at " + std::to_string(frame.left) + "," + std::to_string(frame.top) +
+                   ", expected " + std::to_string(expectedLeft) + "," + std::to_string(expectedTop) + ")");
+
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_STYLE));
+  checks.Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU), "caption and system menu");
+  checks.Check(!(style & WS_THICKFRAME), "fixed frame: no resizing border");
+  checks.Check(!(style & WS_MINIMIZEBOX) && !(style & WS_MAXIMIZEBOX), "no minimise and no maximise button");
+
+  const HWND owner = GetWindow(dialog, GW_OWNER);
+  checks.Check(
+      owner && WindowText(owner) == "Welcome",
+      "owned by the application window titled \"Welcome\" (is \"" + (owner ? WindowText(owner) : "") + "\")");
+  if (!owner) return checks.ExitCode();
+  const auto ownerExStyle = static_cast<DWORD>(GetWindowLongPtrA(owner, GWL_EXSTYLE));
+  checks.Check(IsWindowVisible(owner) && !(ownerExStyle & WS_EX_TOOLWINDOW),
+               "the application window is the one with a task-bar entry");
+  const auto dialogExStyle = static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_EXSTYLE));
+  checks.Check(!(dialogExStyle & WS_EX_APPWINDOW), "the dialog has no task-bar entry of its own");
+
+  // What the task-bar button does.
+  SendMessageA(owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  checks.Check(WaitFor([&] { return IsIconic(owner) && !IsWindowVisible(dialog); }),
+               "minimising the application window hides the dialog");
+  SendMessageA(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
+  checks.Check(WaitFor([&] { return !IsIconic(owner) && IsWindowVisible(dialog); }),
+               "restoring the application window shows the dialog again");
+  RECT restored{};
+  GetWindowRect(dialog, &restored);
+  checks.Check(EqualRect(&restored, &frame), "restored where it was");
+  GetClientRect(dialog, &client);
+  checks.Check(client.right == 800 && client.bottom == 614, "restored at 800 x 614");
+  return checks.ExitCode();
+}
+
+int CloseDialog(const std::string& caption) {
+  TChecks checks;
+  const HWND dialog = FindDialog(caption);
+  checks.Check(dialog != nullptr, "a visible window captioned \"" + caption + "\"");
+  if (dialog) PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+  return checks.ExitCode();
+}
+
+// ---- navigate: the dialog in this process ----------------------------------------------------------
+
+struct TDecision {
+  std::string Url;
+  bool Cancelled = false;
+};
+
+// Stands between the browser view and the dialog, recording every decision the dialog takes.
+class TRecordingEvents final : public TBrowserEvents {
+ public:
+  void wb1BeforeNavigate2(const std::string& url, bool& cancel) override {
+    Target->wb1BeforeNavigate2(url, cancel);
+    Decisions.push_back({url, cancel});
+  }
+  TBrowserEvents* Target = nullptr;
+  std::vector<TDecision> Decisions;
+};
+
+// The real desktop, recording each request, with the connection state optionally forced off.
+class TDriverDesktop final : public TDesktopServices {
+ public:
+  explicit TDriverDesktop(TDesktopServices& real) : FReal(real) {}
+  void ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file,
+                 TShowMode show) override {
+    Requests.push_back("ShellOpen " + std::string(owner ? "owner " : "") + verb + " " + file + " " +
+                       std::to_string(static_cast<int>(show)));
+    FReal.ShellOpen(owner, verb, file, show);
+  }
+  void RunCommandLine(const std::string& commandLine, TShowMode show) override {
+    Requests.push_back("RunCommandLine " + commandLine + " " + std::to_string(static_cast<int>(show)));
+    FReal.RunCommandLine(commandLine, show);
+  }
+  bool IsConnected() override {
+    Requests.push_back("IsConnected");
+    return !Offline && FReal.IsConnected();
+  }
+  void MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
+                  TMessageIcon icon) override {
+    Requests.push_back("MessageBox " + caption);
+    FReal.MessageBox(owner, text, caption, icon);
+  }
+  unsigned SetErrorMode(unsigned mode) override { return FReal.SetErrorMode(mode); }
+
+  bool Offline = false;
+  std::vector<std::string> Requests;
+
+ private:
+  TDesktopServices& FReal;
+};
+
+class TDriverToolkit final : public TToolkit {
+ public:
+  explicit TDriverToolkit(TWin32Toolkit& real) : Real(real), Desktop_(real.Desktop()) {}
+  void SetTitle(const std::string& title) override { Real.SetTitle(title); }
+  std::string Title() const override { return Real.Title(); }
+  void Run() override { Real.Run(); }
+  std::unique_ptr<TForm> CreateForm(const TFormDescription& description, TFormEvents& events) override {
+    return Real.CreateForm(description, events);
+  }
+  std::unique_ptr<TPanel> CreatePanel(TForm& owner, const TPanelDescription& description) override {
+    return Real.CreatePanel(owner, description);
+  }
+  std::unique_ptr<TBrowserView> CreateBrowserView(TPanel& parent, const TBrowserViewDescription& description,
+                                                  TBrowserEvents& events) override {
+    Events.Target = &events;
+    auto view = Real.CreateBrowserView(parent, description, Events);
+    View = dynamic_cast<TWin32BrowserView*>(view.get());
+    return view;
+  }
+  TDesktopServices& Desktop() override { return Desktop_; }
+
+  TWin32Toolkit& Real;
+  TDriverDesktop Desktop_;
+  TRecordingEvents Events;
+  TWin32BrowserView* View = nullptr;
+};
+
+// What the control itself reports after a navigation it went on with.
+class TEngineObserver final : public TComObject<IDispatch> {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override {
+    if (!result) return E_POINTER;
+    if (id == IID_IUnknown || id == IID_IDispatch || id == DIID_DWebBrowserEvents2)
+      return Found(static_cast<IDispatch*>(this), result);
+    return NotFound(result);
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
+                                   EXCEPINFO*, UINT*) override {
+    // NavigateComplete2 (pDisp, URL) and NavigateError (pDisp, URL, Frame, StatusCode, Cancel) carry the
+    // URL second from the front; DocumentComplete likewise.
+    const char* kind = member == DISPID_NAVIGATECOMPLETE2  ? "complete"
+                       : member == DISPID_NAVIGATEERROR    ? "error"
+                       : member == DISPID_DOCUMENTCOMPLETE ? "document"
+                                                           : nullptr;
+    if (Verbose) std::printf("  engine event %ld\n", static_cast<long>(member));
+    if (!kind || !parameters || parameters->cArgs < 2) return S_OK;
+    const std::string url = WideToAnsi(VariantText(&parameters->rgvarg[parameters->cArgs - 2]));
+    Reports.push_back(std::string(kind) + " " + url);
+    return S_OK;
+  }
+  bool Verbose = false;
+  std::vector<std::string> Reports;
+
+ private:
+  ~TEngineObserver() override = default;
+};
+
+// Closes every message box of this process with Escape, as a user would, and notes what it showed.
+struct TBoxSeen {
+  std::string Caption;
+  std::string Text;
+};
+
+class TBoxWatcher {
+ public:
+  TBoxWatcher() {
+    InitializeSRWLock(&FLock);
+    FStop = TUniqueHandle(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    FThread = TUniqueHandle(CreateThread(nullptr, 0, &TBoxWatcher::Main, this, 0, nullptr));
+  }
+  TBoxWatcher(const TBoxWatcher&) = delete;
+  TBoxWatcher& operator=(const TBoxWatcher&) = delete;
+  ~TBoxWatcher() {
+    SetEvent(FStop.Get());
+    WaitForSingleObject(FThread.Get(), INFINITE);
+  }
+  std::vector<TBoxSeen> Take() {
+    AcquireSRWLockExclusive(&FLock);
+    std::vector<TBoxSeen> seen = std::move(FSeen);
+    FSeen.clear();
+    ReleaseSRWLockExclusive(&FLock);
+    return seen;
+  }
+
+ private:
+  static DWORD WINAPI Main(void* self) {
+    auto& watcher = *static_cast<TBoxWatcher*>(self);
+    while (WaitForSingleObject(watcher.FStop.Get(), kPollMs) == WAIT_TIMEOUT)
+      EnumWindows(&TBoxWatcher::Visit, reinterpret_cast<LPARAM>(self));
+    return 0;
+  }
+  static BOOL CALLBACK Visit(HWND window, LPARAM self) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof(className));
+    if (process != GetCurrentProcessId() || std::string_view(className) != "#32770" ||
+        !IsWindowVisible(window))
+      return TRUE;
+    auto& watcher = *reinterpret_cast<TBoxWatcher*>(self);
+    if (std::find(watcher.FHandled.begin(), watcher.FHandled.end(), window) != watcher.FHandled.end())
+      return TRUE;
+    watcher.FHandled.push_back(window);
+    char text[1024] = {};
+    GetDlgItemTextA(window, 0xFFFF, text, sizeof(text));
+    AcquireSRWLockExclusive(&watcher.FLock);
+    watcher.FSeen.push_back({WindowText(window), text});
+    ReleaseSRWLockExclusive(&watcher.FLock);
+    PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    return TRUE;
+  }
+
+  SRWLOCK FLock{};
+  std::vector<TBoxSeen> FSeen;
+  std::vector<HWND> FHandled;  // the watcher thread's own
+  TUniqueHandle FStop;
+  TUniqueHandle FThread;
+};
+
+// One navigation fed to the control and what it must lead to.
+struct TCase {
+  std::string Url;
+  bool Cancelled = false;
+  std::string Request{};     // the desktop request it must make, "<disc>" standing for the disc folder
+  std::string Marker{};      // a marker file that a stub must write, relative to the disc
+  std::string MarkerLine{};  // text that marker must contain
+  std::string NoMarker{};    // a marker file that must not be written
+  std::string Box{};         // caption of the message box that must appear
+  std::string BoxText{};     // its text, lines joined with "|"
+};
+
+std::string Expand(std::string text, const std::string& disc) {
+  for (std::size_t at; (at = text.find("<disc>")) != std::string::npos;) text.replace(at, 6, disc);
+  return text;
+}
+
+std::vector<TCase> CasesOf(const std::string& group) {
+  if (group == "commands")
+    return {
+        {.Url = "<disc>Help\\Welcome\\second.html", .Cancelled = false},
+        {.Url = "javascript:ts_doit('INSTALL_APP')", .Cancelled = true},  // no installer on this disc
+        {.Url = "javascript:ts_doit('install_app')", .Cancelled = true},
+        {.Url = "JavaScript:ts_doit('INSTALL_APP')", .Cancelled = false},
+        {.Url = "javascript:ts_doit(\"INSTALL_APP\")", .Cancelled = false},
+        {.Url = "javascript:ts_doit('VIEW_EULA')",
+         .Cancelled = true,
+         .Request = "ShellOpen owner Open <disc>eula.rtf 5"},
+        {.Url = "javascript:tsShowYouTube('lesson one')",
+         .Cancelled = true,
+         .Request = "RunCommandLine \"<disc>Coursetta.exe\" lesson one 5",
+         .Marker = "Coursetta.exe.ran",
+         .MarkerLine = "\"<disc>Coursetta.exe\" lesson one",
+         .NoMarker = "System\\Coursetta.exe.ran"},
+        {.Url = "javascript:tsShowYouTube('')", .Cancelled = true},
+        {.Url = "javascript:ts_weblink('http://example.com/news');void(0)",
+         .Cancelled = true,
+         .Request = "IsConnected",
+         .Box = "Warning",
+         .BoxText = "Internet Connection Required...|Please connect to the Internet and try again|"
+                    "http://example.com/news"},
+        {.Url = "javascript:ts_weblink('http://example.com/news'", .Cancelled = false},
+        {.Url = "javascript:void(0)", .Cancelled = false},
+    };
+  if (group == "no_player")
+    return {{.Url = "javascript:tsShowYouTube('lesson one')",
+             .Cancelled = true,
+             .Request = "MessageBox Error",
+             .Box = "Error",
+             .BoxText = "Unable to find lesson player"}};
+  if (group == "install_app")
+    return {{.Url = "javascript:ts_doit('INSTALL_APP')",
+             .Cancelled = true,
+             .Request = "ShellOpen open <disc>Install\\Setup.exe 5",
+             .Marker = "Install\\Setup.exe.ran",
+             .MarkerLine = "Setup.exe"}};
+  if (group == "install_extra")
+    return {{.Url = "javascript:ts_doit('INSTALL_EXTRA')",
+             .Cancelled = true,
+             .Request = "ShellOpen open <disc>Install\\Install_Extra.exe 5",
+             .Marker = "Install\\Install_Extra.exe.ran",
+             .MarkerLine = "Install_Extra.exe"}};
+  return {};
+}
+
+class TNavigateRun {
+ public:
+  TNavigateRun(TDriverToolkit& toolkit, TChecks& checks, TBoxWatcher& boxes, std::string disc)
+      : FToolkit(toolkit), FChecks(checks), FBoxes(boxes), FDisc(std::move(disc)) {}
+
+  // Pumps the dialog's messages until the condition holds, the dialog has closed, or time runs out.
+  bool PumpUntil(const std::function<bool()>& condition) {
+    for (DWORD waited = 0; waited < kEventTimeoutMs; waited += kPollMs) {
+      FToolkit.Real.ProcessPendingMessages();
+      if (condition()) return true;
+      if (FToolkit.Real.Terminated()) return condition();
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
+    }
+    return condition();
+  }
+
+  const TDecision* DecisionFor(const std::string& url, std::size_t from) const {
+    const auto& decisions = FToolkit.Events.Decisions;
+    for (std::size_t i = from; i < decisions.size(); ++i)
+      if (decisions[i].Url == url) return &decisions[i];
+    return nullptr;
+  }
+
+  bool EngineWentOn(const std::string& url, std::size_t from) const {
+    const auto& reports = FObserver->Reports;
+    return std::any_of(reports.begin() + static_cast<std::ptrdiff_t>(std::min(from, reports.size())),
+                       reports.end(), [&](const std::string& report) { return report.ends_with(" " + url); });
+  }
+
+  // The control's own report that a navigation went ahead: it follows BeforeNavigate2 of that URL.
+  void CheckStartPage() {
+    const std::string start = FToolkit.View ? DiscPath(FDisc, "Help\\Welcome\\index.html") : "";
+    const bool seen = PumpUntil([&] { return DecisionFor(start, 0) != nullptr; });
+    FChecks.Check(seen && !DecisionFor(start, 0)->Cancelled,
+                  "the start page passes BeforeNavigate2 and proceeds");
+  }
+
+  void Run(const TCase& test) {
+    const std::string url = Expand(test.Url, FDisc);
+    const std::size_t decisionsBefore = FToolkit.Events.Decisions.size();
+    const std::size_t reportsBefore = FObserver->Reports.size();
+    FToolkit.Desktop_.Requests.clear();
+    FBoxes.Take();
+    try {
+      FToolkit.View->Navigate2(url);
+    } catch (const std::exception& error) {
+      FChecks.Check(false, url + ": Navigate2 refused: " + error.what());
+      return;
+    }
+    const bool raised = PumpUntil([&] { return DecisionFor(url, decisionsBefore) != nullptr; });
+    FChecks.Check(raised, url + ": BeforeNavigate2 raised");
+    if (!raised) return;
+    const bool cancelled = DecisionFor(url, decisionsBefore)->Cancelled;
+    FChecks.Check(cancelled == test.Cancelled, url + ": " + (test.Cancelled ? "cancelled" : "proceeds"));
+
+    if (!test.Cancelled) {
+      FChecks.Check(PumpUntil([&] { return EngineWentOn(url, reportsBefore); }),
+                    url + ": the control went on with it");
+    }
+
+    const auto& requests = FToolkit.Desktop_.Requests;
+    const std::string expectedRequest = Expand(test.Request, FDisc);
+    if (expectedRequest.empty()) {
+      FChecks.Check(requests.empty(),
+                    url + ": no desktop request" +
+                        (requests.empty() ? "" : " (made " + Printable(requests.front()) + ")"));
+    } else {
+      FChecks.Check(std::find(requests.begin(), requests.end(), expectedRequest) != requests.end(),
+                    url + ": requests " + Printable(expectedRequest));
+    }
+
+    if (!test.Marker.empty()) {
+      const std::string marker = DiscPath(FDisc, test.Marker);
+      std::string contents;
+      const bool written = PumpUntil([&] { return ReadWholeFile(marker, contents) && !contents.empty(); });
+      const std::string expectedLine = Expand(test.MarkerLine, FDisc);
+      FChecks.Check(
+          written && contents.find(expectedLine) != std::string::npos,
+          url + ": " + test.Marker + " started with " + expectedLine + " (got " + Printable(contents) + ")");
+    }
+
+    if (!test.NoMarker.empty())
+      FChecks.Check(!FileExists(DiscPath(FDisc, test.NoMarker)), url + ": " + test.NoMarker + " not written");
+
+    const auto boxes = FBoxes.Take();
+    if (test.Box.empty()) {
+      FChecks.Check(boxes.empty(), url + ": no message box");
+    } else {
+      const bool one = boxes.size() == 1;
+      FChecks.Check(
+          one && boxes.front().Caption == test.Box && Printable(boxes.front().Text) == test.BoxText,
+          url + ": box \"" + test.Box + "\" saying " + test.BoxText +
+              (one ? " (saw \"" + boxes.front().Caption + "\": " + Printable(boxes.front().Text) + ")" : ""));
+    }
+
+    // A cancelled navigation must leave no trace in the control: the next one that goes ahead is
+    // reported, and this one never was.
+    if (test.Cancelled && !FToolkit.Real.Terminated()) {
+      const std::string sentinel =
+          DiscPath(FDisc, "Help\\Welcome\\index.html#after" + std::to_string(++FSentinels));
+      const std::size_t sentinelFrom = FObserver->Reports.size();
+      try {
+        FToolkit.View->Navigate2(sentinel);
+      } catch (const std::exception&) {
+      }
+      const bool sentinelSeen = PumpUntil([&] { return EngineWentOn(sentinel, sentinelFrom); });
+      FChecks.Check(sentinelSeen && !EngineWentOn(url, reportsBefore),
+                    url + ": the control did not perform it");
+    }
+  }
+
+  void Observe(TComPtr<TEngineObserver> observer) { FObserver = std::move(observer); }
+
+ private:
+  TDriverToolkit& FToolkit;
+  TChecks& FChecks;
+  TBoxWatcher& FBoxes;
+  std::string FDisc;
+  TComPtr<TEngineObserver> FObserver;
+  int FSentinels = 0;
+};
+
+int Navigate(const std::string& group, bool verbose) {
+  TChecks checks;
+  const std::vector<TCase> cases = CasesOf(group);
+  checks.Check(!cases.empty(), "cases for group " + group);
+  {
+    TWin32Desktop desktop;
+    std::printf("info InternetGetConnectedState answers %s here; the driver reports offline\n",
+                desktop.IsConnected() ? "connected" : "offline");
+  }
+  if (cases.empty()) return checks.ExitCode();
+
+  auto real = TWin32Toolkit::Create();
+  checks.Check(real != nullptr, "the Win32 application object starts");
+  if (!real) return checks.ExitCode();
+  TDriverToolkit toolkit(*real);
+  toolkit.Desktop_.Offline = true;
+  toolkit.SetTitle(kApplicationTitle);
+  const std::string disc = ProgramFolder();
+  TBoxWatcher boxes;
+  {
+    TDvdWelcomeDlg dialog(toolkit, disc);
+    checks.Check(toolkit.View && toolkit.View->Browser(), "the WebBrowser control is created and in place");
+    if (!toolkit.View || !toolkit.View->Browser()) return checks.ExitCode();
+
+    auto observer = TComPtr<TEngineObserver>::Attach(new TEngineObserver());
+    observer->Verbose = verbose;
+    TAdvice advice;
+    if (auto container =
+            TComPtr<IWebBrowser2>::Share(toolkit.View->Browser()).As<IConnectionPointContainer>()) {
+      TComPtr<IConnectionPoint> point;
+      DWORD cookie = 0;
+      if (SUCCEEDED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put())) &&
+          SUCCEEDED(point->Advise(static_cast<IDispatch*>(observer.Get()), &cookie)))
+        advice = TAdvice(std::move(point), cookie);
+    }
+    TNavigateRun run(toolkit, checks, boxes, disc);
+    run.Observe(TComPtr<TEngineObserver>::Share(observer.Get()));
+
+    real->ShowMainForm();
+    run.CheckStartPage();
+    for (const TCase& test : cases) {
+      checks.Check(!real->Terminated(), "the dialog is open before " + test.Url);
+      if (real->Terminated()) break;
+      run.Run(test);
+    }
+    if (group.starts_with("install")) {
+      checks.Check(run.PumpUntil([&] { return real->Terminated(); }),
+                   "the dialog closed after starting the installer");
+    } else {
+      real->ProcessPendingMessages();
+      checks.Check(!real->Terminated(), "the dialog is still open");
+    }
+    if (verbose)
+      for (const auto& report : observer->Reports) std::printf("  engine %s\n", report.c_str());
+  }
+  return checks.ExitCode();
+}
+
+}  // namespace
+}  // namespace welcome::win32
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 2 && arguments[0] == "probe") return welcome::win32::Probe(arguments[1]);
+  if (arguments.size() == 2 && arguments[0] == "close") return welcome::win32::CloseDialog(arguments[1]);
+  if (arguments.size() >= 2 && arguments[0] == "navigate")
+    return welcome::win32::Navigate(arguments[1], arguments.size() > 2 && arguments[2] == "-v");
+  std::fprintf(stderr, "usage: welcome_wine_driver probe|close <caption> | navigate <group> [-v]\n");
+  return 2;
+}

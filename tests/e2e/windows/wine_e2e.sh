@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# End-to-end tests of the Windows launcher under wine64, each in a fresh temporary disc folder.
+#
+#   wine_e2e.sh prefix-setup   <state dir>                 makes the private Wine prefix for this run
+#   wine_e2e.sh prefix-cleanup <state dir>                 ends its processes and removes it
+#   wine_e2e.sh window   <state dir> <build dir>           the real Welcome.exe: window, second copy, keys
+#   wine_e2e.sh navigate <state dir> <build dir> <group>   the test driver's navigation cases
+#
+# Every wait is a short poll with an overall bound; every test ends its own Wine processes.
+set -euo pipefail
+
+command=$1
+state=$2
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+
+export WINEDEBUG=-all
+# No Mono and no Gecko: their installers would ask questions, and the tests need neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+fail() {
+  echo "FAIL $*" >&2
+  exit 1
+}
+
+use_prefix() {
+  [ -f "$state/prefix" ] || fail "no Wine prefix: the prefix-setup test has not run"
+  WINEPREFIX=$(cat "$state/prefix")
+  export WINEPREFIX
+}
+
+# Polls a condition every 0.1 s for at most the given number of seconds.
+wait_for() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  for ((i = 0; i < tries; i++)); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  "$@"
+}
+
+new_disc() {
+  disc=$(mktemp -d "${TMPDIR:-/tmp}/welcome-disc.XXXXXX")
+  mkdir -p "$disc/Help/Welcome" "$disc/System" "$disc/Install"
+  printf '<html><body><p>Welcome</p></body></html>\n' >"$disc/Help/Welcome/index.html"
+  printf '<html><body><p>Second page</p></body></html>\n' >"$disc/Help/Welcome/second.html"
+}
+
+case "$command" in
+prefix-setup)
+  mkdir -p "$state"
+  prefix=$(mktemp -d "${TMPDIR:-/tmp}/welcome-wine.XXXXXX")
+  echo "$prefix" >"$state/prefix"
+  WINEPREFIX=$prefix timeout 300 "$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot"
+  WINEPREFIX=$prefix timeout 60 "$wineserver" -w || true
+  echo "ok Wine prefix $prefix"
+  ;;
+
+prefix-cleanup)
+  if [ -f "$state/prefix" ]; then
+    prefix=$(cat "$state/prefix")
+    WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+    case "$prefix" in */welcome-wine.*) rm -rf "$prefix" ;; esac
+    rm -f "$state/prefix"
+  fi
+  echo "ok Wine prefix removed"
+  ;;
+
+window)
+  build=$3
+  use_prefix
+  new_disc
+  trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$disc"' EXIT
+  caption="Sample Disc Setup"
+  printf 'Title=%s\r\n' "$caption" >"$disc/System/info.ini"
+  cp "$build/Welcome.exe" "$disc/"
+  driver="$disc/driver.exe"
+  cp "$build/tests/welcome_wine_driver.exe" "$driver"
+
+  "$wine" "$disc/Welcome.exe" >"$disc/first.log" 2>&1 &
+  first=$!
+  "$wine" "$driver" probe "$caption"
+  xdotool search --name "^$caption\$" >/dev/null || fail "no X window named \"$caption\""
+  echo "ok an X window named \"$caption\""
+
+  # A second copy ends at once, with code 0 and without a window, while the first runs on.
+  set +e
+  timeout 30 "$wine" "$disc/Welcome.exe" >"$disc/second.log" 2>&1
+  code=$?
+  set -e
+  [ "$code" -eq 0 ] || fail "the second copy ended with code $code"
+  echo "ok the second copy ended with code 0"
+  windows=$(xdotool search --name "^$caption\$" | wc -l)
+  [ "$windows" -eq 1 ] || fail "$windows windows named \"$caption\""
+  kill -0 "$first" 2>/dev/null || fail "the first copy ended"
+  echo "ok the first copy runs on, alone"
+
+  # Escape, with the dialog's own window focused, closes it; the process ends with code 0.
+  window=$(xdotool search --name "^$caption\$" | head -n 1)
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  xdotool key --clearmodifiers Escape
+  wait_for 15 bash -c "! kill -0 $first 2>/dev/null" || fail "Escape did not close the launcher"
+  set +e
+  wait "$first"
+  code=$?
+  set -e
+  [ "$code" -eq 0 ] || fail "the launcher ended with code $code after Escape"
+  echo "ok Escape closed the launcher, code 0"
+
+  # The name is free again once a copy has gone. Modifiers make no difference to Escape, and the
+  # close button ends the launcher too.
+  for way in shift+Escape ctrl+Escape alt+Escape close-button; do
+    "$wine" "$disc/Welcome.exe" >"$disc/again.log" 2>&1 &
+    again=$!
+    if [ "$way" = close-button ]; then
+      "$wine" "$driver" close "$caption" >/dev/null
+    else
+      wait_for 15 bash -c "xdotool search --name '^$caption\$' >/dev/null" || fail "no window after a restart"
+      window=$(xdotool search --name "^$caption\$" | head -n 1)
+      xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+      xdotool key --clearmodifiers "$way"
+    fi
+    wait_for 15 bash -c "! kill -0 $again 2>/dev/null" || fail "$way did not close the launcher"
+    set +e
+    wait "$again"
+    code=$?
+    set -e
+    [ "$code" -eq 0 ] || fail "the launcher ended with code $code after $way"
+    echo "ok started again; $way closed it, code 0"
+  done
+  ;;
+
+navigate)
+  build=$3
+  group=$4
+  use_prefix
+  new_disc
+  trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$disc"' EXIT
+  stub="$build/tests/welcome_marker_stub.exe"
+  case "$group" in
+  commands)
+    # The player beside the program and one in System: the one beside the program must start.
+    cp "$stub" "$disc/Coursetta.exe"
+    cp "$stub" "$disc/System/Coursetta.exe"
+    ;;
+  no_player) ;;
+  install_app | install_extra)
+    printf 'App=Setup.exe\r\n' >"$disc/System/info.ini"
+    cp "$stub" "$disc/Install/Setup.exe"
+    cp "$stub" "$disc/Install/Install_Extra.exe"
+    ;;
+  *) fail "unknown group $group" ;;
+  esac
+  cp "$build/tests/welcome_wine_driver.exe" "$disc/driver.exe"
+  timeout 120 "$wine" "$disc/driver.exe" navigate "$group"
+  ;;
+
+*)
+  fail "unknown command $command"
+  ;;
+esac
