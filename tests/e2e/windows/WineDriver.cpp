@@ -5,6 +5,8 @@
 //     and minimising through the application window.
 //   welcome_wine_driver close <caption>
 //     Asks the running launcher's dialog to close, as its close button does.
+//   welcome_wine_driver dismiss <caption> <text>
+//     Finds another process's message box by its caption, checks its text and closes it with Escape.
 //   welcome_wine_driver navigate <group>
 //     Builds the real dialog on the real Win32 platform in its own folder (a test disc), feeds the
 //     group's URLs to the browser control through Navigate2 and checks, for each, the decision taken in
@@ -34,6 +36,7 @@
 
 // After windows.h, which it builds on.
 #include <exdispid.h>
+#include <xmmintrin.h>
 
 namespace welcome::win32 {
 namespace {
@@ -137,6 +140,25 @@ int Probe(const std::string& caption) {
   checks.Check(EqualRect(&restored, &frame), "restored where it was");
   GetClientRect(dialog, &client);
   checks.Check(client.right == 800 && client.bottom == 614, "restored at 800 x 614");
+  return checks.ExitCode();
+}
+
+// A message box of another process, found by its caption: prints its text and closes it with Escape.
+int DismissBox(const std::string& caption, const std::string& expectedText) {
+  TChecks checks;
+  HWND box = nullptr;
+  WaitFor([&] {
+    box = FindWindowA("#32770", caption.c_str());
+    return box && IsWindowVisible(box);
+  });
+  checks.Check(box != nullptr, "a message box captioned \"" + caption + "\"");
+  if (!box) return checks.ExitCode();
+  char text[1024] = {};
+  GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
+  checks.Check(std::string_view(text).find(expectedText) != std::string_view::npos,
+               "it says " + expectedText + " (says " + Printable(text) + ")");
+  PostMessageA(box, WM_KEYDOWN, VK_ESCAPE, 0);
+  checks.Check(WaitFor([&] { return !IsWindow(box); }), "Escape closes it");
   return checks.ExitCode();
 }
 
@@ -557,6 +579,9 @@ int Navigate(const std::string& group, bool verbose) {
       if (real->Terminated()) break;
       run.Run(test);
     }
+    checks.Check(
+        (_mm_getcsr() & _MM_MASK_MASK) == _MM_MASK_MASK,
+        "every SSE floating-point exception is masked after the dialog's creation and its navigations");
     if (group.starts_with("install")) {
       checks.Check(run.PumpUntil([&] { return real->Terminated(); }),
                    "the dialog closed after starting the installer");
@@ -577,8 +602,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.size() == 2 && arguments[0] == "probe") return welcome::win32::Probe(arguments[1]);
   if (arguments.size() == 2 && arguments[0] == "close") return welcome::win32::CloseDialog(arguments[1]);
+  if (arguments.size() == 3 && arguments[0] == "dismiss")
+    return welcome::win32::DismissBox(arguments[1], arguments[2]);
   if (arguments.size() >= 2 && arguments[0] == "navigate")
     return welcome::win32::Navigate(arguments[1], arguments.size() > 2 && arguments[2] == "-v");
-  std::fprintf(stderr, "usage: welcome_wine_driver probe|close <caption> | navigate <group> [-v]\n");
+  std::fprintf(stderr,
+               "usage: welcome_wine_driver probe|close <caption> | dismiss <caption> <text> | navigate "
+               "<group> [-v]\n");
   return 2;
 }

@@ -4,6 +4,7 @@
 #   wine_e2e.sh prefix-setup   <state dir>                 makes the private Wine prefix for this run
 #   wine_e2e.sh prefix-cleanup <state dir>                 ends its processes and removes it
 #   wine_e2e.sh window   <state dir> <build dir>           the real Welcome.exe: window, second copy, keys
+#   wine_e2e.sh no-control <state dir> <build dir>         the same without a WebBrowser control
 #   wine_e2e.sh navigate <state dir> <build dir> <group>   the test driver's navigation cases
 #
 # Every wait is a short poll with an overall bound; every test ends its own Wine processes.
@@ -130,6 +131,29 @@ window)
     [ "$code" -eq 0 ] || fail "the launcher ended with code $code after $way"
     echo "ok started again; $way closed it, code 0"
   done
+  ;;
+
+no-control)
+  # Without the WebBrowser control the dialog still appears, after the application's error box.
+  build=$3
+  use_prefix
+  new_disc
+  trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$disc"' EXIT
+  cp "$build/Welcome.exe" "$disc/"
+  driver="$disc/driver.exe"
+  cp "$build/tests/welcome_wine_driver.exe" "$driver"
+  WINEDLLOVERRIDES="mscoree,mshtml,ieframe,shdocvw=" "$wine" "$disc/Welcome.exe" >"$disc/launcher.log" 2>&1 &
+  launcher=$!
+  "$wine" "$driver" dismiss Welcome ""
+  "$wine" "$driver" probe "Install Program" | grep -E "a visible window|client area"
+  "$wine" "$driver" close "Install Program" >/dev/null
+  wait_for 15 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
+  set +e
+  wait "$launcher"
+  code=$?
+  set -e
+  [ "$code" -eq 0 ] || fail "the launcher ended with code $code"
+  echo "ok closed, code 0"
   ;;
 
 navigate)
