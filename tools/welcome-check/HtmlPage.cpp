@@ -103,10 +103,13 @@ class TPageWalker {
         FPage.Scripts.push_back({.Source = attributeName, .Code = text, .Line = line});
         continue;
       }
-      for (const auto& rule : kRules)
-        if (rule.Element == name && rule.Attribute == attributeName)
-          FPage.References.push_back(
-              {.Kind = rule.Kind, .Source = name + " " + attributeName, .Value = text, .Line = line});
+      for (const auto& rule : kRules) {
+        if (rule.Element != name || rule.Attribute != attributeName) continue;
+        std::string source = name;
+        source.append(" ").append(attributeName);
+        FPage.References.push_back(
+            {.Kind = rule.Kind, .Source = std::move(source), .Value = text, .Line = line});
+      }
     }
     if (name == "meta") VisitMeta(element, line);
     if (name == "script") VisitScript(element, line);

@@ -19,6 +19,11 @@ size_t Utf8SequenceAt(std::string_view text, size_t at) {
   if (length == 0 || at + length > text.size()) return 0;
   for (size_t i = 1; i < length; ++i)
     if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+  // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not valid UTF-8.
+  const auto second = static_cast<unsigned char>(text[at + 1]);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
+    return 0;
   return length;
 }
 
@@ -36,12 +41,9 @@ std::string Quote(std::string_view text) {
       out += "\\r";
     } else if (byte == '\t') {
       out += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      out += escape;
-    } else if (byte < 0x80) {
+    } else if (byte >= 0x20 && byte < 0x7F) {
       out += static_cast<char>(byte);
-    } else if (const size_t length = Utf8SequenceAt(text, i); length > 0) {
+    } else if (const size_t length = byte >= 0x80 ? Utf8SequenceAt(text, i) : 0; length > 0) {
       out.append(text.substr(i, length));
       i += length - 1;
     } else {

@@ -200,11 +200,11 @@ class TPageCrawler {
         JudgeAddress(lineOf(call.Line), script.Source, url, TSeverity::Info);
         continue;
       }
-      JudgeAddress(lineOf(call.Line), script.Source, url, TSeverity::Warning,
-                   function +
-                       " is called directly: no navigation happens, so the Windows launcher never sees "
-                       "it; only the Linux launcher's fallback function catches it. Use a link to " +
-                       url);
+      std::string message = function;
+      message.append(" is called directly: no navigation happens, so the Windows launcher never sees it; ")
+          .append("only the Linux launcher's fallback function catches it. Use a link to ")
+          .append(url);
+      JudgeAddress(lineOf(call.Line), script.Source, url, TSeverity::Warning, message);
     }
   }
 

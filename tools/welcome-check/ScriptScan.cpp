@@ -83,6 +83,12 @@ class TTokenizer {
     return false;
   }
 
+  // Old pages wrap their script in an HTML comment; browsers read these markers as line comments.
+  bool StartsHtmlCommentLine() const {
+    const auto rest = FCode.substr(FPos);
+    return rest.starts_with("<!--") || (rest.starts_with("-->") && AtLineStart());
+  }
+
   void Step() {
     const char c = At();
     if (c == '\n') {
@@ -90,7 +96,7 @@ class TTokenizer {
       ++FPos;
     } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
       ++FPos;
-    } else if (c == '/' && At(1) == '/') {
+    } else if ((c == '/' && At(1) == '/') || StartsHtmlCommentLine()) {
       SkipLine();
     } else if (c == '/' && At(1) == '*') {
       const auto end = FCode.find("*/", FPos + 2);
@@ -98,10 +104,6 @@ class TTokenizer {
       FLine += static_cast<int>(
           std::count(FCode.begin() + static_cast<long>(FPos), FCode.begin() + static_cast<long>(stop), '\n'));
       FPos = stop;
-    } else if (FCode.substr(FPos).starts_with("<!--") ||
-               (FCode.substr(FPos).starts_with("-->") && AtLineStart())) {
-      // Old pages wrap their script in an HTML comment; browsers read these markers as line comments.
-      SkipLine();
     } else if (c == '\'' || c == '"' || c == '`') {
       ReadString(c);
     } else if (c == '/' && RegexAllowed()) {
