@@ -32,8 +32,9 @@ struct TAttributeRule {
   TReferenceKind Kind;
 };
 
-constexpr std::array<TAttributeRule, 18> kRules = {{
+constexpr std::array<TAttributeRule, 19> kRules = {{
     {"a", "href", TReferenceKind::Link},
+    {"a", "xlink:href", TReferenceKind::Link},  // links inside inline SVG
     {"area", "href", TReferenceKind::Link},
     {"frame", "src", TReferenceKind::Frame},
     {"iframe", "src", TReferenceKind::Frame},

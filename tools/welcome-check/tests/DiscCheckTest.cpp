@@ -56,12 +56,15 @@ TEST_F(DiscCheck, FollowsLinksAndFramesOnTheDiscEachPageOnce) {
   Disc.Write("Help\\Welcome\\sub\\body.htm",
              "<iframe src=\"../top.html\"></iframe>\n<a href=\"/Help/Welcome/my%20page.html?x=1\">m</a>\n"
              "<a href=\"..\\..\\..\\eula.rtf\">licence</a>\n");
-  Disc.Write("Help\\Welcome\\my page.html", "<map><area href=\"javascript:ts_doit('VIEW_EULA')\"></map>");
+  Disc.Write("Help\\Welcome\\my page.html",
+             "<map><area href=\"javascript:ts_doit('VIEW_EULA')\"></map>\n"
+             "<svg><a xlink:href=\"javascript:ts_doit('INSTALL_APP')\"><text>i</text></a></svg>");
   const TCheckReport report = Check();
   EXPECT_EQ(report.Pages, (Strings{Page(kStart), "Help/Welcome/top.html", "Help/Welcome/sub/body.htm",
                                    "Help/Welcome/my page.html"}));
-  ASSERT_EQ(report.Commands.size(), 1u);
+  ASSERT_EQ(report.Commands.size(), 2u);
   EXPECT_EQ(report.Commands[0].Source, "area href");
+  EXPECT_EQ(report.Commands[1].Source, "a xlink:href");
   ExpectFindings(report.Findings, {});
 }
 
