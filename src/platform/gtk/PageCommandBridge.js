@@ -5,8 +5,8 @@
 // and area activations and window.open - and hands the URL text, exactly as the page wrote it, to the
 // launcher's before-navigate handler through a synchronous prompt() carrying `marker`. The launcher
 // answers "cancel" when it has handled the URL as a page command, "proceed" otherwise; a URL that
-// proceeds is then run here the way the engine would have run it, in its own frame and still inside
-// the user's gesture.
+// proceeds is left to the engine, which runs it as it always would, in its own frame and within the
+// user's gesture.
 //
 // A URL that a page script assigns to `location` cannot be caught. For those the script defines the
 // three page-command functions, which hand the same URL text to the launcher when the engine runs it.
@@ -15,44 +15,22 @@
 
   const nativePrompt = window.prompt.bind(window);
   const nativeOpen = window.open;
-  const globalEval = window.eval;
 
   // True when the launcher handled the URL, so that it must not run.
   const launcherHandles = (urlText) => nativePrompt(marker, urlText) !== 'proceed';
 
-  // The script of a `javascript:` URL as the engine would read it, or null for any other URL. The URL
-  // parser drops surrounding blanks and control characters and every tab and line break, and the
-  // scheme is not case-sensitive; the rest is percent-decoded.
-  const scriptOfUrl = (urlText) => {
-    const text = String(urlText).replace(/^[\u0000-\u0020]+|[\u0000-\u0020]+$/g, '').replace(/[\t\n\r]/g, '');
-    if (!/^javascript:/i.test(text)) return null;
-    return text.slice('javascript:'.length).replace(/(%[0-9A-Fa-f]{2})+/g, (escaped) => {
-      try {
-        return decodeURIComponent(escaped);
-      } catch (notUtf8) {
-        return escaped;
-      }
-    });
-  };
+  // Whether the engine reads a URL as a `javascript:` URL: its parser drops surrounding blanks and
+  // control characters and every tab and line break, and the scheme is not case-sensitive.
+  const isScriptUrl = (urlText) =>
+    /^javascript:/i.test(String(urlText).replace(/^[\u0000-\u0020]+/, '').replace(/[\t\n\r]/g, ''));
 
   // Above zero while a URL that the launcher let through runs: its page-command functions then
-  // belong to that URL, which the launcher has already decided.
+  // belong to that URL, which the launcher has already decided. The engine runs a link's URL as the
+  // click's default action, right after the event has been dispatched and before any other task.
   let runningDecidedUrl = 0;
-
-  const runScriptUrl = (script) => {
-    let result;
+  const quietUntilNextTask = () => {
     runningDecidedUrl++;
-    try {
-      result = globalEval(script);
-    } finally {
-      runningDecidedUrl--;
-    }
-    // A URL whose script ends in a string replaces the document with it, as a browser does.
-    if (typeof result === 'string') {
-      document.open();
-      document.write(result);
-      document.close();
-    }
+    setTimeout(() => runningDecidedUrl--, 0);
   };
 
   const rawHrefOf = (node) => {
@@ -81,11 +59,13 @@
     if (event.defaultPrevented) return;
     const urlText = linkTextOf(event);
     if (urlText === null) return;
-    const script = scriptOfUrl(urlText);
-    if (script === null) return;
-    event.preventDefault();
-    if (launcherHandles(urlText)) return;
-    runScriptUrl(script);
+    if (!isScriptUrl(urlText)) return;
+    if (launcherHandles(urlText)) {
+      event.preventDefault();
+      return;
+    }
+    // The engine runs the URL itself, in the link's frame and within the user's gesture.
+    quietUntilNextTask();
   };
 
   const isActivation = (event) =>
@@ -108,7 +88,7 @@
   }
 
   window.open = function open(url, ...rest) {
-    if (url !== undefined && url !== null && scriptOfUrl(url) !== null && launcherHandles(String(url))) {
+    if (url !== undefined && url !== null && isScriptUrl(url) && launcherHandles(String(url))) {
       return null;
     }
     return nativeOpen.call(this, url, ...rest);

@@ -13,6 +13,9 @@ void KeepEngineFromWritingFiles() {
   // ~/.cache/gstreamer-1.0. It has no switch for that, but it keeps the list in memory when the file
   // cannot be created, and no file or folder can ever be created below /proc.
   g_setenv("GST_REGISTRY_1_0", "/proc/self/no-gstreamer-registry/registry.bin", TRUE);
+  // GStreamer's code generator makes a temporary file in the runtime folder to hold the machine code
+  // it compiles; its plain-C fallbacks need none and are fast enough for a welcome page's sound.
+  g_setenv("ORC_CODE", "backup", TRUE);
   // The PulseAudio client creates a "pulse" folder in the runtime folder (and tries to start a sound
   // server) when it looks for the default server. Naming that same default server keeps it from both,
   // and a running sound server is found just the same.

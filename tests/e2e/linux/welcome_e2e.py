@@ -87,7 +87,7 @@ class Session:
     """A temporary disc with the launcher inside, a home and runtime folder of its own, and a folder
     for the markers that stub programs write."""
 
-    def __init__(self, launcher, files, executables=()):
+    def __init__(self, launcher, files):
         self.root = Path(tempfile.mkdtemp(prefix="welcome-e2e-"))
         self.disc = self.root / "disc"
         self.home = self.root / "home"
@@ -101,8 +101,6 @@ class Session:
             path = self.disc / relative
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_bytes(text if isinstance(text, bytes) else text.encode())
-            if relative in executables:
-                path.chmod(0o755)
         self.env = dict(os.environ, HOME=str(self.home), XDG_RUNTIME_DIR=str(self.runtime),
                         NO_AT_BRIDGE="1")
         for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
@@ -112,12 +110,35 @@ class Session:
     def marker(self, name):
         return self.markers / name
 
+    def add_stub(self, relative, marker_name):
+        """Puts a stub program on the disc; answers the marker it writes when started."""
+        path = self.disc / relative
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(stub(self.marker(marker_name)))
+        path.chmod(0o755)
+        return self.marker(marker_name)
+
     def start(self, wrapper=()):
-        process = subprocess.Popen([*wrapper, str(self.disc / "Welcome")], env=self.env,
-                                   start_new_session=True, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        with open(self.root / "launcher.log", "ab") as log:
+            process = subprocess.Popen([*wrapper, str(self.disc / "Welcome")], env=self.env,
+                                       start_new_session=True, stdout=log, stderr=log)
         self.processes.append(process)
         return process
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, failed, *_):
+        if failed is not None:
+            # What the screen showed when the scenario failed, for whoever reads the test log.
+            shot = Path(tempfile.gettempdir()) / f"welcome-e2e-{os.getpid()}.png"
+            if subprocess.run(["import", "-silent", "-window", "root", str(shot)],
+                              capture_output=True).returncode == 0:
+                print("screen at the failure:", shot, file=sys.stderr)
+            log = self.root / "launcher.log"
+            if log.exists():
+                print("launcher output:\n" + log.read_text(errors="replace"), file=sys.stderr)
+        self.close()
 
     def close(self):
         for process in self.processes:
@@ -210,8 +231,7 @@ SETTINGS = "System/info.ini"
 
 @scenario
 def second_start_exits_silently(launcher):
-    session = Session(launcher, {INDEX: page()})
-    try:
+    with Session(launcher, {INDEX: page()}) as session:
         first = session.start()
         window = wait_ready(session)
         second = session.start()
@@ -224,8 +244,6 @@ def second_start_exits_silently(launcher):
         third = session.start()
         key(wait_ready(session), "Escape")
         wait_exit(third)
-    finally:
-        session.close()
 
 
 @scenario
@@ -241,8 +259,7 @@ def caption_size_and_position(launcher):
         files = {INDEX: page(title="A page title that must not become the caption")}
         if settings is not None:
             files[SETTINGS] = settings
-        session = Session(launcher, files)
-        try:
+        with Session(launcher, files) as session:
             process = session.start()
             window = wait_ready(session, caption)
             left, top, width, height = geometry(window)
@@ -257,35 +274,27 @@ def caption_size_and_position(launcher):
             check(windows(f"^{caption}$") == [window], "the page title replaced the caption")
             key(window, "Escape")
             wait_exit(process)
-        finally:
-            session.close()
 
 
 @scenario
 def escape_closes_until_the_page_has_focus(launcher):
     for keys in ("Escape", "shift+Escape", "ctrl+Escape", "alt+Escape"):
-        session = Session(launcher, {INDEX: page()})
-        try:
+        with Session(launcher, {INDEX: page()}) as session:
             process = session.start()
             key(wait_ready(session), keys)
             wait_exit(process, f"{keys} to close the dialog")
-        finally:
-            session.close()
 
     # Once the user has clicked into the page, Escape is the page's.
     pressed = (0, 128, 0)
     listener = ("<script>addEventListener('keydown', (e) => { if (e.key === 'Escape') "
                 f"document.body.style.background = 'rgb{pressed}'; }});</script>")
-    session = Session(launcher, {INDEX: page(listener)})
-    try:
+    with Session(launcher, {INDEX: page(listener)}) as session:
         process = session.start()
         window = wait_ready(session)
         click(window, 400, 400)
         key(window, "Escape")
         wait_colour(window, pressed)
         stays_running(process)
-    finally:
-        session.close()
 
 
 @scenario
@@ -297,34 +306,24 @@ def installers_start_and_the_launcher_ends(launcher):
         ("INSTALL_APP", "App=Tools/Setup Main.run\n", "Install/Tools/Setup Main.run"),
     ]
     for word, settings, installer in cases:
-        session = Session(launcher, {INDEX: page(grid_link(0, "go", f"javascript:ts_doit('{word}')"))})
-        try:
-            marker = session.marker("installer")
-            files = {installer: stub(marker)}
+        with Session(launcher, {INDEX: page(grid_link(0, "go", f"javascript:ts_doit('{word}')"))}) as session:
+            marker = session.add_stub(installer, "installer")
             if settings:
-                files[SETTINGS] = settings
-            for relative, text in files.items():
-                (session.disc / relative).parent.mkdir(parents=True, exist_ok=True)
-                (session.disc / relative).write_text(text)
-                (session.disc / relative).chmod(0o755)
+                (session.disc / SETTINGS).parent.mkdir()
+                (session.disc / SETTINGS).write_text(settings)
             process = session.start()
             click(wait_ready(session), *link_centre(0))
             check(read_words(marker) == [str(session.disc / installer)], f"{installer} got arguments")
             wait_exit(process, "the launcher to close after starting the installer")
-        finally:
-            session.close()
 
 
 @scenario
 def missing_installer_keeps_the_dialog_open(launcher):
-    session = Session(launcher, {INDEX: page(grid_link(0, "go", "javascript:ts_doit('INSTALL_APP')"))})
-    try:
+    with Session(launcher, {INDEX: page(grid_link(0, "go", "javascript:ts_doit('INSTALL_APP')"))}) as session:
         process = session.start()
         click(wait_ready(session), *link_centre(0))
         stays_running(process)
         check(not windows("^(Warning|Error|Welcome)$"), "a message box appeared")
-    finally:
-        session.close()
 
 
 @scenario
@@ -336,13 +335,9 @@ def lesson_player(launcher):
         (["System/Coursetta.exe"], "System/Coursetta.exe"),
     ]
     for places, expected in cases:
-        session = Session(launcher, {INDEX: links})
-        try:
+        with Session(launcher, {INDEX: links}) as session:
             for place in places:
-                path = session.disc / place
-                path.parent.mkdir(parents=True, exist_ok=True)
-                path.write_text(stub(session.marker(place.replace("/", "_"))))
-                path.chmod(0o755)
+                session.add_stub(place, place.replace("/", "_"))
             process = session.start()
             window = wait_ready(session)
             click(window, *link_centre(0))
@@ -352,19 +347,14 @@ def lesson_player(launcher):
             stays_running(process, 0.5)
             others = [p for p in places if p != expected]
             check(not any(session.marker(p.replace("/", "_")).exists() for p in others), "the other player ran")
-        finally:
-            session.close()
 
-    session = Session(launcher, {INDEX: links})
-    try:
+    with Session(launcher, {INDEX: links}) as session:
         process = session.start()
         click(wait_ready(session), *link_centre(0))
         box = wait_window("^Error$")
         key(box, "Return")
         poll(lambda: not windows("^Error$"), "the error box to close")
         stays_running(process, 0.5)
-    finally:
-        session.close()
 
 
 def register_link_handler(session, marker):
@@ -395,8 +385,7 @@ ONLINE = ("unshare", "-n", "sh", "-c", 'ip link set lo up && ip route add defaul
 def web_link_online_opens_the_default_handler(launcher):
     links = page(grid_link(0, "https", "javascript:ts_weblink('https://example.com/a?b=c')"),
                  grid_link(1, "www", "javascript:ts_weblink('www.example.com/help')"))
-    session = Session(launcher, {INDEX: links})
-    try:
+    with Session(launcher, {INDEX: links}) as session:
         marker = session.marker("browser")
         register_link_handler(session, marker)
         process = session.start(ONLINE)
@@ -407,14 +396,11 @@ def web_link_online_opens_the_default_handler(launcher):
             marker.unlink()
         stays_running(process, 0.5)
         check(not windows("^Warning$"), "a warning appeared while online")
-    finally:
-        session.close()
 
 
 @scenario
 def web_link_offline_warns_and_opens_nothing(launcher):
-    session = Session(launcher, {INDEX: page(grid_link(0, "go", "javascript:ts_weblink('https://example.com/')"))})
-    try:
+    with Session(launcher, {INDEX: page(grid_link(0, "go", "javascript:ts_weblink('https://example.com/')"))}) as session:
         marker = session.marker("browser")
         register_link_handler(session, marker)
         process = session.start(OFFLINE)
@@ -424,8 +410,6 @@ def web_link_offline_warns_and_opens_nothing(launcher):
         poll(lambda: not windows("^Warning$"), "the warning to close")
         stays_running(process, 0.5)
         check(not marker.exists(), "the link was opened while offline")
-    finally:
-        session.close()
 
 
 @scenario
@@ -444,11 +428,8 @@ def every_kind_of_activation_reaches_the_launcher(launcher):
                 area_map, opener,
                 '<iframe src="frame.html" style="position:absolute;left:210px;top:170px;width:380px;'
                 'height:120px;border:0"></iframe>')
-    session = Session(launcher, {INDEX: body, "Help/Welcome/frame.html": frame})
-    try:
-        marker = session.marker("player")
-        (session.disc / "Coursetta.exe").write_text(stub(marker))
-        (session.disc / "Coursetta.exe").chmod(0o755)
+    with Session(launcher, {INDEX: body, "Help/Welcome/frame.html": frame}) as session:
+        marker = session.add_stub("Coursetta.exe", "player")
         process = session.start()
         window = wait_ready(session)
         wait_colour(window, (0, 0, 255), 210 + 370, 170 + 110)
@@ -471,28 +452,21 @@ def every_kind_of_activation_reaches_the_launcher(launcher):
         expect("keyboard", keyboard)
         stays_running(process, 0.2)
         check(not windows("^(Warning|Error)$"), "a message box appeared")
-    finally:
-        session.close()
 
 
 @scenario
 def script_links_that_are_no_commands_proceed(launcher):
     painted = (0, 128, 0)
-    two = page(title="Second page", ready=(128, 0, 0))
+    two = page(grid_link(0, "open", "javascript:window.open('popup.html')"), title="Second page",
+               ready=(128, 0, 0))
     popup = page(title="Popup page", ready=(0, 0, 128))
     body = page(
         grid_link(0, "capital", "JavaScript:ts_doit('INSTALL_APP');document.body.style.background="
-                                f"'rgb{painted}'"),
-        grid_link(1, "open", "javascript:window.open('popup.html')"),
-        grid_link(2, "navigate", "javascript:location.href='two.html'"))
-    session = Session(launcher, {INDEX: body, "Help/Welcome/two.html": two,
-                                 "Help/Welcome/popup.html": popup})
-    try:
-        marker = session.marker("installer")
-        installer = session.disc / "Install" / "Install.exe"
-        installer.parent.mkdir()
-        installer.write_text(stub(marker))
-        installer.chmod(0o755)
+                                f"'rgb{painted}';void 0"),
+        grid_link(1, "navigate", "javascript:location.href='two.html'"))
+    with Session(launcher, {INDEX: body, "Help/Welcome/two.html": two,
+                                 "Help/Welcome/popup.html": popup}) as session:
+        marker = session.add_stub("Install/Install.exe", "installer")
         process = session.start()
         window = wait_ready(session)
         # Written with capitals the scheme is no command: the link runs as script and installs nothing.
@@ -501,12 +475,10 @@ def script_links_that_are_no_commands_proceed(launcher):
         stays_running(process, 0.5)
         check(not marker.exists(), "the capital-letter link started the installer")
         click(window, *link_centre(1))
-        wait_window("^Popup page$")
-        click(window, *link_centre(2))
         wait_colour(window, (128, 0, 0))
-        check(windows("^Install Program$") == [window], "the page changed the caption")
-    finally:
-        session.close()
+        click(window, *link_centre(0))
+        wait_window("^Popup page$")
+        check(windows("^Install Program$") == [window], "a page changed the caption")
 
 
 def snapshot(*folders):
@@ -523,16 +495,16 @@ def snapshot(*folders):
 def a_whole_session_writes_nothing(launcher):
     tone = tone_wav()
     body = page(grid_link(0, "lesson", "javascript:tsShowYouTube('one')"),
-                grid_link(1, "missing", "javascript:ts_doit('INSTALL_APP')"),
+                grid_link(1, "missing", "javascript:ts_doit('INSTALL_EXTRA')"),
+                grid_link(2, "install", "javascript:ts_doit('INSTALL_APP')"),
                 '<audio autoplay loop src="tone.wav"></audio>'
                 '<video autoplay loop muted src="tone.wav" style="position:absolute;top:300px"></video>'
                 "<script>localStorage.setItem('k', 'v'); sessionStorage.setItem('k', 'v');"
                 "document.cookie = 'k=v; max-age=3600'; caches && caches.open('c');"
                 "indexedDB.open('db', 1);</script>")
-    session = Session(launcher, {INDEX: body, "Help/Welcome/tone.wav": tone, "Coursetta.exe": ""},
-                      executables=("Coursetta.exe",))
-    (session.disc / "Coursetta.exe").write_text(stub(session.marker("player")))
-    try:
+    with Session(launcher, {INDEX: body, "Help/Welcome/tone.wav": tone}) as session:
+        session.add_stub("Coursetta.exe", "player")
+        installer = session.add_stub("Install/Install.exe", "installer")
         before = snapshot(session.disc, session.home, session.runtime)
         process = session.start()
         window = wait_ready(session)
@@ -540,13 +512,12 @@ def a_whole_session_writes_nothing(launcher):
         click(window, *link_centre(0))
         read_words(session.marker("player"))
         click(window, *link_centre(1))
-        key(window, "Escape")
+        click(window, *link_centre(2))
+        read_words(installer)
         wait_exit(process)
         after = snapshot(session.disc, session.home, session.runtime)
         changed = sorted(set(before.items()) ^ set(after.items()))
         check(not changed, "the session wrote: " + ", ".join(path for path, _ in changed))
-    finally:
-        session.close()
 
 
 def tone_wav():
