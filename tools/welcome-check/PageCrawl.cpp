@@ -1,6 +1,7 @@
 #include "PageCrawl.h"
 
 #include <deque>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -21,6 +22,11 @@ const std::vector<std::string_view>& PageCommandFunctions() {
   return kFunctions;
 }
 
+struct TFileLookup {
+  fs::path Found;  // the file, or the one that differs only in letter case; empty when neither exists
+  bool Folder = false;
+};
+
 class TPageCrawler {
  public:
   TPageCrawler(fs::path discRoot, const std::string& discFolder, const TLauncherFacts& facts,
@@ -40,10 +46,22 @@ class TPageCrawler {
  private:
   // A page is known by its real path, so that links through linked folders cannot lead round forever.
   void Enqueue(const fs::path& page) {
+    const fs::path normal = page.lexically_normal();
+    if (!FSeenAddresses.insert(normal.string()).second) return;
     std::error_code error;
-    const fs::path real = fs::weakly_canonical(page, error);
-    if (FSeen.insert(error ? page.lexically_normal().string() : real.string()).second)
-      FQueue.push_back(page.lexically_normal());
+    const fs::path real = fs::weakly_canonical(normal, error);
+    if (FSeen.insert(error ? normal.string() : real.string()).second) FQueue.push_back(normal);
+  }
+
+  // Pages link to the same few files again and again; the disc does not change while it is checked.
+  const TFileLookup& Lookup(const fs::path& path) {
+    const auto [entry, added] = FLookups.try_emplace(path.string());
+    if (!added) return entry->second;
+    std::error_code error;
+    TFileLookup& lookup = entry->second;
+    lookup.Found = fs::exists(path, error) ? path : FindIgnoringCase(FRoot, path);
+    lookup.Folder = !lookup.Found.empty() && fs::is_directory(lookup.Found, error);
+    return lookup;
   }
 
   void Add(TSeverity severity, int line, std::string message, int command = -1) {
@@ -119,10 +137,9 @@ class TPageCrawler {
   }
 
   void FollowDiscFile(const TPageReference& reference, const fs::path& path, const std::string& shown) {
-    std::error_code error;
-    fs::path found = path;
-    if (!fs::exists(path, error)) {
-      found = FindIgnoringCase(FRoot, path);
+    const TFileLookup& lookup = Lookup(path);
+    const fs::path& found = lookup.Found;
+    if (found != path) {
       const bool followed = reference.Kind != TReferenceKind::Resource;
       if (found.empty()) {
         Add(followed ? TSeverity::Error : TSeverity::Warning, reference.Line,
@@ -133,7 +150,7 @@ class TPageCrawler {
           shown + " differs in letter case from the file " + DiscRelative(FRoot, found) +
               ": it is found on Windows only");
     }
-    if (fs::is_directory(found, error)) {
+    if (lookup.Folder) {
       if (reference.Kind != TReferenceKind::Resource)
         Add(TSeverity::Warning, reference.Line, shown + " leads to a folder, not a page");
       return;
@@ -144,7 +161,9 @@ class TPageCrawler {
   // One javascript: address, or a page command built from a call in script.
   int JudgeAddress(int line, const std::string& source, const std::string& url, TSeverity platformNote,
                    const std::string& platformMessage = {}) {
-    TVerdict verdict = JudgeNavigation(url, FFolder, FFacts);
+    auto [cached, added] = FVerdicts.try_emplace(url);
+    if (added) cached->second = JudgeNavigation(url, FFolder, FFacts);
+    TVerdict verdict = cached->second;
     const int index = static_cast<int>(FReport.Commands.size());
     FReport.Commands.push_back({.Page = FPage,
                                 .Line = line,
@@ -213,7 +232,10 @@ class TPageCrawler {
   const TLauncherFacts& FFacts;
   TCheckReport& FReport;
   std::deque<fs::path> FQueue;
-  std::set<std::string> FSeen;
+  std::set<std::string> FSeen;           // real paths of the pages queued so far
+  std::set<std::string> FSeenAddresses;  // and the paths they were reached by
+  std::map<std::string, TFileLookup> FLookups;
+  std::map<std::string, TVerdict> FVerdicts;
   std::string FPage;
   std::set<std::string> FOwnFunctions;  // page-command functions the current page defines itself
   TNeedCounts FNeeds{};

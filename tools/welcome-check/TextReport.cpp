@@ -1,6 +1,7 @@
 #include "TextReport.h"
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -75,39 +76,57 @@ void WriteFiles(const TCheckReport& report, const TWriter& out, std::ostream& te
       text << "  " << out.Label(finding.Severity) << "  " << finding.Message << "\n";
 }
 
-void WritePage(const TCheckReport& report, const std::string& page, const TWriter& out, std::ostream& text) {
-  text << "  " << out.Heading(page) << "\n";
-  // Commands and the problems that belong to no command, in the order of their lines.
-  struct TEntry {
-    int Line;
-    int Command;  // -1 for a page-level finding
-    size_t Finding;
-  };
-  std::vector<TEntry> entries;
+// Commands and the problems that belong to no command, by page, plus each command's own problems, so
+// that a disc with thousands of pages and commands is written in one pass.
+struct TPageEntry {
+  int Line;
+  int Command;  // -1 for a page-level finding
+  size_t Finding;
+};
+struct TPageIndex {
+  std::map<std::string, std::vector<TPageEntry>> Entries;
+  std::vector<std::vector<size_t>> CommandFindings;
+};
+
+TPageIndex IndexPages(const TCheckReport& report) {
+  TPageIndex index;
+  index.CommandFindings.resize(report.Commands.size());
   for (size_t i = 0; i < report.Commands.size(); ++i)
-    if (report.Commands[i].Page == page) entries.push_back({report.Commands[i].Line, static_cast<int>(i), 0});
+    index.Entries[report.Commands[i].Page].push_back({report.Commands[i].Line, static_cast<int>(i), 0});
   for (size_t i = 0; i < report.Findings.size(); ++i) {
     const auto& finding = report.Findings[i];
-    if (finding.Area == TArea::Pages && finding.File == page && finding.Command < 0)
-      entries.push_back({finding.Line, -1, i});
+    if (finding.Command >= 0 && static_cast<size_t>(finding.Command) < report.Commands.size())
+      index.CommandFindings[static_cast<size_t>(finding.Command)].push_back(i);
+    else if (finding.Area == TArea::Pages)
+      index.Entries[finding.File].push_back({finding.Line, -1, i});
   }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const TEntry& a, const TEntry& b) { return a.Line < b.Line; });
-  if (entries.empty()) text << "    nothing for the launcher on this page\n";
-  for (const auto& entry : entries) {
-    const std::string where = Padded("line " + std::to_string(entry.Line), 9);
+  for (auto& [page, entries] : index.Entries)
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const TPageEntry& a, const TPageEntry& b) { return a.Line < b.Line; });
+  return index;
+}
+
+void WritePage(const TCheckReport& report, const TPageIndex& index, const std::string& page,
+               const TWriter& out, std::ostream& text) {
+  text << "  " << out.Heading(page) << "\n";
+  const auto found = index.Entries.find(page);
+  if (found == index.Entries.end()) {
+    text << "    nothing for the launcher on this page\n";
+    return;
+  }
+  const std::string indent(4 + 9 + 2, ' ');
+  for (const auto& entry : found->second) {
+    text << "    " << Padded("line " + std::to_string(entry.Line), 9) << "  ";
     if (entry.Command < 0) {
       const auto& finding = report.Findings[entry.Finding];
-      text << "    " << where << "  " << out.Label(finding.Severity) << "  " << finding.Message << "\n";
+      text << out.Label(finding.Severity) << "  " << finding.Message << "\n";
       continue;
     }
     const auto& command = report.Commands[static_cast<size_t>(entry.Command)];
-    text << "    " << where << "  " << command.Source << "  " << Visible(command.Url) << "\n";
-    text << "    " << std::string(9, ' ') << "  -> " << command.Outcome << "\n";
-    for (const auto& finding : report.Findings)
-      if (finding.Command == entry.Command)
-        text << "    " << std::string(9, ' ') << "  " << out.Label(finding.Severity) << "  "
-             << finding.Message << "\n";
+    text << command.Source << "  " << Visible(command.Url) << "\n";
+    text << indent << "-> " << command.Outcome << "\n";
+    for (const size_t i : index.CommandFindings[static_cast<size_t>(entry.Command)])
+      text << indent << out.Label(report.Findings[i].Severity) << "  " << report.Findings[i].Message << "\n";
   }
 }
 
@@ -120,7 +139,8 @@ std::string FormatTextReport(const TCheckReport& report, bool colour) {
   WriteSettings(report, out, text);
   WriteFiles(report, out, text);
   text << "\n" << out.Heading("Pages") << "  " << report.Pages.size() << " reachable from the start page\n";
-  for (const auto& page : report.Pages) WritePage(report, page, out, text);
+  const TPageIndex index = IndexPages(report);
+  for (const auto& page : report.Pages) WritePage(report, index, page, out, text);
 
   const int errors = report.Count(TSeverity::Error);
   const int warnings = report.Count(TSeverity::Warning);
