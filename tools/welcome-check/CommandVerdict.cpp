@@ -69,10 +69,7 @@ bool Recognised(std::string_view url) { return MatchPageCommand(url).Command != 
 
 // Why an address that names a page-command function is not recognised, or empty when it names none.
 std::string WhyNotRecognised(std::string_view url) {
-  const std::string lower = LowerAscii(url);
-  std::string_view meant;
-  for (const auto prefix : kPrefixes)
-    if (lower.find(LowerAscii(FunctionNameOf(prefix))) != std::string::npos) meant = prefix;
+  const std::string_view meant = MeantPrefixOf(url);
   if (meant.empty()) return {};
   const std::string form = std::string(meant) + "...')";
 
@@ -197,6 +194,13 @@ std::string_view FunctionNameOf(std::string_view prefix) {
   prefix.remove_prefix(std::min(prefix.size(), kSchemeColon.size()));
   if (prefix.ends_with(kOpen)) prefix.remove_suffix(kOpen.size());
   return prefix;
+}
+
+std::string_view MeantPrefixOf(std::string_view text) {
+  const std::string lower = LowerAscii(text);
+  for (const auto prefix : kPrefixes)
+    if (lower.find(LowerAscii(FunctionNameOf(prefix))) != std::string::npos) return prefix;
+  return {};
 }
 
 TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, const TLauncherFacts& facts) {

@@ -33,4 +33,7 @@ TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, co
 // The script function a page-command prefix names ("ts_doit" for the doit prefix).
 std::string_view FunctionNameOf(std::string_view prefix);
 
+// The page-command prefix whose function the text names, in any letter case; empty when it names none.
+std::string_view MeantPrefixOf(std::string_view text);
+
 }  // namespace welcome::check

@@ -159,8 +159,8 @@ class TPageCrawler {
   }
 
   // One javascript: address, or a page command built from a call in script.
-  int JudgeAddress(int line, const std::string& source, const std::string& url, TSeverity platformNote,
-                   const std::string& platformMessage = {}) {
+  void JudgeAddress(int line, const std::string& source, const std::string& url, TSeverity platformNote,
+                    const std::string& platformMessage = {}) {
     auto [cached, added] = FVerdicts.try_emplace(url);
     if (added) cached->second = JudgeNavigation(url, FFolder, FFacts);
     TVerdict verdict = cached->second;
@@ -178,13 +178,12 @@ class TPageCrawler {
     if (meant && platformNote != TSeverity::Info)
       Add(platformNote, line,
           platformMessage.empty()
-              ? "a page command in a " + source +
-                    " address runs as script in the Linux launcher and works there only through its fallback "
+              ? "a page command as the address of " + source +
+                    " runs as script in the Linux launcher and works there only through its fallback "
                     "functions; use a link"
               : platformMessage,
           index);
     for (auto& problem : verdict.Problems) Add(problem.Severity, line, std::move(problem.Message), index);
-    return index;
   }
 
   void JudgeScript(const TPageScript& script) {
@@ -193,7 +192,7 @@ class TPageCrawler {
     for (const auto& text : scan.Strings) {
       if (!IsScriptAddress(text.Value)) continue;
       if (text.Joined) {
-        if (MatchPageCommand(text.Value).Handled || LowerAscii(text.Value).find("ts") != std::string::npos)
+        if (!MeantPrefixOf(text.Value).empty())
           Add(TSeverity::Info, lineOf(text.Line),
               "a page command built at run time (\"" + Visible(text.Value) + "\" + ...) cannot be checked");
         continue;
