@@ -157,7 +157,12 @@ HRESULT TBrowserEventSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*
   if (member != DISPID_BEFORENAVIGATE2 || !parameters || !FOwner) return S_OK;
   const TBeforeNavigateArguments arguments = BeforeNavigateArgumentsOf(*parameters);
   if (!arguments.Cancel) return S_OK;
-  if (FOwner->BeforeNavigate2(VariantText(arguments.Url))) *arguments.Cancel = VARIANT_TRUE;
+  // Copying the URL may fail for want of memory; nothing may unwind into the control.
+  try {
+    if (FOwner->BeforeNavigate2(VariantText(arguments.Url))) *arguments.Cancel = VARIANT_TRUE;
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
   return S_OK;
 }
 

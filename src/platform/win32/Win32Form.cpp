@@ -5,6 +5,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/win32/Win32Toolkit.h"
+#include "platform/win32/WindowObject.h"
 
 namespace welcome::win32 {
 namespace {
@@ -39,7 +40,7 @@ bool RegisterFormClasses(HINSTANCE instance, HICON icon, HICON smallIcon) {
   form.hIcon = icon;
   form.hIconSm = smallIcon;
   form.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  form.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  form.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   form.lpszClassName = kFormClass;
   WNDCLASSEXA panel = form;
   panel.lpfnWndProc = &PanelProc;
@@ -68,7 +69,7 @@ TWin32Form::TWin32Form(TWin32Toolkit& application, const TFormDescription& descr
 
 TWin32Form::~TWin32Form() {
   FApplication.MainFormGone(*this);
-  if (FWindow) SetWindowLongPtrA(FWindow.Get(), GWLP_USERDATA, 0);
+  if (FWindow) ForgetWindowObject(FWindow.Get());
 }
 
 void TWin32Form::SetCaption(const std::string& caption) { SetWindowTextA(FWindow.Get(), caption.c_str()); }
@@ -147,11 +148,7 @@ bool TWin32Form::PreTranslate(MSG& message) {
 }
 
 LRESULT CALLBACK TWin32Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* form = reinterpret_cast<TWin32Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto* form = WindowObject<TWin32Form>(window, message, lParam);
   if (!form) return DefWindowProcA(window, message, wParam, lParam);
   return form->HandleMessage(window, message, wParam, lParam);
 }

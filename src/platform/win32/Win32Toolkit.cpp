@@ -5,6 +5,7 @@
 #include "platform/win32/FloatingPoint.h"
 #include "platform/win32/Win32BrowserView.h"
 #include "platform/win32/Win32Form.h"
+#include "platform/win32/WindowObject.h"
 
 namespace welcome::win32 {
 namespace {
@@ -44,7 +45,7 @@ std::unique_ptr<TWin32Toolkit> TWin32Toolkit::Create() {
 }
 
 TWin32Toolkit::~TWin32Toolkit() {
-  if (FWindow) SetWindowLongPtrA(FWindow.Get(), GWLP_USERDATA, 0);
+  if (FWindow) ForgetWindowObject(FWindow.Get());
 }
 
 void TWin32Toolkit::SetTitle(const std::string& title) {
@@ -113,11 +114,7 @@ void TWin32Toolkit::Dispatch(MSG& message) {
 }
 
 LRESULT CALLBACK TWin32Toolkit::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* toolkit = reinterpret_cast<TWin32Toolkit*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto* toolkit = WindowObject<TWin32Toolkit>(window, message, lParam);
   if (!toolkit) return DefWindowProcA(window, message, wParam, lParam);
   return toolkit->HandleMessage(window, message, wParam, lParam);
 }

@@ -36,14 +36,15 @@
 
 // After windows.h, which it builds on.
 #include <exdispid.h>
+#if defined(__x86_64__)
 #include <xmmintrin.h>
+#endif
 
 namespace welcome::win32 {
 namespace {
 
 constexpr DWORD kPollMs = 20;
 constexpr DWORD kEventTimeoutMs = 10000;
-constexpr DWORD kMarkerTimeoutMs = 10000;
 
 class TChecks {
  public:
@@ -57,6 +58,16 @@ class TChecks {
  private:
   bool FFailed = false;
 };
+
+bool FloatingPointExceptionsMasked() {
+#if defined(__x86_64__)
+  return (_mm_getcsr() & _MM_MASK_MASK) == _MM_MASK_MASK;
+#else
+  unsigned short controlWord = 0;
+  __asm__ __volatile__("fnstcw %0" : "=m"(controlWord));
+  return controlWord == 0x133F;
+#endif
+}
 
 std::string Printable(std::string text) {
   std::replace(text.begin(), text.end(), '\r', '|');
@@ -327,7 +338,8 @@ class TBoxWatcher {
     if (process != GetCurrentProcessId() || std::string_view(className) != "#32770" ||
         !IsWindowVisible(window))
       return TRUE;
-    auto& watcher = *reinterpret_cast<TBoxWatcher*>(self);
+    // EnumWindows hands its context back as an integer.
+    auto& watcher = *reinterpret_cast<TBoxWatcher*>(self);  // NOLINT(performance-no-int-to-ptr)
     if (std::find(watcher.FHandled.begin(), watcher.FHandled.end(), window) != watcher.FHandled.end())
       return TRUE;
     watcher.FHandled.push_back(window);
@@ -579,9 +591,8 @@ int Navigate(const std::string& group, bool verbose) {
       if (real->Terminated()) break;
       run.Run(test);
     }
-    checks.Check(
-        (_mm_getcsr() & _MM_MASK_MASK) == _MM_MASK_MASK,
-        "every SSE floating-point exception is masked after the dialog's creation and its navigations");
+    checks.Check(FloatingPointExceptionsMasked(),
+                 "floating-point exceptions are masked after the dialog's creation and its navigations");
     if (group.starts_with("install")) {
       checks.Check(run.PumpUntil([&] { return real->Terminated(); }),
                    "the dialog closed after starting the installer");
