@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "LinuxCommandLine.h"
 #include "TextMatch.h"
 #include "dialog/DiscLayout.h"
 #include "dialog/PageCommand.h"
@@ -104,7 +105,8 @@ void JudgeWebLink(const std::string& link, TVerdict& verdict) {
   verdict.Outcome = "opens " + InQuotes(target) + " in the default web browser (a warning when offline)";
 }
 
-void JudgeLesson(const std::string& lesson, const std::string& discFolder, bool hasEnd, TVerdict& verdict) {
+void JudgeLesson(const std::string& url, const std::string& lesson, const std::string& discFolder,
+                 bool hasEnd, TVerdict& verdict) {
   verdict.Need = TNeed::LessonPlayer;
   if (lesson.empty()) {
     verdict.Outcome = "cancelled; no lesson argument, so nothing happens";
@@ -121,6 +123,18 @@ void JudgeLesson(const std::string& lesson, const std::string& discFolder, bool 
   }
   verdict.Outcome =
       "starts the lesson player " + player.substr(discFolder.size()) + " with " + InQuotes(lesson);
+  // The argument is appended to the player's path unquoted; Windows hands the line to the player as it
+  // is, the Linux launcher splits it into words by the shell's rules first.
+  if (!LinuxLauncherCanSplit(CommandLineFor(discFolder, url)))
+    verdict.Problems.push_back(
+        {TSeverity::Warning,
+         "the Linux launcher cannot split this lesson argument into words (an unbalanced "
+         "quotation mark), so nothing starts there"});
+  else if (lesson.find_first_of("\"'\\") != std::string::npos)
+    verdict.Problems.push_back(
+        {TSeverity::Info,
+         "quotation marks and backslashes in a lesson argument are read by different rules "
+         "by the Windows and the Linux launcher"});
 }
 
 std::string NearestDoitWord(const std::string& word) {
@@ -214,7 +228,7 @@ TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, co
       break;
     case TPageCommand::Lesson:
       verdict.Command = FunctionNameOf(kLessonPrefix);
-      JudgeLesson(match.Argument, discFolder, hasEnd, verdict);
+      JudgeLesson(std::string(url), match.Argument, discFolder, hasEnd, verdict);
       break;
     case TPageCommand::Doit:
       verdict.Command = FunctionNameOf(kDoitPrefix);

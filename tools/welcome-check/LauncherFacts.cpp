@@ -20,4 +20,21 @@ TLauncherFacts LearnLauncherFacts(const std::string& discFolder) {
           .StartPage = dialog.StartPage()};
 }
 
+std::string CommandLineFor(const std::string& discFolder, const std::string& url) {
+  // Another dialog on the same disc reads the same settings; the names are put back all the same.
+  const std::string appName = InstallAppName;
+  const std::string extraName = InstallExtraName;
+  THeadlessToolkit toolkit;
+  std::string commandLine;
+  {
+    TDvdWelcomeDlg dialog(toolkit, discFolder);
+    dialog.HandlePageCommand(url);
+    for (const auto& call : toolkit.RecordingDesktop.Calls)
+      if (call.Kind == TDesktopCall::TKind::RunCommandLine) commandLine = call.Target;
+  }
+  InstallAppName = appName;
+  InstallExtraName = extraName;
+  return commandLine;
+}
+
 }  // namespace welcome::check

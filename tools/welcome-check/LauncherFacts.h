@@ -16,4 +16,7 @@ struct TLauncherFacts {
 // The folder must end with a separator, as the launcher's own folder does.
 TLauncherFacts LearnLauncherFacts(const std::string& discFolder);
 
+// The command line the launcher starts for a navigation to the address, or empty when it starts none.
+std::string CommandLineFor(const std::string& discFolder, const std::string& url);
+
 }  // namespace welcome::check

@@ -129,5 +129,27 @@ TEST(CommandVerdictPlayer, ThePlayerBesideTheProgramWins) {
   EXPECT_EQ(verdict.Outcome, "starts the lesson player Coursetta.exe with \"intro\"");
 }
 
+TEST(CommandVerdictPlayer, QuotesInALessonArgumentAreSplitDifferentlyOnLinux) {
+  TTempDisc disc;
+  disc.Write("Coursetta.exe", "");
+  const TLauncherFacts facts = LearnLauncherFacts(disc.Folder());
+  const struct {
+    std::string Url;
+    size_t Problems;
+    TSeverity Severity;
+  } cases[] = {
+      {"javascript:tsShowYouTube('intro --chapter 2')", 0, TSeverity::Info},
+      {"javascript:tsShowYouTube('\"intro one\" 2')", 1, TSeverity::Info},
+      {"javascript:tsShowYouTube('it\"s')", 1, TSeverity::Warning},
+  };
+  for (const auto& c : cases) {
+    const TVerdict verdict = JudgeNavigation(c.Url, disc.Folder(), facts);
+    ASSERT_EQ(verdict.Problems.size(), c.Problems) << c.Url;
+    if (c.Problems > 0) {
+      EXPECT_EQ(verdict.Problems[0].Severity, c.Severity) << c.Url;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace welcome::check::testing
