@@ -14,6 +14,7 @@ import argparse
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -247,6 +248,15 @@ def second_start_exits_silently(launcher):
 
 
 @scenario
+def any_holder_of_the_name_keeps_the_launcher_from_starting(launcher):
+    with Session(launcher, {INDEX: page()}) as session, socket.socket(socket.AF_UNIX) as holder:
+        holder.bind("\0TessalineMutex_tsHelpViewer")
+        process = session.start()
+        wait_exit(process, "the launcher to end at once")
+        check(not windows("^Install Program$"), "the launcher showed its window")
+
+
+@scenario
 def caption_size_and_position(launcher):
     cases = [
         # settings file, caption expected
@@ -256,7 +266,9 @@ def caption_size_and_position(launcher):
         ("Title=\n", "Install Program"),
     ]
     for settings, caption in cases:
-        files = {INDEX: page(title="A page title that must not become the caption")}
+        # Larger than the view both ways, so that the engine would show both scroll bars.
+        files = {INDEX: page('<div style="width:3000px;height:3000px"></div>',
+                             title="A page title that must not become the caption")}
         if settings is not None:
             files[SETTINGS] = settings
         with Session(launcher, files) as session:
@@ -272,6 +284,10 @@ def caption_size_and_position(launcher):
                   "the window can be resized: " + props)
             check("_NET_WM_WINDOW_TYPE_DIALOG" in props, "not a dialog window: " + props)
             check(windows(f"^{caption}$") == [window], "the page title replaced the caption")
+            # Where the engine draws its scroll bars (thin overlay bars along the right and bottom edge
+            # while the page is new) the page shows.
+            for x, y in ((CLIENT_WIDTH - 5, 60), (100, CLIENT_HEIGHT - 5)):
+                check(pixel(window, x, y) == READY, f"a scroll bar shows at {x}, {y}")
             key(window, "Escape")
             wait_exit(process)
 
