@@ -1,6 +1,7 @@
 #include "FilesCheck.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "DiscLinks.h"
 #include "dialog/DiscLayout.h"
@@ -8,6 +9,17 @@
 
 namespace welcome::check {
 namespace {
+
+// A script written for the Linux launcher must be allowed to run: it is started directly, not through a
+// shell, and a disc copied without its permissions loses them.
+bool IsScriptThatCannotRun(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  char head[2] = {};
+  if (!file.read(head, sizeof head) || head[0] != '#' || head[1] != '!') return false;
+  std::error_code error;
+  const auto permissions = std::filesystem::status(path, error).permissions();
+  return !error && (permissions & std::filesystem::perms::owner_exec) == std::filesystem::perms::none;
+}
 
 std::string UseNote(bool present, int usedBy) {
   if (usedBy == 0) return "no page asks for it";
@@ -28,6 +40,13 @@ void CheckFiles(const std::string& discFolder, const TLauncherFacts& facts, cons
                             .Present = present,
                             .UsedBy = usedBy,
                             .Note = need == TNeed::None ? std::string() : UseNote(present, usedBy)});
+    if (present && need != TNeed::None && need != TNeed::Licence && IsScriptThatCannotRun(path))
+      report.Findings.push_back({.Severity = TSeverity::Warning,
+                                 .Area = TArea::Files,
+                                 .File = report.Files.back().Path,
+                                 .Message = "the " + std::string(role) + " " + report.Files.back().Path +
+                                            " is a script without permission to run: the Linux launcher "
+                                            "cannot start it"});
     return report.Files.back();
   };
 

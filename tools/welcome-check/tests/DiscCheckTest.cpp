@@ -153,6 +153,17 @@ TEST_F(DiscCheck, FilesSayWhoNeedsThemAndWhichPlayerWins) {
   EXPECT_NE(report.Files[4].Note.find("wins over System/Coursetta.exe"), std::string::npos);
 }
 
+TEST_F(DiscCheck, AScriptPlayerMustBeAllowedToRun) {
+  Disc.Write(kStart, "<a href=\"javascript:tsShowYouTube('intro')\">a</a>");
+  Disc.Write("Coursetta.exe", "#!/bin/sh\nexit 0\n");
+  namespace fs = std::filesystem;
+  fs::permissions(Disc.PathOf("Coursetta.exe"), fs::perms::owner_read | fs::perms::owner_write);
+  ExpectFindings(Check().Findings,
+                 {{W, 0, "lesson player Coursetta.exe is a script without permission to run"}});
+  fs::permissions(Disc.PathOf("Coursetta.exe"), fs::perms::owner_exec, fs::perm_options::add);
+  ExpectFindings(Check().Findings, {});
+}
+
 TEST_F(DiscCheck, InstallerNamesFromTheSettingsAreTheOnesChecked) {
   Disc.Write("System\\info.ini", "App=sub\\setup.exe\r\n");
   Disc.Write(kStart, "<a href=\"javascript:ts_doit('INSTALL_APP')\">a</a>");
