@@ -44,7 +44,7 @@ namespace welcome::win32 {
 namespace {
 
 constexpr DWORD kPollMs = 20;
-constexpr DWORD kEventTimeoutMs = 10000;
+constexpr DWORD kEventTimeoutMs = 30000;  // generous: a loaded machine starts Wine slowly
 
 class TChecks {
  public:

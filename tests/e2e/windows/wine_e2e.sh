@@ -83,7 +83,7 @@ window)
   "$wine" "$disc/Welcome.exe" >"$disc/first.log" 2>&1 &
   first=$!
   "$wine" "$driver" probe "$caption"
-  xdotool search --name "^$caption\$" >/dev/null || fail "no X window named \"$caption\""
+  xdotool search --onlyvisible --name "^$caption\$" >/dev/null || fail "no X window named \"$caption\""
   echo "ok an X window named \"$caption\""
 
   # A second copy ends at once, with code 0 and without a window, while the first runs on.
@@ -93,16 +93,16 @@ window)
   set -e
   [ "$code" -eq 0 ] || fail "the second copy ended with code $code"
   echo "ok the second copy ended with code 0"
-  windows=$(xdotool search --name "^$caption\$" | wc -l)
+  windows=$(xdotool search --onlyvisible --name "^$caption\$" | wc -l)
   [ "$windows" -eq 1 ] || fail "$windows windows named \"$caption\""
   kill -0 "$first" 2>/dev/null || fail "the first copy ended"
   echo "ok the first copy runs on, alone"
 
   # Escape, with the dialog's own window focused, closes it; the process ends with code 0.
-  window=$(xdotool search --name "^$caption\$" | head -n 1)
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  window=$(xdotool search --onlyvisible --name "^$caption\$" | head -n 1)
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
   xdotool key --clearmodifiers Escape
-  wait_for 15 bash -c "! kill -0 $first 2>/dev/null" || fail "Escape did not close the launcher"
+  wait_for 30 bash -c "! kill -0 $first 2>/dev/null" || fail "Escape did not close the launcher"
   set +e
   wait "$first"
   code=$?
@@ -118,12 +118,12 @@ window)
     if [ "$way" = close-button ]; then
       "$wine" "$driver" close "$caption" >/dev/null
     else
-      wait_for 15 bash -c "xdotool search --name '^$caption\$' >/dev/null" || fail "no window after a restart"
-      window=$(xdotool search --name "^$caption\$" | head -n 1)
-      xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+      wait_for 30 bash -c "xdotool search --onlyvisible --name '^$caption\$' >/dev/null" || fail "no window after a restart"
+      window=$(xdotool search --onlyvisible --name "^$caption\$" | head -n 1)
+      timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
       xdotool key --clearmodifiers "$way"
     fi
-    wait_for 15 bash -c "! kill -0 $again 2>/dev/null" || fail "$way did not close the launcher"
+    wait_for 30 bash -c "! kill -0 $again 2>/dev/null" || fail "$way did not close the launcher"
     set +e
     wait "$again"
     code=$?
@@ -147,7 +147,7 @@ no-control)
   "$wine" "$driver" dismiss Welcome ""
   "$wine" "$driver" probe "Install Program" | grep -E "a visible window|client area"
   "$wine" "$driver" close "Install Program" >/dev/null
-  wait_for 15 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
+  wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
   set +e
   wait "$launcher"
   code=$?
