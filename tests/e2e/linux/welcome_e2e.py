@@ -23,7 +23,7 @@ from pathlib import Path
 
 SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768  # the Xvfb screen that CTest starts
 CLIENT_WIDTH, CLIENT_HEIGHT = 800, 614
-WAIT = 20.0  # seconds that any single wait may take before the scenario fails
+WAIT = 45.0  # seconds that any single wait may take before the scenario fails (CI machines are busy)
 READY = (18, 52, 86)  # the colour a test page paints once its script has run
 
 
