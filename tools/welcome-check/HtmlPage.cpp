@@ -96,11 +96,14 @@ class TPageWalker {
   void Visit(xmlNode* element) {
     const std::string name = LowerAscii(View(element->name));
     const int line = static_cast<int>(xmlGetLineNo(element));
+    const size_t firstReference = FPage.References.size();
+    std::string clickHandler;
     for (xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
       const std::string attributeName = LowerAscii(View(attribute->name));
       const TXmlText value(xmlNodeListGetString(element->doc, attribute->children, 1));
       const std::string text(View(value.get()));
       if (attributeName.starts_with("on") && attributeName.size() > 2) {
+        if (attributeName == "onclick") clickHandler = text;
         FPage.Scripts.push_back({.Source = attributeName, .Code = text, .Line = line});
         continue;
       }
@@ -112,6 +115,8 @@ class TPageWalker {
             {.Kind = rule.Kind, .Source = std::move(source), .Value = text, .Line = line});
       }
     }
+    for (size_t i = firstReference; i < FPage.References.size(); ++i)
+      FPage.References[i].ClickHandler = clickHandler;
     if (name == "meta") VisitMeta(element, line);
     if (name == "script") VisitScript(element, line);
   }

@@ -22,6 +22,7 @@ struct TPageReference {
   std::string Source{};  // "a href", "iframe src", ...
   std::string Value{};
   int Line = 0;
+  std::string ClickHandler{};  // the element's onclick code, which runs before a link is followed
 };
 
 // Script that the page runs: an inline handler attribute or a script element's text.

@@ -112,6 +112,10 @@ class TPageCrawler {
         return;
       case TLinkTarget::TKind::Script:
         if (reference.Kind == TReferenceKind::Resource) return;
+        if (reference.Kind == TReferenceKind::Link && !reference.ClickHandler.empty()) {
+          JudgeLinkWithHandler(reference);
+          return;
+        }
         JudgeAddress(reference.Line, reference.Source, reference.Value,
                      reference.Kind == TReferenceKind::Link ? TSeverity::Info : TSeverity::Warning);
         return;
@@ -132,6 +136,26 @@ class TPageCrawler {
         return;
       case TLinkTarget::TKind::DiscFile:
         FollowDiscFile(reference, target.Path, shown);
+        return;
+    }
+  }
+
+  // Both launchers see a link's address only when its click handler lets the click through.
+  void JudgeLinkWithHandler(const TPageReference& reference) {
+    switch (ScanScript(reference.ClickHandler, PageCommandFunctions()).CancelsClick) {
+      case TClickCancel::Never:
+        JudgeAddress(reference.Line, reference.Source, reference.Value, TSeverity::Info);
+        return;
+      case TClickCancel::Sometimes:
+        JudgeAddress(reference.Line, reference.Source, reference.Value, TSeverity::Info);
+        Add(TSeverity::Info, reference.Line,
+            "the link's onclick handler may cancel the click; then nothing happens",
+            static_cast<int>(FReport.Commands.size()) - 1);
+        return;
+      case TClickCancel::Always:
+        JudgeAddress(
+            reference.Line, reference.Source, reference.Value, TSeverity::Warning,
+            "the link's onclick handler always cancels the click, so the launcher never sees this address");
         return;
     }
   }

@@ -240,11 +240,40 @@ bool IsPunct(const std::vector<TToken>& tokens, size_t i, std::string_view text)
   return i < tokens.size() && tokens[i].Kind == TTokenKind::Punct && tokens[i].Text == text;
 }
 
+// "return false" or a preventDefault() call cancels the click; only at the handler's top level and with
+// no condition before it does it cancel every click.
+TClickCancel CancelsClick(const std::vector<TToken>& tokens) {
+  int depth = 0;
+  bool conditional = false;
+  TClickCancel cancels = TClickCancel::Never;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const auto& token = tokens[i];
+    if (token.Kind == TTokenKind::Punct) {
+      if (token.Text == "{") ++depth;
+      if (token.Text == "}") --depth;
+      if (token.Text == "?" || token.Text == "&" || token.Text == "|") conditional = true;
+      continue;
+    }
+    if (token.Kind != TTokenKind::Identifier) continue;
+    if (token.Text == "if" || token.Text == "switch" || token.Text == "while" || token.Text == "for" ||
+        token.Text == "try")
+      conditional = true;
+    const bool returnsFalse = token.Text == "return" && i + 1 < tokens.size() &&
+                              tokens[i + 1].Kind == TTokenKind::Identifier && tokens[i + 1].Text == "false";
+    const bool prevents = token.Text == "preventDefault" && IsPunct(tokens, i + 1, "(");
+    if (!returnsFalse && !prevents) continue;
+    if (depth == 0 && !conditional) return TClickCancel::Always;
+    cancels = TClickCancel::Sometimes;
+  }
+  return cancels;
+}
+
 }  // namespace
 
 TScriptScan ScanScript(std::string_view code, const std::vector<std::string_view>& functions) {
   const std::vector<TToken> tokens = TTokenizer(code).Run();
   TScriptScan scan;
+  scan.CancelsClick = CancelsClick(tokens);
   for (size_t i = 0; i < tokens.size(); ++i) {
     const auto& token = tokens[i];
     if (token.Kind == TTokenKind::String) {

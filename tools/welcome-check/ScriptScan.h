@@ -25,9 +25,13 @@ struct TScriptCall {
   std::string Argument{};
 };
 
+// Whether a click handler keeps the click from following its link.
+enum class TClickCancel { Never, Sometimes, Always };
+
 struct TScriptScan {
   std::vector<TScriptString> Strings{};
-  std::vector<TScriptCall> Calls{};  // only of the functions asked for
+  std::vector<TScriptCall> Calls{};                 // only of the functions asked for
+  TClickCancel CancelsClick = TClickCancel::Never;  // "return false" or preventDefault(), read as a handler
 };
 
 TScriptScan ScanScript(std::string_view code, const std::vector<std::string_view>& functions);

@@ -114,6 +114,20 @@ TEST_F(DiscCheck, CommandsInScriptWorkOnlyThroughTheLinuxFallback) {
   EXPECT_EQ(report.Commands.size(), 5u);  // three commands, a window.open link and javascript:void(0)
 }
 
+TEST_F(DiscCheck, AClickHandlerThatCancelsTheClickKeepsTheLinkFromTheLauncher) {
+  Disc.Write(
+      kStart,
+      "<a href=\"javascript:ts_doit('INSTALL_APP')\" onclick=\"track(); return false;\">a</a>\n"
+      "<a href=\"javascript:ts_doit('INSTALL_APP')\" onclick=\"event.preventDefault()\">b</a>\n"
+      "<a href=\"javascript:ts_doit('INSTALL_APP')\" onclick=\"if (!confirm('Sure?')) return false;\">c</a>\n"
+      "<a href=\"javascript:ts_doit('INSTALL_APP')\" onclick=\"track(); /* return false */\">d</a>\n"
+      "<a href=\"javascript:void(0)\" onclick=\"return false\">e</a>\n");
+  const TCheckReport report = Check();
+  ExpectFindings(report.Findings, {{W, 1, "always cancels the click"},
+                                   {W, 2, "always cancels the click"},
+                                   {TSeverity::Info, 3, "may cancel the click"}});
+}
+
 TEST_F(DiscCheck, APageThatDefinesTheFunctionItselfIsTrusted) {
   Disc.Write(
       kStart,

@@ -58,5 +58,24 @@ TEST(ScriptScan, FindsCallsAndDefinitionsOfTheNamedFunctionsOnly) {
   EXPECT_EQ(scan.Calls[3].Line, 5);
 }
 
+TEST(ScriptScan, KnowsWhetherAClickHandlerCancelsTheClick) {
+  const struct {
+    const char* Code;
+    TClickCancel Cancels;
+  } cases[] = {
+      {"return false", TClickCancel::Always},
+      {"track(); return false;", TClickCancel::Always},
+      {"event.preventDefault();", TClickCancel::Always},
+      {"if (busy) return false;", TClickCancel::Sometimes},
+      {"return busy ? false : true", TClickCancel::Never},
+      {"ok() && event.preventDefault()", TClickCancel::Sometimes},
+      {"function f() { return false; }", TClickCancel::Sometimes},
+      {"track(); // return false", TClickCancel::Never},
+      {"return 'return false'", TClickCancel::Never},
+      {"", TClickCancel::Never},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScanScript(c.Code, kFunctions).CancelsClick, c.Cancels) << c.Code;
+}
+
 }  // namespace
 }  // namespace welcome::check::testing
