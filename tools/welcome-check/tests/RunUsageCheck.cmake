@@ -1,0 +1,17 @@
+# cmake -DCHECKER=... -DFILE=<a file that is not a folder> -P RunUsageCheck.cmake
+function(expect code message)
+  execute_process(COMMAND ${CHECKER} ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE result)
+  if(NOT result EQUAL code)
+    message(FATAL_ERROR "welcome-check ${ARGN}: exit ${result}, expected ${code}")
+  endif()
+  string(FIND "${out}${err}" "${message}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "welcome-check ${ARGN}: no \"${message}\" in\n${out}${err}")
+  endif()
+endfunction()
+
+expect(64 "usage: welcome-check")
+expect(64 "is not a folder" ${FILE})
+expect(64 "usage: welcome-check" --frobnicate .)
+expect(64 "usage: welcome-check" a b)
+expect(0 "Exit code: 0 clean, 1 warnings, 2 errors" --help)
