@@ -24,7 +24,7 @@ TCheckReport CheckDisc(const std::string& discFolder) {
   CheckSettings(folder, facts, report);
 
   TNeedCounts needs{};
-  const fs::path startPage = FindIgnoringCase(root, facts.StartPage);
+  const fs::path startPage = FindFileIgnoringCase(root, facts.StartPage);
   if (!startPage.empty()) {
     TLauncherFacts crawlFacts = facts;
     crawlFacts.StartPage = startPage.string();

@@ -4,6 +4,7 @@
 
 #include "TextMatch.h"
 #include "dialog/PageCommand.h"
+#include "util/FileUtils.h"
 
 namespace welcome::check {
 namespace {
@@ -105,6 +106,11 @@ fs::path FindIgnoringCase(const fs::path& discRoot, const fs::path& path) {
     found = match;
   }
   return found;
+}
+
+fs::path FindFileIgnoringCase(const fs::path& discRoot, const fs::path& path) {
+  fs::path found = FindIgnoringCase(discRoot, path);
+  return found.empty() || !FileExists(found.string()) ? fs::path() : found;
 }
 
 std::string DiscRelative(const fs::path& discRoot, const fs::path& path) {

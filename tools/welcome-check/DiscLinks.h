@@ -33,6 +33,10 @@ TLinkTarget ResolveDiscLink(const std::filesystem::path& discRoot, const std::fi
 std::filesystem::path FindIgnoringCase(const std::filesystem::path& discRoot,
                                        const std::filesystem::path& path);
 
+// The same for a file: a folder of that name does not count, as it does not for the launcher.
+std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& discRoot,
+                                           const std::filesystem::path& path);
+
 // The path relative to the disc's root, with this platform's separators.
 std::string DiscRelative(const std::filesystem::path& discRoot, const std::filesystem::path& path);
 

@@ -53,7 +53,7 @@ void CheckFiles(const std::string& discFolder, const TLauncherFacts& facts, cons
   TDiscFile& start = add("start page", facts.StartPage, TNeed::None);
   if (!start.Present) {
     const auto root = std::filesystem::path(discFolder).parent_path();
-    const auto found = FindIgnoringCase(root, facts.StartPage);
+    const auto found = FindFileIgnoringCase(root, facts.StartPage);
     if (found.empty()) {
       report.Findings.push_back({.Severity = TSeverity::Error,
                                  .Area = TArea::Files,

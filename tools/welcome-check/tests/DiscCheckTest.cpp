@@ -145,6 +145,13 @@ TEST_F(DiscCheck, AMissingStartPageIsAnErrorAndNoPageIsChecked) {
   EXPECT_TRUE(report.Pages.empty());
 }
 
+TEST_F(DiscCheck, AFolderInPlaceOfTheStartPageIsNoStartPage) {
+  Disc.MakeFolder(kStart);
+  const TCheckReport report = Check();
+  ExpectFindings(report.Findings, {{E, 0, "the start page is missing"}});
+  EXPECT_TRUE(report.Pages.empty());
+}
+
 TEST_F(DiscCheck, AStartPageInOtherLetterCaseIsFoundOnWindowsOnly) {
   Disc.Write("help\\welcome\\Index.html", "<a href=\"javascript:ts_doit('INSTALL_APP')\">a</a>");
   const TCheckReport report = Check();
