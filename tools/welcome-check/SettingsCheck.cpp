@@ -1,7 +1,9 @@
 #include "SettingsCheck.h"
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "TextMatch.h"
 #include "dialog/DiscLayout.h"
