@@ -60,11 +60,12 @@ def link(name, href, left, top, tag="a"):
 
 
 def page(*body, title="Test page", ready=READY):
-    r, g, b = ready
+    """A test page that paints `ready` once loaded (or, with ready=None, leaves that to its body)."""
+    paint = "" if ready is None else (
+        "<script>addEventListener('load', () => document.body.style.background = "
+        f"'rgb({ready[0]},{ready[1]},{ready[2]})');</script>")
     return ("<!DOCTYPE html><html><head><meta charset='utf-8'><title>" + title + "</title></head>"
-            "<body style='margin:0;background:#fff'>" + "".join(body) +
-            "<script>addEventListener('load', () => document.body.style.background = "
-            f"'rgb({r},{g},{b})');</script></body></html>")
+            "<body style='margin:0;background:#fff'>" + "".join(body) + paint + "</body></html>")
 
 
 def link_centre(index):
@@ -510,21 +511,25 @@ def snapshot(*folders):
 @scenario
 def a_whole_session_writes_nothing(launcher):
     tone = tone_wav()
+    media_ready = (0, 96, 0)
     body = page(grid_link(0, "lesson", "javascript:tsShowYouTube('one')"),
                 grid_link(1, "missing", "javascript:ts_doit('INSTALL_EXTRA')"),
                 grid_link(2, "install", "javascript:ts_doit('INSTALL_APP')"),
-                '<audio autoplay loop src="tone.wav"></audio>'
+                '<audio id="sound" autoplay loop src="tone.wav"></audio>'
                 '<video autoplay loop muted src="tone.wav" style="position:absolute;top:300px"></video>'
+                "<script>document.getElementById('sound').addEventListener('canplay', () => "
+                f"document.body.style.background = 'rgb{media_ready}');</script>"
                 "<script>localStorage.setItem('k', 'v'); sessionStorage.setItem('k', 'v');"
-                "document.cookie = 'k=v; max-age=3600'; caches && caches.open('c');"
-                "indexedDB.open('db', 1);</script>")
+                "document.cookie = 'k=v; max-age=3600'; indexedDB.open('db', 1);"
+                "if (window.caches) caches.open('c');</script>", ready=None)
     with Session(launcher, {INDEX: body, "Help/Welcome/tone.wav": tone}) as session:
         session.add_stub("Coursetta.exe", "player")
         installer = session.add_stub("Install/Install.exe", "installer")
         before = snapshot(session.disc, session.home, session.runtime)
         process = session.start()
-        window = wait_ready(session)
-        time.sleep(2)  # let the media framework start and play for a moment
+        # The media framework has started and read the sound once the page paints this colour; the
+        # storage the page asked for has been written by then, if anything were written at all.
+        window = wait_ready(session, colour=media_ready)
         click(window, *link_centre(0))
         read_words(session.marker("player"))
         click(window, *link_centre(1))
