@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/ApplicationIcon.h"
 #include "platform/gtk/GtkBrowserView.h"
 #include "platform/gtk/GtkForm.h"
 #include "platform/gtk/GtkPanel.h"
@@ -20,9 +21,19 @@ TGObjectPtr<WebKitWebContext> MakeEphemeralContext() {
   return context;
 }
 
+// The task bar and the window show the application's icon; the icon file's largest picture is used.
+void SetApplicationIcon() {
+  const TGObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("ico", nullptr));
+  if (!loader) return;
+  const bool read = gdk_pixbuf_loader_write(loader.get(), kApplicationIcon, sizeof kApplicationIcon, nullptr);
+  if (!gdk_pixbuf_loader_close(loader.get(), nullptr) || !read) return;
+  GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader.get());  // owned by the loader
+  if (icon != nullptr) gtk_window_set_default_icon(icon);
+}
+
 }  // namespace
 
-TGtkToolkit::TGtkToolkit() : FWebContext(MakeEphemeralContext()) {}
+TGtkToolkit::TGtkToolkit() : FWebContext(MakeEphemeralContext()) { SetApplicationIcon(); }
 
 TGtkToolkit::~TGtkToolkit() = default;
 

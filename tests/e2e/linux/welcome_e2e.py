@@ -284,6 +284,7 @@ def caption_size_and_position(launcher):
             check("minimum size: 800 by 614" in props and "maximum size: 800 by 614" in props,
                   "the window can be resized: " + props)
             check("_NET_WM_WINDOW_TYPE_DIALOG" in props, "not a dialog window: " + props)
+            check("Icon (" in run("xprop", "-id", window, "_NET_WM_ICON").stdout, "the window has no icon")
             check(windows(f"^{caption}$") == [window], "the page title replaced the caption")
             # Where the engine draws its scroll bars (thin overlay bars along the right and bottom edge
             # while the page is new) the page shows.
