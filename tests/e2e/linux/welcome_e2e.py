@@ -265,6 +265,8 @@ def caption_size_and_position(launcher):
         ("Title=Caption From Settings\r\n", "Caption From Settings"),
         ("title=Lower Case Key=Kept Whole\n", "Lower Case Key=Kept Whole"),
         ("Title=\n", "Install Program"),
+        # A disc made on Windows: its code page, not UTF-8.
+        (b"Title=Caf\xe9 Setup\r\n", "Caf\u00e9 Setup"),
     ]
     for settings, caption in cases:
         # Larger than the view both ways, so that the engine would show both scroll bars.
