@@ -95,6 +95,7 @@ class TPageCrawler {
         }
         break;
       }
+    FBase = base;
     for (const auto& reference : page.References) Follow(reference, base);
     FOwnFunctions.clear();
     for (const auto& script : page.Scripts)
@@ -214,7 +215,16 @@ class TPageCrawler {
     const TScriptScan scan = ScanScript(script.Code, PageCommandFunctions());
     const auto lineOf = [&script](int codeLine) { return script.Line + codeLine - 1; };
     for (const auto& text : scan.Strings) {
-      if (!IsScriptAddress(text.Value)) continue;
+      if (!IsScriptAddress(text.Value)) {
+        // A page that script goes to is reached like a linked one.
+        if (text.Navigates && !text.Joined)
+          Follow({.Kind = TReferenceKind::Link,
+                  .Source = script.Source,
+                  .Value = text.Value,
+                  .Line = lineOf(text.Line)},
+                 FBase);
+        continue;
+      }
       if (text.Joined) {
         if (!MeantPrefixOf(text.Value).empty())
           Add(TSeverity::Info, lineOf(text.Line),
@@ -260,6 +270,7 @@ class TPageCrawler {
   std::map<std::string, TFileLookup> FLookups;
   std::map<std::string, TVerdict> FVerdicts;
   std::string FPage;
+  fs::path FBase;                       // where the current page's relative addresses start
   std::set<std::string> FOwnFunctions;  // page-command functions the current page defines itself
   TNeedCounts FNeeds{};
 };

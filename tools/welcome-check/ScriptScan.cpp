@@ -268,6 +268,20 @@ TClickCancel CancelsClick(const std::vector<TToken>& tokens) {
   return cancels;
 }
 
+bool IsIdentifier(const std::vector<TToken>& tokens, size_t i, std::string_view text) {
+  return i < tokens.size() && tokens[i].Kind == TTokenKind::Identifier && tokens[i].Text == text;
+}
+
+// "location = '...'", "x.href = '...'", "location.assign('...')", "location.replace('...')".
+bool IsLocationValue(const std::vector<TToken>& tokens, size_t i) {
+  if (i >= 2 && IsPunct(tokens, i - 1, "=") &&
+      (IsIdentifier(tokens, i - 2, "location") || IsIdentifier(tokens, i - 2, "href")))
+    return true;
+  return i >= 4 && IsPunct(tokens, i - 1, "(") &&
+         (IsIdentifier(tokens, i - 2, "assign") || IsIdentifier(tokens, i - 2, "replace")) &&
+         IsPunct(tokens, i - 3, ".") && IsIdentifier(tokens, i - 4, "location");
+}
+
 }  // namespace
 
 TScriptScan ScanScript(std::string_view code, const std::vector<std::string_view>& functions) {
@@ -280,8 +294,11 @@ TScriptScan ScanScript(std::string_view code, const std::vector<std::string_view
       const bool joined = (i > 0 && IsPunct(tokens, i - 1, "+")) || IsPunct(tokens, i + 1, "+");
       const bool openArgument = i >= 2 && IsPunct(tokens, i - 1, "(") &&
                                 tokens[i - 2].Kind == TTokenKind::Identifier && tokens[i - 2].Text == "open";
-      scan.Strings.push_back(
-          {.Value = token.Text, .Line = token.Line, .Joined = joined, .OpenArgument = openArgument});
+      scan.Strings.push_back({.Value = token.Text,
+                              .Line = token.Line,
+                              .Joined = joined,
+                              .OpenArgument = openArgument,
+                              .Navigates = openArgument || IsLocationValue(tokens, i)});
       continue;
     }
     if (token.Kind != TTokenKind::Identifier || !IsPunct(tokens, i + 1, "(")) continue;

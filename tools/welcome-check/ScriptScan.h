@@ -15,6 +15,7 @@ struct TScriptString {
   int Line = 1;               // 1-based within the code
   bool Joined = false;        // a "+" before or after it: part of a text built at run time
   bool OpenArgument = false;  // the first argument of an open(...) call
+  bool Navigates = false;     // opened, or assigned to location or href: an address the page goes to
 };
 
 struct TScriptCall {

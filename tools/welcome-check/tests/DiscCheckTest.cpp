@@ -75,6 +75,21 @@ TEST_F(DiscCheck, AFolderLinkedIntoItselfIsVisitedOnce) {
   EXPECT_EQ(report.Pages, Strings{Page(kStart)});
 }
 
+TEST_F(DiscCheck, PagesThatScriptGoesToAreReachedToo) {
+  Disc.Write(kStart,
+             "<button onclick=\"location.href = 'tour.html'\">Tour</button>\n"
+             "<script>\n"
+             "function help() { window.open('help.html', 'help'); }\n"
+             "function later() { location.replace('gone.html'); }\n"
+             "var name = 'not-a-page.html'; if (x == 'other.html') {}\n"
+             "</script>\n");
+  Disc.Write("Help\\Welcome\\tour.html", "");
+  Disc.Write("Help\\Welcome\\help.html", "");
+  const TCheckReport report = Check();
+  EXPECT_EQ(report.Pages, (Strings{Page(kStart), "Help/Welcome/tour.html", "Help/Welcome/help.html"}));
+  ExpectFindings(report.Findings, {{E, 4, "gone.html, which is not on the disc"}});
+}
+
 TEST_F(DiscCheck, ReportsLinksToFilesThatAreNotThere) {
   Disc.Write(kStart,
              "<p>\n<a href=\"gone.html\">x</a>\n<img src=\"pics/logo.png\">\n<a href=\"TOUR.HTML\">t</a>\n"

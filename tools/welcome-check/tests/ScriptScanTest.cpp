@@ -38,6 +38,17 @@ TEST(ScriptScan, KnowsLinesJoinsAndOpenArguments) {
   EXPECT_FALSE(scan.Strings[1].Joined);
 }
 
+TEST(ScriptScan, KnowsWhichTextsAreAddressesThePageGoesTo) {
+  const auto scan = ScanScript(
+      "location = 'a.html'; top.location.href = 'b.html'; location.assign('c.html');\n"
+      "window.open('d.html'); x = 'e.html'; if (location == 'f.html') {} f('g.html');",
+      kFunctions);
+  std::vector<std::string> navigates;
+  for (const auto& s : scan.Strings)
+    if (s.Navigates) navigates.push_back(s.Value);
+  EXPECT_EQ(navigates, (std::vector<std::string>{"a.html", "b.html", "c.html", "d.html"}));
+}
+
 TEST(ScriptScan, FindsCallsAndDefinitionsOfTheNamedFunctionsOnly) {
   const auto scan = ScanScript(
       "function ts_doit(w) {}\n"
