@@ -21,7 +21,6 @@ import tempfile
 import time
 from pathlib import Path
 
-SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768  # the Xvfb screen that CTest starts
 CLIENT_WIDTH, CLIENT_HEIGHT = 800, 614
 WAIT = 45.0  # seconds that any single wait may take before the scenario fails (CI machines are busy)
 READY = (18, 52, 86)  # the colour a test page paints once its script has run
@@ -172,6 +171,18 @@ def geometry(window):
             int(values["Width"]), int(values["Height"]))
 
 
+def screen_size():
+    info = run("xwininfo", "-root").stdout
+    values = dict(line.strip().partition(":")[::2] for line in info.splitlines() if ":" in line)
+    return int(values["Width"]), int(values["Height"])
+
+
+def centred_position(width, height):
+    """Where the dialog belongs: centred on the screen, but never above or left of its corner."""
+    screen_width, screen_height = screen_size()
+    return max(0, (screen_width - width) // 2), max(0, (screen_height - height) // 2)
+
+
 def pixel(window, x, y):
     left, top, _, _ = geometry(window)
     out = run("import", "-silent", "-window", "root", "-crop", f"1x1+{left + x}+{top + y}", "txt:-").stdout
@@ -185,10 +196,10 @@ def wait_colour(window, colour, x=CLIENT_WIDTH - 5, y=CLIENT_HEIGHT - 5):
     poll(lambda: pixel(window, x, y) == colour, f"the page to paint {colour}")
 
 
-def wait_ready(session, caption="Install Program", colour=READY):
+def wait_ready(session, caption="Install Program", colour=READY, at=(CLIENT_WIDTH - 5, CLIENT_HEIGHT - 5)):
     """Waits for the dialog's window and for its page to have run its script."""
     window = wait_window(f"^{caption}$")
-    wait_colour(window, colour)
+    wait_colour(window, colour, *at)
     return window
 
 
@@ -279,8 +290,7 @@ def caption_size_and_position(launcher):
             window = wait_ready(session, caption)
             left, top, width, height = geometry(window)
             check((width, height) == (CLIENT_WIDTH, CLIENT_HEIGHT), f"client area is {width} x {height}")
-            check((left, top) == ((SCREEN_WIDTH - width) // 2, (SCREEN_HEIGHT - height) // 2),
-                  f"window is at {left}, {top}, not centred")
+            check((left, top) == centred_position(width, height), f"window is at {left}, {top}, not centred")
             props = run("xprop", "-id", window, "WM_CLASS", "WM_NORMAL_HINTS", "_NET_WM_WINDOW_TYPE").stdout
             check('"Welcome", "Welcome"' in props, "window class is not Welcome: " + props)
             check("minimum size: 800 by 614" in props and "maximum size: 800 by 614" in props,
@@ -294,6 +304,20 @@ def caption_size_and_position(launcher):
                 check(pixel(window, x, y) == READY, f"a scroll bar shows at {x}, {y}")
             key(window, "Escape")
             wait_exit(process)
+
+
+@scenario
+def small_screen_puts_the_dialog_in_the_corner(launcher):
+    """Runs on a screen smaller than the dialog."""
+    check(screen_size()[0] < CLIENT_WIDTH, "this scenario needs a screen narrower than the dialog")
+    with Session(launcher, {INDEX: page()}) as session:
+        process = session.start()
+        window = wait_ready(session, at=(300, 300))  # the part of the dialog that the screen shows
+        left, top, width, height = geometry(window)
+        check((left, top, width, height) == (0, 0, CLIENT_WIDTH, CLIENT_HEIGHT),
+              f"the dialog is at {left}, {top}, {width} x {height}")
+        key(window, "Escape")
+        wait_exit(process)
 
 
 @scenario
