@@ -1,6 +1,7 @@
 #include "platform/gtk/GtkBrowserView.h"
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 #include "platform/HandlerGuard.h"
@@ -32,21 +33,26 @@ std::string JavaScriptStringLiteral(std::string_view text) {
   return literal + "\"";
 }
 
+struct TUserScriptUnref {
+  void operator()(WebKitUserScript* script) const noexcept { webkit_user_script_unref(script); }
+};
+struct TUserStyleSheetUnref {
+  void operator()(WebKitUserStyleSheet* style) const noexcept { webkit_user_style_sheet_unref(style); }
+};
+
 TGObjectPtr<WebKitUserContentManager> MakeUserContent() {
   TGObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   // The bridge file is one function expression, called here with the marker it is to use.
   const std::string bridge =
       std::string(kPageCommandBridgeScript) + "(" + JavaScriptStringLiteral(kBridgeMarker) + ");";
-  WebKitUserScript* script =
+  const std::unique_ptr<WebKitUserScript, TUserScriptUnref> script(
       webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content.get(), script);
-  webkit_user_script_unref(script);
-  WebKitUserStyleSheet* style =
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(content.get(), script.get());
+  const std::unique_ptr<WebKitUserStyleSheet, TUserStyleSheetUnref> style(
       webkit_user_style_sheet_new(kNoScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                  WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
-  webkit_user_content_manager_add_style_sheet(content.get(), style);
-  webkit_user_style_sheet_unref(style);
+                                  WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
+  webkit_user_content_manager_add_style_sheet(content.get(), style.get());
   return content;
 }
 
