@@ -75,6 +75,29 @@ std::string Printable(std::string text) {
   return text;
 }
 
+BOOL CALLBACK CountButton(HWND child, LPARAM count) {
+  char className[32] = {};
+  GetClassNameA(child, className, sizeof(className));
+  if (std::string_view(className) == "Button")
+    ++*reinterpret_cast<int*>(count);  // NOLINT(performance-no-int-to-ptr)
+  return TRUE;
+}
+
+// Which system icon a message box shows (its icon control is 0x14 on Windows, 0x440 in Wine) and how
+// many buttons it has.
+std::string LookOf(HWND box) {
+  HWND iconControl = GetDlgItem(box, 0x440);
+  if (!iconControl) iconControl = GetDlgItem(box, 0x14);
+  const auto icon = reinterpret_cast<HICON>(SendMessageA(iconControl, STM_GETICON, 0, 0));  // NOLINT
+  const char* iconName = icon == nullptr                              ? "no icon"
+                         : icon == LoadIcon(nullptr, IDI_EXCLAMATION) ? "exclamation"
+                         : icon == LoadIcon(nullptr, IDI_HAND)        ? "error"
+                                                                      : "another icon";
+  int buttons = 0;
+  EnumChildWindows(box, &CountButton, reinterpret_cast<LPARAM>(&buttons));
+  return std::string(iconName) + ", " + std::to_string(buttons) + (buttons == 1 ? " button" : " buttons");
+}
+
 // ---- probe and close: another process's dialog -------------------------------------------------
 
 HWND FindDialog(const std::string& caption) {
@@ -168,6 +191,9 @@ int DismissBox(const std::string& caption, const std::string& expectedText) {
   GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
   checks.Check(std::string_view(text).find(expectedText) != std::string_view::npos,
                "it says " + expectedText + " (says " + Printable(text) + ")");
+  // Icon handles are the process's own, so only the buttons can be told from here.
+  const std::string look = LookOf(box);
+  checks.Check(look.ends_with(", 1 button"), "it has one button (" + look + ")");
   PostMessageA(box, WM_KEYDOWN, VK_ESCAPE, 0);
   checks.Check(WaitFor([&] { return !IsWindow(box); }), "Escape closes it");
   return checks.ExitCode();
@@ -300,6 +326,7 @@ class TEngineObserver final : public TComObject<IDispatch> {
 struct TBoxSeen {
   std::string Caption;
   std::string Text;
+  std::string Look;  // its icon and buttons, as "exclamation, 1 button"
 };
 
 class TBoxWatcher {
@@ -346,7 +373,8 @@ class TBoxWatcher {
     char text[1024] = {};
     GetDlgItemTextA(window, 0xFFFF, text, sizeof(text));
     AcquireSRWLockExclusive(&watcher.FLock);
-    watcher.FSeen.push_back({WindowText(window), text});
+    TBoxSeen seen{WindowText(window), text, LookOf(window)};
+    watcher.FSeen.push_back(std::move(seen));
     ReleaseSRWLockExclusive(&watcher.FLock);
     PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
     return TRUE;
@@ -369,6 +397,7 @@ struct TCase {
   std::string NoMarker{};    // a marker file that must not be written
   std::string Box{};         // caption of the message box that must appear
   std::string BoxText{};     // its text, lines joined with "|"
+  std::string BoxLook{};     // its icon and buttons
 };
 
 std::string Expand(std::string text, const std::string& disc) {
@@ -399,7 +428,8 @@ std::vector<TCase> CasesOf(const std::string& group) {
          .Request = "IsConnected",
          .Box = "Warning",
          .BoxText = "Internet Connection Required...|Please connect to the Internet and try again|"
-                    "http://example.com/news"},
+                    "http://example.com/news",
+         .BoxLook = "exclamation, 1 button"},
         {.Url = "javascript:ts_weblink('http://example.com/news'", .Cancelled = false},
         {.Url = "javascript:void(0)", .Cancelled = false},
     };
@@ -408,7 +438,8 @@ std::vector<TCase> CasesOf(const std::string& group) {
              .Cancelled = true,
              .Request = "MessageBox Error",
              .Box = "Error",
-             .BoxText = "Unable to find lesson player"}};
+             .BoxText = "Unable to find lesson player",
+             .BoxLook = "error, 1 button"}};
   if (group == "install_app")
     return {{.Url = "javascript:ts_doit('INSTALL_APP')",
              .Cancelled = true,
@@ -517,6 +548,9 @@ class TNavigateRun {
           one && boxes.front().Caption == test.Box && Printable(boxes.front().Text) == test.BoxText,
           url + ": box \"" + test.Box + "\" saying " + test.BoxText +
               (one ? " (saw \"" + boxes.front().Caption + "\": " + Printable(boxes.front().Text) + ")" : ""));
+      if (one)
+        FChecks.Check(boxes.front().Look == test.BoxLook,
+                      url + ": the box shows " + test.BoxLook + " (shows " + boxes.front().Look + ")");
     }
 
     // A cancelled navigation must leave no trace in the control: the next one that goes ahead is
