@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "platform/gtk/GObjectPtr.h"
 #include "platform/gtk/GtkText.h"
@@ -13,9 +15,21 @@
 namespace welcome {
 namespace {
 
-bool IsExecutableFile(const std::string& path) {
+// A program that this system can start by itself: an executable regular file that is a native
+// binary or a script naming its interpreter. Discs are often mounted with every file marked
+// executable, and a document so marked must go to its viewer, never to a shell.
+bool IsProgramFile(const std::string& path) {
   struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || access(path.c_str(), X_OK) != 0)
+    return false;
+  std::ifstream file(path, std::ios::binary);
+  char magic[4] = {};
+  file.read(magic, sizeof magic);
+  const std::string_view start(magic, static_cast<size_t>(file.gcount()));
+  return start.starts_with(
+             "\x7f"
+             "ELF") ||
+         start.starts_with("#!");
 }
 
 // Starts a program and lets it run on its own. The child is reaped when it ends, so a player that
@@ -56,9 +70,8 @@ void OpenWithDefaultHandler(const std::string& target) {
 void TGioDesktop::ShellOpen(TWindowHandle /*owner*/, const std::string& /*verb*/, const std::string& file,
                             TShowMode /*show*/) {
   if (file.empty()) return;
-  // An installer is a program of the disc: start it as it is, with no shell between. A disc mounted
-  // with every file marked executable may hand us a document too; it goes to its handler instead.
-  if (IsExecutableFile(file)) {
+  // An installer is a program of the disc: start it as it is, with no shell between.
+  if (IsProgramFile(file)) {
     gchar* argv[] = {const_cast<gchar*>(file.c_str()), nullptr};
     if (SpawnDetached(argv)) return;
   }

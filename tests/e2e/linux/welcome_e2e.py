@@ -400,21 +400,50 @@ def lesson_player(launcher):
         stays_running(process, 0.5)
 
 
-def register_link_handler(session, marker):
-    """Makes a stub the desktop's default handler for web links, through the XDG folders."""
-    handler = session.root / "handler.sh"
+def register_default_handler(session, marker, types, field="%u"):
+    """Makes a stub the desktop's default handler for `types` (MIME types, x-scheme-handler/...),
+    through the XDG folders."""
+    name = f"handler-{marker.name}"
+    handler = session.root / f"{name}.sh"
     handler.write_text(stub(marker))
     handler.chmod(0o755)
     data, config = session.root / "data", session.root / "config"
-    (data / "applications").mkdir(parents=True)
-    config.mkdir()
-    (data / "applications" / "test-browser.desktop").write_text(
-        "[Desktop Entry]\nType=Application\nName=Test browser\n"
-        f"Exec={handler} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
-    (config / "mimeapps.list").write_text(
-        "[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n"
-        "x-scheme-handler/https=test-browser.desktop\n")
+    (data / "applications").mkdir(parents=True, exist_ok=True)
+    config.mkdir(exist_ok=True)
+    (data / "applications" / f"{name}.desktop").write_text(
+        f"[Desktop Entry]\nType=Application\nName={name}\nExec={handler} {field}\n"
+        f"MimeType={';'.join(types)};\n")
+    defaults = config / "mimeapps.list"
+    lines = defaults.read_text() if defaults.exists() else "[Default Applications]\n"
+    defaults.write_text(lines + "".join(f"{kind}={name}.desktop\n" for kind in types))
     session.env.update(XDG_DATA_HOME=str(data), XDG_CONFIG_HOME=str(config))
+
+
+def register_link_handler(session, marker):
+    register_default_handler(session, marker, ["x-scheme-handler/http", "x-scheme-handler/https"])
+
+
+@scenario
+def licence_opens_in_the_default_viewer(launcher):
+    cases = [
+        # file mode of the licence: a disc may be mounted with every file marked executable
+        0o644,
+        0o755,
+    ]
+    for mode in cases:
+        with Session(launcher, {INDEX: page(grid_link(0, "licence", "javascript:ts_doit('VIEW_EULA')"))}) as session:
+            viewer = session.marker("viewer")
+            ran = session.marker("ran-as-a-program")
+            licence = session.disc / "eula.rtf"
+            # Should anything run the licence as a shell script, the script leaves a marker behind.
+            licence.write_text(f"touch '{ran}'\n{{\\rtf1 Licence}}\n")
+            licence.chmod(mode)
+            register_default_handler(session, viewer, ["application/rtf", "text/rtf"], "%f")
+            process = session.start()
+            click(wait_ready(session), *link_centre(0))
+            check(read_words(viewer)[1:] == [str(licence)], f"the viewer got {viewer.read_text()!r}")
+            stays_running(process, 0.5)
+            check(not ran.exists(), "the licence was run as a program")
 
 
 # A network namespace of its own: offline has no route at all; online has a default route, which is
