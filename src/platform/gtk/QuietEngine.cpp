@@ -16,6 +16,13 @@ void KeepEngineFromWritingFiles() {
   // GStreamer's code generator makes a temporary file in the runtime folder to hold the machine code
   // it compiles; its plain-C fallbacks need none and are fast enough for a welcome page's sound.
   g_setenv("ORC_CODE", "backup", TRUE);
+  // Where no PulseAudio server answers, GStreamer's automatic sound output tries JACK next, and the
+  // JACK client library creates its metadata database in /dev/shm even when no JACK server runs. A
+  // rank the user gives JACK's output explicitly comes later in the list and still counts.
+  std::string ranks = "jackaudiosink:NONE";
+  if (const char* chosen = g_getenv("GST_PLUGIN_FEATURE_RANK"); chosen != nullptr && *chosen != '\0')
+    ranks += std::string(",") + chosen;
+  g_setenv("GST_PLUGIN_FEATURE_RANK", ranks.c_str(), TRUE);
   // The PulseAudio client creates a "pulse" folder in the runtime folder (and tries to start a sound
   // server) when it looks for the default server. Naming that same default server keeps it from both,
   // and a running sound server is found just the same.
