@@ -21,7 +21,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "linux"))
 from welcome_e2e import (INDEX, ONLINE, READY, SETTINGS, Failure, Session, check, click,  # noqa: E402
-                         key, page, poll, read_words, run, wait_colour, wait_exit, windows)
+                         key, page, poll, read_words, run, snapshot, stub, tone_wav,
+                         wait_colour, wait_exit, windows)
 
 DEFAULT_CAPTION = "Install Program"
 
@@ -327,6 +328,157 @@ def hostile_lesson_arguments(launcher):
         click(window, *small_link_centre(sentinel + 1))
         read_words(installer)
         wait_exit(process, "the launcher to close after starting the installer")
+
+
+# Run as root inside a mount and network namespace of its own: the disc becomes a read-only mount,
+# /tmp and /dev/shm become private folders whose contents the test inspects afterwards (with the X
+# server's socket folder and the session bus's socket carried over), and the network has a default
+# route, so that the desktop calls it available. Arguments: disc, private /tmp, private /dev/shm, then
+# the launcher.
+SEAL = r"""
+set -e
+disc=$1 tmp=$2 shm=$3 launcher=$4
+mount --bind "$disc" "$disc"
+mount -o remount,bind,ro "$disc" "$disc"
+mount --bind /tmp/.X11-unix "$tmp/.X11-unix"
+if [ -n "$KEPT_BUS_SOCKET" ]; then mount --bind "$KEPT_BUS_SOCKET" "$tmp/${KEPT_BUS_SOCKET#/tmp/}"; fi
+unset KEPT_BUS_SOCKET
+mount --rbind "$tmp" /tmp
+mount --bind "$shm" /dev/shm
+ip link set lo up
+ip route add default dev lo
+exec "$launcher"
+"""
+
+
+def sealing_works(folder):
+    probe = folder / "probe"
+    probe.mkdir()
+    script = 'mount --bind "$0" "$0" && mount -o remount,bind,ro "$0" "$0" && ! touch "$0/written" 2>/dev/null'
+    done = subprocess.run(["unshare", "-m", "-n", "sh", "-c", script, str(probe)], capture_output=True)
+    works = done.returncode == 0 and not (probe / "written").exists()
+    shutil.rmtree(probe)
+    return works
+
+
+def session_bus_socket():
+    """The session bus's socket when it is a file below /tmp, which the private /tmp must keep."""
+    address = os.environ.get("DBUS_SESSION_BUS_ADDRESS", "")
+    for part in address.split(";")[0].split(","):
+        name, _, value = part.partition("=")
+        if name.endswith("path") and value.startswith("/tmp/") and value.count("/") == 2:
+            return value
+    return ""
+
+
+def register_handlers(session, data):
+    """Stub default handlers for web links and for the licence text, registered in a data folder
+    outside HOME, so that HOME stays empty."""
+    applications = data / "applications"
+    applications.mkdir(parents=True)
+    kinds = {"browser": ("x-scheme-handler/http", "x-scheme-handler/https"),
+             "licence": ("application/rtf", "text/rtf")}
+    defaults = ["[Default Applications]"]
+    for name, types in kinds.items():
+        handler = session.root / f"{name}.sh"
+        handler.write_text(stub(session.marker(name)))
+        handler.chmod(0o755)
+        (applications / f"test-{name}.desktop").write_text(
+            f"[Desktop Entry]\nType=Application\nName=Test {name}\nExec={handler} %u\n"
+            f"MimeType={';'.join(types)};\n")
+        defaults += [f"{kind}=test-{name}.desktop" for kind in types]
+    (applications / "mimeapps.list").write_text("\n".join(defaults) + "\n")
+    system = os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
+    session.env["XDG_DATA_DIRS"] = f"{data}:{system}"
+
+
+def names_in(folder):
+    return set(os.listdir(folder))
+
+
+@scenario
+def read_only_disc_and_empty_home_write_nothing(launcher):
+    media_ready = (0, 96, 0)
+    links = [
+        # link, the program it starts, the last word that program gets
+        ("javascript:ts_doit('VIEW_EULA')", "licence", "/eula.rtf"),
+        ("javascript:ts_weblink('https://example.com/a?b=c')", "browser", "https://example.com/a?b=c"),
+        ("javascript:ts_weblink('www.example.com/help')", "browser", "http://www.example.com/help"),
+        ("javascript:tsShowYouTube('lesson one')", "player", "one"),
+        ("javascript:ts_doit('INSTALL_EXTRA')", None, None),  # no such installer on this disc
+        ("javascript:ts_doit('INSTALL_APP')", "installer", "/Install/Install.exe"),
+    ]
+    body = page(*(small_link(i, href) for i, (href, *_) in enumerate(links)),
+                '<audio id="sound" autoplay loop src="tone.wav"></audio>'
+                "<script>document.getElementById('sound').addEventListener('canplay', () => "
+                f"document.body.style.background = 'rgb{media_ready}');</script>"
+                "<script>localStorage.setItem('k', 'v'); sessionStorage.setItem('k', 'v');"
+                "document.cookie = 'k=v; max-age=3600'; indexedDB.open('db', 1);"
+                "if (window.caches) caches.open('c');</script>", ready=None)
+    files = {INDEX: body, "Help/Welcome/tone.wav": tone_wav(), SETTINGS: "Title=Read-only disc\r\n",
+             "eula.rtf": "{\\rtf1 Licence}"}
+    # The launcher's /tmp is replaced by a private one: the session itself must lie elsewhere.
+    tempfile.tempdir = "/var/tmp"
+    try:
+        session = Session(launcher, files)
+    finally:
+        tempfile.tempdir = None
+    with session:
+        session.add_stub("Coursetta.exe", "player")
+        session.add_stub("Install/Install.exe", "installer")
+        data = session.root / "xdg-data"
+        register_handlers(session, data)
+        authority = session.root / "Xauthority"
+        if os.environ.get("XAUTHORITY"):
+            shutil.copyfile(os.environ["XAUTHORITY"], authority)
+            session.env["XAUTHORITY"] = str(authority)
+        private_tmp, private_shm = session.root / "tmp", session.root / "shm"
+        (private_tmp / ".X11-unix").mkdir(parents=True)
+        private_shm.mkdir()
+        bus = session_bus_socket()
+        if bus:
+            (private_tmp / bus[len("/tmp/"):]).touch()
+            session.env["KEPT_BUS_SOCKET"] = bus
+        if sealing_works(session.root):
+            print("the disc is a read-only bind mount; /tmp and /dev/shm are private folders")
+            wrapper = ("unshare", "-m", "-n", "sh", "-c", SEAL, "seal", str(session.disc), str(private_tmp),
+                       str(private_shm))
+            watched_tmp = [private_tmp, private_shm]
+        else:
+            # Without mount namespaces: the disc loses its write permissions (which root ignores, so the
+            # snapshot below is what proves it), and /tmp and /dev/shm are watched for new entries.
+            print("no read-only bind mount here: the disc is made read-only with chmod")
+            for path in [session.disc, *session.disc.rglob("*")]:
+                path.chmod(path.stat().st_mode & ~0o222)
+            wrapper = ONLINE
+            watched_tmp = []
+        watched = [session.disc, session.home, session.runtime, data, *watched_tmp]
+        before = snapshot(*watched)
+        shared_before = {folder: names_in(folder) for folder in ("/tmp", "/dev/shm", "/var/tmp")}
+
+        process = session.start(wrapper)
+        window = wait_launcher_window()
+        check(caption_of(window) == "Read-only disc", "the settings were not read from the read-only disc")
+        wait_colour(window, media_ready)
+        for index, (href, marker_name, last_word) in enumerate(links):
+            click(window, *small_link_centre(index))
+            if marker_name is None:
+                continue
+            marker = session.marker(marker_name)
+            words = read_words(marker)
+            check(words[-1].endswith(last_word), f"{href}: {marker_name} got {words}")
+            marker.unlink()
+        wait_exit(process, "the launcher to close after starting the installer")
+
+        after = snapshot(*watched)
+        changed = sorted(path for path, _ in set(before.items()) ^ set(after.items()))
+        check(not changed, "the session wrote: " + ", ".join(changed))
+        if not watched_tmp:
+            for folder in ("/tmp", "/dev/shm"):
+                new = names_in(folder) - shared_before[folder]
+                check(not new, f"new in {folder}: {sorted(new)}")
+        new = names_in("/var/tmp") - shared_before["/var/tmp"]
+        check(not new, f"new in /var/tmp: {sorted(new)}")
 
 
 def main():
