@@ -20,7 +20,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "linux"))
-from welcome_e2e import (INDEX, ONLINE, READY, SETTINGS, Failure, Session, check, click,  # noqa: E402
+from welcome_e2e import (INDEX, ONLINE, READY, SETTINGS, Failure, Session, check, click, geometry,  # noqa: E402
                          key, page, poll, read_words, run, snapshot, stub, tone_wav,
                          wait_colour, wait_exit, windows)
 
@@ -46,11 +46,10 @@ def caption_of(window):
     return bytes(int(value, 16) for value in values.split(",")).decode()
 
 
-def text_drawn_at_top(window):
-    """Whether anything dark is drawn along the top of the view, as an engine's error message is."""
-    left, top = (int(v) for v in run("xdotool", "getwindowgeometry", "--shell", window).stdout
-                 .replace("=", " ").split()[3:6:2])
-    darkest = run("import", "-silent", "-window", "root", "-crop", f"780x40+{left + 10}+{top}",
+def engine_drew_text(window):
+    """Whether anything dark is drawn in the view, as an engine's error message or listing is."""
+    left, top, width, height = geometry(window)
+    darkest = run("import", "-silent", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
                   "-colorspace", "Gray", "-format", "%[fx:minima]", "info:").stdout
     return darkest.strip() != "" and float(darkest) < 0.5
 
@@ -479,6 +478,62 @@ def read_only_disc_and_empty_home_write_nothing(launcher):
                 check(not new, f"new in {folder}: {sorted(new)}")
         new = names_in("/var/tmp") - shared_before["/var/tmp"]
         check(not new, f"new in /var/tmp: {sorted(new)}")
+
+
+def start_page_cases():
+    def missing(index):
+        pass
+
+    def folder(index):
+        index.mkdir(parents=True)
+
+    def dangling_link(index):
+        index.parent.mkdir(parents=True)
+        index.symlink_to(index.parent / "gone.html")
+
+    def unreadable(index):
+        index.parent.mkdir(parents=True)
+        index.write_text(page())
+        index.chmod(0o000)
+
+    def pipe_without_writer(index):
+        index.parent.mkdir(parents=True)
+        os.mkfifo(index)
+
+    return [
+        # name, what stands in place of the start page, run as an ordinary user, whether the engine shows
+        # text (its error page, or for a folder its listing)
+        ("missing", missing, False, True),
+        ("a folder", folder, False, True),
+        ("a dangling symbolic link", dangling_link, False, True),
+        ("a file the user may not read", unreadable, True, True),
+        # Opening it waits for a writer that never comes: the page never loads, but the dialog works.
+        ("a named pipe without a writer", pipe_without_writer, False, False),
+    ]
+
+
+@scenario
+def broken_start_page(launcher):
+    user, why_not = ordinary_user()
+    caption = "Start Page Trouble"
+    for name, make, ordinary, shows_text in start_page_cases():
+        if ordinary and user is None:
+            print(f"skipped: {name}: {why_not}")
+            continue
+        with Session(launcher, {SETTINGS: f"Title={caption}\r\n"}) as session:
+            make(session.disc / INDEX)
+            wrapper = as_ordinary_user(session, user) if ordinary else ()
+            process = session.start(wrapper)
+            window = wait_launcher_window()
+            check(caption_of(window) == caption, f"{name}: the settings were not applied")
+            if shows_text:
+                poll(lambda: engine_drew_text(window), f"{name}: the engine's error page")
+            # Everything else holds: a second copy gives way, Escape closes the dialog.
+            second = session.start(wrapper)
+            wait_exit(second, f"{name}: the second copy to end")
+            check(launcher_windows() == [window], f"{name}: a second window appeared")
+            close_with_escape(window, process)
+        print("passed:", name)
 
 
 def main():
