@@ -29,7 +29,11 @@ int main(int argc, char** argv) {
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
   g_autoptr(WebKitWebContext) context = webkit_web_context_new_ephemeral();
-  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
+  // Drawn on the processor, as the launcher draws its page.
+  g_autoptr(WebKitSettings) settings = webkit_settings_new();
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  GtkWidget* view =
+      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr));
   g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
   gtk_container_add(GTK_CONTAINER(window), view);
 
