@@ -1,6 +1,7 @@
 #include "platform/win32/Win32BrowserView.h"
 
 #include <cstdio>
+#include <new>
 
 #include "platform/HandlerGuard.h"
 #include "platform/win32/FloatingPoint.h"
@@ -30,7 +31,12 @@ TWin32BrowserView::TWin32BrowserView(TWin32Toolkit& application, TWin32Panel& pa
       FBounds(description.Bounds),
       FHostFlags(description.UserInterfaceOptions),
       FDownloadControl(description.DownloadOptions) {
-  FFailure = Embed();
+  // A half-embedded control would keep pointers back into this view: on any failure, all of it goes.
+  try {
+    FFailure = Embed();
+  } catch (const std::bad_alloc&) {
+    FFailure = E_OUTOFMEMORY;
+  }
   if (FAILED(FFailure)) Unembed();
   if (!description.FpExceptions) MaskFloatingPointExceptions();
   FPanel.Form().SetMessageFilter(this);
