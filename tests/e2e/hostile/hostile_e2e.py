@@ -480,6 +480,41 @@ def read_only_disc_and_empty_home_write_nothing(launcher):
         check(not new, f"new in /var/tmp: {sorted(new)}")
 
 
+# Folder names that a copy of a disc may lie in. A path may hold what no Windows path can: quotation
+# marks, backslashes; and what a shell would expand.
+ODD_DISC_FOLDERS = [
+    'My "Course" Disc',
+    'one " quote',
+    "back\\slash \\\\two \\$HOME \\`x\\`",
+    "it's $(touch shell) ; `touch shell` & | > #",
+]
+
+
+@scenario
+def lesson_player_on_a_disc_in_an_odd_folder(launcher):
+    links = page(small_link(0, "javascript:tsShowYouTube('intro  two')"),
+                 small_link(1, "javascript:ts_doit('INSTALL_APP')"))
+    for folder in ODD_DISC_FOLDERS:
+        with Session(launcher, {INDEX: links}) as session:
+            odd = session.root / folder / "disc"
+            shutil.copytree(session.disc, odd, symlinks=True)
+            session.disc = odd
+            player = session.add_stub("Coursetta.exe", "player")
+            installer = session.add_stub("Install/Install.exe", "installer")
+            process = session.start()
+            window = wait_launcher_window()
+            wait_colour(window, READY)
+            click(window, *small_link_centre(0))
+            words = read_words(player)
+            check(words == [str(odd / "Coursetta.exe"), "intro", "two"], f"in {folder!r} the player got {words}")
+            click(window, *small_link_centre(1))
+            check(read_words(installer) == [str(odd / "Install/Install.exe")], f"in {folder!r} the installer")
+            wait_exit(process, "the launcher to close after starting the installer")
+            check(not list(session.root.rglob("shell")) and not Path("shell").exists(),
+                  "a shell interpreted the folder name")
+        print("passed:", folder)
+
+
 def start_page_cases():
     def missing(index):
         pass
