@@ -16,7 +16,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "linux"))
@@ -150,8 +149,9 @@ def twenty_launchers_at_once(launcher):
         survivor = next(p for p in processes if p.poll() is None)
         window = wait_launcher_window()
         check(caption_of(window) == DEFAULT_CAPTION, "the survivor's caption is wrong")
-        time.sleep(0.5)  # a second window, had one come up, would have been mapped by now
+        # The others have ended, so no second window can still come up.
         check(launcher_windows() == [window], f"windows shown: {launcher_windows()}")
+        wait_colour(window, READY)
         check(survivor.poll() is None, "the survivor ended")
         close_with_escape(window, survivor)
 
@@ -222,6 +222,7 @@ def settings_files(launcher):
             window = wait_launcher_window()
             shown = caption_of(window)
             check(shown == caption, f"{name}: the caption is {shown[:80]!r}, not {caption[:80]!r}")
+            wait_colour(window, READY)
             close_with_escape(window, process)
         print("passed:", name)
 
