@@ -43,7 +43,8 @@ wait_for() {
 }
 
 new_disc() {
-  disc=$(mktemp -d "${TMPDIR:-/tmp}/welcome-disc.XXXXXX")
+  # A blank in the folder name, as in "My Documents": paths must reach every program whole.
+  disc=$(mktemp -d "${TMPDIR:-/tmp}/welcome disc.XXXXXX")
   mkdir -p "$disc/Help/Welcome" "$disc/System" "$disc/Install"
   printf '<html><body><p>Welcome</p></body></html>\n' >"$disc/Help/Welcome/index.html"
   printf '<html><body><p>Second page</p></body></html>\n' >"$disc/Help/Welcome/second.html"
