@@ -166,14 +166,15 @@ def fifty_megabytes():
     return filler + b"Title=Fifty Megabytes\r\n"
 
 
-# What stands in place of the settings file, and the caption that the dialog must show.
-FOLDER = object()
+# What stands in place of the settings file, besides plain bytes.
+FOLDER, PIPE, ENDLESS_DEVICE = object(), object(), object()
 
 
 def settings_cases():
     long_title = "T" * 100_000
     return [
-        # name, contents (bytes or FOLDER), file mode, run as an ordinary user, caption
+        # name, contents (bytes, FOLDER, PIPE or ENDLESS_DEVICE), file mode, run as an ordinary user,
+        # caption
         ("UTF-16 LE with its byte-order mark", utf16("Title=Sixteen\r\n", "utf-16-le", b"\xff\xfe"), 0o644,
          False, DEFAULT_CAPTION),
         ("UTF-16 LE without a byte-order mark", utf16("Title=Sixteen\r\n", "utf-16-le"), 0o644, False,
@@ -196,6 +197,9 @@ def settings_cases():
          "After A Long Line"),
         ("a 100 000 character title", ("Title=" + long_title).encode(), 0o644, False, long_title),
         ("a folder named info.ini", FOLDER, 0o755, False, DEFAULT_CAPTION),
+        # Neither can be read whole: a pipe waits for a writer forever, /dev/zero never ends.
+        ("a named pipe named info.ini", PIPE, 0o644, False, DEFAULT_CAPTION),
+        ("a link to /dev/zero named info.ini", ENDLESS_DEVICE, None, False, DEFAULT_CAPTION),
         ("a file the user may not read", b"Title=Not For You\r\n", 0o000, True, DEFAULT_CAPTION),
         # The same user reads a readable file: the case above fails for the permission alone.
         ("a file the user may read", b"Title=Read As Nobody\r\n", 0o644, True, "Read As Nobody"),
@@ -215,9 +219,14 @@ def settings_files(launcher):
             if contents is FOLDER:
                 path.mkdir()
                 (path / "Title=From Inside").write_text("Title=From Inside\r\n")
+            elif contents is PIPE:
+                os.mkfifo(path)
+            elif contents is ENDLESS_DEVICE:
+                path.symlink_to("/dev/zero")
             else:
                 path.write_bytes(contents)
-            path.chmod(mode)
+            if mode is not None:
+                path.chmod(mode)
             process = session.start(as_ordinary_user(session, user) if ordinary else ())
             window = wait_launcher_window()
             shown = caption_of(window)
