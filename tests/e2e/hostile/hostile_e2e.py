@@ -448,28 +448,36 @@ def read_only_disc_and_empty_home_write_nothing(launcher):
         if bus:
             (private_tmp / bus[len("/tmp/"):]).touch()
             session.env["KEPT_BUS_SOCKET"] = bus
-        if sealing_works(session.root):
+        skipped = set()
+        sealed = sealing_works(session.root)
+        if sealed:
             print("the disc is a read-only bind mount; /tmp and /dev/shm are private folders")
             wrapper = ("unshare", "-m", "-n", "sh", "-c", SEAL, "seal", str(session.disc), str(private_tmp),
                        str(private_shm))
-            watched_tmp = [private_tmp, private_shm]
         else:
-            # Without mount namespaces: the disc loses its write permissions (which root ignores, so the
-            # snapshot below is what proves it), and /tmp and /dev/shm are watched for new entries.
-            print("no read-only bind mount here: the disc is made read-only with chmod")
+            # Without mount namespaces the disc loses its write permissions (which root ignores, so the
+            # snapshot below is what proves it); the launcher's temporary folder is a private one, and
+            # /dev/shm is watched for new entries (/tmp is not: other tests use it at the same time).
+            print("no read-only bind mount here: the disc is made read-only with chmod; TMPDIR is private")
             for path in [session.disc, *session.disc.rglob("*")]:
                 path.chmod(path.stat().st_mode & ~0o222)
-            wrapper = ONLINE
-            watched_tmp = []
-        watched = [session.disc, session.home, session.runtime, data, *watched_tmp]
+            session.env["TMPDIR"] = str(private_tmp)
+            online = subprocess.run([*ONLINE, "true"], capture_output=True).returncode == 0
+            wrapper = ONLINE if online else ()
+            if not online:
+                print("skipped: web links, for want of a network namespace with a route")
+                skipped.add("browser")
+        watched = [session.disc, session.home, session.runtime, data, private_tmp, private_shm]
         before = snapshot(*watched)
-        shared_before = {folder: names_in(folder) for folder in ("/tmp", "/dev/shm", "/var/tmp")}
+        shared_before = {folder: names_in(folder) for folder in ("/dev/shm", "/var/tmp")}
 
         process = session.start(wrapper)
         window = wait_launcher_window()
         check(caption_of(window) == "Read-only disc", "the settings were not read from the read-only disc")
         wait_colour(window, media_ready)
         for index, (href, marker_name, last_word) in enumerate(links):
+            if marker_name in skipped:
+                continue
             click(window, *small_link_centre(index))
             if marker_name is None:
                 continue
@@ -482,12 +490,10 @@ def read_only_disc_and_empty_home_write_nothing(launcher):
         after = snapshot(*watched)
         changed = sorted(path for path, _ in set(before.items()) ^ set(after.items()))
         check(not changed, "the session wrote: " + ", ".join(changed))
-        if not watched_tmp:
-            for folder in ("/tmp", "/dev/shm"):
-                new = names_in(folder) - shared_before[folder]
+        for folder, names in shared_before.items():
+            if folder == "/var/tmp" or not sealed:
+                new = names_in(folder) - names
                 check(not new, f"new in {folder}: {sorted(new)}")
-        new = names_in("/var/tmp") - shared_before["/var/tmp"]
-        check(not new, f"new in /var/tmp: {sorted(new)}")
 
 
 # Folder names that a copy of a disc may lie in. A path may hold what no Windows path can: quotation
