@@ -118,8 +118,8 @@ def scenario(function):
     return function
 
 
-# Sent from each competing process once it is ready, then it waits for the go file and becomes the
-# launcher: all of them start within a millisecond or two of each other.
+# Each competing process says it is ready, waits for the go file and then becomes the launcher: all of
+# them start within a millisecond or two of each other.
 START_TOGETHER = """
 import os, sys, time
 ready, go, launcher = sys.argv[1:4]
