@@ -48,6 +48,7 @@ new_disc() {
   mkdir -p "$disc/Help/Welcome" "$disc/System" "$disc/Install"
   printf '<html><body><p>Welcome</p></body></html>\n' >"$disc/Help/Welcome/index.html"
   printf '<html><body><p>Second page</p></body></html>\n' >"$disc/Help/Welcome/second.html"
+  logs=$(mktemp -d "${TMPDIR:-/tmp}/welcome-logs.XXXXXX")
 }
 
 case "$command" in
@@ -74,14 +75,16 @@ window)
   build=$3
   use_prefix
   new_disc
-  trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$disc"' EXIT
+  trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
   caption="Sample Disc Setup"
   printf 'Title=%s\r\n' "$caption" >"$disc/System/info.ini"
   cp "$build/Welcome.exe" "$disc/"
   driver="$disc/driver.exe"
   cp "$build/tests/welcome_wine_driver.exe" "$driver"
 
-  "$wine" "$disc/Welcome.exe" >"$disc/first.log" 2>&1 &
+  find "$disc" | sort >"$logs/files.before"
+
+  "$wine" "$disc/Welcome.exe" >"$logs/first.log" 2>&1 &
   first=$!
   "$wine" "$driver" probe "$caption"
   xdotool search --onlyvisible --name "^$caption\$" >/dev/null || fail "no X window named \"$caption\""
@@ -89,7 +92,7 @@ window)
 
   # A second copy ends at once, with code 0 and without a window, while the first runs on.
   set +e
-  timeout 30 "$wine" "$disc/Welcome.exe" >"$disc/second.log" 2>&1
+  timeout 30 "$wine" "$disc/Welcome.exe" >"$logs/second.log" 2>&1
   code=$?
   set -e
   [ "$code" -eq 0 ] || fail "the second copy ended with code $code"
@@ -114,7 +117,7 @@ window)
   # The name is free again once a copy has gone. Modifiers make no difference to Escape, and the
   # close button ends the launcher too.
   for way in shift+Escape ctrl+Escape alt+Escape close-button; do
-    "$wine" "$disc/Welcome.exe" >"$disc/again.log" 2>&1 &
+    "$wine" "$disc/Welcome.exe" >"$logs/again.log" 2>&1 &
     again=$!
     if [ "$way" = close-button ]; then
       "$wine" "$driver" close "$caption" >/dev/null
@@ -132,6 +135,10 @@ window)
     [ "$code" -eq 0 ] || fail "the launcher ended with code $code after $way"
     echo "ok started again; $way closed it, code 0"
   done
+
+  find "$disc" | sort >"$logs/files.after"
+  diff "$logs/files.before" "$logs/files.after" || fail "the launcher wrote to its disc"
+  echo "ok the disc folder is as it was"
   ;;
 
 no-control)
@@ -139,11 +146,11 @@ no-control)
   build=$3
   use_prefix
   new_disc
-  trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$disc"' EXIT
+  trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
   cp "$build/Welcome.exe" "$disc/"
   driver="$disc/driver.exe"
   cp "$build/tests/welcome_wine_driver.exe" "$driver"
-  WINEDLLOVERRIDES="mscoree,mshtml,ieframe,shdocvw=" "$wine" "$disc/Welcome.exe" >"$disc/launcher.log" 2>&1 &
+  WINEDLLOVERRIDES="mscoree,mshtml,ieframe,shdocvw=" "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
   launcher=$!
   "$wine" "$driver" dismiss Welcome ""
   "$wine" "$driver" probe "Install Program" | grep -E "a visible window|client area"
@@ -162,7 +169,7 @@ navigate)
   group=$4
   use_prefix
   new_disc
-  trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$disc"' EXIT
+  trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
   stub="$build/tests/welcome_marker_stub.exe"
   case "$group" in
   commands)
