@@ -1,7 +1,5 @@
 #include "platform/win32/Win32Toolkit.h"
 
-#include <stdexcept>
-
 #include "platform/win32/FloatingPoint.h"
 #include "platform/win32/Win32BrowserView.h"
 #include "platform/win32/Win32Form.h"
