@@ -13,6 +13,7 @@ import os
 import pwd
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -154,6 +155,29 @@ def twenty_launchers_at_once(launcher):
         wait_colour(window, READY)
         check(survivor.poll() is None, "the survivor ended")
         close_with_escape(window, survivor)
+
+
+def group_members(process):
+    """Processes still in the launcher's process group: its engine's helpers stay in it."""
+    found = run("pgrep", "-g", str(process.pid)).stdout.split()
+    return [pid for pid in found if pid != str(process.pid)]
+
+
+@scenario
+def killed_launcher_frees_its_name(launcher):
+    with Session(launcher, {INDEX: page()}) as session:
+        first = session.start()
+        window = wait_launcher_window()
+        wait_colour(window, READY)
+        check(group_members(first), "no engine processes found beside the launcher")
+        os.kill(first.pid, signal.SIGKILL)
+        first.wait()
+        # The engine's helpers notice that the launcher is gone and end as well.
+        poll(lambda: not group_members(first), "the engine's processes to end after the launcher was killed")
+        second = session.start()
+        window = wait_launcher_window()
+        wait_colour(window, READY)
+        close_with_escape(window, second)
 
 
 def utf16(text, encoding, mark=b""):
