@@ -158,9 +158,18 @@ def twenty_launchers_at_once(launcher):
 
 
 def group_members(process):
-    """Processes still in the launcher's process group: its engine's helpers stay in it."""
-    found = run("pgrep", "-g", str(process.pid)).stdout.split()
-    return [pid for pid in found if pid != str(process.pid)]
+    """Processes other than the launcher still in its process group, where its engine's helpers are."""
+    members = []
+    for stat in Path("/proc").glob("[0-9]*/stat"):
+        try:
+            fields = stat.read_text().rpartition(")")[2].split()
+        except OSError:
+            continue  # ended meanwhile
+        # After the command name: state, parent, process group. A zombie has ended already; whoever
+        # inherited it may not have reaped it yet.
+        if fields[2] == str(process.pid) and fields[0] != "Z" and stat.parent.name != str(process.pid):
+            members.append(stat.parent.name)
+    return members
 
 
 @scenario
