@@ -1,7 +1,5 @@
 #include "dialog/LineList.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <utility>
 
@@ -12,18 +10,11 @@ namespace {
 
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// A disc, or a copy of one, may hold a named pipe, which would keep the read waiting for a writer
-// forever, or a link to a device that never ends; only a plain file can be read whole.
-bool IsPlainFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 }  // namespace
 
 bool TLineList::LoadFromFile(const std::string& path) {
   std::string text;
-  if (!IsPlainFile(path) || !ReadWholeFile(path, text)) {
+  if (!ReadWholeFile(path, text)) {
     SetText({});
     return false;
   }

@@ -1,7 +1,6 @@
 #include "util/FileUtils.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -10,6 +9,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace welcome {
@@ -67,6 +71,8 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
   if (raw == INVALID_HANDLE_VALUE) return false;
   const std::unique_ptr<void, THandleCloser> file(raw);
+  // A pipe or a device never ends the way a file does; only a file on a disk is read whole.
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) return false;
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF) return false;
   contents.resize(static_cast<size_t>(size.QuadPart));
@@ -83,12 +89,43 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
   return true;
 }
 #else
+namespace {
+class TFileDescriptor {
+ public:
+  explicit TFileDescriptor(int fd) : FFd(fd) {}
+  ~TFileDescriptor() {
+    if (FFd >= 0) close(FFd);
+  }
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  int Get() const { return FFd; }
+
+ private:
+  int FFd;
+};
+}  // namespace
+
 bool ReadWholeFile(const std::string& path, std::string& contents) {
   // POSIX has no share modes: other writers cannot be refused, only our own access kept read-only.
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return false;
+  // Opened without blocking and checked once open, so that a named pipe (which would wait for a writer
+  // forever) or a device that never ends is refused, and the file checked is the file read.
+  const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.Get() < 0) return false;
+  struct stat info {};
+  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+
+  std::string text;
+  text.reserve(static_cast<size_t>(info.st_size));
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t done = read(file.Get(), buffer, sizeof buffer);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (done == 0) break;
+    text.append(buffer, static_cast<size_t>(done));
+  }
   contents = std::move(text);
   return true;
 }

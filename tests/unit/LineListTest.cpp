@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,22 @@ TEST(LineList, LoadFromFileReadsBytesUnchangedAndFailsOnMissingFile) {
 
   EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System\\missing.ini")));
   EXPECT_TRUE(list.Lines().empty());
+}
+
+// Only a plain file is read: a named pipe would wait for a writer forever, a device never ends.
+TEST(LineList, RefusesPipesAndDevices) {
+  TTempDisc disc;
+  disc.MakeFolder("System");
+  ASSERT_EQ(mkfifo(disc.PathOf("System\\pipe.ini").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", disc.PathOf("System\\zero.ini"));
+  disc.Write("System\\real.ini", "Title=x");
+  std::filesystem::create_symlink(disc.PathOf("System\\real.ini"), disc.PathOf("System\\link.ini"));
+  TLineList list;
+  EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System\\pipe.ini")));
+  EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System\\zero.ini")));
+  EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System")));
+  EXPECT_TRUE(list.LoadFromFile(disc.PathOf("System\\link.ini")));  // a link to a plain file is read
+  EXPECT_EQ(list.Value("Title"), "x");
 }
 
 }  // namespace
