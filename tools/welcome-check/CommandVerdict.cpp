@@ -4,11 +4,11 @@
 #include <array>
 #include <utility>
 
-#include "LinuxCommandLine.h"
 #include "TextMatch.h"
 #include "dialog/DiscLayout.h"
 #include "dialog/PageCommand.h"
 #include "dialog/dvdunit1.h"
+#include "platform/gtk/CommandLine.h"
 #include "util/FileUtils.h"
 
 namespace welcome::check {
@@ -125,7 +125,7 @@ void JudgeLesson(const std::string& url, const std::string& lesson, const std::s
       "starts the lesson player " + player.substr(discFolder.size()) + " with " + InQuotes(lesson);
   // The argument is appended to the player's path unquoted; Windows hands the line to the player as it
   // is, the Linux launcher splits it into words by the shell's rules first.
-  if (!LinuxLauncherCanSplit(CommandLineFor(discFolder, url)))
+  if (!SplitCommandLine(CommandLineFor(discFolder, url)))
     verdict.Problems.push_back(
         {TSeverity::Warning,
          "the Linux launcher cannot split this lesson argument into words (an unbalanced "

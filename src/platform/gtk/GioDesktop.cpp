@@ -1,5 +1,7 @@
 #include "platform/gtk/GioDesktop.h"
 
+#include "platform/gtk/CommandLine.h"
+
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 #include <sys/stat.h>
@@ -80,33 +82,10 @@ void TGioDesktop::ShellOpen(TWindowHandle /*owner*/, const std::string& /*verb*/
 }
 
 void TGioDesktop::RunCommandLine(const std::string& commandLine, TShowMode /*show*/) {
-  // The command line is a program path in quotation marks, then the words for the program. A path
-  // here may itself hold quotation marks and backslashes (a disc copied into a folder of any name),
-  // so the program is the first quoted prefix that names a file, taken as it is; only the rest is
-  // split into words, as a shell would, without expanding anything.
-  std::string program;
-  std::string words = commandLine;
-  for (auto end = commandLine.find('"', 1); commandLine.starts_with('"') && end != std::string::npos;
-       end = commandLine.find('"', end + 1)) {
-    struct stat info {};
-    if (const std::string path = commandLine.substr(1, end - 1);
-        stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-      program = path;
-      words = commandLine.substr(end + 1);
-      break;
-    }
-  }
-  gchar** raw = nullptr;
-  GError* rawError = nullptr;
-  const bool split = g_shell_parse_argv(words.c_str(), nullptr, &raw, &rawError);
-  const TGStrvPtr parsed(raw);
-  const TGErrorPtr error(rawError);
-  // Blanks alone after the program start it without words; text that cannot be split starts nothing.
-  if (!split && (program.empty() || !g_error_matches(error.get(), G_SHELL_ERROR, G_SHELL_ERROR_EMPTY_STRING)))
-    return;
+  auto words = SplitCommandLine(commandLine);
+  if (!words || words->empty()) return;
   std::vector<gchar*> argv;
-  if (!program.empty()) argv.push_back(program.data());
-  for (gchar** word = parsed.get(); word != nullptr && *word != nullptr; ++word) argv.push_back(*word);
+  for (auto& word : *words) argv.push_back(word.data());
   argv.push_back(nullptr);
   SpawnDetached(argv.data());
 }
