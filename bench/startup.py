@@ -109,6 +109,8 @@ def main():
             medians[name] = (statistics.median(times), statistics.median(peaks))
             print(f"{name:<12}{medians[name][0]:>10.3f}{min(times):>8.3f}{max(times):>8.3f}"
                   f"{medians[name][1] / 1024:>14.1f}")
+        for name, rows in results.items():
+            print(f"{name} peaks MiB: " + " ".join(f"{p / 1024:.1f}" for _, p in rows))
         ratio = medians["launcher"][0] / medians["bare host"][0]
         extra = (medians["launcher"][1] - medians["bare host"][1]) / 1024
         print(f"time ratio launcher/bare host: {ratio:.3f} (goal <= 1.05)")
