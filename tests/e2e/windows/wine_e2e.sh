@@ -7,13 +7,14 @@
 #   wine_e2e.sh no-control <state dir> <build dir>         the same without a WebBrowser control
 #   wine_e2e.sh navigate <state dir> <build dir> <group>   the test driver's navigation cases
 #
-# Every wait is a short poll with an overall bound; every test ends its own Wine processes.
+# Every wait is a short poll with an overall bound; every test ends its own Wine processes and X server.
 set -euo pipefail
 
 command=$1
 state=$2
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
+xvfb=""
 
 export WINEDEBUG=-all
 # No Mono and no Gecko: their installers would ask questions, and the tests need neither.
@@ -40,6 +41,20 @@ wait_for() {
     sleep 0.1
   done
   "$@"
+}
+
+# A private X server on a display number it picks itself, so that tests running beside others never
+# share or race for a display.
+start_display() {
+  local fifo
+  fifo=$(mktemp -u "${TMPDIR:-/tmp}/welcome-display.XXXXXX")
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb=$!
+  local number
+  read -r -t 30 number <"$fifo" || fail "Xvfb did not start"
+  rm -f "$fifo"
+  export DISPLAY=":$number"
 }
 
 new_disc() {
@@ -75,7 +90,8 @@ window)
   build=$3
   use_prefix
   new_disc
-  trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
+  trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
+  start_display
   caption="Sample Disc Setup"
   printf 'Title=%s\r\n' "$caption" >"$disc/System/info.ini"
   cp "$build/Welcome.exe" "$disc/"
@@ -146,7 +162,8 @@ no-control)
   build=$3
   use_prefix
   new_disc
-  trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
+  trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
+  start_display
   cp "$build/Welcome.exe" "$disc/"
   driver="$disc/driver.exe"
   cp "$build/tests/welcome_wine_driver.exe" "$driver"
@@ -169,7 +186,8 @@ navigate)
   group=$4
   use_prefix
   new_disc
-  trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
+  trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
+  start_display
   stub="$build/tests/welcome_marker_stub.exe"
   case "$group" in
   commands)
