@@ -1,6 +1,5 @@
 #include "platform/win32/Win32BrowserView.h"
 
-#include <cstdio>
 #include <new>
 
 #include "platform/HandlerGuard.h"
@@ -18,8 +17,10 @@ std::string ComErrorText(HRESULT result) {
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
     message.pop_back();
   if (!message.empty()) return message;
-  char fallback[32] = {};
-  std::snprintf(fallback, sizeof(fallback), "OLE error %.8lX", static_cast<unsigned long>(result));
+  // Written out by hand: the C library's formatter would add some 40 KB of floating-point code.
+  std::string fallback = "OLE error ";
+  for (int shift = 28; shift >= 0; shift -= 4)
+    fallback += "0123456789ABCDEF"[(static_cast<unsigned long>(result) >> shift) & 0xF];
   return fallback;
 }
 
