@@ -15,6 +15,8 @@ int EditDistanceIgnoringCase(std::string_view a, std::string_view b);
 bool LooksLike(std::string_view written, std::string_view meant);
 // Shows control characters and bytes outside plain text as escapes, so a report line stays one line.
 std::string Visible(std::string_view text);
+// The text with every %XX escape turned into its byte; a malformed escape stays as it is.
+std::string PercentDecoded(std::string_view text);
 // The text made visible and put in double quotation marks.
 std::string InQuotes(std::string_view text);
 
