@@ -7,7 +7,6 @@ stub programs, windows and waits. Every scenario drives the real `Welcome` under
     hostile_e2e.py --launcher PATH SCENARIO
 """
 
-import argparse
 import html
 import os
 import pwd
@@ -20,7 +19,8 @@ import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "linux"))
-from welcome_e2e import (INDEX, ONLINE, READY, SETTINGS, Failure, Session, check, click, geometry,  # noqa: E402
+import welcome_e2e  # noqa: E402
+from welcome_e2e import (INDEX, ONLINE, READY, SETTINGS, Session, check, click, geometry,  # noqa: E402
                          key, page, poll, read_words, run, snapshot, stub, tone_wav,
                          wait_colour, wait_exit, windows)
 
@@ -620,19 +620,5 @@ def broken_start_page(launcher):
         print("passed:", name)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--launcher", required=True)
-    parser.add_argument("scenario", choices=sorted(SCENARIOS))
-    options = parser.parse_args()
-    try:
-        SCENARIOS[options.scenario](os.path.abspath(options.launcher))
-    except Failure as failure:
-        print("FAILED:", failure, file=sys.stderr)
-        return 1
-    print("passed:", options.scenario)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(welcome_e2e.main(SCENARIOS))

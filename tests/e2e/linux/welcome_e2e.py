@@ -610,13 +610,15 @@ def tone_wav():
     return buffer.getvalue()
 
 
-def main():
+def main(scenarios=None):
+    """Runs the scenario named on the command line, from this file's scenarios or the ones given."""
+    scenarios = SCENARIOS if scenarios is None else scenarios
     parser = argparse.ArgumentParser()
     parser.add_argument("--launcher", required=True)
-    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    parser.add_argument("scenario", choices=sorted(scenarios))
     options = parser.parse_args()
     try:
-        SCENARIOS[options.scenario](os.path.abspath(options.launcher))
+        scenarios[options.scenario](os.path.abspath(options.launcher))
     except Failure as failure:
         print("FAILED:", failure, file=sys.stderr)
         return 1
