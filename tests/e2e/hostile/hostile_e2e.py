@@ -246,6 +246,7 @@ def settings_files(launcher):
         if ordinary and user is None:
             print(f"skipped: {name}: {why_not}")
             continue
+        print("case:", name)
         with Session(launcher, {INDEX: page()}) as session:
             path = session.disc / SETTINGS
             path.parent.mkdir(parents=True, exist_ok=True)

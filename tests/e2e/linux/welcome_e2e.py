@@ -613,6 +613,8 @@ def tone_wav():
 def main(scenarios=None):
     """Runs the scenario named on the command line, from this file's scenarios or the ones given."""
     scenarios = SCENARIOS if scenarios is None else scenarios
+    # Progress lines must reach the log in order with the failure, even when the scenario dies.
+    sys.stdout.reconfigure(line_buffering=True)
     parser = argparse.ArgumentParser()
     parser.add_argument("--launcher", required=True)
     parser.add_argument("scenario", choices=sorted(scenarios))
