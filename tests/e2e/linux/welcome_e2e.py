@@ -135,6 +135,9 @@ class Session:
             if subprocess.run(["import", "-silent", "-window", "root", str(shot)],
                               capture_output=True).returncode == 0:
                 print("screen at the failure:", shot, file=sys.stderr)
+            for process in self.processes:
+                state = "still running" if process.poll() is None else f"ended with code {process.returncode}"
+                print(f"launcher process {process.pid}: {state}", file=sys.stderr)
             log = self.root / "launcher.log"
             if log.exists():
                 print("launcher output:\n" + log.read_text(errors="replace"), file=sys.stderr)
