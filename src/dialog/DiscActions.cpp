@@ -1,7 +1,7 @@
-#include <algorithm>
 #include <array>
 
 #include "dialog/DiscLayout.h"
+#include "dialog/LineList.h"
 #include "dialog/dvdunit1.h"
 #include "util/FileUtils.h"
 
@@ -13,10 +13,7 @@ std::string InstallExtraName = kDefaultInstallExtraName;
 namespace {
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
-           return p == ((t >= 'A' && t <= 'Z') ? static_cast<char>(t - 'A' + 'a') : t);
-         });
+  return text.size() >= prefix.size() && TLineList::SameKey(text.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
