@@ -94,6 +94,24 @@ class TCssWalker {
     return tokens;
   }
 
+  // The inside of a block, after its "{". Blocks nested deeper than any real sheet nests them are stepped
+  // over whole, so that no sheet can make the walk run out of stack.
+  void Block(bool holdsRules) {
+    if (FDepth >= kMaxNesting) {
+      for (int depth = 1; !AtEnd() && depth > 0; ++FPos) {
+        if (Token().Kind == TKind::LeftBrace) ++depth;
+        if (Token().Kind == TKind::RightBrace) --depth;
+      }
+      return;
+    }
+    ++FDepth;
+    if (holdsRules)
+      Rules(true);
+    else
+      Declarations(true);
+    --FDepth;
+  }
+
   void Rules(bool nested) {
     while (!AtEnd()) {
       const TCssToken& token = Token();
@@ -130,10 +148,7 @@ class TCssWalker {
     const bool holdsRules = name == "media" || name == "supports" || name == "document" ||
                             name == "-moz-document" || name == "layer" || name == "container" ||
                             name.ends_with("keyframes");
-    if (holdsRules)
-      Rules(true);
-    else
-      Declarations(true);
+    Block(holdsRules);
   }
 
   void StyleRule() {
@@ -141,7 +156,7 @@ class TCssWalker {
     CheckSelector(prelude);
     if (!Is(TKind::LeftBrace)) return;  // a stray "}" ends the prelude; Rules takes it
     ++FPos;
-    Declarations(true);
+    Block(false);
   }
 
   void CheckSelector(const std::vector<const TCssToken*>& prelude) {
@@ -192,13 +207,16 @@ class TCssWalker {
   void NestedRule() {
     if (!Is(TKind::LeftBrace)) return;
     ++FPos;
-    Declarations(true);
+    Block(false);
   }
 
   void CheckRule(const std::vector<TDeclaration>& rule) {
+    if (rule.empty()) return;
+    std::vector<bool> ownForm;  // for each feature, whether the rule gives the engine its own form of it
+    for (const auto& feature : CssFeatures()) ownForm.push_back(RuleHas(rule, feature.Unless));
     for (size_t i = 0; i < rule.size(); ++i) {
       const size_t before = FScan.Hits.size();
-      CheckDeclaration(rule, rule[i]);
+      CheckDeclaration(rule[i], ownForm);
       // A declaration the engine drops is harmless after one of the same property that it keeps.
       if (FScan.Hits.size() > before && HasFallback(rule, i, before)) FScan.Hits.resize(before);
       FHitCounts.push_back(FScan.Hits.size() - before);
@@ -219,9 +237,10 @@ class TCssWalker {
     return hit.Shown == declaration.Name;
   }
 
-  void CheckDeclaration(const std::vector<TDeclaration>& rule, const TDeclaration& declaration) {
-    for (const auto& feature : CssFeatures()) {
-      if (RuleHas(rule, feature.Unless)) continue;
+  void CheckDeclaration(const TDeclaration& declaration, const std::vector<bool>& ownForm) {
+    for (size_t f = 0; f < CssFeatures().size(); ++f) {
+      const TCssFeature& feature = CssFeatures()[f];
+      if (ownForm[f]) continue;
       switch (feature.Match) {
         case TCssMatch::Property:
           if (NamedIn(feature.Names, declaration.Name)) Hit(declaration.Name, feature, declaration.Line);
@@ -274,8 +293,11 @@ class TCssWalker {
     }
   }
 
+  static constexpr int kMaxNesting = 32;
+
   std::vector<TCssToken> FTokens;
   size_t FPos = 0;
+  int FDepth = 0;
   TCssScan FScan;
   std::vector<size_t> FHitCounts;  // hits of each declaration of the rule being checked
 };

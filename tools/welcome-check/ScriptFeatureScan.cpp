@@ -27,52 +27,62 @@ bool AfterDot(const TTokens& tokens, size_t i) {
   return i > 0 && IsPunct(tokens, i - 1, ".") && !IsWord(tokens, i - 2, "window");
 }
 
-// The index of the ")" that closes the "(" at open, or the end.
-size_t Closing(const TTokens& tokens, size_t open) {
-  int depth = 0;
-  for (size_t i = open; i < tokens.size(); ++i) {
-    if (IsPunct(tokens, i, "(") || IsPunct(tokens, i, "[") || IsPunct(tokens, i, "{")) ++depth;
-    if (IsPunct(tokens, i, ")") || IsPunct(tokens, i, "]") || IsPunct(tokens, i, "}")) --depth;
-    if (depth == 0) return i;
+bool Opens(const TTokens& tokens, size_t i) {
+  return IsPunct(tokens, i, "(") || IsPunct(tokens, i, "[") || IsPunct(tokens, i, "{");
+}
+bool Closes(const TTokens& tokens, size_t i) {
+  return IsPunct(tokens, i, ")") || IsPunct(tokens, i, "]") || IsPunct(tokens, i, "}");
+}
+
+// For each opening bracket the index of the one that closes it (the end when none does), so that a
+// look inside brackets can step over the groups nested in them.
+std::vector<size_t> ClosingBrackets(const TTokens& tokens) {
+  std::vector<size_t> closing(tokens.size(), tokens.size());
+  std::vector<size_t> open;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (Opens(tokens, i)) open.push_back(i);
+    if (Closes(tokens, i) && !open.empty()) {
+      closing[open.back()] = i;
+      open.pop_back();
+    }
   }
-  return tokens.size();
+  return closing;
+}
+
+// Whether a token that passes the test stands at the top level of the group opened at open.
+template <typename TTest>
+bool AtTopLevel(const TTokens& tokens, const std::vector<size_t>& closing, size_t open, TTest test) {
+  for (size_t i = open + 1; i < closing[open]; ++i) {
+    if (Opens(tokens, i)) {
+      i = closing[i];
+      continue;
+    }
+    if (test(i)) return true;
+  }
+  return false;
 }
 
 // "function name(a, b = 1)": an "=" at the top level of the parameter list.
-bool HasDefaultParameter(const TTokens& tokens, size_t function) {
+bool HasDefaultParameter(const TTokens& tokens, const std::vector<size_t>& closing, size_t function) {
   size_t open = function + 1;
   if (IsPunct(tokens, open, "*")) ++open;
   if (IsIdentifier(tokens, open)) ++open;
   if (!IsPunct(tokens, open, "(")) return false;
-  const size_t close = Closing(tokens, open);
-  int depth = 0;
-  for (size_t i = open + 1; i < close; ++i) {
-    if (IsPunct(tokens, i, "(") || IsPunct(tokens, i, "[") || IsPunct(tokens, i, "{")) ++depth;
-    if (IsPunct(tokens, i, ")") || IsPunct(tokens, i, "]") || IsPunct(tokens, i, "}")) --depth;
-    if (depth == 0 && IsPunct(tokens, i, "=")) return true;
-  }
-  return false;
+  return AtTopLevel(tokens, closing, open, [&tokens](size_t i) { return IsPunct(tokens, i, "="); });
 }
 
 // "for (x of list)": "of" at the top level of the loop's head, right after the variable.
-bool IsForOf(const TTokens& tokens, size_t forWord) {
+bool IsForOf(const TTokens& tokens, const std::vector<size_t>& closing, size_t forWord) {
   if (!IsPunct(tokens, forWord + 1, "(")) return false;
-  const size_t close = Closing(tokens, forWord + 1);
-  int depth = 0;
-  for (size_t i = forWord + 2; i < close; ++i) {
-    if (IsPunct(tokens, i, "(") || IsPunct(tokens, i, "[") || IsPunct(tokens, i, "{")) ++depth;
-    if (IsPunct(tokens, i, ")") || IsPunct(tokens, i, "]") || IsPunct(tokens, i, "}")) --depth;
-    if (depth == 0 && IsWord(tokens, i, "of") &&
-        (IsPunct(tokens, i - 1, "]") || IsPunct(tokens, i - 1, "}") ||
-         (IsIdentifier(tokens, i - 1) && !IsWord(tokens, i - 1, "var") && !IsWord(tokens, i - 1, "let") &&
-          !IsWord(tokens, i - 1, "const"))))
-      return true;
-  }
-  return false;
+  return AtTopLevel(tokens, closing, forWord + 1, [&tokens](size_t i) {
+    return IsWord(tokens, i, "of") && (IsPunct(tokens, i - 1, "]") || IsPunct(tokens, i - 1, "}") ||
+                                       (IsIdentifier(tokens, i - 1) && !IsWord(tokens, i - 1, "var") &&
+                                        !IsWord(tokens, i - 1, "let") && !IsWord(tokens, i - 1, "const")));
+  });
 }
 
-bool Matches(const TScriptFeature& feature, const TTokens& tokens, size_t i,
-             const TScriptFallbacks& fallbacks, std::string& shown) {
+bool Matches(const TScriptFeature& feature, const TTokens& tokens, const std::vector<size_t>& closing,
+             size_t i, const TScriptFallbacks& fallbacks, std::string& shown) {
   const TScriptToken& token = tokens[i];
   switch (feature.Match) {
     case TScriptMatch::Arrow:
@@ -85,7 +95,7 @@ bool Matches(const TScriptFeature& feature, const TTokens& tokens, size_t i,
     case TScriptMatch::Spread:
       return IsPair(tokens, i, '.', '.') && IsPair(tokens, i + 1, '.', '.') && !IsPunct(tokens, i - 1, ".");
     case TScriptMatch::DefaultParameter:
-      return IsWord(tokens, i, "function") && HasDefaultParameter(tokens, i);
+      return IsWord(tokens, i, "function") && HasDefaultParameter(tokens, closing, i);
     case TScriptMatch::Async:
       return (IsWord(tokens, i, "async") && IsWord(tokens, i + 1, "function")) ||
              (IsWord(tokens, i, "await") && !AfterDot(tokens, i) &&
@@ -94,7 +104,7 @@ bool Matches(const TScriptFeature& feature, const TTokens& tokens, size_t i,
       return IsWord(tokens, i, "for") && IsPunct(tokens, i + 1, "(") &&
              (IsWord(tokens, i + 2, "let") || IsWord(tokens, i + 2, "const"));
     case TScriptMatch::ForOf:
-      return IsWord(tokens, i, "for") && IsForOf(tokens, i);
+      return IsWord(tokens, i, "for") && IsForOf(tokens, closing, i);
     case TScriptMatch::Destructuring:
       return (IsWord(tokens, i, "var") || IsWord(tokens, i, "let") || IsWord(tokens, i, "const")) &&
              (IsPunct(tokens, i + 1, "{") || IsPunct(tokens, i + 1, "["));
@@ -157,11 +167,12 @@ void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
 
 std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptFallbacks& fallbacks) {
   const TTokens tokens = TokenizeScript(code);
+  const std::vector<size_t> closing = ClosingBrackets(tokens);
   std::vector<TEngineHit> hits;
   for (size_t i = 0; i < tokens.size(); ++i)
     for (const auto& feature : ScriptFeatures()) {
       std::string shown(feature.Construct);
-      if (Matches(feature, tokens, i, fallbacks, shown))
+      if (Matches(feature, tokens, closing, i, fallbacks, shown))
         hits.push_back({.Shown = std::move(shown),
                         .Reason = feature.Reason,
                         .Fix = feature.Fix,

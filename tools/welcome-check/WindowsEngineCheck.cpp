@@ -87,14 +87,11 @@ void TWindowsEngineCheck::CheckPage(const THtmlPage& page, const std::string& pa
   // A fallback may come from any script of the page, a linked one too.
   TScriptFallbacks fallbacks;
   for (const auto& script : page.Scripts) FindScriptFallbacks(script.Code, fallbacks);
-  for (const auto& reference : page.References) {
-    if (reference.Source != "script src") continue;
-    const TLinkTarget target = ResolveDiscLink(FRoot, base, reference.Value);
-    std::string code;
-    if (target.Kind == TLinkTarget::TKind::DiscFile &&
-        ReadWholeFile(FindFileIgnoringCase(FRoot, target.Path).string(), code))
-      FindScriptFallbacks(code, fallbacks);
-  }
+  for (const auto& reference : page.References)
+    if (reference.Source == "script src") {
+      const auto& linked = LinkedFallbacks(reference.Value, base);
+      fallbacks.insert(linked.begin(), linked.end());
+    }
   for (const auto& script : page.Scripts)
     findings.Add(ScanScriptFeatures(script.Code, fallbacks), script.Line);
   for (const auto& reference : page.References)
@@ -102,12 +99,24 @@ void TWindowsEngineCheck::CheckPage(const THtmlPage& page, const std::string& pa
   findings.Report(pageName, FReport);
 }
 
+// Many pages share one script library: it is read for its fallbacks once.
+const std::set<std::string>& TWindowsEngineCheck::LinkedFallbacks(const std::string& address,
+                                                                  const fs::path& base) {
+  const TLinkTarget target = ResolveDiscLink(FRoot, base, address);
+  const fs::path path =
+      target.Kind == TLinkTarget::TKind::DiscFile ? FindFileIgnoringCase(FRoot, target.Path) : fs::path();
+  auto [entry, added] = FScriptFallbacks.try_emplace(path.lexically_normal().string());
+  std::string code;
+  if (added && !path.empty() && ReadWholeFile(path.string(), code)) FindScriptFallbacks(code, entry->second);
+  return entry->second;
+}
+
 // The file a page links, when it lies on the disc and has not been checked yet; empty otherwise. A
 // missing file is reported where the links are followed.
 fs::path TWindowsEngineCheck::FirstVisit(const std::string& address, const fs::path& base) {
   const TLinkTarget target = ResolveDiscLink(FRoot, base, address);
   if (target.Kind != TLinkTarget::TKind::DiscFile) return {};
-  const fs::path found = FindFileIgnoringCase(FRoot, target.Path);
+  fs::path found = FindFileIgnoringCase(FRoot, target.Path);
   if (found.empty() || !FReadFiles.insert(found.lexically_normal().string()).second) return {};
   return found;
 }

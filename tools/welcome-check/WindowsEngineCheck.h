@@ -5,6 +5,7 @@
 // and reported under their own names.
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -25,11 +26,13 @@ class TWindowsEngineCheck {
   void CheckLinkedSheet(const std::string& address, const std::filesystem::path& base);
   void CheckLinkedScript(const std::string& address, const std::filesystem::path& base,
                          const std::set<std::string>& fallbacks);
+  const std::set<std::string>& LinkedFallbacks(const std::string& address, const std::filesystem::path& base);
   std::filesystem::path FirstVisit(const std::string& address, const std::filesystem::path& base);
 
   std::filesystem::path FRoot;
   TCheckReport& FReport;
-  std::set<std::string> FReadFiles;  // linked sheets and scripts checked so far
+  std::set<std::string> FReadFiles;                               // linked sheets and scripts checked so far
+  std::map<std::string, std::set<std::string>> FScriptFallbacks;  // of each linked script, by path
 };
 
 }  // namespace welcome::check
