@@ -101,8 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {W, 3, "\"grid-template-columns\" is beyond"},
                      {W, 4,
                       "\"gap\" is beyond the Windows launcher's IE11 engine: it has no gaps in flex or grid "
-                      "layouts, so the items touch; fix: margins on the items, such as .row > * + * { margin-left: 20px; } "
-                            "(also line 7)"},
+                      "layouts, so the items touch; fix: margins on the items, such as .row > * + * { "
+                      "margin-left: 20px; } "
+                      "(also line 7)"},
                      {W, 5, "\"place-items\""},
                      {W, 7, "\"grid-column\""}}},
         TEngineCase{
@@ -145,6 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"a.css", "@import url(more/b.css);\n"},
                      {"more/b.css", "\n.row { gap: 4px }"}},
                     {{W, 2, "\"gap\""}}},
+        // No sheet can make the walk run out of stack.
+        TEngineCase{"BlocksNestedBeyondReason",
+                    {{"", Modern("<link rel=\"stylesheet\" href=\"s.css\">")},
+                     {"s.css", ".row { gap: 1px }\n" + std::string(100000, '{') + std::string(100000, '}')}},
+                    {{W, 1, "\"gap\""}}},
         TEngineCase{
             "WhatTheEngineKnowsIsClean",
             {{"", Modern("<link rel=\"stylesheet\" href=\"s.css\"><p style=\"color: rgb(1, 2, 3)\">")},
@@ -187,8 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {{W, 3, "\"class\""},
                      {W, 4, "\"...\""},
                      {W, 5, "\"default parameter\""},
-                     {W, 6, "\"async/await\" is beyond the Windows launcher's IE11 engine: it reads this as a "
-                            "syntax error, so none of this script runs; fix: callbacks (also line 6)"},
+                     {W, 6,
+                      "\"async/await\" is beyond the Windows launcher's IE11 engine: it reads this as a "
+                      "syntax error, so none of this script runs; fix: callbacks (also line 6)"},
                      {W, 7,
                       "\"let or const in a for loop\" is beyond the Windows launcher's IE11 engine: it gives "
                       "the whole loop one binding"},
