@@ -11,7 +11,7 @@
 
 namespace welcome::check {
 
-TCheckReport CheckDisc(const std::string& discFolder) {
+TCheckReport CheckDisc(const std::string& discFolder, const TCheckOptions& options) {
   namespace fs = std::filesystem;
   fs::path root = fs::absolute(discFolder).lexically_normal();
   if (!root.has_filename()) root = root.parent_path();
@@ -28,7 +28,7 @@ TCheckReport CheckDisc(const std::string& discFolder) {
   if (!startPage.empty()) {
     TLauncherFacts crawlFacts = facts;
     crawlFacts.StartPage = startPage.string();
-    needs = CrawlPages(root, folder, crawlFacts, report);
+    needs = CrawlPages(root, folder, crawlFacts, report, options);
   }
   CheckFiles(folder, facts, needs, report);
   return report;

@@ -93,6 +93,11 @@ class TPageWalker {
   }
 
  private:
+  static bool InHead(const xmlNode* element) {
+    return element->parent != nullptr && element->parent->type == XML_ELEMENT_NODE &&
+           LowerAscii(View(element->parent->name)) == "head";
+  }
+
   void Visit(xmlNode* element) {
     const std::string name = LowerAscii(View(element->name));
     const int line = static_cast<int>(xmlGetLineNo(element));
@@ -102,6 +107,10 @@ class TPageWalker {
       const std::string attributeName = LowerAscii(View(attribute->name));
       const TXmlText value(xmlNodeListGetString(element->doc, attribute->children, 1));
       const std::string text(View(value.get()));
+      if (attributeName == "style") {
+        FPage.Styles.push_back({.Source = "style attribute", .Code = text, .Line = line});
+        continue;
+      }
       if (attributeName.starts_with("on") && attributeName.size() > 2) {
         if (attributeName == "onclick") clickHandler = text;
         FPage.Scripts.push_back({.Source = attributeName, .Code = text, .Line = line});
@@ -117,14 +126,39 @@ class TPageWalker {
     }
     for (size_t i = firstReference; i < FPage.References.size(); ++i)
       FPage.References[i].ClickHandler = clickHandler;
+    if (InHead(element)) FPage.Head.push_back({.Name = name, .Line = line});
     if (name == "meta") VisitMeta(element, line);
     if (name == "script") VisitScript(element, line);
+    if (name == "style" || name == "link") VisitStyle(element, name, line);
+  }
+
+  void VisitStyle(xmlNode* element, const std::string& name, int line) {
+    if (name == "link") {
+      const TXmlText rel(xmlGetProp(element, reinterpret_cast<const xmlChar*>("rel")));
+      const TXmlText href(xmlGetProp(element, reinterpret_cast<const xmlChar*>("href")));
+      if (LowerAscii(View(rel.get())).find("stylesheet") != std::string::npos && href != nullptr)
+        FPage.Styles.push_back({.Source = "link href", .Href = std::string(View(href.get())), .Line = line});
+      return;
+    }
+    const TXmlText code(xmlNodeGetContent(element));
+    if (!View(code.get()).empty())
+      FPage.Styles.push_back({.Source = "style", .Code = std::string(View(code.get())), .Line = line});
   }
 
   void VisitMeta(xmlNode* element, int line) {
     const TXmlText equiv(xmlGetProp(element, reinterpret_cast<const xmlChar*>("http-equiv")));
-    if (LowerAscii(TrimBlanks(View(equiv.get()))) != "refresh") return;
     const TXmlText content(xmlGetProp(element, reinterpret_cast<const xmlChar*>("content")));
+    const std::string httpEquiv = LowerAscii(TrimBlanks(View(equiv.get())));
+    if (!httpEquiv.empty()) {
+      THeadElement meta{
+          .Name = "meta", .Line = line, .HttpEquiv = httpEquiv, .Content = std::string(View(content.get()))};
+      // Visit has just put the head's elements in their list, this one last.
+      if (InHead(element))
+        FPage.Head.back() = std::move(meta);
+      else
+        FPage.MetasOutsideHead.push_back(std::move(meta));
+    }
+    if (httpEquiv != "refresh") return;
     if (std::string target = RefreshTarget(View(content.get())); !target.empty())
       FPage.References.push_back({.Kind = TReferenceKind::Refresh,
                                   .Source = "meta refresh",

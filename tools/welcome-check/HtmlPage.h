@@ -32,10 +32,29 @@ struct TPageScript {
   int Line = 0;  // where the code starts
 };
 
+// An element of the page's head, in document order; for a meta, what it declares.
+struct THeadElement {
+  std::string Name{};
+  int Line = 0;
+  std::string HttpEquiv{};
+  std::string Content{};
+};
+
+// Style the page applies: a style element's text, a style attribute, or a linked style sheet.
+struct TPageStyle {
+  std::string Source{};  // "style", "style attribute", "link href"
+  std::string Code{};    // the text of a style element or attribute
+  std::string Href{};    // the address of a linked sheet
+  int Line = 0;
+};
+
 struct THtmlPage {
   bool Read = false;
   std::vector<TPageReference> References{};
   std::vector<TPageScript> Scripts{};
+  std::vector<THeadElement> Head{};
+  std::vector<THeadElement> MetasOutsideHead{};  // http-equiv metas the parser found in the body
+  std::vector<TPageStyle> Styles{};
 };
 
 THtmlPage ParseHtmlPage(const std::string& path);

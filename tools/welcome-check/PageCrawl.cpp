@@ -9,6 +9,7 @@
 #include "HtmlPage.h"
 #include "ScriptScan.h"
 #include "TextMatch.h"
+#include "WindowsEngineCheck.h"
 #include "dialog/PageCommand.h"
 
 namespace welcome::check {
@@ -30,8 +31,13 @@ struct TFileLookup {
 class TPageCrawler {
  public:
   TPageCrawler(fs::path discRoot, const std::string& discFolder, const TLauncherFacts& facts,
-               TCheckReport& report)
-      : FRoot(std::move(discRoot)), FFolder(discFolder), FFacts(facts), FReport(report) {}
+               TCheckReport& report, const TCheckOptions& options)
+      : FRoot(std::move(discRoot)),
+        FFolder(discFolder),
+        FFacts(facts),
+        FReport(report),
+        FOptions(options),
+        FWindowsEngine(FRoot, report) {}
 
   TNeedCounts Run(const fs::path& startPage) {
     Enqueue(startPage);
@@ -96,6 +102,7 @@ class TPageCrawler {
         break;
       }
     FBase = base;
+    if (TargetsWindows(FOptions)) FWindowsEngine.CheckPage(page, FPage, base);
     for (const auto& reference : page.References) Follow(reference, base);
     FOwnFunctions.clear();
     for (const auto& script : page.Scripts)
@@ -264,6 +271,8 @@ class TPageCrawler {
   const std::string& FFolder;
   const TLauncherFacts& FFacts;
   TCheckReport& FReport;
+  const TCheckOptions& FOptions;
+  TWindowsEngineCheck FWindowsEngine;
   std::deque<fs::path> FQueue;
   std::set<std::string> FSeen;           // real paths of the pages queued so far
   std::set<std::string> FSeenAddresses;  // and the paths they were reached by
@@ -278,8 +287,8 @@ class TPageCrawler {
 }  // namespace
 
 TNeedCounts CrawlPages(const fs::path& discRoot, const std::string& discFolder, const TLauncherFacts& facts,
-                       TCheckReport& report) {
-  return TPageCrawler(discRoot, discFolder, facts, report).Run(fs::path(facts.StartPage));
+                       TCheckReport& report, const TCheckOptions& options) {
+  return TPageCrawler(discRoot, discFolder, facts, report, options).Run(fs::path(facts.StartPage));
 }
 
 }  // namespace welcome::check

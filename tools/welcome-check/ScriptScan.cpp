@@ -6,13 +6,8 @@
 namespace welcome::check {
 namespace {
 
-enum class TTokenKind { Identifier, Number, String, Punct, Regex };
-
-struct TToken {
-  TTokenKind Kind;
-  std::string Text;
-  int Line;
-};
+using TTokenKind = TScriptTokenKind;
+using TToken = TScriptToken;
 
 bool IsIdentifierStart(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' ||
@@ -111,19 +106,21 @@ class TTokenizer {
     } else if (IsIdentifierStart(c)) {
       const auto start = FPos;
       while (FPos < FCode.size() && IsIdentifierPart(FCode[FPos])) ++FPos;
-      FTokens.push_back({TTokenKind::Identifier, std::string(FCode.substr(start, FPos - start)), FLine});
+      FTokens.push_back(
+          {TTokenKind::Identifier, std::string(FCode.substr(start, FPos - start)), FLine, start});
     } else if (c >= '0' && c <= '9') {
       const auto start = FPos;
       while (FPos < FCode.size() && (IsIdentifierPart(FCode[FPos]) || FCode[FPos] == '.')) ++FPos;
-      FTokens.push_back({TTokenKind::Number, std::string(FCode.substr(start, FPos - start)), FLine});
+      FTokens.push_back({TTokenKind::Number, std::string(FCode.substr(start, FPos - start)), FLine, start});
     } else {
-      FTokens.push_back({TTokenKind::Punct, std::string(1, c), FLine});
+      FTokens.push_back({TTokenKind::Punct, std::string(1, c), FLine, FPos});
       ++FPos;
     }
   }
 
   void ReadString(char quote) {
     const int line = FLine;
+    const size_t start = FPos;
     std::string value;
     ++FPos;
     while (FPos < FCode.size()) {
@@ -139,7 +136,7 @@ class TTokenizer {
       }
       ReadEscape(value);
     }
-    FTokens.push_back({TTokenKind::String, std::move(value), line});
+    FTokens.push_back({TTokenKind::String, std::move(value), line, start, quote == '`'});
   }
 
   void ReadEscape(std::string& value) {
@@ -208,6 +205,7 @@ class TTokenizer {
   }
 
   void ReadRegex() {
+    const size_t start = FPos;
     bool inClass = false;
     ++FPos;
     while (FPos < FCode.size()) {
@@ -227,7 +225,7 @@ class TTokenizer {
       }
     }
     while (FPos < FCode.size() && IsIdentifierPart(FCode[FPos])) ++FPos;
-    FTokens.push_back({TTokenKind::Regex, {}, FLine});
+    FTokens.push_back({TTokenKind::Regex, {}, FLine, start});
   }
 
   std::string_view FCode;
@@ -284,8 +282,10 @@ bool IsLocationValue(const std::vector<TToken>& tokens, size_t i) {
 
 }  // namespace
 
+std::vector<TScriptToken> TokenizeScript(std::string_view code) { return TTokenizer(code).Run(); }
+
 TScriptScan ScanScript(std::string_view code, const std::vector<std::string_view>& functions) {
-  const std::vector<TToken> tokens = TTokenizer(code).Run();
+  const std::vector<TToken> tokens = TokenizeScript(code);
   TScriptScan scan;
   scan.CancelsClick = CancelsClick(tokens);
   for (size_t i = 0; i < tokens.size(); ++i) {

@@ -37,4 +37,17 @@ struct TScriptScan {
 
 TScriptScan ScanScript(std::string_view code, const std::vector<std::string_view>& functions);
 
+enum class TScriptTokenKind { Identifier, Number, String, Punct, Regex };
+
+struct TScriptToken {
+  TScriptTokenKind Kind;
+  std::string Text;  // a string's value with its escapes resolved; one character of punctuation
+  int Line;
+  size_t Offset = 0;      // where the token starts in the code, to tell "=>" from "= >"
+  bool Template = false;  // a string written in backquotes
+};
+
+// The tokens the scan above works on, for other checks of the same code.
+std::vector<TScriptToken> TokenizeScript(std::string_view code);
+
 }  // namespace welcome::check

@@ -141,6 +141,14 @@ std::string FormatTextReport(const TCheckReport& report, bool colour) {
   text << "\n" << out.Heading("Pages") << "  " << report.Pages.size() << " reachable from the start page\n";
   const TPageIndex index = IndexPages(report);
   for (const auto& page : report.Pages) WritePage(report, index, page, out, text);
+  // Style sheets and scripts that pages link have findings of their own.
+  bool linkedHeading = false;
+  for (const auto& [file, entries] : index.Entries) {
+    if (std::find(report.Pages.begin(), report.Pages.end(), file) != report.Pages.end()) continue;
+    if (!linkedHeading) text << "\n" << out.Heading("Linked style sheets and scripts") << "\n";
+    linkedHeading = true;
+    WritePage(report, index, file, out, text);
+  }
 
   const int errors = report.Count(TSeverity::Error);
   const int warnings = report.Count(TSeverity::Warning);

@@ -19,16 +19,32 @@ namespace {
 constexpr int kUsageError = 64;
 
 void PrintUsage(std::ostream& out) {
-  out << "usage: welcome-check [--json] [--color|--no-color] DISC_FOLDER\n"
+  out << "usage: welcome-check [--json] [--color|--no-color] [--target windows|linux|both] DISC_FOLDER\n"
          "Reads the disc as the launcher would and reports the settings it will apply, its files and every\n"
          "page command on the pages reachable from the start page.\n"
+         "--target names the launchers the disc is meant for (both unless given); rules that only one\n"
+         "launcher cares about apply only to it.\n"
          "Exit code: 0 clean, 1 warnings, 2 errors.\n";
+}
+
+bool ReadTarget(std::string_view text, welcome::check::TCheckTarget& target) {
+  using welcome::check::TCheckTarget;
+  if (text == "windows")
+    target = TCheckTarget::Windows;
+  else if (text == "linux")
+    target = TCheckTarget::Linux;
+  else if (text == "both")
+    target = TCheckTarget::Both;
+  else
+    return false;
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool json = false;
+  welcome::check::TCheckOptions options;
   int colour = -1;  // -1: only when standard output is a terminal
   std::string disc;
   for (int i = 1; i < argc; ++i) {
@@ -39,6 +55,14 @@ int main(int argc, char** argv) {
       colour = 1;
     } else if (arg == "--no-color" || arg == "--no-colour") {
       colour = 0;
+    } else if (arg == "--target" || arg.starts_with("--target=")) {
+      const std::string_view target = arg == "--target"
+                                          ? (i + 1 < argc ? std::string_view(argv[++i]) : std::string_view())
+                                          : arg.substr(9);
+      if (!ReadTarget(target, options.Target)) {
+        PrintUsage(std::cerr);
+        return kUsageError;
+      }
     } else if (arg == "-h" || arg == "--help") {
       PrintUsage(std::cout);
       return 0;
@@ -58,7 +82,7 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
 
-  const auto report = welcome::check::CheckDisc(disc);
+  const auto report = welcome::check::CheckDisc(disc, options);
   if (json) {
     std::cout << welcome::check::FormatJsonReport(report);
   } else {

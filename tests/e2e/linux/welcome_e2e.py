@@ -12,6 +12,7 @@ once they are ready, always with short polls and a bounded overall time.
 
 import argparse
 import os
+import re
 import shutil
 import signal
 import socket
@@ -554,6 +555,69 @@ def script_links_that_are_no_commands_proceed(launcher):
         click(window, *link_centre(0))
         wait_window("^Popup page$")
         check(windows("^Install Program$") == [window], "a page changed the caption")
+
+
+SAMPLE_DISC = Path(__file__).resolve().parents[3] / "disc"
+MISFIT = (200, 0, 0)  # the colour the layout check paints when something lies outside the view
+
+# Measures the sample page once everything has loaded, without moving anything: a mark in the corner
+# in READY when the header, both columns and the three feature boxes lie inside the view in their
+# rows, else in MISFIT with the reasons written over the page for the failure's screenshot.
+LAYOUT_CHECK = """<script>
+addEventListener('load', function () {
+  var width = window.innerWidth, height = window.innerHeight, problems = [];
+  if (width !== %(width)d || height !== %(height)d) problems.push('the view is ' + width + ' x ' + height);
+  function boxes(selector, count) {
+    var found = document.querySelectorAll(selector), rects = [];
+    if (found.length !== count) problems.push(found.length + ' of ' + selector);
+    for (var i = 0; i < found.length; i++) {
+      var r = found[i].getBoundingClientRect();
+      if (r.left < 0 || r.top < 0 || r.right > width || r.bottom > height || r.width < 1 || r.height < 1)
+        problems.push(selector + ' ' + (i + 1) + ' at ' + [r.left, r.top, r.right, r.bottom].join(', '));
+      rects.push(r);
+    }
+    return rects;
+  }
+  var header = boxes('header', 1), columns = boxes('main > section', 2), features = boxes('.features > div', 3);
+  if (columns.length === 2 && (columns[1].left < columns[0].right || columns[0].top < header[0].bottom))
+    problems.push('the columns are not side by side below the header');
+  for (var i = 1; i < features.length; i++)
+    if (features[i].left < features[i - 1].right || features[i].top !== features[0].top)
+      problems.push('the feature boxes are not in one row');
+  if (features.length && columns.length && features[0].top < columns[0].bottom)
+    problems.push('the feature boxes are not below the columns');
+  var mark = document.createElement('div');
+  mark.style.cssText = 'position:fixed;right:0;bottom:0;width:12px;height:12px;z-index:9;background:' +
+    (problems.length ? 'rgb(%(misfit)s)' : 'rgb(%(ready)s)');
+  if (problems.length) {
+    var note = document.createElement('pre');
+    note.style.cssText = 'position:fixed;left:0;top:0;z-index:9;margin:0;background:#fff;color:#000';
+    note.appendChild(document.createTextNode(problems.join('\\n')));
+    document.body.appendChild(note);
+  }
+  document.body.appendChild(mark);
+});
+</script>""" % {"width": CLIENT_WIDTH, "height": CLIENT_HEIGHT, "misfit": "%d,%d,%d" % MISFIT,
+                "ready": "%d,%d,%d" % READY}
+
+
+@scenario
+def sample_page_fits_the_view(launcher):
+    """The sample disc's own page, as it ships, laid out inside the dialog's view."""
+    files = {str(p.relative_to(SAMPLE_DISC)): p.read_bytes() for p in SAMPLE_DISC.rglob("*") if p.is_file()}
+    start = files[INDEX].decode()
+    check("</body>" in start, "the sample page has no </body> to put the layout check before")
+    files[INDEX] = start.replace("</body>", LAYOUT_CHECK + "</body>")
+    caption = re.search(r"^Title=(.*)$", files[SETTINGS].decode(), re.M).group(1).strip()
+    with Session(launcher, files) as session:
+        process = session.start()
+        window = wait_window(f"^{re.escape(caption)}$")
+        corner = (CLIENT_WIDTH - 5, CLIENT_HEIGHT - 5)
+        colour = poll(lambda: (lambda c: c if c in (READY, MISFIT) else None)(pixel(window, *corner)),
+                      "the layout check to paint its mark")
+        check(colour == READY, "the sample page does not fit the view; its reasons are on the screenshot")
+        key(window, "Escape")
+        wait_exit(process)
 
 
 def snapshot(*folders):

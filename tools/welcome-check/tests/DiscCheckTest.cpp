@@ -25,7 +25,15 @@ class DiscCheck : public ::testing::Test {
     Disc.Write("eula.rtf", "{\\rtf1}");
     Disc.Write("Coursetta.exe", "");
   }
-  TCheckReport Check() const { return CheckDisc(Disc.Folder()); }
+  // These pages are about links and page commands; the document mode the Windows launcher gives them
+  // is WindowsEngineCheckTest's matter, so that finding is left out here.
+  TCheckReport Check() const {
+    TCheckReport report = CheckDisc(Disc.Folder());
+    std::erase_if(report.Findings, [](const TFinding& finding) {
+      return finding.Message.starts_with("the Windows launcher shows this page in IE7 document mode");
+    });
+    return report;
+  }
   static std::string Page(const std::string& relative) {
     std::string path = relative;
     std::replace(path.begin(), path.end(), '\\', '/');

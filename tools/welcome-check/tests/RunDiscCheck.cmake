@@ -1,9 +1,13 @@
 # Runs the real checker on a fixture disc and compares its report for people with the expected one,
 # its exit code with the expected code, and its JSON report with the same verdict.
-#   cmake -DCHECKER=... -DDISC=... -DEXPECTED=... -DEXIT=... -P RunDiscCheck.cmake
+#   cmake -DCHECKER=... -DDISC=... -DEXPECTED=... -DEXIT=... [-DPLATFORM=windows|linux|both] -P RunDiscCheck.cmake
 # With UPDATE=1 the expected report is rewritten from the checker's output instead.
 
-execute_process(COMMAND ${CHECKER} ${DISC} OUTPUT_VARIABLE report ERROR_VARIABLE errors RESULT_VARIABLE code)
+set(target)
+if(PLATFORM)
+  set(target --target ${PLATFORM})
+endif()
+execute_process(COMMAND ${CHECKER} ${target} ${DISC} OUTPUT_VARIABLE report ERROR_VARIABLE errors RESULT_VARIABLE code)
 file(REAL_PATH "${DISC}" disc_path)
 string(REPLACE "${disc_path}/" "{disc}/" report "${report}")
 
@@ -26,7 +30,7 @@ if(NOT code EQUAL EXIT)
   message(FATAL_ERROR "exit code ${code}, expected ${EXIT}; ${errors}")
 endif()
 
-execute_process(COMMAND ${CHECKER} --json ${DISC} OUTPUT_VARIABLE json RESULT_VARIABLE json_code)
+execute_process(COMMAND ${CHECKER} --json ${target} ${DISC} OUTPUT_VARIABLE json RESULT_VARIABLE json_code)
 string(JSON json_exit ERROR_VARIABLE json_error GET "${json}" exit_code)
 if(json_error)
   message(FATAL_ERROR "the JSON report does not parse: ${json_error}\n${json}")

@@ -1,0 +1,76 @@
+#pragma once
+
+// What the Windows launcher's view cannot run: its browser control brings the IE11 engine at best. One
+// row per feature, with the reason it is there and the fix an author can apply; the scans find them.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace welcome::check {
+
+// How a style sheet feature is found.
+enum class TCssMatch {
+  Property,      // a declaration of one of Names
+  Value,         // a declaration of one of Names with one of Values
+  Function,      // one of the functions Names in a value
+  PseudoClass,   // one of Names after ":" or "::" in a selector
+  HexAlpha,      // a colour of 4 or 8 hex digits
+  SpacedColour,  // one of the colour functions Names without commas
+  Unit,          // a length in one of the units Names
+};
+
+struct TCssFeature {
+  TCssMatch Match;
+  std::string_view Names;   // '|' between names; lower case
+  std::string_view Values;  // Value only
+  // Declarations in the same rule whose property or value starts with one of these give the engine a
+  // form of its own, so the feature is no problem there.
+  std::string_view Unless;
+  std::string_view Reason;
+  std::string_view Fix;
+};
+
+// How a script feature is found.
+enum class TScriptMatch {
+  Arrow,
+  Template,
+  Class,
+  Spread,
+  DefaultParameter,
+  Async,
+  LetInLoop,
+  ForOf,
+  Destructuring,
+  OptionalChaining,
+  Nullish,
+  Exponent,
+  Generator,
+  Global,        // one of the global names Names; a page that tests it with typeof brings its own
+  Method,        // a call of a method named one of Names
+  StaticMethod,  // a call of one of Names ("Object.assign")
+};
+
+struct TScriptFeature {
+  TScriptMatch Match;
+  std::string_view Names;      // '|' between names
+  std::string_view Construct;  // how the report shows it; empty for the name found
+  std::string_view Reason;
+  std::string_view Fix;
+};
+
+// One use of a feature the engine lacks.
+struct TEngineHit {
+  std::string Shown{};  // the construct as the report names it
+  std::string_view Reason{};
+  std::string_view Fix{};
+  int Line = 1;  // within the scanned code
+};
+
+std::span<const TCssFeature> CssFeatures();
+std::span<const TScriptFeature> ScriptFeatures();
+
+// Whether name is one of the '|'-separated names.
+bool NamedIn(std::string_view names, std::string_view name);
+
+}  // namespace welcome::check

@@ -1,0 +1,145 @@
+#include "WindowsEngineCheck.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "CssFeatureScan.h"
+#include "DiscLinks.h"
+#include "DocumentModeCheck.h"
+#include "ScriptFeatureScan.h"
+#include "TextMatch.h"
+#include "util/FileUtils.h"
+
+namespace welcome::check {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kLinesShown = 5;
+
+// The uses of each feature in one file, reported once with every line they are on.
+class TFileFindings {
+ public:
+  void Add(const std::vector<TEngineHit>& hits, int firstLine) {
+    for (const auto& hit : hits) {
+      const auto entry = FUses.try_emplace({hit.Shown, hit.Reason}, hit).first;
+      entry->second.Lines.push_back(firstLine + hit.Line - 1);
+    }
+  }
+
+  void Report(const std::string& file, TCheckReport& report) const {
+    std::vector<std::pair<int, std::string>> messages;
+    for (const auto& [key, use] : FUses) {
+      std::string message = InQuotes(use.Hit.Shown) + " is beyond the Windows launcher's IE11 engine: ";
+      message.append(use.Hit.Reason).append("; fix: ").append(use.Hit.Fix);
+      if (use.Lines.size() > 1) {
+        message += " (also line";
+        message += use.Lines.size() > 2 ? "s " : " ";
+        for (size_t i = 1; i < use.Lines.size() && i <= kLinesShown; ++i)
+          message += (i > 1 ? ", " : "") + std::to_string(use.Lines[i]);
+        if (use.Lines.size() > kLinesShown + 1) message += ", ...";
+        message += ")";
+      }
+      messages.emplace_back(use.Lines.front(), std::move(message));
+    }
+    std::stable_sort(messages.begin(), messages.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [line, message] : messages)
+      report.Findings.push_back({.Severity = TSeverity::Warning,
+                                 .Area = TArea::Pages,
+                                 .File = file,
+                                 .Line = line,
+                                 .Message = std::move(message)});
+  }
+
+ private:
+  struct TUse {
+    explicit TUse(TEngineHit hit) : Hit(std::move(hit)) {}
+    TEngineHit Hit;
+    std::vector<int> Lines{};
+  };
+  std::map<std::pair<std::string, std::string_view>, TUse> FUses;
+};
+
+}  // namespace
+
+void TWindowsEngineCheck::CheckPage(const THtmlPage& page, const std::string& pageName,
+                                    const fs::path& base) {
+  for (auto finding : CheckDocumentMode(page)) {
+    finding.File = pageName;
+    FReport.Findings.push_back(std::move(finding));
+  }
+
+  TFileFindings findings;
+  for (const auto& style : page.Styles) {
+    if (!style.Href.empty()) {
+      CheckLinkedSheet(style.Href, base);
+      continue;
+    }
+    const bool attribute = style.Source == "style attribute";
+    const TCssScan scan = ScanCss(style.Code, attribute ? TCssText::Declarations : TCssText::Sheet);
+    findings.Add(scan.Hits, style.Line);
+    for (const auto& import : scan.Imports) CheckLinkedSheet(import.Address, base);
+  }
+
+  // A fallback may come from any script of the page, a linked one too.
+  TScriptFallbacks fallbacks;
+  for (const auto& script : page.Scripts) FindScriptFallbacks(script.Code, fallbacks);
+  for (const auto& reference : page.References)
+    if (reference.Source == "script src") {
+      const auto& linked = LinkedFallbacks(reference.Value, base);
+      fallbacks.insert(linked.begin(), linked.end());
+    }
+  for (const auto& script : page.Scripts)
+    findings.Add(ScanScriptFeatures(script.Code, fallbacks), script.Line);
+  for (const auto& reference : page.References)
+    if (reference.Source == "script src") CheckLinkedScript(reference.Value, base, fallbacks);
+  findings.Report(pageName, FReport);
+}
+
+// Many pages share one script library: it is read for its fallbacks once.
+const std::set<std::string>& TWindowsEngineCheck::LinkedFallbacks(const std::string& address,
+                                                                  const fs::path& base) {
+  const TLinkTarget target = ResolveDiscLink(FRoot, base, address);
+  const fs::path path =
+      target.Kind == TLinkTarget::TKind::DiscFile ? FindFileIgnoringCase(FRoot, target.Path) : fs::path();
+  auto [entry, added] = FScriptFallbacks.try_emplace(path.lexically_normal().string());
+  std::string code;
+  if (added && !path.empty() && ReadWholeFile(path.string(), code)) FindScriptFallbacks(code, entry->second);
+  return entry->second;
+}
+
+// The file a page links, when it lies on the disc and has not been checked yet; empty otherwise. A
+// missing file is reported where the links are followed.
+fs::path TWindowsEngineCheck::FirstVisit(const std::string& address, const fs::path& base) {
+  const TLinkTarget target = ResolveDiscLink(FRoot, base, address);
+  if (target.Kind != TLinkTarget::TKind::DiscFile) return {};
+  fs::path found = FindFileIgnoringCase(FRoot, target.Path);
+  if (found.empty() || !FReadFiles.insert(found.lexically_normal().string()).second) return {};
+  return found;
+}
+
+void TWindowsEngineCheck::CheckLinkedSheet(const std::string& address, const fs::path& base) {
+  const fs::path path = FirstVisit(address, base);
+  std::string css;
+  if (path.empty() || !ReadWholeFile(path.string(), css)) return;
+  const TCssScan scan = ScanCss(css, TCssText::Sheet);
+  TFileFindings findings;
+  findings.Add(scan.Hits, 1);
+  findings.Report(DiscRelative(FRoot, path), FReport);
+  for (const auto& import : scan.Imports) CheckLinkedSheet(import.Address, path.parent_path());
+}
+
+void TWindowsEngineCheck::CheckLinkedScript(const std::string& address, const fs::path& base,
+                                            const std::set<std::string>& pageFallbacks) {
+  const fs::path path = FirstVisit(address, base);
+  std::string code;
+  if (path.empty() || !ReadWholeFile(path.string(), code)) return;
+  TFileFindings findings;
+  findings.Add(ScanScriptFeatures(code, pageFallbacks), 1);
+  findings.Report(DiscRelative(FRoot, path), FReport);
+}
+
+}  // namespace welcome::check

@@ -1,0 +1,245 @@
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CheckerTestSupport.h"
+#include "DiscCheck.h"
+#include "TempDisc.h"
+
+namespace welcome::check::testing {
+namespace {
+
+using welcome::testing::TTempDisc;
+constexpr auto W = TSeverity::Warning;
+constexpr auto E = TSeverity::Error;
+
+const std::string kMeta = "<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge\">";
+// A page in the engine's best mode whose body starts on line 2.
+std::string Modern(const std::string& body) { return "<html><head>" + kMeta + "</head>\n" + body; }
+
+struct TEngineCase {
+  const char* Name;
+  // Disc-relative files; the first is the start page.
+  std::vector<std::pair<std::string, std::string>> Files;
+  std::vector<TExpectedFinding> Findings;  // for the Windows launcher; the Linux launcher has none
+  friend void PrintTo(const TEngineCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class WindowsEngineCheck : public ::testing::TestWithParam<TEngineCase> {};
+
+TEST_P(WindowsEngineCheck, FindsWhatTheIe11EngineCannotShow) {
+  const auto& c = GetParam();
+  TTempDisc disc;
+  bool start = true;
+  for (const auto& [path, text] : c.Files) {
+    disc.Write(start ? "Help\\Welcome\\index.html" : "Help\\Welcome\\" + path, text);
+    start = false;
+  }
+  for (const auto target : {TCheckTarget::Windows, TCheckTarget::Both})
+    ExpectFindings(CheckDisc(disc.Folder(), {.Target = target}).Findings, c.Findings);
+  ExpectFindings(CheckDisc(disc.Folder(), {.Target = TCheckTarget::Linux}).Findings, {});
+}
+
+const std::string kAdd = "IE7 document mode: add " + kMeta + " as the first thing in <head>";
+
+INSTANTIATE_TEST_SUITE_P(
+    DocumentMode, WindowsEngineCheck,
+    ::testing::Values(
+        TEngineCase{
+            "NoMeta", {{"", "<html><head><title>t</title></head>\n<body></body></html>"}}, {{E, 1, kAdd}}},
+        TEngineCase{"NoHeadAtAll", {{"", "\n<p>hello</p>"}}, {{E, 1, kAdd}}},
+        TEngineCase{
+            "AfterAStylesheet",
+            {{"", "<head>\n<link rel=\"stylesheet\" href=\"s.css\">\n" + kMeta + "\n</head>"}, {"s.css", ""}},
+            {{E, 3, "IE7 document mode: its X-UA-Compatible meta comes after the <link> on line 2"}}},
+        TEngineCase{"AfterTheTitle",
+                    {{"", "<head>\n<title>t</title>\n" + kMeta + "\n</head>"}},
+                    {{E, 3, "after the <title> on line 2, which settles the mode first; make " + kMeta}}},
+        TEngineCase{"AfterAScript",
+                    {{"", "<head><script>var a = 1;</script>" + kMeta + "</head>"}},
+                    {{E, 1, "after the <script> on line 1"}}},
+        TEngineCase{
+            "AfterOtherMetasIsFirst",
+            {{"",
+              "<head><meta charset=\"utf-8\">\n<META HTTP-EQUIV=\"x-ua-compatible\" CONTENT=\"ie=EDGE\">\n"
+              "<title>t</title></head>"}},
+            {}},
+        TEngineCase{"InTheBody",
+                    {{"", "<html><head><title>t</title></head><body>\n<p>x</p>" + kMeta + "</body></html>"}},
+                    {{E, 2, "its X-UA-Compatible meta is not in the page's head"}}},
+        TEngineCase{
+            "AnOlderModeAsked",
+            {{"", "<head><meta http-equiv=\"X-UA-Compatible\" content=\"IE=9\"></head>"}},
+            {{W, 1,
+              "shows this page in IE9 document mode (content \"IE=9\"), not with the whole IE11 engine"}}},
+        TEngineCase{"EmulatingIe7",
+                    {{"", "<head><meta http-equiv=\"X-UA-Compatible\" content=\"IE=EmulateIE7\"></head>"}},
+                    {{E, 1, "shows this page in IE7 document mode (content \"IE=EmulateIE7\")"}}},
+        TEngineCase{"NoModeNamed",
+                    {{"", "<head><meta http-equiv=\"X-UA-Compatible\" content=\"chrome=1\"></head>"}},
+                    {{E, 1, "names no IE mode"}}},
+        TEngineCase{
+            "EdgeAmongOthers",
+            {{"", "<head><meta http-equiv=\"X-UA-Compatible\" content=\"IE=8; IE=edge,chrome=1\"></head>"}},
+            {}},
+        // Every page the launcher can show is checked, not only the start page.
+        TEngineCase{"EveryPage",
+                    {{"", Modern("<a href=\"two.html\">2</a>")}, {"two.html", "<p>two</p>"}},
+                    {{E, 1, kAdd}}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Style, WindowsEngineCheck,
+    ::testing::Values(
+        TEngineCase{"GridInALinkedSheet",
+                    {{"", Modern("<link rel=\"stylesheet\" href=\"s.css\">")},
+                     {"s.css",
+                      "main {\n  display: grid;\n  grid-template-columns: 1.25fr 1fr;\n  gap: 22px;\n"
+                      "  place-items: center;\n}\n.a { grid-column: 2; } .b { gap: 1px; }\n"}},
+                    {{W, 2,
+                      "\"display: grid\" is beyond the Windows launcher's IE11 engine: it knows grid layout "
+                      "only in the old -ms-grid form"},
+                     {W, 3, "\"grid-template-columns\" is beyond"},
+                     {W, 4,
+                      "\"gap\" is beyond the Windows launcher's IE11 engine: it has no gaps in flex or grid "
+                      "layouts, so the items touch; fix: margins on the items, such as .row > * + * { "
+                      "margin-left: 20px; } "
+                      "(also line 7)"},
+                     {W, 5, "\"place-items\""},
+                     {W, 7, "\"grid-column\""}}},
+        TEngineCase{
+            "GridWithTheOldSyntaxBesideIt",
+            {{"", Modern("<style>main { display: -ms-grid; display: grid; -ms-grid-columns: 1fr 1fr;\n"
+                         "grid-template-columns: 1fr 1fr; } .a { -ms-grid-column: 2; grid-column: 2; }"
+                         "</style>")}},
+            {}},
+        TEngineCase{
+            "CustomProperties",
+            {{"", Modern("<style>\n:root { --accent: #ff7a45; }\np { color: var(--accent); }\n"
+                         "h1 { color: #ff7a45; color: var(--accent); }\n</style>")}},
+            {{W, 4, "\"var()\" is beyond the Windows launcher's IE11 engine: it has no custom properties"}}},
+        TEngineCase{"StyleAttributes",
+                    {{"", Modern("<p>\n<b style=\"position: sticky; top: 0\">x</b>\n"
+                                 "<img style=\"object-fit: cover\" src=\"i.png\"></p>")},
+                     {"i.png", ""}},
+                    {{W, 3, "\"position: sticky\""}, {W, 4, "\"object-fit\""}}},
+        TEngineCase{
+            "MoreOfTheTable",
+            {{"", Modern("<link rel=\"stylesheet\" href=\"s.css\">")},
+             {"s.css",
+              "a { color: #0008; background: rgb(0 0 0 / 50%); width: min(10px, 5vw); }\n"
+              "a:focus-visible, b { outline: 1px solid; }\n"
+              "p { user-select: none; filter: drop-shadow(0 1px 2px #000); }\n"
+              "q { -ms-user-select: none; user-select: none; }\n"
+              "@media screen { i { display: flow-root; height: 10vmax; } }\n"}},
+            {{W, 1, "\"#0008\""},
+             {W, 1, "\"rgb() without commas\""},
+             {W, 1, "\"min()\""},
+             {W, 2,
+              "\":focus-visible\" is beyond the Windows launcher's IE11 engine: it drops the whole rule"},
+             {W, 3, "\"user-select\""},
+             {W, 3, "\"drop-shadow()\""},
+             {W, 5, "\"display: flow-root\""},
+             {W, 5, "\"10vmax\""}}},
+        TEngineCase{"ImportedSheetsOnceForTheWholeDisc",
+                    {{"", Modern("<style>@import 'a.css';</style><a href=\"two.html\">2</a>")},
+                     {"two.html", Modern("<link rel=\"stylesheet\" href=\"a.css\">")},
+                     {"a.css", "@import url(more/b.css);\n"},
+                     {"more/b.css", "\n.row { gap: 4px }"}},
+                    {{W, 2, "\"gap\""}}},
+        // No sheet can make the walk run out of stack.
+        TEngineCase{"BlocksNestedBeyondReason",
+                    {{"", Modern("<link rel=\"stylesheet\" href=\"s.css\">")},
+                     {"s.css", ".row { gap: 1px }\n" + std::string(100000, '{') + std::string(100000, '}')}},
+                    {{W, 1, "\"gap\""}}},
+        TEngineCase{
+            "WhatTheEngineKnowsIsClean",
+            {{"", Modern("<link rel=\"stylesheet\" href=\"s.css\"><p style=\"color: rgb(1, 2, 3)\">")},
+             {"s.css",
+              "/* display: grid; gap: 1px */\n"
+              "@charset \"utf-8\";\n"
+              "@font-face { font-family: x; src: url(x.woff); }\n"
+              "@keyframes in { from { opacity: 0 } 50% { opacity: .5 } }\n"
+              "@media (min-width: 600px) { .gap, .grid { margin: 0 } }\n"
+              "a::after { content: \"gap: 1px; display: grid\"; }\n"
+              "b { display: flex; flex: 1 1 0%; width: calc(100% - 2px); color: #abc; }\n"
+              "i { background: linear-gradient(120deg, #123456 0%, rgba(0,0,0,.5) 100%); }\n"
+              "u { transform: translateY(-1px); transition: transform .12s; column-count: 2; "
+              "column-gap: 1em; }\n"}},
+            {}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, WindowsEngineCheck,
+    ::testing::Values(
+        TEngineCase{"ArrowFunction",
+                    {{"", Modern("<script>\nvar twice = (a) => a * 2;\n</script>")}},
+                    {{W, 3,
+                      "\"=>\" is beyond the Windows launcher's IE11 engine: it reads this as a syntax error, "
+                      "so none of this script runs; fix: function (x) { return ...; }"}}},
+        TEngineCase{"TemplateLiteral",
+                    {{"", Modern("<script>\nvar s = 'a';\nvar t = `${s}b`;\n</script>")}},
+                    {{W, 4, "\"`...` (template literal)\""}}},
+        TEngineCase{"NewerSyntax",
+                    {{"", Modern("<script>\n"
+                                 "class Tour { }\n"
+                                 "f(...list);\n"
+                                 "function g(a, b = 1) { }\n"
+                                 "async function h() { await g(); }\n"
+                                 "for (let i = 0; i < 3; i++) { }\n"
+                                 "for (var x of list) { }\n"
+                                 "var { a, b } = o;\n"
+                                 "var c = o?.p ?? 2 ** 3;\n"
+                                 "function* gen() { }\n"
+                                 "</script>")}},
+                    {{W, 3, "\"class\""},
+                     {W, 4, "\"...\""},
+                     {W, 5, "\"default parameter\""},
+                     {W, 6,
+                      "\"async/await\" is beyond the Windows launcher's IE11 engine: it reads this as a "
+                      "syntax error, so none of this script runs; fix: callbacks (also line 6)"},
+                     {W, 7,
+                      "\"let or const in a for loop\" is beyond the Windows launcher's IE11 engine: it gives "
+                      "the whole loop one binding"},
+                     {W, 8, "\"for (... of ...)\""},
+                     {W, 9, "\"destructuring\""},
+                     {W, 10, "\"?.\""},
+                     {W, 10, "\"??\""},
+                     {W, 10, "\"**\""},
+                     {W, 11, "\"function*\""}}},
+        TEngineCase{
+            "MissingObjectsAndMethods",
+            {{"", Modern("<button onclick=\"fetch('a.json')\">\n"
+                         "<script>\nnew Promise(function (r) { r(); });\n"
+                         "if ([1].includes(1) || 'ab'.startsWith('a')) Object.assign({}, {});\n</script>")}},
+            {{W, 2, "\"fetch()\" is beyond the Windows launcher's IE11 engine: it has no fetch()"},
+             {W, 4, "\"Promise\""},
+             {W, 5, "\".includes()\""},
+             {W, 5, "\".startsWith()\""},
+             {W, 5, "\"Object.assign()\""}}},
+        TEngineCase{"FallbacksThePageBrings",
+                    {{"", Modern("<script src=\"fallbacks.js\"></script>\n"
+                                 "<script>if (typeof Promise !== 'undefined') new Promise(go);\n"
+                                 "[1].includes(1); Object.assign({}, {});</script>")},
+                     {"fallbacks.js",
+                      "if (!Array.prototype.includes) Array.prototype.includes = function (x) {\n"
+                      "  return this.indexOf(x) !== -1;\n};\nObject.assign = Object.assign || mine;\n"}},
+                    {}},
+        TEngineCase{"LinkedScriptsOnceForTheWholeDisc",
+                    {{"", Modern("<script src=\"app.js\"></script><a href=\"two.html\">2</a>")},
+                     {"two.html", Modern("<script src=\"app.js\"></script>")},
+                     {"app.js", "// app\nvar f = x => x;\n"}},
+                    {{W, 2, "\"=>\""}}},
+        TEngineCase{
+            "Es5IsClean",
+            {{"", Modern("<a href=\"#\" onclick=\"go(a >= b ? .5 : 1); return false\">go</a>\n"
+                         "<script>\n"
+                         "// class Tour => `x` ...\n"
+                         "var re = /=>|`|\\.\\.\\./g, s = \"=> ... ?.\", o = { class: 1, of: 2 };\n"
+                         "var k = o.class, c = a ? .5 : b, d = a * b, e = a == b;\n"
+                         "for (var i = 0; i < of; i++) { if (list.indexOf(i) !== -1) $(el).find(i); }\n"
+                         "for (var key in o) { }\n"
+                         "function f(a, b) { return a === b; }\n"
+                         "</script>")}},
+            {}}));
+
+}  // namespace
+}  // namespace welcome::check::testing

@@ -1,0 +1,2 @@
+var name = 'disc';
+document.title = `Welcome to the ${name}`;
