@@ -277,6 +277,7 @@ class TDriverToolkit final : public TToolkit {
     return view;
   }
   TDesktopServices& Desktop() override { return Desktop_; }
+  const TCodePages& CodePages() const override { return Real.CodePages(); }
 
   TWin32Toolkit& Real;
   TDriverDesktop Desktop_;
