@@ -423,6 +423,13 @@ std::vector<TCase> CasesOf(const std::string& group) {
          .Marker = "Coursetta.exe.ran",
          .MarkerLine = "\"<disc>Coursetta.exe\" lesson one",
          .NoMarker = "System\\Coursetta.exe.ran"},
+        // Letters that no single legacy code page holds reach the player whole.
+        {.Url = "javascript:tsShowYouTube('урок 一 Café')",
+         .Cancelled = true,
+         .Request = "RunCommandLine \"<disc>Coursetta.exe\" урок 一 Café 5",
+         .Marker = "Coursetta.exe.ran",
+         .MarkerLine = "\"<disc>Coursetta.exe\" урок 一 Café",
+         .NoMarker = "System\\Coursetta.exe.ran"},
         {.Url = "javascript:tsShowYouTube('')", .Cancelled = true},
         {.Url = "javascript:ts_weblink('http://example.com/news');void(0)",
          .Cancelled = true,
@@ -447,6 +454,13 @@ std::vector<TCase> CasesOf(const std::string& group) {
              .Request = "ShellOpen open <disc>Install\\Setup.exe 5",
              .Marker = "Install\\Setup.exe.ran",
              .MarkerLine = "Setup.exe"}};
+  // The settings file names the installer in Windows-1252, as discs made for Western Windows do.
+  if (group == "install_legacy_name")
+    return {{.Url = "javascript:ts_doit('INSTALL_APP')",
+             .Cancelled = true,
+             .Request = "ShellOpen open <disc>Install\\Instalação.exe 5",
+             .Marker = "Install\\Instalação.exe.ran",
+             .MarkerLine = "Instalação.exe"}};
   if (group == "install_extra")
     return {{.Url = "javascript:ts_doit('INSTALL_EXTRA')",
              .Cancelled = true,
@@ -530,10 +544,12 @@ class TNavigateRun {
     if (!test.Marker.empty()) {
       const std::string marker = DiscPath(FDisc, test.Marker);
       std::string contents;
-      const bool written = PumpUntil([&] { return ReadWholeFile(marker, contents) && !contents.empty(); });
       const std::string expectedLine = Expand(test.MarkerLine, FDisc);
+      // A marker may already hold the lines of earlier cases: wait for this case's own.
+      const bool written = PumpUntil(
+          [&] { return ReadWholeFile(marker, contents) && contents.find(expectedLine) != std::string::npos; });
       FChecks.Check(
-          written && contents.find(expectedLine) != std::string::npos,
+          written,
           url + ": " + test.Marker + " started with " + expectedLine + " (got " + Printable(contents) + ")");
     }
 
@@ -620,6 +636,7 @@ int Navigate(const std::string& group, bool verbose) {
     run.Observe(TComPtr<TEngineObserver>::Share(observer.Get()));
 
     real->ShowMainForm();
+    checks.Check(FileExists(dialog.StartPage()), "the start page " + dialog.StartPage() + " is on the disc");
     run.CheckStartPage();
     for (const TCase& test : cases) {
       checks.Check(!real->Terminated(), "the dialog is open before " + test.Url);
