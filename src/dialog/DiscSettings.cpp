@@ -16,7 +16,8 @@ void TDvdWelcomeDlg::ReadDiscSettings() {
   // Discs made for one Windows code page must read the same where the launcher speaks UTF-8.
   if (const std::string title = settings.Value(kTitleKey); !title.empty())
     FForm->SetCaption(ProcessTextOf(title, FCodePages));
-  if (const std::string app = settings.Value(kAppKey); !app.empty()) InstallAppName = ProcessTextOf(app, FCodePages);
+  if (const std::string app = settings.Value(kAppKey); !app.empty())
+    InstallAppName = ProcessTextOf(app, FCodePages);
   if (const std::string extra = settings.Value(kExtraKey); !extra.empty())
     InstallExtraName = ProcessTextOf(extra, FCodePages);
 }

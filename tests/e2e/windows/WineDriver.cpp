@@ -546,11 +546,11 @@ class TNavigateRun {
       std::string contents;
       const std::string expectedLine = Expand(test.MarkerLine, FDisc);
       // A marker may already hold the lines of earlier cases: wait for this case's own.
-      const bool written = PumpUntil(
-          [&] { return ReadWholeFile(marker, contents) && contents.find(expectedLine) != std::string::npos; });
-      FChecks.Check(
-          written,
-          url + ": " + test.Marker + " started with " + expectedLine + " (got " + Printable(contents) + ")");
+      const bool written = PumpUntil([&] {
+        return ReadWholeFile(marker, contents) && contents.find(expectedLine) != std::string::npos;
+      });
+      FChecks.Check(written, url + ": " + test.Marker + " started with " + expectedLine + " (got " +
+                                 Printable(contents) + ")");
     }
 
     if (!test.NoMarker.empty())
