@@ -115,6 +115,20 @@ std::string WindowText(HWND window) {
   return text;
 }
 
+// Reads a stub's marker file while letting a stub append to it: the launcher's own file reading keeps
+// writers out, and a stub started while the driver looks at its marker would fail to leave its mark.
+bool ReadMarker(const std::string& path, std::string& contents) {
+  const TUniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  contents.clear();
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
+    contents.append(buffer, read);
+  return true;
+}
+
 bool WaitFor(const std::function<bool()>& condition) {
   for (DWORD waited = 0; waited < kEventTimeoutMs; waited += kPollMs) {
     if (condition()) return true;
@@ -546,9 +560,8 @@ class TNavigateRun {
       std::string contents;
       const std::string expectedLine = Expand(test.MarkerLine, FDisc);
       // A marker may already hold the lines of earlier cases: wait for this case's own.
-      const bool written = PumpUntil([&] {
-        return ReadWholeFile(marker, contents) && contents.find(expectedLine) != std::string::npos;
-      });
+      const bool written = PumpUntil(
+          [&] { return ReadMarker(marker, contents) && contents.find(expectedLine) != std::string::npos; });
       FChecks.Check(written, url + ": " + test.Marker + " started with " + expectedLine + " (got " +
                                  Printable(contents) + ")");
     }
