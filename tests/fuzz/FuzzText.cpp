@@ -8,7 +8,8 @@ namespace welcome::fuzz {
 
 bool DecodesAsUtf8(std::string_view text) {
   const iconv_t decoder = iconv_open("UTF-32LE", "UTF-8");
-  if (decoder == reinterpret_cast<iconv_t>(-1)) std::abort();
+  // iconv_open answers (iconv_t)-1 when it fails.
+  if (decoder == reinterpret_cast<iconv_t>(-1)) std::abort();  // NOLINT(performance-no-int-to-ptr)
   std::string in(text);
   std::string out(in.size() * 4 + 4, '\0');
   char* inAt = in.data();
