@@ -28,13 +28,8 @@ std::string FromWide(std::wstring_view text, UINT codePage) {
   return bytes;
 }
 
-}  // namespace
-
-std::wstring AnsiToWide(std::string_view text) { return ToWide(text, CP_ACP); }
-
-std::string WideToAnsi(std::wstring_view text) { return FromWide(text, CP_ACP); }
-
-unsigned SystemLegacyCodePage() {
+// The ANSI code page of the system's own locale.
+UINT SystemLegacyCodePage() {
   // Not GetACP: it answers UTF-8 once the manifest's request is honoured. The locale's own answer is
   // asked by LCID because Wine refuses the name LOCALE_NAME_SYSTEM_DEFAULT.
   DWORD codePage = 0;
@@ -43,6 +38,12 @@ unsigned SystemLegacyCodePage() {
   if (read == 0 || codePage == CP_ACP || codePage == CP_UTF8) return kWesternCodePage;
   return codePage;
 }
+
+}  // namespace
+
+std::wstring AnsiToWide(std::string_view text) { return ToWide(text, CP_ACP); }
+
+std::string WideToAnsi(std::wstring_view text) { return FromWide(text, CP_ACP); }
 
 bool TWin32CodePages::ProcessTextIsUtf8() const { return GetACP() == CP_UTF8; }
 

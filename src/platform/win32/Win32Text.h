@@ -12,9 +12,8 @@ namespace welcome::win32 {
 std::wstring AnsiToWide(std::string_view text);
 std::string WideToAnsi(std::wstring_view text);
 
-// The ANSI code page of the system's own locale, the one programs got before they could ask for UTF-8.
-unsigned SystemLegacyCodePage();
-
+// Legacy text is read in the ANSI code page of the system's own locale, the one programs got before
+// they could ask for UTF-8.
 class TWin32CodePages final : public TCodePages {
  public:
   bool ProcessTextIsUtf8() const override;
