@@ -1,6 +1,7 @@
 #include <array>
 
 #include "dialog/DiscLayout.h"
+#include "dialog/DiscText.h"
 #include "dialog/LineList.h"
 #include "dialog/dvdunit1.h"
 #include "util/FileUtils.h"
@@ -62,8 +63,9 @@ void TDvdWelcomeDlg::PlayLesson(const std::string& lesson) {
     FDesktop.MessageBox(FForm->Handle(), "Unable to find lesson player", "Error", TMessageIcon::Error);
     return;
   }
-  // The lesson argument is appended as it came: pages may pass several words to the player.
-  FDesktop.RunCommandLine("\"" + player + "\" " + lesson, TShowMode::Show);
+  // The lesson argument is appended as it came, only read as the process's text: pages may pass
+  // several words to the player.
+  FDesktop.RunCommandLine("\"" + player + "\" " + ProcessTextOf(lesson, FCodePages), TShowMode::Show);
 }
 
 }  // namespace welcome

@@ -1,4 +1,5 @@
 #include "dialog/DiscLayout.h"
+#include "dialog/DiscText.h"
 #include "dialog/LineList.h"
 #include "dialog/dvdunit1.h"
 #include "util/FileUtils.h"
@@ -12,9 +13,13 @@ void TDvdWelcomeDlg::ReadDiscSettings() {
   TLineList settings;
   if (!settings.LoadFromFile(path)) return;
 
-  if (std::string title = settings.Value(kTitleKey); !title.empty()) FForm->SetCaption(title);
-  if (std::string app = settings.Value(kAppKey); !app.empty()) InstallAppName = std::move(app);
-  if (std::string extra = settings.Value(kExtraKey); !extra.empty()) InstallExtraName = std::move(extra);
+  // Discs made for one Windows code page must read the same where the launcher speaks UTF-8.
+  if (const std::string title = settings.Value(kTitleKey); !title.empty())
+    FForm->SetCaption(ProcessTextOf(title, FCodePages));
+  if (const std::string app = settings.Value(kAppKey); !app.empty())
+    InstallAppName = ProcessTextOf(app, FCodePages);
+  if (const std::string extra = settings.Value(kExtraKey); !extra.empty())
+    InstallExtraName = ProcessTextOf(extra, FCodePages);
 }
 
 }  // namespace welcome

@@ -53,6 +53,7 @@ class TDvdWelcomeDlg final : private TFormEvents, private TBrowserEvents {
   void ViewLicence();
 
   TDesktopServices& FDesktop;
+  const TCodePages& FCodePages;
   std::string FProgramFolder;
   std::unique_ptr<TForm> FForm;
   std::unique_ptr<TPanel> Panel1;

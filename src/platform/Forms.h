@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/CodePages.h"
 #include "platform/DesktopServices.h"
 #include "platform/FormDescription.h"
 
@@ -87,6 +88,7 @@ class TToolkit {
                                                           const TBrowserViewDescription& description,
                                                           TBrowserEvents& events) = 0;
   virtual TDesktopServices& Desktop() = 0;
+  virtual const TCodePages& CodePages() const = 0;
 };
 
 }  // namespace welcome

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "FuzzDisc.h"
+#include "FuzzText.h"
 #include "dialog/dvdunit1.h"
 #include "platform/headless/HeadlessToolkit.h"
 
@@ -16,7 +17,9 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -51,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool installer = target == fuzz::FuzzDiscFolder() + "Install/Install.exe" ||
                                target == fuzz::FuzzDiscFolder() + "Install/Install_Extra.exe";
         const bool licence = target == fuzz::FuzzDiscFolder() + "eula.rtf";
-        const bool link = Contains(url, target) || (target.starts_with("http://") && Contains(url, target.substr(7)));
+        const bool link =
+            Contains(url, target) || (target.starts_with("http://") && Contains(url, target.substr(7)));
         Require(installer || licence || link);
         Require(installer == toolkit.MainForm->Closed);
         break;
@@ -59,7 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case TDesktopCall::TKind::RunCommandLine: {
         const std::string player = "\"" + fuzz::FuzzDiscFolder() + "System/Coursetta.exe\" ";
         Require(call.Target.starts_with(player));
-        Require(Contains(url, std::string(kLessonPrefix) + call.Target.substr(player.size()) + "')"));
+        // The argument is the URL's own text, or, where that was no UTF-8, the same bytes read as ISO
+        // 8859-1 (the headless toolkit's legacy code page).
+        const std::string argument = call.Target.substr(player.size());
+        const auto latin1 = fuzz::Latin1Of(argument);
+        Require(Contains(url, std::string(kLessonPrefix) + argument + "')") ||
+                (latin1 && Contains(url, std::string(kLessonPrefix) + *latin1 + "')")));
         break;
       }
       case TDesktopCall::TKind::MessageBox:

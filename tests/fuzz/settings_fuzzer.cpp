@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include "FuzzDisc.h"
+#include "FuzzText.h"
 #include "dialog/LineList.h"
 #include "dialog/dvdunit1.h"
 #include "platform/headless/HeadlessToolkit.h"
+#include "util/Utf8.h"
 
 namespace {
 
@@ -43,9 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   THeadlessToolkit toolkit;
   TDvdWelcomeDlg dialog(toolkit, fuzz::FuzzDiscFolder());
 
-  Require(toolkit.MainForm->Caption() == ExpectedValue(bytes, "Title", "Install Program"));
-  Require(InstallAppName == ExpectedValue(bytes, "App", kDefaultInstallAppName));
-  Require(InstallExtraName == ExpectedValue(bytes, "Extra", kDefaultInstallExtraName));
+  Require(IsValidUtf8(bytes) == fuzz::DecodesAsUtf8(bytes));
+  Require(toolkit.MainForm->Caption() ==
+          fuzz::AsProcessText(ExpectedValue(bytes, "Title", "Install Program")));
+  Require(InstallAppName == fuzz::AsProcessText(ExpectedValue(bytes, "App", kDefaultInstallAppName)));
+  Require(InstallExtraName == fuzz::AsProcessText(ExpectedValue(bytes, "Extra", kDefaultInstallExtraName)));
   Require(toolkit.RecordingDesktop.Calls.empty());
   Require(toolkit.RecordingDesktop.ErrorMode == 0);
   return 0;

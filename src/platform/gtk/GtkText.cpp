@@ -6,14 +6,24 @@
 
 namespace welcome {
 
-std::string ToUtf8(const std::string& text) {
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+namespace {
+
+std::string Windows1252ToUtf8(std::string_view text) {
   const TGCharPtr converted(g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8", "WINDOWS-1252",
                                       nullptr, nullptr, nullptr));
   if (converted) return converted.get();
   const TGCharPtr repaired(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
   return repaired.get();
 }
+
+}  // namespace
+
+std::string ToUtf8(const std::string& text) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+  return Windows1252ToUtf8(text);
+}
+
+std::string TGtkCodePages::LegacyToUtf8(std::string_view text) const { return Windows1252ToUtf8(text); }
 
 std::string CrToLineFeed(const std::string& text) {
   std::string lines;

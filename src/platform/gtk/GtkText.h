@@ -1,12 +1,22 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "platform/CodePages.h"
 
 namespace welcome {
 
 // Disc texts are 8-bit: UTF-8 on discs made for Linux, the Windows code page on discs made for
 // Windows. GTK needs UTF-8, so text that is not valid UTF-8 is read as Windows-1252.
 std::string ToUtf8(const std::string& text);
+
+// The launcher's text on Linux is UTF-8; discs made for Windows before it may hold Windows-1252.
+class TGtkCodePages final : public TCodePages {
+ public:
+  bool ProcessTextIsUtf8() const override { return true; }
+  std::string LegacyToUtf8(std::string_view text) const override;
+};
 
 // Message texts break lines with CR (or CR LF), as on Windows; GTK breaks them with LF.
 std::string CrToLineFeed(const std::string& text);

@@ -8,6 +8,7 @@
 #include "platform/Forms.h"
 #include "platform/gtk/GObjectPtr.h"
 #include "platform/gtk/GioDesktop.h"
+#include "platform/gtk/GtkText.h"
 
 namespace welcome {
 
@@ -30,9 +31,11 @@ class TGtkToolkit final : public TToolkit {
   std::unique_ptr<TBrowserView> CreateBrowserView(TPanel& parent, const TBrowserViewDescription& description,
                                                   TBrowserEvents& events) override;
   TDesktopServices& Desktop() override { return FDesktop; }
+  const TCodePages& CodePages() const override { return FCodePages; }
 
  private:
   TGioDesktop FDesktop;
+  TGtkCodePages FCodePages;
   std::string FTitle;
   TGtkForm* FMainForm = nullptr;
   TGObjectPtr<WebKitWebContext> FWebContext;

@@ -38,6 +38,20 @@ unsigned TRecordingDesktop::SetErrorMode(unsigned mode) {
   return previous;
 }
 
+std::string THeadlessCodePages::LegacyToUtf8(std::string_view text) const {
+  std::string utf8;
+  for (const char byte : text) {
+    const auto letter = static_cast<unsigned char>(byte);
+    if (letter < 0x80) {
+      utf8 += byte;
+    } else {
+      utf8 += static_cast<char>(0xC0 | (letter >> 6));
+      utf8 += static_cast<char>(0x80 | (letter & 0x3F));
+    }
+  }
+  return utf8;
+}
+
 THeadlessForm::THeadlessForm(const TFormDescription& description, TFormEvents& events,
                              TDesktopServices& desktop, const std::string& applicationTitle)
     : FDesignWidth(description.DesignClientWidth),

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Forms.h"
@@ -38,6 +39,16 @@ class TRecordingDesktop final : public TDesktopServices {
   unsigned ErrorMode = 0;
   std::vector<unsigned> ErrorModeHistory;  // every mode set, in order
   std::vector<TDesktopCall> Calls;
+};
+
+// Stands in for the system's code pages: a test says which kind of process it plays, and legacy text
+// is read as ISO 8859-1 (every byte the letter of the same number), which is plain to check.
+class THeadlessCodePages final : public TCodePages {
+ public:
+  bool ProcessTextIsUtf8() const override { return ProcessUtf8; }
+  std::string LegacyToUtf8(std::string_view text) const override;
+
+  bool ProcessUtf8 = true;
 };
 
 class THeadlessForm final : public TForm {
@@ -102,8 +113,10 @@ class THeadlessToolkit final : public TToolkit {
   std::unique_ptr<TBrowserView> CreateBrowserView(TPanel& parent, const TBrowserViewDescription& description,
                                                   TBrowserEvents& events) override;
   TDesktopServices& Desktop() override { return RecordingDesktop; }
+  const TCodePages& CodePages() const override { return FakeCodePages; }
 
   TRecordingDesktop RecordingDesktop;
+  THeadlessCodePages FakeCodePages;
   THeadlessForm* MainForm = nullptr;
   THeadlessBrowserView* View = nullptr;
   bool RefuseNavigate = false;  // the next views created refuse every Navigate2

@@ -7,6 +7,7 @@
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Handles.h"
+#include "platform/win32/Win32Text.h"
 
 namespace welcome::win32 {
 
@@ -28,6 +29,7 @@ class TWin32Toolkit final : public TToolkit {
   std::unique_ptr<TBrowserView> CreateBrowserView(TPanel& parent, const TBrowserViewDescription& description,
                                                   TBrowserEvents& events) override;
   TDesktopServices& Desktop() override { return FDesktop; }
+  const TCodePages& CodePages() const override { return FCodePages; }
 
   HWND ApplicationWindow() const { return FWindow.Get(); }
   // The main form calls this when it closes: the message loop ends.
@@ -48,6 +50,7 @@ class TWin32Toolkit final : public TToolkit {
 
   TOleApartment FOle;
   TWin32Desktop FDesktop;
+  TWin32CodePages FCodePages;
   std::string FTitle;
   TWin32Form* FMainForm = nullptr;
   bool FTerminated = false;

@@ -115,6 +115,20 @@ std::string WindowText(HWND window) {
   return text;
 }
 
+// Reads a stub's marker file while letting a stub append to it: the launcher's own file reading keeps
+// writers out, and a stub started while the driver looks at its marker would fail to leave its mark.
+bool ReadMarker(const std::string& path, std::string& contents) {
+  const TUniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  contents.clear();
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
+    contents.append(buffer, read);
+  return true;
+}
+
 bool WaitFor(const std::function<bool()>& condition) {
   for (DWORD waited = 0; waited < kEventTimeoutMs; waited += kPollMs) {
     if (condition()) return true;
@@ -277,6 +291,7 @@ class TDriverToolkit final : public TToolkit {
     return view;
   }
   TDesktopServices& Desktop() override { return Desktop_; }
+  const TCodePages& CodePages() const override { return Real.CodePages(); }
 
   TWin32Toolkit& Real;
   TDriverDesktop Desktop_;
@@ -422,6 +437,13 @@ std::vector<TCase> CasesOf(const std::string& group) {
          .Marker = "Coursetta.exe.ran",
          .MarkerLine = "\"<disc>Coursetta.exe\" lesson one",
          .NoMarker = "System\\Coursetta.exe.ran"},
+        // Letters that no single legacy code page holds reach the player whole.
+        {.Url = "javascript:tsShowYouTube('урок 一 Café')",
+         .Cancelled = true,
+         .Request = "RunCommandLine \"<disc>Coursetta.exe\" урок 一 Café 5",
+         .Marker = "Coursetta.exe.ran",
+         .MarkerLine = "\"<disc>Coursetta.exe\" урок 一 Café",
+         .NoMarker = "System\\Coursetta.exe.ran"},
         {.Url = "javascript:tsShowYouTube('')", .Cancelled = true},
         {.Url = "javascript:ts_weblink('http://example.com/news');void(0)",
          .Cancelled = true,
@@ -446,6 +468,13 @@ std::vector<TCase> CasesOf(const std::string& group) {
              .Request = "ShellOpen open <disc>Install\\Setup.exe 5",
              .Marker = "Install\\Setup.exe.ran",
              .MarkerLine = "Setup.exe"}};
+  // The settings file names the installer in Windows-1252, as discs made for Western Windows do.
+  if (group == "install_legacy_name")
+    return {{.Url = "javascript:ts_doit('INSTALL_APP')",
+             .Cancelled = true,
+             .Request = "ShellOpen open <disc>Install\\Instalação.exe 5",
+             .Marker = "Install\\Instalação.exe.ran",
+             .MarkerLine = "Instalação.exe"}};
   if (group == "install_extra")
     return {{.Url = "javascript:ts_doit('INSTALL_EXTRA')",
              .Cancelled = true,
@@ -529,11 +558,12 @@ class TNavigateRun {
     if (!test.Marker.empty()) {
       const std::string marker = DiscPath(FDisc, test.Marker);
       std::string contents;
-      const bool written = PumpUntil([&] { return ReadWholeFile(marker, contents) && !contents.empty(); });
       const std::string expectedLine = Expand(test.MarkerLine, FDisc);
-      FChecks.Check(
-          written && contents.find(expectedLine) != std::string::npos,
-          url + ": " + test.Marker + " started with " + expectedLine + " (got " + Printable(contents) + ")");
+      // A marker may already hold the lines of earlier cases: wait for this case's own.
+      const bool written = PumpUntil(
+          [&] { return ReadMarker(marker, contents) && contents.find(expectedLine) != std::string::npos; });
+      FChecks.Check(written, url + ": " + test.Marker + " started with " + expectedLine + " (got " +
+                                 Printable(contents) + ")");
     }
 
     if (!test.NoMarker.empty())
@@ -619,6 +649,7 @@ int Navigate(const std::string& group, bool verbose) {
     run.Observe(TComPtr<TEngineObserver>::Share(observer.Get()));
 
     real->ShowMainForm();
+    checks.Check(FileExists(dialog.StartPage()), "the start page " + dialog.StartPage() + " is on the disc");
     run.CheckStartPage();
     for (const TCase& test : cases) {
       checks.Check(!real->Terminated(), "the dialog is open before " + test.Url);

@@ -5,7 +5,12 @@
 #   wine_e2e.sh prefix-cleanup <state dir>                 ends its processes and removes it
 #   wine_e2e.sh window   <state dir> <build dir>           the real Welcome.exe: window, second copy, keys
 #   wine_e2e.sh no-control <state dir> <build dir>         the same without a WebBrowser control
-#   wine_e2e.sh navigate <state dir> <build dir> <group>   the test driver's navigation cases
+#   wine_e2e.sh navigate <state dir> <build dir> <group> [letters]
+#                                                          the test driver's navigation cases, with
+#                                                          "letters" in a folder named in three scripts
+#   wine_e2e.sh letters-window <state dir> <build dir>     Welcome.exe in that folder: its caption
+#   wine_e2e.sh settings-encodings <state dir> <build dir> captions from settings files in legacy code
+#                                                          pages and in UTF-8, on two system locales
 #
 # Every wait is a short poll with an overall bound; every test ends its own Wine processes and X server.
 set -euo pipefail
@@ -17,6 +22,10 @@ wineserver=/usr/lib/wine/wineserver
 xvfb=""
 
 export WINEDEBUG=-all
+# Wine names Unix files and reads Unix command lines in the charset of the Unix locale: UTF-8 here,
+# whatever the machine's own setting, or folder names in other scripts could not be opened at all.
+# Wine takes the C locale for a US English system (code page 1252).
+export LC_ALL=C.UTF-8
 # No Mono and no Gecko: their installers would ask questions, and the tests need neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -57,9 +66,14 @@ start_display() {
   export DISPLAY=":$number"
 }
 
+# A folder name with letters from three scripts, which no single legacy code page holds: a user's copy
+# of the disc below a Cyrillic or Chinese account name, or a folder they named themselves.
+letters_stem="Диск Café 光盘"
+
 new_disc() {
   # A blank in the folder name, as in "My Documents": paths must reach every program whole.
-  disc=$(mktemp -d "${TMPDIR:-/tmp}/welcome disc.XXXXXX")
+  local stem=${1:-welcome disc}
+  disc=$(mktemp -d "${TMPDIR:-/tmp}/$stem.XXXXXX")
   mkdir -p "$disc/Help/Welcome" "$disc/System" "$disc/Install"
   printf '<html><body><p>Welcome</p></body></html>\n' >"$disc/Help/Welcome/index.html"
   printf '<html><body><p>Second page</p></body></html>\n' >"$disc/Help/Welcome/second.html"
@@ -185,7 +199,7 @@ navigate)
   build=$3
   group=$4
   use_prefix
-  new_disc
+  if [ "${5:-}" = letters ]; then new_disc "$letters_stem"; else new_disc; fi
   trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
   start_display
   stub="$build/tests/welcome_marker_stub.exe"
@@ -201,10 +215,72 @@ navigate)
     cp "$stub" "$disc/Install/Setup.exe"
     cp "$stub" "$disc/Install/Install_Extra.exe"
     ;;
+  install_legacy_name)
+    # "Instalação.exe" in Windows-1252, as a settings file saved on a Western Windows holds it.
+    printf 'App=Instala\xe7\xe3o.exe\r\n' >"$disc/System/info.ini"
+    cp "$stub" "$disc/Install/Instalação.exe"
+    ;;
   *) fail "unknown group $group" ;;
   esac
   cp "$build/tests/welcome_wine_driver.exe" "$disc/driver.exe"
   timeout 120 "$wine" "$disc/driver.exe" navigate "$group"
+  ;;
+
+letters-window)
+  build=$3
+  use_prefix
+  new_disc "$letters_stem"
+  trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
+  start_display
+  caption="Атлас 地图 Café"
+  printf 'Title=%s\r\n' "$caption" >"$disc/System/info.ini"
+  cp "$build/Welcome.exe" "$disc/"
+  driver="$disc/driver.exe"
+  cp "$build/tests/welcome_wine_driver.exe" "$driver"
+  "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
+  launcher=$!
+  "$wine" "$driver" probe "$caption"
+  xdotool search --onlyvisible --name "^$caption\$" >/dev/null || fail "no X window named \"$caption\""
+  echo "ok an X window named \"$caption\""
+  "$wine" "$driver" close "$caption" >/dev/null
+  wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
+  echo "ok closed"
+  ;;
+
+settings-encodings)
+  # The same disc, its settings file saved in a legacy code page or in UTF-8, on a Western and on a
+  # Russian system: the caption must read the same. Fields: system locale | settings bytes | caption.
+  # Only the launcher runs in the Russian locale, which this machine may lack: its folder is plain ASCII
+  # so that Wine finds it in any charset, and the driver reads its caption argument in UTF-8.
+  build=$3
+  use_prefix
+  new_disc
+  trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
+  start_display
+  cp "$build/Welcome.exe" "$disc/"
+  driver="$disc/driver.exe"
+  cp "$build/tests/welcome_wine_driver.exe" "$driver"
+  cases=(
+    'C.UTF-8|Title=Caf\xe9 \xc9dition \xfcber|Café Édition über'       # Windows-1252
+    'C.UTF-8|Title=Café Édition über|Café Édition über'                # UTF-8
+    'ru_RU.UTF-8|Title=\xc4\xe8\xf1\xea \xe8 \xea\xee\xe4|Диск и код'  # Windows-1251
+    'ru_RU.UTF-8|Title=Диск 光盘 Café|Диск 光盘 Café'                      # UTF-8
+  )
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r locale bytes caption <<<"$entry"
+    printf '%b\r\n' "$bytes" >"$disc/System/info.ini"
+    # One Wine server per system locale.
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+    LC_ALL=$locale "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
+    launcher=$!
+    if ! "$wine" "$driver" close "$caption" >/dev/null; then
+      xdotool search --onlyvisible --name . getwindowname %@ >&2 || true
+      fail "$locale, $bytes: no window captioned \"$caption\" (the visible windows are listed above)"
+    fi
+    wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
+    echo "ok $locale, $bytes: captioned \"$caption\""
+  done
   ;;
 
 *)
