@@ -1,8 +1,9 @@
 #pragma once
 
 // The parts of an HTML page that lead somewhere: its links, frames, resources and script, each with
-// the line it stands on. Parsed by libxml2's HTML parser, which recovers from broken markup the way
-// browsers do and leaves comments out.
+// the line it stands on. Parsed as a browser parses HTML: broken markup recovered by the same rules,
+// comments left out, the content of <template> and <noscript> not live, a NUL byte no end of the page
+// and no limit to how deep elements nest.
 
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ struct TPageScript {
 
 struct THtmlPage {
   bool Read = false;
+  std::string Reason{};  // why the page could not be read
   std::vector<TPageReference> References{};
   std::vector<TPageScript> Scripts{};
 };

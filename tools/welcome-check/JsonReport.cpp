@@ -1,10 +1,14 @@
 #include "JsonReport.h"
 
-#include <cstdio>
-#include <sstream>
+#include <nlohmann/json.hpp>
 
 namespace welcome::check {
 namespace {
+
+using TJson = nlohmann::ordered_json;
+
+// Raised whenever a field is added, renamed or changes meaning.
+constexpr int kSchemaVersion = 2;
 
 // Length of the valid UTF-8 sequence starting at the byte, or 0 when none starts there.
 size_t Utf8SequenceAt(std::string_view text, size_t at) {
@@ -27,31 +31,24 @@ size_t Utf8SequenceAt(std::string_view text, size_t at) {
   return length;
 }
 
-std::string Quote(std::string_view text) {
-  std::string out = "\"";
+// JSON text is Unicode; settings files and pages written on Windows are often in its 8-bit code page.
+// A byte that starts no valid UTF-8 sequence is read as the Latin-1 character of that number.
+std::string AsUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    char escape[8];
-    if (byte == '"' || byte == '\\') {
-      out += '\\';
+    if (byte < 0x80) {
       out += static_cast<char>(byte);
-    } else if (byte == '\n') {
-      out += "\\n";
-    } else if (byte == '\r') {
-      out += "\\r";
-    } else if (byte == '\t') {
-      out += "\\t";
-    } else if (byte >= 0x20 && byte < 0x7F) {
-      out += static_cast<char>(byte);
-    } else if (const size_t length = byte >= 0x80 ? Utf8SequenceAt(text, i) : 0; length > 0) {
+    } else if (const size_t length = Utf8SequenceAt(text, i); length > 0) {
       out.append(text.substr(i, length));
       i += length - 1;
     } else {
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      out += escape;
+      out += static_cast<char>(0xC0 | (byte >> 6));
+      out += static_cast<char>(0x80 | (byte & 0x3F));
     }
   }
-  return out + "\"";
+  return out;
 }
 
 const char* SeverityName(TSeverity severity) {
@@ -78,57 +75,95 @@ const char* AreaName(TArea area) {
   return "pages";
 }
 
-template <typename T, typename F>
-void WriteArray(std::ostream& out, const std::vector<T>& items, F writeItem) {
-  out << "[";
-  for (size_t i = 0; i < items.size(); ++i) {
-    out << (i == 0 ? "\n    " : ",\n    ");
-    writeItem(items[i]);
+const char* TargetName(TCheckTarget target) {
+  switch (target) {
+    case TCheckTarget::Windows:
+      return "windows";
+    case TCheckTarget::Linux:
+      return "linux";
+    case TCheckTarget::Both:
+      break;
   }
-  out << (items.empty() ? "]" : "\n  ]");
+  return "both";
+}
+
+TJson Settings(const TCheckReport& report) {
+  TJson settings = TJson::array();
+  for (const auto& fact : report.Settings)
+    settings.push_back({{"key", AsUtf8(fact.Key)},
+                        {"role", fact.Role},
+                        {"value", AsUtf8(fact.Value)},
+                        {"line", fact.Line},
+                        {"from_file", fact.Line > 0 && fact.Why.empty()},
+                        {"line_text", AsUtf8(fact.LineText)},
+                        {"why_default", AsUtf8(fact.Why)}});
+  return settings;
+}
+
+TJson Files(const TCheckReport& report) {
+  TJson files = TJson::array();
+  for (const auto& file : report.Files)
+    files.push_back({{"role", file.Role},
+                     {"path", AsUtf8(file.Path)},
+                     {"present", file.Present},
+                     {"found_as", AsUtf8(file.FoundAs)},
+                     {"readable", !file.Unreadable},
+                     {"kind", file.Kind},
+                     {"used_by", file.UsedBy},
+                     {"note", AsUtf8(file.Note)}});
+  return files;
+}
+
+TJson Commands(const TCheckReport& report) {
+  TJson commands = TJson::array();
+  for (const auto& command : report.Commands)
+    commands.push_back({{"page", AsUtf8(command.Page)},
+                        {"line", command.Line},
+                        {"source", AsUtf8(command.Source)},
+                        {"url", AsUtf8(command.Url)},
+                        {"command", command.Command},
+                        {"argument", AsUtf8(command.Argument)},
+                        {"cancelled", command.Cancelled},
+                        {"outcome", AsUtf8(command.Outcome)}});
+  return commands;
+}
+
+TJson Findings(const TCheckReport& report) {
+  TJson findings = TJson::array();
+  for (const auto& finding : report.Findings)
+    findings.push_back({{"severity", SeverityName(finding.Severity)},
+                        {"area", AreaName(finding.Area)},
+                        {"file", AsUtf8(finding.File)},
+                        {"line", finding.Line},
+                        {"command", finding.Command},
+                        {"could_not_check", finding.Unchecked},
+                        {"message", AsUtf8(finding.Message)}});
+  return findings;
 }
 
 }  // namespace
 
 std::string FormatJsonReport(const TCheckReport& report) {
-  std::ostringstream out;
-  out << "{\n  \"disc\": " << Quote(report.Disc) << ",\n";
-  out << "  \"settings_file\": {\"path\": " << Quote(report.SettingsFile)
-      << ", \"present\": " << (report.SettingsPresent ? "true" : "false") << "},\n";
-  out << "  \"settings\": ";
-  WriteArray(out, report.Settings, [&](const TSettingFact& fact) {
-    out << "{\"key\": " << Quote(fact.Key) << ", \"role\": " << Quote(fact.Role)
-        << ", \"value\": " << Quote(fact.Value) << ", \"line\": " << fact.Line
-        << ", \"from_file\": " << (fact.Line > 0 && fact.Why.empty() ? "true" : "false")
-        << ", \"line_text\": " << Quote(fact.LineText) << ", \"why_default\": " << Quote(fact.Why) << "}";
-  });
-  out << ",\n  \"files\": ";
-  WriteArray(out, report.Files, [&](const TDiscFile& file) {
-    out << "{\"role\": " << Quote(file.Role) << ", \"path\": " << Quote(file.Path)
-        << ", \"present\": " << (file.Present ? "true" : "false") << ", \"used_by\": " << file.UsedBy
-        << ", \"note\": " << Quote(file.Note) << "}";
-  });
-  out << ",\n  \"pages\": ";
-  WriteArray(out, report.Pages, [&](const std::string& page) { out << Quote(page); });
-  out << ",\n  \"commands\": ";
-  WriteArray(out, report.Commands, [&](const TCommandUse& command) {
-    out << "{\"page\": " << Quote(command.Page) << ", \"line\": " << command.Line
-        << ", \"source\": " << Quote(command.Source) << ", \"url\": " << Quote(command.Url)
-        << ", \"command\": " << Quote(command.Command) << ", \"argument\": " << Quote(command.Argument)
-        << ", \"cancelled\": " << (command.Cancelled ? "true" : "false")
-        << ", \"outcome\": " << Quote(command.Outcome) << "}";
-  });
-  out << ",\n  \"findings\": ";
-  WriteArray(out, report.Findings, [&](const TFinding& finding) {
-    out << "{\"severity\": \"" << SeverityName(finding.Severity) << "\", \"area\": \""
-        << AreaName(finding.Area) << "\", \"file\": " << Quote(finding.File) << ", \"line\": " << finding.Line
-        << ", \"command\": " << finding.Command << ", \"message\": " << Quote(finding.Message) << "}";
-  });
-  out << ",\n  \"errors\": " << report.Count(TSeverity::Error)
-      << ",\n  \"warnings\": " << report.Count(TSeverity::Warning)
-      << ",\n  \"notes\": " << report.Count(TSeverity::Info) << ",\n  \"exit_code\": " << report.ExitCode()
-      << "\n}\n";
-  return out.str();
+  TJson pages = TJson::array();
+  for (const auto& page : report.Pages) pages.push_back(AsUtf8(page));
+  const TJson json = {
+      {"schema_version", kSchemaVersion},
+      {"disc", AsUtf8(report.Disc)},
+      {"target", TargetName(report.Target)},
+      {"settings_file", {{"path", report.SettingsFile}, {"present", report.SettingsPresent}}},
+      {"settings", Settings(report)},
+      {"files", Files(report)},
+      {"pages", std::move(pages)},
+      {"commands", Commands(report)},
+      {"findings", Findings(report)},
+      {"errors", report.Count(TSeverity::Error)},
+      {"warnings", report.Count(TSeverity::Warning)},
+      {"notes", report.Count(TSeverity::Info)},
+      {"could_not_check", report.CountUnchecked()},
+      {"exit_code", report.ExitCode()},
+  };
+  // One line for each disc, so that a run over several discs is a stream of JSON objects.
+  return json.dump() + "\n";
 }
 
 }  // namespace welcome::check

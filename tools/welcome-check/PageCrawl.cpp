@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "DiscLinks.h"
+#include "DiscLookup.h"
 #include "HtmlPage.h"
 #include "ScriptScan.h"
 #include "TextMatch.h"
@@ -22,16 +23,11 @@ const std::vector<std::string_view>& PageCommandFunctions() {
   return kFunctions;
 }
 
-struct TFileLookup {
-  fs::path Found;  // the file, or the one that differs only in letter case; empty when neither exists
-  bool Folder = false;
-};
-
 class TPageCrawler {
  public:
   TPageCrawler(fs::path discRoot, const std::string& discFolder, const TLauncherFacts& facts,
-               TCheckReport& report)
-      : FRoot(std::move(discRoot)), FFolder(discFolder), FFacts(facts), FReport(report) {}
+               const TCheckOptions& options, TCheckReport& report)
+      : FRoot(std::move(discRoot)), FFolder(discFolder), FFacts(facts), FOptions(options), FReport(report) {}
 
   TNeedCounts Run(const fs::path& startPage) {
     Enqueue(startPage);
@@ -54,23 +50,20 @@ class TPageCrawler {
   }
 
   // Pages link to the same few files again and again; the disc does not change while it is checked.
-  const TFileLookup& Lookup(const fs::path& path) {
+  const TDiscLookup& Lookup(const fs::path& path) {
     const auto [entry, added] = FLookups.try_emplace(path.string());
-    if (!added) return entry->second;
-    std::error_code error;
-    TFileLookup& lookup = entry->second;
-    lookup.Found = fs::exists(path, error) ? path : FindIgnoringCase(FRoot, path);
-    lookup.Folder = !lookup.Found.empty() && fs::is_directory(lookup.Found, error);
-    return lookup;
+    if (added) entry->second = LookUpOnDisc(FRoot, path);
+    return entry->second;
   }
 
-  void Add(TSeverity severity, int line, std::string message, int command = -1) {
+  void Add(TSeverity severity, int line, std::string message, int command = -1, bool unchecked = false) {
     FReport.Findings.push_back({.Severity = severity,
                                 .Area = TArea::Pages,
                                 .File = FPage,
                                 .Line = line,
                                 .Message = std::move(message),
-                                .Command = command});
+                                .Command = command,
+                                .Unchecked = unchecked});
   }
 
   void Visit(const fs::path& path) {
@@ -78,7 +71,7 @@ class TPageCrawler {
     FReport.Pages.push_back(FPage);
     const THtmlPage page = ParseHtmlPage(path.string());
     if (!page.Read) {
-      Add(TSeverity::Error, 0, "the page cannot be read");
+      Add(TSeverity::Error, 0, "could not read the page (" + page.Reason + ")", -1, true);
       return;
     }
     fs::path base = path.parent_path();
@@ -123,10 +116,16 @@ class TPageCrawler {
       case TLinkTarget::TKind::External:
         return;
       case TLinkTarget::TKind::Web:
+        // The launcher ignores page commands from web content, so a web page shown in the view can never
+        // install or open anything.
         if (reference.Kind == TReferenceKind::Link)
           Add(TSeverity::Info, reference.Line,
-              shown + " opens inside the launcher's window; " + std::string(kWebLinkPrefix) +
-                  "...') opens it in the web browser");
+              shown + " opens inside the launcher's window, which ignores page commands from it; " +
+                  std::string(kWebLinkPrefix) + "...') opens it in the web browser");
+        else if (reference.Kind == TReferenceKind::Frame || reference.Kind == TReferenceKind::Refresh)
+          Add(TSeverity::Info, reference.Line,
+              "the " + reference.Source + " shows the web page " + shown +
+                  " in the launcher's window; the launcher ignores page commands from it");
         return;
       case TLinkTarget::TKind::MachinePath:
         Add(TSeverity::Warning, reference.Line,
@@ -162,18 +161,25 @@ class TPageCrawler {
   }
 
   void FollowDiscFile(const TPageReference& reference, const fs::path& path, const std::string& shown) {
-    const TFileLookup& lookup = Lookup(path);
+    const TDiscLookup& lookup = Lookup(path);
     const fs::path& found = lookup.Found;
-    if (found != path) {
-      const bool followed = reference.Kind != TReferenceKind::Resource;
-      if (found.empty()) {
-        Add(followed ? TSeverity::Error : TSeverity::Warning, reference.Line,
+    switch (lookup.State) {
+      case TDiscLookup::TState::Found:
+        break;
+      case TDiscLookup::TState::Unreadable:
+        Add(TSeverity::Error, reference.Line, "could not look for " + shown + ": " + WhyUnreadable(FRoot, lookup),
+            -1, true);
+        return;
+      case TDiscLookup::TState::Missing:
+        Add(reference.Kind != TReferenceKind::Resource ? TSeverity::Error : TSeverity::Warning, reference.Line,
             shown + " leads to " + DiscRelative(FRoot, path) + ", which is not on the disc");
         return;
-      }
-      Add(TSeverity::Warning, reference.Line,
-          shown + " differs in letter case from the file " + DiscRelative(FRoot, found) +
-              ": it is found on Windows only");
+      case TDiscLookup::TState::OtherCase:
+        if (TargetsLinux(FOptions))
+          Add(TSeverity::Warning, reference.Line,
+              shown + " differs in letter case from the file " + DiscRelative(FRoot, found) +
+                  ": it works on Windows, not on Linux");
+        break;
     }
     if (lookup.Folder) {
       if (reference.Kind != TReferenceKind::Resource)
@@ -187,7 +193,7 @@ class TPageCrawler {
   void JudgeAddress(int line, const std::string& source, const std::string& url, TSeverity platformNote,
                     const std::string& platformMessage = {}) {
     auto [cached, added] = FVerdicts.try_emplace(url);
-    if (added) cached->second = JudgeNavigation(url, FFolder, FFacts);
+    if (added) cached->second = JudgeNavigation(url, FFolder, FFacts, FOptions);
     TVerdict verdict = cached->second;
     const int index = static_cast<int>(FReport.Commands.size());
     FReport.Commands.push_back({.Page = FPage,
@@ -208,7 +214,8 @@ class TPageCrawler {
                     "functions; use a link"
               : platformMessage,
           index);
-    for (auto& problem : verdict.Problems) Add(problem.Severity, line, std::move(problem.Message), index);
+    for (auto& problem : verdict.Problems)
+      Add(problem.Severity, line, std::move(problem.Message), index, problem.Unchecked);
   }
 
   void JudgeScript(const TPageScript& script) {
@@ -263,11 +270,12 @@ class TPageCrawler {
   fs::path FRoot;
   const std::string& FFolder;
   const TLauncherFacts& FFacts;
+  const TCheckOptions& FOptions;
   TCheckReport& FReport;
   std::deque<fs::path> FQueue;
   std::set<std::string> FSeen;           // real paths of the pages queued so far
   std::set<std::string> FSeenAddresses;  // and the paths they were reached by
-  std::map<std::string, TFileLookup> FLookups;
+  std::map<std::string, TDiscLookup> FLookups;
   std::map<std::string, TVerdict> FVerdicts;
   std::string FPage;
   fs::path FBase;                       // where the current page's relative addresses start
@@ -278,8 +286,8 @@ class TPageCrawler {
 }  // namespace
 
 TNeedCounts CrawlPages(const fs::path& discRoot, const std::string& discFolder, const TLauncherFacts& facts,
-                       TCheckReport& report) {
-  return TPageCrawler(discRoot, discFolder, facts, report).Run(fs::path(facts.StartPage));
+                       const TCheckOptions& options, TCheckReport& report) {
+  return TPageCrawler(discRoot, discFolder, facts, options, report).Run(fs::path(facts.StartPage));
 }
 
 }  // namespace welcome::check

@@ -16,16 +16,20 @@ constexpr auto E = TSeverity::Error;
 
 const std::string kStart = "Help\\Welcome\\index.html";
 
-// A disc with everything the launcher may ask for; each test writes its own pages.
+// A disc for Linux with everything the launcher may ask for; each test writes its own pages.
 class DiscCheck : public ::testing::Test {
  protected:
   DiscCheck() {
-    Disc.Write("Install\\Install.exe", "");
-    Disc.Write("Install\\Install_Extra.exe", "");
+    for (const char* program : {"Install\\Install.exe", "Install\\Install_Extra.exe", "Coursetta.exe"})
+      WriteProgram(program, "#!/bin/sh\n");
     Disc.Write("eula.rtf", "{\\rtf1}");
-    Disc.Write("Coursetta.exe", "");
   }
-  TCheckReport Check() const { return CheckDisc(Disc.Folder()); }
+  TCheckReport Check() const { return CheckDisc(Disc.Folder(), {.Target = TCheckTarget::Linux}); }
+  void WriteProgram(const std::string& relative, const std::string& bytes) const {
+    Disc.Write(relative, bytes);
+    std::filesystem::permissions(Disc.PathOf(relative), std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+  }
   static std::string Page(const std::string& relative) {
     std::string path = relative;
     std::replace(path.begin(), path.end(), '\\', '/');
@@ -41,6 +45,7 @@ TEST_F(DiscCheck, ACompleteDiscIsClean) {
              "<a href=\"javascript:ts_doit('VIEW_EULA')\">c</a>\n"
              "<a href=\"javascript:tsShowYouTube('intro')\">d</a>\n"
              "<a href=\"javascript:ts_weblink('https://example.com')\">e</a>\n");
+  WriteProgram("Welcome", "\x7F" "ELF");
   const TCheckReport report = Check();
   EXPECT_EQ(report.ExitCode(), 0) << Describe(report.Findings);
   EXPECT_EQ(report.Commands.size(), 5u);
@@ -182,7 +187,8 @@ TEST_F(DiscCheck, FilesSayWhoNeedsThemAndWhichPlayerWins) {
              "href=\"javascript:ts_doit('INSTALL_APP')\">b</a>");
   const TCheckReport report = Check();
   ExpectFindings(report.Findings, {});  // an extra installer that no page asks for may be absent
-  ASSERT_EQ(report.Files.size(), 5u);
+  ASSERT_EQ(report.Files.size(), 6u);  // and the Linux launcher
+  EXPECT_EQ(report.Files[5].Role, "Linux launcher");
   EXPECT_EQ(report.Files[2].UsedBy, 2);
   EXPECT_FALSE(report.Files[3].Present);
   EXPECT_EQ(report.Files[3].Note, "no page asks for it");
