@@ -110,7 +110,10 @@ void JudgeWebLink(const std::string& link, TVerdict& verdict) {
     verdict.Problems.push_back({TSeverity::Error, "the launcher will not open " + InQuotes(link) + ": " + judged.Why});
     return;
   }
-  verdict.Outcome = "opens " + InQuotes(judged.Target) + " in the default web browser (a warning when offline)";
+  const bool mail = LowerAscii(judged.Target).starts_with("mailto:");
+  verdict.Outcome = "opens " + InQuotes(judged.Target) +
+                    (mail ? " in the default mail program" : " in the default web browser") +
+                    " (a warning when offline)";
   if (!judged.Why.empty()) verdict.Problems.push_back({TSeverity::Info, judged.Why});
 }
 

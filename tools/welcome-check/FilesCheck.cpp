@@ -74,8 +74,9 @@ class TFilesChecker {
     if (!present) return file;
     if (lookup.State == TDiscLookup::TState::OtherCase) {
       file.FoundAs = DiscRelative(FRoot, lookup.Found);
-      // The user starts a launcher by whatever name it has; only the files it looks up must match.
-      if (TargetsLinux(FOptions) && platform == TCheckTarget::Both)
+      // The user starts a launcher by whatever name it has; only the files it looks up must match. Each
+      // command that needs a file says so already.
+      if (TargetsLinux(FOptions) && platform == TCheckTarget::Both && !counted)
         Add(TSeverity::Warning, file.Path,
             "the " + role + " is found only as " + file.FoundAs + ", which differs in letter case from " +
                 file.Path + ": it works on Windows, not on Linux");
@@ -169,6 +170,8 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
   TDiscFile& start = checker.File("start page", facts.StartPage, CountPageCommands(report), false, TStart::Document);
   if (!start.Present && !start.Unreadable)
     checker.Add(TSeverity::Error, start.Path, "the start page is missing: the launcher shows an empty window");
+  else if (start.UsedBy > 0)
+    start.Note = UseNote(start.Present, start.UsedBy);
 
   checker.File("licence", DiscPath(folder, kLicencePath), need(TNeed::Licence), true, TStart::Document);
   checker.File("main installer", InstallerPath(folder, facts.InstallAppName), need(TNeed::MainInstaller), true,

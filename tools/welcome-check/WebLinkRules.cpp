@@ -1,5 +1,7 @@
 #include "WebLinkRules.h"
 
+#include <algorithm>
+
 #include "TextMatch.h"
 #include "dialog/dvdunit1.h"
 
@@ -21,16 +23,24 @@ std::string_view HostOf(std::string_view address) {
   return rest.substr(0, rest.find_first_of("/?#"));
 }
 
-// The names of a mailto address's parameters that attach a file.
-bool AttachesFiles(std::string_view address) {
-  const std::string lower = LowerAscii(address);
-  const auto query = lower.find('?');
-  if (query == std::string::npos) return false;
-  for (size_t at = query; at != std::string::npos; at = lower.find('&', at + 1)) {
-    const std::string_view name = std::string_view(lower).substr(at + 1, lower.find('=', at + 1) - at - 1);
-    if (name == "attach" || name == "attachment") return true;
+// The mail address without the parameters that would attach a file of the user's to the message.
+std::string WithoutAttachments(std::string_view address) {
+  const auto query = address.find('?');
+  if (query == std::string_view::npos) return std::string(address);
+  std::string kept(address.substr(0, query));
+  char separator = '?';
+  size_t at = query + 1;
+  while (at <= address.size()) {
+    const size_t end = std::min(address.find('&', at), address.size());
+    const std::string_view parameter = address.substr(at, end - at);
+    const std::string name = LowerAscii(parameter.substr(0, parameter.find('=')));
+    if (!parameter.empty() && name != "attach" && name != "attachment") {
+      kept.append(1, separator).append(parameter);
+      separator = '&';
+    }
+    at = end + 1;
   }
-  return false;
+  return kept;
 }
 
 }  // namespace
@@ -42,9 +52,12 @@ TWebLinkVerdict JudgeWebLinkTarget(std::string_view link) {
   if (HasControlCharacter(link)) return {.Why = "it holds control characters, which no address may hold"};
   const std::string scheme = LowerAscii(target.substr(0, target.find(':')));
   if ((scheme == "http" || scheme == "https") && HostOf(target).empty())
-    return {.Why = "a " + scheme + " address needs a host, as in " + scheme + "://example.com/"};
-  if (scheme == "mailto" && AttachesFiles(target))
-    return {.Target = target, .Why = "the launcher drops the attach parameters of a mail address"};
+    return {.Why = "an " + scheme + " address needs a host, as in " + scheme + "://example.com/"};
+  if (scheme == "mailto") {
+    std::string kept = WithoutAttachments(target);
+    if (kept != target)
+      return {.Target = std::move(kept), .Why = "the launcher drops the attach parameters of a mail address"};
+  }
   return {.Target = target};
 }
 
