@@ -81,7 +81,8 @@ class TFilesChecker {
             "the " + role + " is found only as " + file.FoundAs + ", which differs in letter case from " +
                 file.Path + ": it works on Windows, not on Linux");
     }
-    JudgeProgram(file, lookup.Found, start, platform);
+    // A program that no page asks for never runs; a launcher always does.
+    if (!counted || usedBy > 0) JudgeProgram(file, lookup.Found, start, platform);
     return file;
   }
 
