@@ -42,7 +42,8 @@ void CheckAutorun(const fs::path& discRoot, const std::string& launcher, TCheckR
   TDiscFile& file = report.Files.back();
   if (lookup.State == TDiscLookup::TState::Missing || lookup.Folder) {
     add(TSeverity::Info, 0,
-        "there is no autorun.inf: Windows does not offer to start " + launcher + " when the disc is inserted");
+        "there is no autorun.inf: Windows does not offer to start " + launcher +
+            " when the disc is inserted");
     return;
   }
   std::string text;
@@ -79,12 +80,14 @@ void CheckAutorun(const fs::path& discRoot, const std::string& launcher, TCheckR
       if (c == '\\') c = '/';
     const TDiscLookup target = LookUpOnDisc(discRoot, (discRoot / relative).lexically_normal());
     if (target.State == TDiscLookup::TState::Missing)
-      add(TSeverity::Warning, number, "autorun.inf starts " + InQuotes(program) + ", which is not on the disc");
+      add(TSeverity::Warning, number,
+          "autorun.inf starts " + InQuotes(program) + ", which is not on the disc");
     else if (LowerAscii(fs::path(relative).filename().string()) != LowerAscii(launcher))
       add(TSeverity::Info, number, "autorun.inf starts " + InQuotes(program) + ", not " + launcher);
   }
   if (named == 0)
-    add(TSeverity::Warning, 0, "autorun.inf names no program to start (an open= line in its [autorun] section)");
+    add(TSeverity::Warning, 0,
+        "autorun.inf names no program to start (an open= line in its [autorun] section)");
   file.Note = named > 0 ? "starts a program when the disc is inserted" : "";
 }
 

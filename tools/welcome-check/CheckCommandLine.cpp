@@ -70,14 +70,18 @@ bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine
   gboolean json = FALSE, quiet = FALSE, version = FALSE;
   const auto colour = reinterpret_cast<gpointer>(&SetColour);
   const GOptionEntry entries[] = {
-      {"format", 0, 0, G_OPTION_ARG_STRING, &rawFormat, "Report as text (the default), json or gcc", "FORMAT"},
+      {"format", 0, 0, G_OPTION_ARG_STRING, &rawFormat, "Report as text (the default), json or gcc",
+       "FORMAT"},
       {"target", 0, 0, G_OPTION_ARG_STRING, &rawTarget,
        "The platforms the disc is for: windows, linux or both (the default)", "TARGET"},
-      {"quiet", 'q', 0, G_OPTION_ARG_NONE, &quiet, "Print only the warnings and errors, one line each", nullptr},
+      {"quiet", 'q', 0, G_OPTION_ARG_NONE, &quiet, "Print only the warnings and errors, one line each",
+       nullptr},
       {"color", 0, G_OPTION_FLAG_NO_ARG, G_OPTION_ARG_CALLBACK, colour,
        "Colour the report even when it does not go to a terminal", nullptr},
-      {"no-color", 0, G_OPTION_FLAG_NO_ARG, G_OPTION_ARG_CALLBACK, colour, "Never colour the report", nullptr},
-      {"colour", 0, G_OPTION_FLAG_NO_ARG | G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_CALLBACK, colour, nullptr, nullptr},
+      {"no-color", 0, G_OPTION_FLAG_NO_ARG, G_OPTION_ARG_CALLBACK, colour, "Never colour the report",
+       nullptr},
+      {"colour", 0, G_OPTION_FLAG_NO_ARG | G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_CALLBACK, colour, nullptr,
+       nullptr},
       {"no-colour", 0, G_OPTION_FLAG_NO_ARG | G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_CALLBACK, colour, nullptr,
        nullptr},
       {"json", 0, G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_NONE, &json, nullptr, nullptr},

@@ -19,7 +19,7 @@ struct TFinding {
   std::string File{};  // disc-relative; empty when the finding is about the disc as a whole
   int Line = 0;        // 1-based; 0 when there is no line
   std::string Message{};
-  int Command = -1;  // index into TCheckReport::Commands when the finding is about one command
+  int Command = -1;        // index into TCheckReport::Commands when the finding is about one command
   bool Unchecked = false;  // something could not be read, so the verdict on it is unknown
 };
 
@@ -35,7 +35,7 @@ struct TSettingFact {
 
 struct TDiscFile {
   std::string Role{};
-  std::string Path{};  // disc-relative
+  std::string Path{};    // disc-relative
   bool Present = false;  // under its exact name, or in other letter case (then FoundAs says how)
   int UsedBy = 0;        // page commands that need the file
   std::string Note{};

@@ -89,7 +89,8 @@ bool LookUp(const std::string& discFolder, const std::string& path, const std::s
       return true;
     case TDiscLookup::TState::Unreadable:
       verdict.Problems.push_back(
-          {TSeverity::Error, "could not look for " + what + " " + shown + ": " + WhyUnreadable(root, lookup), true});
+          {TSeverity::Error, "could not look for " + what + " " + shown + ": " + WhyUnreadable(root, lookup),
+           true});
       return false;
     case TDiscLookup::TState::Missing:
       break;
@@ -107,7 +108,8 @@ void JudgeWebLink(const std::string& link, TVerdict& verdict) {
   const TWebLinkVerdict judged = JudgeWebLinkTarget(link);
   if (judged.Target.empty()) {
     verdict.Outcome = "cancelled; the launcher refuses to open it";
-    verdict.Problems.push_back({TSeverity::Error, "the launcher will not open " + InQuotes(link) + ": " + judged.Why});
+    verdict.Problems.push_back(
+        {TSeverity::Error, "the launcher will not open " + InQuotes(link) + ": " + judged.Why});
     return;
   }
   const bool mail = LowerAscii(judged.Target).starts_with("mailto:");
@@ -134,8 +136,8 @@ void JudgeLesson(const std::string& url, const std::string& lesson, const std::s
     for (const auto candidate : kLessonPlayerPaths) {
       TVerdict lookup;
       if (LookUp(discFolder, DiscPath(discFolder, candidate), "the lesson player", options, lookup)) {
-        verdict.Outcome = "starts the lesson player " + DiscPath("", candidate) + " on Windows; " + verdict.Outcome +
-                          " on Linux";
+        verdict.Outcome = "starts the lesson player " + DiscPath("", candidate) + " on Windows; " +
+                          verdict.Outcome + " on Linux";
         verdict.Problems = std::move(lookup.Problems);
         return;
       }

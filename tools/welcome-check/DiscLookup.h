@@ -17,8 +17,8 @@ struct TDiscLookup {
     Unreadable,  // a folder on the way may not be read, so whether it is there is unknown
   };
   TState State = TState::Missing;
-  std::filesystem::path Found{};  // Found, OtherCase: the file as it is on the disc
-  bool Folder = false;            // what was found is a folder
+  std::filesystem::path Found{};    // Found, OtherCase: the file as it is on the disc
+  bool Folder = false;              // what was found is a folder
   std::filesystem::path Blocked{};  // Unreadable: the folder that could not be read
   std::string Reason{};             // Unreadable: the system's reason
 };

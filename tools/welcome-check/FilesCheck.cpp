@@ -55,9 +55,9 @@ class TFilesChecker {
   TDiscFile& File(const std::string& role, const fs::path& path, int usedBy, bool counted, TStart start,
                   TCheckTarget platform = TCheckTarget::Both) {
     const TDiscLookup lookup = LookUpOnDisc(FRoot, path);
-    const bool present = (lookup.State == TDiscLookup::TState::Found ||
-                          lookup.State == TDiscLookup::TState::OtherCase) &&
-                         !lookup.Folder;
+    const bool present =
+        (lookup.State == TDiscLookup::TState::Found || lookup.State == TDiscLookup::TState::OtherCase) &&
+        !lookup.Folder;
     FReport.Files.push_back({.Role = role,
                              .Path = DiscRelative(FRoot, path),
                              .Present = present,
@@ -67,8 +67,7 @@ class TFilesChecker {
     if (lookup.State == TDiscLookup::TState::Unreadable) {
       file.Unreadable = true;
       Add(TSeverity::Error, file.Path,
-          "could not look for the " + role + " " + file.Path + ": " + WhyUnreadable(FRoot, lookup),
-          true);
+          "could not look for the " + role + " " + file.Path + ": " + WhyUnreadable(FRoot, lookup), true);
       return file;
     }
     if (!present) return file;
@@ -91,8 +90,8 @@ class TFilesChecker {
     const TProgramFacts facts = InspectProgram(found.string());
     if (facts.Kind == TProgramKind::Unreadable) {
       file.Unreadable = true;
-      Add(TSeverity::Error, file.Path, "could not read the " + file.Role + " " + file.Path + " (" + facts.Reason + ")",
-          true);
+      Add(TSeverity::Error, file.Path,
+          "could not read the " + file.Role + " " + file.Path + " (" + facts.Reason + ")", true);
       return;
     }
     if (start == TStart::Document) {
@@ -111,8 +110,9 @@ class TFilesChecker {
     if (forWindows && facts.Kind != TProgramKind::WindowsProgram) {
       if (start == TStart::ShellOpen && RunsByExtensionOnWindows(found))
         Add(TSeverity::Info, file.Path,
-            name + " is " + DescribeKind(facts.Kind) + ": Windows opens it with the program it associates with " +
-                found.extension().string() + " files");
+            name + " is " + DescribeKind(facts.Kind) +
+                ": Windows opens it with the program it associates with " + found.extension().string() +
+                " files");
       else
         Add(TSeverity::Error, file.Path,
             name + " is " + DescribeKind(facts.Kind) + ", not a Windows program: Windows cannot run it");
@@ -120,7 +120,8 @@ class TFilesChecker {
     if (forLinux) JudgeForLinux(facts, name, file, start);
   }
 
-  void JudgeForLinux(const TProgramFacts& facts, const std::string& name, const TDiscFile& file, TStart start) {
+  void JudgeForLinux(const TProgramFacts& facts, const std::string& name, const TDiscFile& file,
+                     TStart start) {
     switch (facts.Kind) {
       case TProgramKind::LinuxProgram:
       case TProgramKind::Script:
@@ -133,9 +134,10 @@ class TFilesChecker {
       case TProgramKind::WindowsProgram:
         Add(TSeverity::Error, file.Path,
             name + " is a Windows program: " +
-                (start == TStart::Run ? std::string("the Linux launcher cannot start it")
-                                      : std::string("the Linux launcher hands it to the desktop, which cannot "
-                                                    "run it without a Windows compatibility layer")));
+                (start == TStart::Run
+                     ? std::string("the Linux launcher cannot start it")
+                     : std::string("the Linux launcher hands it to the desktop, which cannot "
+                                   "run it without a Windows compatibility layer")));
         return;
       case TProgramKind::None:
         if (start == TStart::Run)
@@ -168,15 +170,17 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
   const auto need = [&needs](TNeed which) { return needs[static_cast<size_t>(which)]; };
 
   // Every page command lies on a page reached from the start page.
-  TDiscFile& start = checker.File("start page", facts.StartPage, CountPageCommands(report), false, TStart::Document);
+  TDiscFile& start =
+      checker.File("start page", facts.StartPage, CountPageCommands(report), false, TStart::Document);
   if (!start.Present && !start.Unreadable)
-    checker.Add(TSeverity::Error, start.Path, "the start page is missing: the launcher shows an empty window");
+    checker.Add(TSeverity::Error, start.Path,
+                "the start page is missing: the launcher shows an empty window");
   else if (start.UsedBy > 0)
     start.Note = UseNote(start.Present, start.UsedBy);
 
   checker.File("licence", DiscPath(folder, kLicencePath), need(TNeed::Licence), true, TStart::Document);
-  checker.File("main installer", InstallerPath(folder, facts.InstallAppName), need(TNeed::MainInstaller), true,
-               TStart::ShellOpen);
+  checker.File("main installer", InstallerPath(folder, facts.InstallAppName), need(TNeed::MainInstaller),
+               true, TStart::ShellOpen);
   checker.File("extra installer", InstallerPath(folder, facts.InstallExtraName), need(TNeed::ExtraInstaller),
                true, TStart::ShellOpen);
 
@@ -198,21 +202,21 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
   } else if (player == DiscPath(folder, kLessonPlayerPaths[0])) {
     const TDiscLookup other = LookUpOnDisc(discRoot, DiscPath(folder, kLessonPlayerPaths[1]));
     if (other.State == TDiscLookup::TState::Found || other.State == TDiscLookup::TState::OtherCase)
-      lesson.Note = "wins over " + DiscPath("", kLessonPlayerPaths[1]) + ", which is never used; " + lesson.Note;
+      lesson.Note =
+          "wins over " + DiscPath("", kLessonPlayerPaths[1]) + ", which is never used; " + lesson.Note;
   }
 
   if (TargetsWindows(options)) {
-    const TDiscFile& launcher =
-        checker.File("Windows launcher", DiscPath(folder, kWindowsLauncher), 0, false, TStart::Run,
-                     TCheckTarget::Windows);
+    const TDiscFile& launcher = checker.File("Windows launcher", DiscPath(folder, kWindowsLauncher), 0, false,
+                                             TStart::Run, TCheckTarget::Windows);
     if (!launcher.Present && !launcher.Unreadable)
       checker.Add(TSeverity::Info, launcher.Path,
                   "there is no " + std::string(kWindowsLauncher) + ": the disc has no launcher for Windows");
     CheckAutorun(discRoot, std::string(kWindowsLauncher), report);
   }
   if (TargetsLinux(options)) {
-    const TDiscFile& launcher = checker.File("Linux launcher", DiscPath(folder, kLinuxLauncher), 0, false, TStart::Run,
-                                                 TCheckTarget::Linux);
+    const TDiscFile& launcher = checker.File("Linux launcher", DiscPath(folder, kLinuxLauncher), 0, false,
+                                             TStart::Run, TCheckTarget::Linux);
     if (!launcher.Present && !launcher.Unreadable)
       checker.Add(TSeverity::Info, launcher.Path,
                   "there is no " + std::string(kLinuxLauncher) + ": the disc has no launcher for Linux");

@@ -167,12 +167,12 @@ class TPageCrawler {
       case TDiscLookup::TState::Found:
         break;
       case TDiscLookup::TState::Unreadable:
-        Add(TSeverity::Error, reference.Line, "could not look for " + shown + ": " + WhyUnreadable(FRoot, lookup),
-            -1, true);
+        Add(TSeverity::Error, reference.Line,
+            "could not look for " + shown + ": " + WhyUnreadable(FRoot, lookup), -1, true);
         return;
       case TDiscLookup::TState::Missing:
-        Add(reference.Kind != TReferenceKind::Resource ? TSeverity::Error : TSeverity::Warning, reference.Line,
-            shown + " leads to " + DiscRelative(FRoot, path) + ", which is not on the disc");
+        Add(reference.Kind != TReferenceKind::Resource ? TSeverity::Error : TSeverity::Warning,
+            reference.Line, shown + " leads to " + DiscRelative(FRoot, path) + ", which is not on the disc");
         return;
       case TDiscLookup::TState::OtherCase:
         if (TargetsLinux(FOptions))

@@ -52,12 +52,14 @@ TProgramFacts InspectProgram(const std::string& path) {
   const TFile file(path);
   if (!file.IsOpen()) return {.Kind = TProgramKind::Unreadable, .Reason = LastSystemError()};
   struct stat info {};
-  const bool executable = stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+  const bool executable =
+      stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
   const std::string head = file.ReadAt(0, kDosHeaderSize);
   TProgramKind kind = TProgramKind::None;
   if (IsWindowsProgram(file, head))
     kind = TProgramKind::WindowsProgram;
-  else if (head.starts_with("\x7F" "ELF"))
+  else if (head.starts_with("\x7F"
+                            "ELF"))
     kind = TProgramKind::LinuxProgram;
   else if (head.starts_with("#!"))
     kind = TProgramKind::Script;

@@ -123,7 +123,8 @@ class TSettingsChecker {
     if (absolute)
       Add(TSeverity::Warning, line,
           "the " + std::string(key.Role) + " " + InQuotes(name) +
-              " is an absolute path: the launcher puts Install\\ in front of it, and it names no file of the disc");
+              " is an absolute path: the launcher puts Install\\ in front of it, and it names no file of the "
+              "disc");
     else if (climbs)
       Add(TSeverity::Warning, line,
           "the " + std::string(key.Role) + " " + InQuotes(name) +
@@ -184,11 +185,12 @@ void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, T
     const TDiscLookup lookup = LookUpOnDisc(root, path);
     if (lookup.State == TDiscLookup::TState::Unreadable) {
       whyDefault = "the settings file could not be looked for";
-      report.Findings.push_back({.Severity = TSeverity::Error,
-                                 .Area = TArea::Settings,
-                                 .File = file,
-                                 .Message = "could not look for the settings file: " + WhyUnreadable(root, lookup),
-                                 .Unchecked = true});
+      report.Findings.push_back(
+          {.Severity = TSeverity::Error,
+           .Area = TArea::Settings,
+           .File = file,
+           .Message = "could not look for the settings file: " + WhyUnreadable(root, lookup),
+           .Unchecked = true});
     } else if (lookup.State == TDiscLookup::TState::OtherCase && !lookup.Folder) {
       whyDefault = "the Linux launcher does not find the settings file";
       if (TargetsLinux(options))

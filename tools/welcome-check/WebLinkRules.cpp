@@ -47,8 +47,7 @@ std::string WithoutAttachments(std::string_view address) {
 
 TWebLinkVerdict JudgeWebLinkTarget(std::string_view link) {
   const std::string target = WebLinkToOpen(std::string(link));
-  if (target.empty())
-    return {.Why = "only web and mail addresses (http:, https:, mailto:, www.) are opened"};
+  if (target.empty()) return {.Why = "only web and mail addresses (http:, https:, mailto:, www.) are opened"};
   if (HasControlCharacter(link)) return {.Why = "it holds control characters, which no address may hold"};
   const std::string scheme = LowerAscii(target.substr(0, target.find(':')));
   if ((scheme == "http" || scheme == "https") && HostOf(target).empty())

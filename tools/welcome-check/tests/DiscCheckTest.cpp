@@ -45,7 +45,9 @@ TEST_F(DiscCheck, ACompleteDiscIsClean) {
              "<a href=\"javascript:ts_doit('VIEW_EULA')\">c</a>\n"
              "<a href=\"javascript:tsShowYouTube('intro')\">d</a>\n"
              "<a href=\"javascript:ts_weblink('https://example.com')\">e</a>\n");
-  WriteProgram("Welcome", "\x7F" "ELF");
+  WriteProgram("Welcome",
+               "\x7F"
+               "ELF");
   const TCheckReport report = Check();
   EXPECT_EQ(report.ExitCode(), 0) << Describe(report.Findings);
   EXPECT_EQ(report.Commands.size(), 5u);
@@ -187,7 +189,7 @@ TEST_F(DiscCheck, FilesSayWhoNeedsThemAndWhichPlayerWins) {
              "href=\"javascript:ts_doit('INSTALL_APP')\">b</a>");
   const TCheckReport report = Check();
   ExpectFindings(report.Findings, {});  // an extra installer that no page asks for may be absent
-  ASSERT_EQ(report.Files.size(), 6u);  // and the Linux launcher
+  ASSERT_EQ(report.Files.size(), 6u);   // and the Linux launcher
   EXPECT_EQ(report.Files[5].Role, "Linux launcher");
   EXPECT_EQ(report.Files[2].UsedBy, 2);
   EXPECT_FALSE(report.Files[3].Present);
@@ -225,13 +227,15 @@ TEST_F(DiscCheck, BaseAddressMovesRelativeLinks) {
   EXPECT_EQ(report.Pages.size(), 2u);
 }
 
-
 // A tiny Windows program: a DOS header that points at a PE signature.
 std::string WindowsProgram() {
-  std::string bytes = "MZ" + std::string(0x3A, '\0') + std::string("\x40\0\0\0", 4) + std::string("PE\0\0", 4);
+  std::string bytes =
+      "MZ" + std::string(0x3A, '\0') + std::string("\x40\0\0\0", 4) + std::string("PE\0\0", 4);
   return bytes;
 }
-const std::string kLinuxProgram = "\x7F" "ELF\x02\x01\x01";
+const std::string kLinuxProgram =
+    "\x7F"
+    "ELF\x02\x01\x01";
 
 TEST_F(DiscCheck, EachProgramIsJudgedForThePlatformsTheDiscIsFor) {
   Disc.Write(kStart,
@@ -250,16 +254,44 @@ TEST_F(DiscCheck, EachProgramIsJudgedForThePlatformsTheDiscIsFor) {
     std::vector<TExpectedFinding> Expected;
   } cases[] = {
       {"Install\\Install.exe", WindowsProgram(), false, Windows, {}},
-      {"Install\\Install.exe", WindowsProgram(), true, Linux, {{E, 0, "is a Windows program: the Linux launcher hands it to the desktop"}}},
+      {"Install\\Install.exe",
+       WindowsProgram(),
+       true,
+       Linux,
+       {{E, 0, "is a Windows program: the Linux launcher hands it to the desktop"}}},
       {"Install\\Install.exe", kLinuxProgram, true, Linux, {}},
-      {"Install\\Install.exe", kLinuxProgram, true, Windows, {{E, 0, "Install/Install.exe is a Linux program, not a Windows program"}}},
-      {"Install\\Install.exe", kLinuxProgram, false, Linux, {{W, 0, "a Linux program without permission to run"}}},
+      {"Install\\Install.exe",
+       kLinuxProgram,
+       true,
+       Windows,
+       {{E, 0, "Install/Install.exe is a Linux program, not a Windows program"}}},
+      {"Install\\Install.exe",
+       kLinuxProgram,
+       false,
+       Linux,
+       {{W, 0, "a Linux program without permission to run"}}},
       {"Install\\Install.exe", "#!/bin/sh\n", true, Windows, {{E, 0, "is a script, not a Windows program"}}},
       {"Install\\Install.exe", "{\\rtf1}", false, Windows, {{E, 0, "is no program, not a Windows program"}}},
-      {"Install\\Install.exe", "{\\rtf1}", false, Linux, {{N, 0, "hands it to the desktop's default handler"}}},
-      {"Coursetta.exe", WindowsProgram(), false, Linux, {{E, 0, "lesson player Coursetta.exe is a Windows program: the Linux launcher cannot start it"}}},
-      {"Coursetta.exe", "MZ old DOS program", true, Linux, {{E, 0, "lesson player Coursetta.exe is no program"}}},
-      {"Coursetta.exe", "MZ old DOS program", true, Windows, {{E, 0, "lesson player Coursetta.exe is no program, not a Windows program"}}},
+      {"Install\\Install.exe",
+       "{\\rtf1}",
+       false,
+       Linux,
+       {{N, 0, "hands it to the desktop's default handler"}}},
+      {"Coursetta.exe",
+       WindowsProgram(),
+       false,
+       Linux,
+       {{E, 0, "lesson player Coursetta.exe is a Windows program: the Linux launcher cannot start it"}}},
+      {"Coursetta.exe",
+       "MZ old DOS program",
+       true,
+       Linux,
+       {{E, 0, "lesson player Coursetta.exe is no program"}}},
+      {"Coursetta.exe",
+       "MZ old DOS program",
+       true,
+       Windows,
+       {{E, 0, "lesson player Coursetta.exe is no program, not a Windows program"}}},
       {"Coursetta.exe", WindowsProgram(), false, Windows, {}},
   };
   for (const auto& c : cases) {
@@ -294,13 +326,19 @@ TEST_F(DiscCheck, TheLaunchersAndAutorunAreCheckedForTheirPlatform) {
     std::string Launcher;
     std::vector<TExpectedFinding> Expected;
   } cases[] = {
-      {nullptr, "", {{TSeverity::Info, 0, "there is no autorun.inf"}, {TSeverity::Info, 0, "there is no Welcome.exe"}}},
+      {nullptr,
+       "",
+       {{TSeverity::Info, 0, "there is no autorun.inf"}, {TSeverity::Info, 0, "there is no Welcome.exe"}}},
       {"[autorun]\r\nopen=Welcome.exe\r\n", WindowsProgram(), {}},
       {"[AutoRun]\r\nopen=\"welcome.EXE\" /x\r\n", WindowsProgram(), {}},
-      {"[autorun]\r\nopen=Start.exe\r\n", WindowsProgram(), {{W, 2, "autorun.inf starts \"Start.exe\", which is not on the disc"}}},
+      {"[autorun]\r\nopen=Start.exe\r\n",
+       WindowsProgram(),
+       {{W, 2, "autorun.inf starts \"Start.exe\", which is not on the disc"}}},
       {"[autorun]\r\nicon=Welcome.exe\r\n", WindowsProgram(), {{W, 0, "names no program to start"}}},
       {"[other]\r\nopen=Welcome.exe\r\n", WindowsProgram(), {{W, 0, "names no program to start"}}},
-      {"[autorun]\r\nopen=Welcome.exe\r\n", "#!/bin/sh\n", {{E, 0, "Windows launcher Welcome.exe is a script, not a Windows program"}}},
+      {"[autorun]\r\nopen=Welcome.exe\r\n",
+       "#!/bin/sh\n",
+       {{E, 0, "Windows launcher Welcome.exe is a script, not a Windows program"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Autorun == nullptr ? "no autorun.inf" : c.Autorun);
@@ -316,8 +354,9 @@ TEST_F(DiscCheck, TheLaunchersAndAutorunAreCheckedForTheirPlatform) {
 TEST_F(DiscCheck, ASettingsFileInOtherLetterCaseIsReadOnWindowsOnly) {
   Disc.Write("system\\Info.ini", "App=Setup.exe\r\n");
   Disc.Write(kStart, "");
-  ExpectFindings(Check().Findings,
-                 {{W, 0, "the settings file is found only as system/Info.ini, which differs in letter case"}});
+  ExpectFindings(
+      Check().Findings,
+      {{W, 0, "the settings file is found only as system/Info.ini, which differs in letter case"}});
   for (const auto& finding : CheckDisc(Disc.Folder(), {.Target = TCheckTarget::Windows}).Findings)
     EXPECT_EQ(finding.Message.find("settings file"), std::string::npos) << finding.Message;
 }
