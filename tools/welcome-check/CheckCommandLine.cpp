@@ -86,7 +86,7 @@ bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine
        nullptr},
       {"json", 0, G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_NONE, &json, nullptr, nullptr},
       {"version", 'V', 0, G_OPTION_ARG_NONE, &version, "Print the version and end", nullptr},
-      {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &rawDiscs, nullptr, "DISC_FOLDER…"},
+      {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &rawDiscs, nullptr, "DISC_FOLDER..."},
       {nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr},
   };
   const std::unique_ptr<GOptionContext, TOptionContextFree> context(

@@ -17,7 +17,7 @@ namespace {
 using namespace welcome::check;
 
 constexpr const char* kUsage =
-    "usage: welcome-check [OPTION…] DISC_FOLDER…  (welcome-check --help for more)\n";
+    "usage: welcome-check [OPTION...] DISC_FOLDER...  (welcome-check --help for more)\n";
 
 std::string Report(const TCheckReport& report, const TCheckCommandLine& commandLine, bool colour) {
   switch (commandLine.Format) {

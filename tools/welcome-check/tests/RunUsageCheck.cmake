@@ -1,7 +1,7 @@
 # The command line through the real checker: the conventions of command-line tools, and wrong usage
 # told apart from a disc with errors (64, not 2).
 #   cmake -DCHECKER=... -DFILE=<a file that is not a folder> -DGOOD=<a clean disc> -DBROKEN=<a disc with
-#         errors> -DVERSION=<the project version> -P RunUsageCheck.cmake
+#         errors> -DVERSION=<the project version> -DMANPAGE=<welcome-check.1> -P RunUsageCheck.cmake
 
 # expect(<exit code> <text in the output> <stream: out, err or any> arguments...)
 function(expect code message stream)
@@ -48,3 +48,21 @@ execute_process(COMMAND ${CHECKER} --quiet --target=linux ${GOOD} OUTPUT_VARIABL
 if(NOT code EQUAL 0 OR NOT quiet STREQUAL "")
   message(FATAL_ERROR "--quiet on a clean disc: exit ${code}, printed\n${quiet}")
 endif()
+
+# The manual page documents every option that --help lists, and every exit code.
+execute_process(COMMAND ${CHECKER} --help OUTPUT_VARIABLE help)
+file(READ ${MANPAGE} manual)
+string(REPLACE "\\-" "-" manual "${manual}")
+string(REGEX MATCHALL "--[a-z][a-z-]*" options "${help}")
+foreach(option IN LISTS options)
+  string(FIND "${manual}" "${option}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the manual page does not document ${option}")
+  endif()
+endforeach()
+foreach(code 0 1 2 3 64)
+  string(FIND "${manual}" ".B ${code}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the manual page does not document exit code ${code}")
+  endif()
+endforeach()
