@@ -144,7 +144,8 @@ void JudgeLesson(const std::string& url, const std::string& lesson, const std::s
       for (auto& problem : lookup.Problems)
         if (problem.Unchecked) verdict.Problems.push_back(std::move(problem));
     }
-    verdict.Problems.push_back({TSeverity::Error, "there is no lesson player on the disc"});
+    if (verdict.Problems.empty())
+      verdict.Problems.push_back({TSeverity::Error, "there is no lesson player on the disc"});
     return;
   }
   verdict.Outcome =

@@ -32,11 +32,6 @@ std::string UseNote(bool present, int usedBy) {
   return present ? commands : commands + "; see the pages below";
 }
 
-bool RunsByExtensionOnWindows(const fs::path& path) {
-  const std::string extension = LowerAscii(path.extension().string());
-  return extension != ".exe" && extension != ".com" && !extension.empty();
-}
-
 class TFilesChecker {
  public:
   TFilesChecker(fs::path root, const TCheckOptions& options, TCheckReport& report)
@@ -107,17 +102,29 @@ class TFilesChecker {
     const std::string name = "the " + file.Role + " " + file.Path;
     const bool forWindows = TargetsWindows(FOptions) && platform != TCheckTarget::Linux;
     const bool forLinux = TargetsLinux(FOptions) && platform != TCheckTarget::Windows;
-    if (forWindows && facts.Kind != TProgramKind::WindowsProgram) {
-      if (start == TStart::ShellOpen && RunsByExtensionOnWindows(found))
-        Add(TSeverity::Info, file.Path,
-            name + " is " + DescribeKind(facts.Kind) +
-                ": Windows opens it with the program it associates with " + found.extension().string() +
-                " files");
-      else
-        Add(TSeverity::Error, file.Path,
-            name + " is " + DescribeKind(facts.Kind) + ", not a Windows program: Windows cannot run it");
-    }
+    if (forWindows) JudgeForWindows(facts, name, file, found, start);
     if (forLinux) JudgeForLinux(facts, name, file, start);
+  }
+
+  // The Windows shell opens a file by its name's extension: only .exe and .com run as programs, any
+  // other goes to the program associated with it.
+  void JudgeForWindows(const TProgramFacts& facts, const std::string& name, const TDiscFile& file,
+                       const fs::path& found, TStart start) {
+    const std::string extension = LowerAscii(found.extension().string());
+    const bool runs = start == TStart::Run || extension == ".exe" || extension == ".com";
+    if (runs && facts.Kind != TProgramKind::WindowsProgram)
+      Add(TSeverity::Error, file.Path,
+          name + " is " + DescribeKind(facts.Kind) + ", not a Windows program: Windows cannot run it");
+    else if (!runs && facts.Kind == TProgramKind::WindowsProgram)
+      Add(TSeverity::Error, file.Path,
+          name + " is a Windows program, but its name does not end in .exe: Windows does not run it");
+    else if (!runs && extension.empty())
+      Add(TSeverity::Warning, file.Path,
+          name + " has no extension: Windows asks the user which program should open it");
+    else if (!runs)
+      Add(TSeverity::Info, file.Path,
+          name + " is " + DescribeKind(facts.Kind) +
+              ": Windows opens it with the program it associates with " + extension + " files");
   }
 
   void JudgeForLinux(const TProgramFacts& facts, const std::string& name, const TDiscFile& file,

@@ -307,7 +307,7 @@ TEST_F(DiscCheck, EachProgramIsJudgedForThePlatformsTheDiscIsFor) {
   }
 }
 
-TEST_F(DiscCheck, AnInstallerThatWindowsOpensByItsExtensionIsANote) {
+TEST_F(DiscCheck, WindowsOpensAnInstallerByItsExtension) {
   Disc.Write("System\\info.ini", "App=setup.msi\r\n");
   Disc.Write("Install\\setup.msi", "{\\rtf1}");
   Disc.Write("Install\\Install_Extra.exe", WindowsProgram());
@@ -315,6 +315,13 @@ TEST_F(DiscCheck, AnInstallerThatWindowsOpensByItsExtensionIsANote) {
   Disc.Write(kStart, "<a href=\"javascript:ts_doit('INSTALL_APP')\">a</a>");
   ExpectFindings(CheckDisc(Disc.Folder(), {.Target = TCheckTarget::Windows}).Findings,
                  {{TSeverity::Info, 0, "Windows opens it with the program it associates with .msi files"}});
+  Disc.Write("Install\\setup.msi", WindowsProgram());
+  ExpectFindings(CheckDisc(Disc.Folder(), {.Target = TCheckTarget::Windows}).Findings,
+                 {{E, 0, "is a Windows program, but its name does not end in .exe"}});
+  Disc.Write("System\\info.ini", "App=setup\r\n");
+  Disc.Write("Install\\setup", "{\\rtf1}");
+  ExpectFindings(CheckDisc(Disc.Folder(), {.Target = TCheckTarget::Windows}).Findings,
+                 {{W, 0, "has no extension: Windows asks the user"}});
 }
 
 TEST_F(DiscCheck, TheLaunchersAndAutorunAreCheckedForTheirPlatform) {
