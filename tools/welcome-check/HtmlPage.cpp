@@ -186,7 +186,10 @@ class TPageWalker {
 
 THtmlPage ParseHtmlText(const std::string& text) {
   THtmlPage page;
-  const TGumboTree tree(text);
+  // The parser reads UTF-8 only. A page that is not UTF-8 was written in the 8-bit code page that
+  // browsers fall back to, and its addresses name files with those characters.
+  const std::string utf8 = IsUtf8(text) ? text : AsUtf8(text);
+  const TGumboTree tree(utf8);
   if (tree.Document() == nullptr) {
     page.Reason = "the HTML parser gave up";
     return page;

@@ -393,5 +393,14 @@ TEST_F(DiscCheck, ANulByteDoesNotEndThePageAndInertContentIsNotFollowed) {
   EXPECT_EQ(report.Commands[0].Line, 4);
 }
 
+TEST_F(DiscCheck, APageInTheWindowsCodePageLinksToItsFiles) {
+  // "café.html" written in Latin-1 on the page; the file's name is UTF-8, as Linux shows a disc.
+  Disc.Write(kStart, "<meta charset=\"windows-1252\"><a href=\"caf\xE9.html\">menu</a>");
+  Disc.Write("Help\\Welcome\\caf\xC3\xA9.html", "");
+  const TCheckReport report = Check();
+  ExpectFindings(report.Findings, {});
+  EXPECT_EQ(report.Pages.size(), 2u);
+}
+
 }  // namespace
 }  // namespace welcome::check::testing
