@@ -71,7 +71,7 @@ class TFilesChecker {
       // The user starts a launcher by whatever name it has; only the files it looks up must match. Each
       // command that needs a file says so already.
       if (TargetsLinux(FOptions) && platform == TCheckTarget::Both && !counted)
-        Add(TSeverity::Warning, file.Path,
+        Add(TSeverity::Warning, OnDisc(file),
             "the " + role + " is found only as " + file.FoundAs + ", which differs in letter case from " +
                 file.Path + ": it works on Windows, not on Linux");
     }
@@ -81,17 +81,22 @@ class TFilesChecker {
   }
 
  private:
+  // Where an editor finds the file: its name as it lies on the disc.
+  static const std::string& OnDisc(const TDiscFile& file) {
+    return file.FoundAs.empty() ? file.Path : file.FoundAs;
+  }
+
   void JudgeProgram(TDiscFile& file, const fs::path& found, TStart start, TCheckTarget platform) {
     const TProgramFacts facts = InspectProgram(found.string());
     if (facts.Kind == TProgramKind::Unreadable) {
       file.Unreadable = true;
-      Add(TSeverity::Error, file.Path,
+      Add(TSeverity::Error, OnDisc(file),
           "could not read the " + file.Role + " " + file.Path + " (" + facts.Reason + ")", true);
       return;
     }
     if (start == TStart::Document) {
       if (facts.Executable)
-        Add(TSeverity::Info, file.Path,
+        Add(TSeverity::Info, OnDisc(file),
             "the " + file.Role + " " + file.Path +
                 " is marked as a program; the launcher never runs it, it always opens it as a document");
       return;
@@ -113,16 +118,16 @@ class TFilesChecker {
     const std::string extension = LowerAscii(found.extension().string());
     const bool runs = start == TStart::Run || extension == ".exe" || extension == ".com";
     if (runs && facts.Kind != TProgramKind::WindowsProgram)
-      Add(TSeverity::Error, file.Path,
+      Add(TSeverity::Error, OnDisc(file),
           name + " is " + DescribeKind(facts.Kind) + ", not a Windows program: Windows cannot run it");
     else if (!runs && facts.Kind == TProgramKind::WindowsProgram)
-      Add(TSeverity::Error, file.Path,
+      Add(TSeverity::Error, OnDisc(file),
           name + " is a Windows program, but its name does not end in .exe: Windows does not run it");
     else if (!runs && extension.empty())
-      Add(TSeverity::Warning, file.Path,
+      Add(TSeverity::Warning, OnDisc(file),
           name + " has no extension: Windows asks the user which program should open it");
     else if (!runs)
-      Add(TSeverity::Info, file.Path,
+      Add(TSeverity::Info, OnDisc(file),
           name + " is " + DescribeKind(facts.Kind) +
               ": Windows opens it with the program it associates with " + extension + " files");
   }
@@ -134,12 +139,12 @@ class TFilesChecker {
       case TProgramKind::Script:
         // Started directly, never through a shell; a disc copied without its permissions loses them.
         if (!facts.Executable)
-          Add(TSeverity::Warning, file.Path,
+          Add(TSeverity::Warning, OnDisc(file),
               name + " is " + DescribeKind(facts.Kind) +
                   " without permission to run: the Linux launcher cannot start it");
         return;
       case TProgramKind::WindowsProgram:
-        Add(TSeverity::Error, file.Path,
+        Add(TSeverity::Error, OnDisc(file),
             name + " is a Windows program: " +
                 (start == TStart::Run
                      ? std::string("the Linux launcher cannot start it")
@@ -148,9 +153,9 @@ class TFilesChecker {
         return;
       case TProgramKind::None:
         if (start == TStart::Run)
-          Add(TSeverity::Error, file.Path, name + " is no program: the Linux launcher starts nothing");
+          Add(TSeverity::Error, OnDisc(file), name + " is no program: the Linux launcher starts nothing");
         else
-          Add(TSeverity::Info, file.Path,
+          Add(TSeverity::Info, OnDisc(file),
               name + " is no program: the Linux launcher hands it to the desktop's default handler");
         return;
       case TProgramKind::Unreadable:
