@@ -152,8 +152,11 @@ class TPageWalker {
             {.Kind = rule.Kind, .Source = std::move(source), .Value = text, .Line = attributeLine});
       }
     }
-    for (size_t i = firstReference; i < FPage.References.size(); ++i)
+    const bool newWindow = LowerAscii(TrimBlanks(AttributeValue(element, "target"))) == "_blank";
+    for (size_t i = firstReference; i < FPage.References.size(); ++i) {
       FPage.References[i].ClickHandler = clickHandler;
+      FPage.References[i].NewWindow = newWindow;
+    }
     if (name == "meta") VisitMeta(element, line);
     if (name == "script") VisitScript(element);
   }

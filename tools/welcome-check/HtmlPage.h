@@ -24,6 +24,7 @@ struct TPageReference {
   std::string Value{};
   int Line = 0;
   std::string ClickHandler{};  // the element's onclick code, which runs before a link is followed
+  bool NewWindow = false;      // a link with target="_blank": it opens in a window of its own
 };
 
 // Script that the page runs: an inline handler attribute or a script element's text.

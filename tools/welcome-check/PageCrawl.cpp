@@ -118,7 +118,8 @@ class TPageCrawler {
       case TLinkTarget::TKind::Web:
         // The launcher ignores page commands from web content, so a web page shown in the view can never
         // install or open anything.
-        if (reference.Kind == TReferenceKind::Link)
+        // A new window with a web address opens in the default browser instead.
+        if (reference.Kind == TReferenceKind::Link && !reference.NewWindow)
           Add(TSeverity::Info, reference.Line,
               shown + " opens inside the launcher's window, which ignores page commands from it; " +
                   std::string(kWebLinkPrefix) + "...') opens it in the web browser");
@@ -228,7 +229,8 @@ class TPageCrawler {
           Follow({.Kind = TReferenceKind::Link,
                   .Source = script.Source,
                   .Value = text.Value,
-                  .Line = lineOf(text.Line)},
+                  .Line = lineOf(text.Line),
+                  .NewWindow = text.OpenArgument},
                  FBase);
         continue;
       }
