@@ -20,6 +20,7 @@ constexpr std::string_view kLinuxLauncher = "Welcome";
 
 // How a program is started, which decides what each platform needs of it.
 enum class TStart {
+  Page,       // shown in the view: the start page
   Document,   // opened with the desktop's default handler: the licence
   ShellOpen,  // an installer: Windows opens it by its name's extension, Linux runs it or hands it on
   Run,        // the lesson player and the launchers: run as a program or not at all
@@ -76,7 +77,7 @@ class TFilesChecker {
                 file.Path + ": it works on Windows, not on Linux");
     }
     // A program that no page asks for never runs; a launcher always does.
-    if (!counted || usedBy > 0) JudgeProgram(file, lookup.Found, start, platform);
+    if (start != TStart::Page && (!counted || usedBy > 0)) JudgeProgram(file, lookup.Found, start, platform);
     return file;
   }
 
@@ -183,7 +184,7 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
 
   // Every page command lies on a page reached from the start page.
   TDiscFile& start =
-      checker.File("start page", facts.StartPage, CountPageCommands(report), false, TStart::Document);
+      checker.File("start page", facts.StartPage, CountPageCommands(report), false, TStart::Page);
   if (!start.Present && !start.Unreadable)
     checker.Add(TSeverity::Error, start.Path,
                 "the start page is missing: the launcher shows an empty window");
