@@ -79,7 +79,9 @@ void CheckAutorun(const fs::path& discRoot, const std::string& launcher, TCheckR
     for (auto& c : relative)
       if (c == '\\') c = '/';
     const TDiscLookup target = LookUpOnDisc(discRoot, (discRoot / relative).lexically_normal());
-    if (target.State == TDiscLookup::TState::Missing)
+    if (program.empty())
+      add(TSeverity::Warning, number, "this line of autorun.inf names no program");
+    else if (target.State == TDiscLookup::TState::Missing || target.Folder)
       add(TSeverity::Warning, number,
           "autorun.inf starts " + InQuotes(program) + ", which is not on the disc");
     else if (LowerAscii(fs::path(relative).filename().string()) != LowerAscii(launcher))

@@ -342,6 +342,7 @@ TEST_F(DiscCheck, TheLaunchersAndAutorunAreCheckedForTheirPlatform) {
        WindowsProgram(),
        {{W, 2, "autorun.inf starts \"Start.exe\", which is not on the disc"}}},
       {"[autorun]\r\nicon=Welcome.exe\r\n", WindowsProgram(), {{W, 0, "names no program to start"}}},
+      {"[autorun]\r\nopen=\r\n", WindowsProgram(), {{W, 2, "this line of autorun.inf names no program"}}},
       {"[other]\r\nopen=Welcome.exe\r\n", WindowsProgram(), {{W, 0, "names no program to start"}}},
       {"[autorun]\r\nopen=Welcome.exe\r\n",
        "#!/bin/sh\n",
