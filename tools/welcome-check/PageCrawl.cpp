@@ -111,7 +111,8 @@ class TPageCrawler {
           return;
         }
         JudgeAddress(reference.Line, reference.Source, reference.Value,
-                     reference.Kind == TReferenceKind::Link ? TSeverity::Info : TSeverity::Warning);
+                     reference.Kind == TReferenceKind::Link ? TSeverity::Info : TSeverity::Warning, {},
+                     TCheckTarget::Linux);
         return;
       case TLinkTarget::TKind::External:
         return;
@@ -190,9 +191,16 @@ class TPageCrawler {
     if (reference.Kind != TReferenceKind::Resource && IsHtmlPage(found)) Enqueue(found);
   }
 
-  // One javascript: address, or a page command built from a call in script.
+  // Whether the disc's target includes the launcher that a rule is about.
+  bool Concerns(TCheckTarget platform) const {
+    return platform == TCheckTarget::Both ||
+           (platform == TCheckTarget::Windows ? TargetsWindows(FOptions) : TargetsLinux(FOptions));
+  }
+
+  // One javascript: address, or a page command built from a call in script. The note on how the
+  // address reaches a launcher concerns `platform` only.
   void JudgeAddress(int line, const std::string& source, const std::string& url, TSeverity platformNote,
-                    const std::string& platformMessage = {}) {
+                    const std::string& platformMessage = {}, TCheckTarget platform = TCheckTarget::Both) {
     auto [cached, added] = FVerdicts.try_emplace(url);
     if (added) cached->second = JudgeNavigation(url, FFolder, FFacts, FOptions);
     TVerdict verdict = cached->second;
@@ -207,7 +215,7 @@ class TPageCrawler {
                                 .Outcome = verdict.Outcome});
     ++FNeeds[static_cast<size_t>(verdict.Need)];
     const bool meant = verdict.Cancelled || !verdict.Problems.empty();
-    if (meant && platformNote != TSeverity::Info)
+    if (meant && platformNote != TSeverity::Info && Concerns(platform))
       Add(platformNote, line,
           platformMessage.empty()
               ? "a page command as the address of " + source +
@@ -245,14 +253,16 @@ class TPageCrawler {
       JudgeAddress(lineOf(text.Line), script.Source, text.Value,
                    text.OpenArgument ? TSeverity::Info : TSeverity::Warning,
                    "a page command assigned from " + script.Source +
-                       " reaches the Linux launcher only through its fallback functions; use a link");
+                       " reaches the Linux launcher only through its fallback functions; use a link",
+                   TCheckTarget::Linux);
     }
     for (const auto& call : scan.Calls) {
       if (call.Definition) continue;
       const std::string function = call.Function + "(...)";
       if (!call.LiteralArgument) {
-        Add(TSeverity::Warning, lineOf(call.Line),
-            function + " is called directly: no navigation happens, so the Windows launcher never sees it");
+        if (Concerns(TCheckTarget::Windows))
+          Add(TSeverity::Warning, lineOf(call.Line),
+              function + " is called directly: no navigation happens, so the Windows launcher never sees it");
         continue;
       }
       const std::string url = "javascript:" + call.Function + "('" + call.Argument + "')";
@@ -265,7 +275,7 @@ class TPageCrawler {
       message.append(" is called directly: no navigation happens, so the Windows launcher never sees it; ")
           .append("only the Linux launcher's fallback function catches it. Use a link to ")
           .append(url);
-      JudgeAddress(lineOf(call.Line), script.Source, url, TSeverity::Warning, message);
+      JudgeAddress(lineOf(call.Line), script.Source, url, TSeverity::Warning, message, TCheckTarget::Windows);
     }
   }
 

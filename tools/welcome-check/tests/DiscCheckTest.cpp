@@ -16,6 +16,16 @@ constexpr auto E = TSeverity::Error;
 
 const std::string kStart = "Help\\Welcome\\index.html";
 
+// A tiny Windows program: a DOS header that points at a PE signature.
+std::string WindowsProgram() {
+  std::string bytes =
+      "MZ" + std::string(0x3A, '\0') + std::string("\x40\0\0\0", 4) + std::string("PE\0\0", 4);
+  return bytes;
+}
+const std::string kLinuxProgram =
+    "\x7F"
+    "ELF\x02\x01\x01";
+
 // A disc for Linux with everything the launcher may ask for; each test writes its own pages.
 class DiscCheck : public ::testing::Test {
  protected:
@@ -127,13 +137,19 @@ TEST_F(DiscCheck, CommandsInScriptWorkOnlyThroughTheLinuxFallback) {
              "<a href=\"#\" onclick=\"ts_doit('VIEW_EULA'); return false\">x</a>\n"
              "<a href=\"javascript:void(0)\" "
              "onclick=\"window.open('javascript:ts_weblink(\\'http://a.b\\')')\">y</a>\n");
+  // Each launcher misses commands its own way; each way is reported for the target it concerns.
   const TCheckReport report = Check();
   ExpectFindings(report.Findings, {{W, 3, "assigned from script"},
-                                   {W, 6, "ts_doit(...) is called directly"},
                                    {W, 1, "assigned from onload"},
                                    {E, 1, "did you mean INSTALL_APP?"},
                                    {TSeverity::Info, 4, "built at run time"}});
   EXPECT_EQ(report.Commands.size(), 5u);  // three commands, a window.open link and javascript:void(0)
+  for (const char* program : {"Install\\Install.exe", "Install\\Install_Extra.exe", "Coursetta.exe"})
+    Disc.Write(program, WindowsProgram());
+  ExpectFindings(CheckDisc(Disc.Folder(), {.Target = TCheckTarget::Windows}).Findings,
+                 {{W, 6, "ts_doit(...) is called directly"},
+                  {E, 1, "did you mean INSTALL_APP?"},
+                  {TSeverity::Info, 4, "built at run time"}});
 }
 
 TEST_F(DiscCheck, AClickHandlerThatCancelsTheClickKeepsTheLinkFromTheLauncher) {
@@ -226,16 +242,6 @@ TEST_F(DiscCheck, BaseAddressMovesRelativeLinks) {
   ExpectFindings(report.Findings, {});
   EXPECT_EQ(report.Pages.size(), 2u);
 }
-
-// A tiny Windows program: a DOS header that points at a PE signature.
-std::string WindowsProgram() {
-  std::string bytes =
-      "MZ" + std::string(0x3A, '\0') + std::string("\x40\0\0\0", 4) + std::string("PE\0\0", 4);
-  return bytes;
-}
-const std::string kLinuxProgram =
-    "\x7F"
-    "ELF\x02\x01\x01";
 
 TEST_F(DiscCheck, EachProgramIsJudgedForThePlatformsTheDiscIsFor) {
   Disc.Write(kStart,
