@@ -1,7 +1,7 @@
 # Folders and files that the user may not read are reported with the system's reason, never as missing,
 # and the checker ends with its own code for "could not check" (3). The checker runs as another
 # account (through setpriv) on a copy of a disc whose parts only root may read.
-#   cmake -DCHECKER=... -DDISC=<a clean disc> -DWORK=<a scratch folder> -P RunUnreadableCheck.cmake
+#   cmake -DCHECKER=... -DDISC=<a clean disc> -P RunUnreadableCheck.cmake
 
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 find_program(SETPRIV setpriv)
@@ -10,8 +10,15 @@ if(NOT uid STREQUAL "0" OR NOT SETPRIV)
   return()
 endif()
 
-set(copy ${WORK}/unreadable-disc)
-file(REMOVE_RECURSE ${copy})
+# The other account must reach the checker and the disc: both go to a scratch folder of their own
+# under the system's temporary folder, whatever the build folder's permissions.
+execute_process(COMMAND mktemp -d OUTPUT_VARIABLE scratch OUTPUT_STRIP_TRAILING_WHITESPACE)
+file(CHMOD ${scratch} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+       WORLD_READ WORLD_EXECUTE)
+file(COPY ${CHECKER} DESTINATION ${scratch})
+get_filename_component(checker_name ${CHECKER} NAME)
+set(CHECKER ${scratch}/${checker_name})
+set(copy ${scratch}/disc)
 file(COPY ${DISC}/ DESTINATION ${copy})
 file(CHMOD_RECURSE ${copy} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
        WORLD_READ WORLD_EXECUTE)
@@ -22,7 +29,7 @@ file(CHMOD ${copy}/Install/Install_Extra.exe PERMISSIONS OWNER_READ OWNER_WRITE 
 
 execute_process(COMMAND ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups ${CHECKER} --target=linux ${copy}
                 OUTPUT_VARIABLE report ERROR_VARIABLE errors RESULT_VARIABLE code)
-file(REMOVE_RECURSE ${copy})
+file(REMOVE_RECURSE ${scratch})
 if(NOT code EQUAL 3)
   message(FATAL_ERROR "exit ${code}, expected 3 (could not check)\n${report}${errors}")
 endif()
