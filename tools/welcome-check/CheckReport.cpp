@@ -9,9 +9,16 @@ int TCheckReport::Count(TSeverity severity) const {
                                         [severity](const TFinding& f) { return f.Severity == severity; }));
 }
 
+int TCheckReport::CountUnchecked() const {
+  return static_cast<int>(
+      std::count_if(Findings.begin(), Findings.end(), [](const TFinding& f) { return f.Unchecked; }));
+}
+
 int TCheckReport::ExitCode() const {
-  if (Count(TSeverity::Error) > 0) return 2;
-  return Count(TSeverity::Warning) > 0 ? 1 : 0;
+  // A verdict on part of a disc is no verdict on the disc.
+  if (CountUnchecked() > 0) return kExitCouldNotCheck;
+  if (Count(TSeverity::Error) > 0) return kExitErrors;
+  return Count(TSeverity::Warning) > 0 ? kExitWarnings : kExitClean;
 }
 
 }  // namespace welcome::check

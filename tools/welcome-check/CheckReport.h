@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "CheckOptions.h"
+
 namespace welcome::check {
 
 enum class TSeverity { Info, Warning, Error };
@@ -17,7 +19,8 @@ struct TFinding {
   std::string File{};  // disc-relative; empty when the finding is about the disc as a whole
   int Line = 0;        // 1-based; 0 when there is no line
   std::string Message{};
-  int Command = -1;  // index into TCheckReport::Commands when the finding is about one command
+  int Command = -1;        // index into TCheckReport::Commands when the finding is about one command
+  bool Unchecked = false;  // something could not be read, so the verdict on it is unknown
 };
 
 // One value the launcher takes from the settings file or from its defaults.
@@ -32,10 +35,13 @@ struct TSettingFact {
 
 struct TDiscFile {
   std::string Role{};
-  std::string Path{};  // disc-relative
-  bool Present = false;
-  int UsedBy = 0;  // page commands that need the file
+  std::string Path{};    // disc-relative
+  bool Present = false;  // under its exact name, or in other letter case (then FoundAs says how)
+  int UsedBy = 0;        // page commands that need the file
   std::string Note{};
+  std::string FoundAs{};  // disc-relative, when only a name in other letter case is there
+  std::string Kind{};     // for programs: "a Windows program", "a script", ...
+  bool Unreadable = false;
 };
 
 // A javascript: address on a page, or a page-command call in script, and what the launcher makes of it.
@@ -50,8 +56,15 @@ struct TCommandUse {
   std::string Outcome{};
 };
 
+// Exit codes, in rising order of what a build should stop for.
+inline constexpr int kExitClean = 0;
+inline constexpr int kExitWarnings = 1;
+inline constexpr int kExitErrors = 2;
+inline constexpr int kExitCouldNotCheck = 3;
+
 struct TCheckReport {
   std::string Disc{};
+  TCheckTarget Target = TCheckTarget::Both;
   std::string SettingsFile{};
   bool SettingsPresent = false;
   std::vector<TSettingFact> Settings{};
@@ -61,7 +74,8 @@ struct TCheckReport {
   std::vector<TFinding> Findings{};
 
   int Count(TSeverity severity) const;
-  // 0 when clean, 1 with warnings, 2 with errors.
+  int CountUnchecked() const;
+  // 0 when clean, 1 with warnings, 2 with errors, 3 when part of the disc could not be read.
   int ExitCode() const;
 };
 

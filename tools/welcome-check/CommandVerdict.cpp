@@ -4,7 +4,9 @@
 #include <array>
 #include <utility>
 
+#include "DiscLookup.h"
 #include "TextMatch.h"
+#include "WebLinkRules.h"
 #include "dialog/DiscLayout.h"
 #include "dialog/PageCommand.h"
 #include "dialog/dvdunit1.h"
@@ -68,25 +70,57 @@ std::string WhyNotRecognised(std::string_view url) {
   return "it names " + std::string(FunctionNameOf(meant)) + " but is not written as " + form;
 }
 
+// How the launchers find a disc file: the Linux launcher by its exact name, Windows in any letter case.
+// Answers whether Windows finds it; adds the problem when a launcher the target names does not.
+bool LookUp(const std::string& discFolder, const std::string& path, const std::string& what,
+            const TCheckOptions& options, TVerdict& verdict) {
+  const std::filesystem::path root = std::filesystem::path(discFolder).parent_path();
+  const TDiscLookup lookup = LookUpOnDisc(root, path);
+  const std::string shown = path.substr(discFolder.size());
+  switch (lookup.Folder ? TDiscLookup::TState::Missing : lookup.State) {
+    case TDiscLookup::TState::Found:
+      return true;
+    case TDiscLookup::TState::OtherCase:
+      if (TargetsLinux(options))
+        verdict.Problems.push_back(
+            {TSeverity::Warning, what + " " + shown + " is found only as " +
+                                     lookup.Found.lexically_relative(root).string() +
+                                     ", which differs in letter case: it works on Windows, not on Linux"});
+      return true;
+    case TDiscLookup::TState::Unreadable:
+      verdict.Problems.push_back(
+          {TSeverity::Error, "could not look for " + what + " " + shown + ": " + WhyUnreadable(root, lookup),
+           true});
+      return false;
+    case TDiscLookup::TState::Missing:
+      break;
+  }
+  verdict.Problems.push_back({TSeverity::Error, what + " " + shown + " is missing"});
+  return false;
+}
+
 void JudgeWebLink(const std::string& link, TVerdict& verdict) {
   if (link.empty()) {
     verdict.Outcome = "cancelled; the link is empty, so nothing happens";
     verdict.Problems.push_back({TSeverity::Error, "empty web link: nothing happens"});
     return;
   }
-  const std::string target = WebLinkToOpen(link);
-  if (target.empty()) {
+  const TWebLinkVerdict judged = JudgeWebLinkTarget(link);
+  if (judged.Target.empty()) {
     verdict.Outcome = "cancelled; the launcher refuses to open it";
     verdict.Problems.push_back(
-        {TSeverity::Error, "the launcher will not open " + InQuotes(link) +
-                               ": only web and mail addresses (http:, https:, mailto:, www.) are opened"});
+        {TSeverity::Error, "the launcher will not open " + InQuotes(link) + ": " + judged.Why});
     return;
   }
-  verdict.Outcome = "opens " + InQuotes(target) + " in the default web browser (a warning when offline)";
+  const bool mail = LowerAscii(judged.Target).starts_with("mailto:");
+  verdict.Outcome = "opens " + InQuotes(judged.Target) +
+                    (mail ? " in the default mail program" : " in the default web browser") +
+                    " (a warning when offline)";
+  if (!judged.Why.empty()) verdict.Problems.push_back({TSeverity::Info, judged.Why});
 }
 
 void JudgeLesson(const std::string& url, const std::string& lesson, const std::string& discFolder,
-                 bool hasEnd, TVerdict& verdict) {
+                 const TCheckOptions& options, bool hasEnd, TVerdict& verdict) {
   verdict.Need = TNeed::LessonPlayer;
   if (lesson.empty()) {
     verdict.Outcome = "cancelled; no lesson argument, so nothing happens";
@@ -98,7 +132,20 @@ void JudgeLesson(const std::string& url, const std::string& lesson, const std::s
   const std::string player = FindLessonPlayer(discFolder);
   if (player.empty()) {
     verdict.Outcome = "shows \"Unable to find lesson player\"";
-    verdict.Problems.push_back({TSeverity::Error, "there is no lesson player on the disc"});
+    // Windows finds the player in other letter case too.
+    for (const auto candidate : kLessonPlayerPaths) {
+      TVerdict lookup;
+      if (LookUp(discFolder, DiscPath(discFolder, candidate), "the lesson player", options, lookup)) {
+        verdict.Outcome = "starts the lesson player " + DiscPath("", candidate) + " on Windows; " +
+                          verdict.Outcome + " on Linux";
+        verdict.Problems = std::move(lookup.Problems);
+        return;
+      }
+      for (auto& problem : lookup.Problems)
+        if (problem.Unchecked) verdict.Problems.push_back(std::move(problem));
+    }
+    if (verdict.Problems.empty())
+      verdict.Problems.push_back({TSeverity::Error, "there is no lesson player on the disc"});
     return;
   }
   verdict.Outcome =
@@ -132,38 +179,35 @@ std::string NearestDoitWord(const std::string& word) {
 }
 
 void JudgeInstaller(const std::string& discFolder, const std::string& name, const char* role,
-                    TVerdict& verdict) {
+                    const TCheckOptions& options, TVerdict& verdict) {
   const std::string path = InstallerPath(discFolder, name);
   const std::string shown = path.substr(discFolder.size());
-  if (!FileExists(path)) {
+  if (!LookUp(discFolder, path, "the " + std::string(role), options, verdict)) {
     verdict.Outcome = "cancelled; nothing happens, the " + std::string(role) + " is missing";
-    verdict.Problems.push_back({TSeverity::Error, "the " + std::string(role) + " " + shown + " is missing"});
     return;
   }
   verdict.Outcome = "starts the " + std::string(role) + " " + shown + ", then the launcher closes";
 }
 
 void JudgeDoit(const std::string& word, const std::string& discFolder, const TLauncherFacts& facts,
-               bool hasEnd, TVerdict& verdict) {
+               const TCheckOptions& options, bool hasEnd, TVerdict& verdict) {
   switch (DoitActionOf(word)) {
     case TDoitAction::ViewEula: {
       verdict.Need = TNeed::Licence;
       const std::string shown = DiscPath("", kLicencePath);
       verdict.Outcome = "opens the licence " + shown;
       // The launcher does not look for the licence first: the shell's own error box is all the user sees.
-      if (!FileExists(DiscPath(discFolder, kLicencePath))) {
+      if (!LookUp(discFolder, DiscPath(discFolder, kLicencePath), "the licence", options, verdict))
         verdict.Outcome = "asks the shell to open the licence " + shown + ", which reports it missing";
-        verdict.Problems.push_back({TSeverity::Error, "the licence " + shown + " is missing"});
-      }
       return;
     }
     case TDoitAction::InstallApp:
       verdict.Need = TNeed::MainInstaller;
-      JudgeInstaller(discFolder, facts.InstallAppName, "main installer", verdict);
+      JudgeInstaller(discFolder, facts.InstallAppName, "main installer", options, verdict);
       return;
     case TDoitAction::InstallExtra:
       verdict.Need = TNeed::ExtraInstaller;
-      JudgeInstaller(discFolder, facts.InstallExtraName, "extra installer", verdict);
+      JudgeInstaller(discFolder, facts.InstallExtraName, "extra installer", options, verdict);
       return;
     case TDoitAction::None:
       break;
@@ -197,7 +241,8 @@ std::string_view MeantPrefixOf(std::string_view text) {
   return {};
 }
 
-TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, const TLauncherFacts& facts) {
+TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, const TLauncherFacts& facts,
+                         const TCheckOptions& options) {
   const TPageCommandMatch match = MatchPageCommand(url);
   const bool hasEnd = url.find(kCommandEnd) != std::string_view::npos;
   TVerdict verdict{.Argument = match.Argument, .Cancelled = match.Handled};
@@ -208,11 +253,11 @@ TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, co
       break;
     case TPageCommand::Lesson:
       verdict.Command = FunctionNameOf(kLessonPrefix);
-      JudgeLesson(std::string(url), match.Argument, discFolder, hasEnd, verdict);
+      JudgeLesson(std::string(url), match.Argument, discFolder, options, hasEnd, verdict);
       break;
     case TPageCommand::Doit:
       verdict.Command = FunctionNameOf(kDoitPrefix);
-      JudgeDoit(match.Argument, discFolder, facts, hasEnd, verdict);
+      JudgeDoit(match.Argument, discFolder, facts, options, hasEnd, verdict);
       break;
     case TPageCommand::None:
       verdict.Outcome = "not a page command: proceeds to the page's own script";

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CheckOptions.h"
 #include "CheckReport.h"
 #include "LauncherFacts.h"
 
@@ -15,6 +16,7 @@ enum class TNeed { None, Licence, MainInstaller, ExtraInstaller, LessonPlayer };
 struct TProblem {
   TSeverity Severity;
   std::string Message{};
+  bool Unchecked = false;  // a file it needs could not be looked for
 };
 
 struct TVerdict {
@@ -28,7 +30,10 @@ struct TVerdict {
 
 // What the launcher does when the view is about to navigate to the address: recognised by the launcher's
 // own matching, with the near miss named when an address was plainly meant as a command and is not one.
-TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, const TLauncherFacts& facts);
+// A file the launcher looks up by its exact name that lies there only in other letter case works on
+// Windows alone, which matters only when the target includes Linux.
+TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, const TLauncherFacts& facts,
+                         const TCheckOptions& options = {});
 
 // The script function a page-command prefix names ("ts_doit" for the doit prefix).
 std::string_view FunctionNameOf(std::string_view prefix);

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "DiscLinks.h"
+#include "DiscLookup.h"
 #include "FilesCheck.h"
 #include "LauncherFacts.h"
 #include "PageCrawl.h"
@@ -20,17 +20,20 @@ TCheckReport CheckDisc(const std::string& discFolder, const TCheckOptions& optio
 
   TCheckReport report;
   report.Disc = folder;
+  report.Target = options.Target;
   const TLauncherFacts facts = LearnLauncherFacts(folder);
-  CheckSettings(folder, facts, report);
+  CheckSettings(folder, facts, report, options);
 
   TNeedCounts needs{};
-  const fs::path startPage = FindFileIgnoringCase(root, facts.StartPage);
-  if (!startPage.empty()) {
+  // Windows shows the start page in other letter case too, so its links are checked all the same.
+  const TDiscLookup startPage = LookUpOnDisc(root, facts.StartPage);
+  if ((startPage.State == TDiscLookup::TState::Found || startPage.State == TDiscLookup::TState::OtherCase) &&
+      !startPage.Folder) {
     TLauncherFacts crawlFacts = facts;
-    crawlFacts.StartPage = startPage.string();
-    needs = CrawlPages(root, folder, crawlFacts, report, options);
+    crawlFacts.StartPage = startPage.Found.string();
+    needs = CrawlPages(root, folder, crawlFacts, options, report);
   }
-  CheckFiles(folder, facts, needs, report);
+  CheckFiles(root, facts, needs, options, report);
   return report;
 }
 

@@ -65,34 +65,6 @@ TLinkTarget ResolveDiscLink(const fs::path& discRoot, const fs::path& baseFolder
   return {.Kind = TLinkTarget::TKind::DiscFile, .Path = path};
 }
 
-fs::path FindIgnoringCase(const fs::path& discRoot, const fs::path& path) {
-  std::error_code error;
-  if (fs::exists(path, error)) return path;
-  fs::path found = discRoot;
-  for (const auto& part : path.lexically_relative(discRoot)) {
-    if (part == "." || part.empty()) continue;
-    if (fs::exists(found / part, error)) {
-      found /= part;
-      continue;
-    }
-    const std::string wanted = LowerAscii(part.string());
-    fs::path match;
-    for (fs::directory_iterator it(found, error), end; !error && it != end; it.increment(error))
-      if (LowerAscii(it->path().filename().string()) == wanted) {
-        match = it->path();
-        break;
-      }
-    if (match.empty()) return {};
-    found = match;
-  }
-  return found;
-}
-
-fs::path FindFileIgnoringCase(const fs::path& discRoot, const fs::path& path) {
-  fs::path found = FindIgnoringCase(discRoot, path);
-  return found.empty() || !FileExists(found.string()) ? fs::path() : found;
-}
-
 std::string DiscRelative(const fs::path& discRoot, const fs::path& path) {
   return path.lexically_relative(discRoot).string();
 }

@@ -28,15 +28,6 @@ bool IsScriptAddress(std::string_view address);
 TLinkTarget ResolveDiscLink(const std::filesystem::path& discRoot, const std::filesystem::path& baseFolder,
                             std::string_view address);
 
-// The file itself when it exists, else the one file that differs from it only in letter case; empty
-// when there is neither.
-std::filesystem::path FindIgnoringCase(const std::filesystem::path& discRoot,
-                                       const std::filesystem::path& path);
-
-// The same for a file: a folder of that name does not count, as it does not for the launcher.
-std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& discRoot,
-                                           const std::filesystem::path& path);
-
 // The path relative to the disc's root, with this platform's separators.
 std::string DiscRelative(const std::filesystem::path& discRoot, const std::filesystem::path& path);
 

@@ -1,30 +1,38 @@
 #include "HtmlPage.h"
 
-#include <libxml/HTMLparser.h>
-#include <libxml/tree.h>
+#include <gumbo.h>
 
 #include <array>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "DiscLookup.h"
 #include "TextMatch.h"
 #include "util/FileUtils.h"
 
 namespace welcome::check {
 namespace {
 
-struct TXmlDocFree {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-struct TXmlTextFree {
-  void operator()(xmlChar* text) const { xmlFree(text); }
-};
-using TXmlDoc = std::unique_ptr<xmlDoc, TXmlDocFree>;
-using TXmlText = std::unique_ptr<xmlChar, TXmlTextFree>;
+// The parse tree, destroyed with the options it was made with.
+class TGumboTree {
+ public:
+  explicit TGumboTree(const std::string& text) : FOptions(kGumboDefaultOptions) {
+    FOptions.max_errors = 0;  // a broken page would otherwise collect one record per flaw
+    FOutput = gumbo_parse_with_options(&FOptions, text.data(), text.size());
+  }
+  ~TGumboTree() {
+    if (FOutput != nullptr) gumbo_destroy_output(&FOptions, FOutput);
+  }
+  TGumboTree(const TGumboTree&) = delete;
+  TGumboTree& operator=(const TGumboTree&) = delete;
+  const GumboNode* Document() const { return FOutput == nullptr ? nullptr : FOutput->document; }
 
-std::string_view View(const xmlChar* text) {
-  return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text));
-}
+ private:
+  GumboOptions FOptions;
+  GumboOutput* FOutput = nullptr;
+};
 
 struct TAttributeRule {
   std::string_view Element;
@@ -78,42 +86,81 @@ bool IsScriptType(std::string_view type) {
          lower.find("jscript") != std::string::npos;
 }
 
+std::string ElementName(const GumboElement& element) {
+  if (element.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(element.tag);
+  GumboStringPiece original = element.original_tag;
+  gumbo_tag_from_original_text(&original);
+  return LowerAscii(std::string_view(original.data, original.length));
+}
+
+std::string AttributeName(const GumboAttribute& attribute) {
+  // Attributes of SVG elements lose their prefix to a namespace.
+  const std::string name = LowerAscii(attribute.name);
+  return attribute.attr_namespace == GUMBO_ATTR_NAMESPACE_XLINK ? "xlink:" + name : name;
+}
+
+std::string_view AttributeValue(const GumboElement& element, const char* name) {
+  const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, name);
+  return attribute == nullptr ? std::string_view() : std::string_view(attribute->value);
+}
+
 class TPageWalker {
  public:
   explicit TPageWalker(THtmlPage& page) : FPage(page) {}
 
-  void Walk(xmlNode* node) {
-    // Deep nesting is limited by the parser itself; the walk follows its tree.
-    for (; node != nullptr; node = node->next) {
-      if (node->type == XML_ELEMENT_NODE) {
-        Visit(node);
-        Walk(node->children);
+  // In document order, without recursion: a page may nest elements many thousands deep.
+  void Walk(const GumboNode* root) {
+    std::vector<const GumboNode*> pending = {root};
+    while (!pending.empty()) {
+      const GumboNode* node = pending.back();
+      pending.pop_back();
+      // Template content is inert until script clones it; neither engine follows what is inside.
+      if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT) continue;
+      const GumboVector& children =
+          node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+      if (node->type == GUMBO_NODE_ELEMENT) {
+        // With script on, as it always is in the launcher's view, noscript content is never shown.
+        if (node->v.element.tag == GUMBO_TAG_NOSCRIPT) continue;
+        Visit(*node);
       }
+      for (unsigned i = children.length; i > 0; --i)
+        pending.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
     }
   }
 
  private:
-  static bool InHead(const xmlNode* element) {
-    return element->parent != nullptr && element->parent->type == XML_ELEMENT_NODE &&
-           LowerAscii(View(element->parent->name)) == "head";
+  static bool InHead(const GumboNode& node) {
+    return node.parent != nullptr && node.parent->type == GUMBO_NODE_ELEMENT &&
+           node.parent->v.element.tag == GUMBO_TAG_HEAD;
   }
 
-  void Visit(xmlNode* element) {
-    const std::string name = LowerAscii(View(element->name));
-    const int line = static_cast<int>(xmlGetLineNo(element));
+  static std::string TextContent(const GumboElement& element) {
+    std::string text;
+    for (unsigned i = 0; i < element.children.length; ++i) {
+      const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
+      if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE) text += child->v.text.text;
+    }
+    return text;
+  }
+
+  void Visit(const GumboNode& node) {
+    const GumboElement& element = node.v.element;
+    const std::string name = ElementName(element);
+    const int line = static_cast<int>(element.start_pos.line);
     const size_t firstReference = FPage.References.size();
     std::string clickHandler;
-    for (xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
-      const std::string attributeName = LowerAscii(View(attribute->name));
-      const TXmlText value(xmlNodeListGetString(element->doc, attribute->children, 1));
-      const std::string text(View(value.get()));
+    for (unsigned i = 0; i < element.attributes.length; ++i) {
+      const auto& attribute = *static_cast<const GumboAttribute*>(element.attributes.data[i]);
+      const std::string attributeName = AttributeName(attribute);
+      const std::string text(attribute.value);
+      const int attributeLine = static_cast<int>(attribute.name_start.line);
       if (attributeName == "style") {
-        FPage.Styles.push_back({.Source = "style attribute", .Code = text, .Line = line});
+        FPage.Styles.push_back({.Source = "style attribute", .Code = text, .Line = attributeLine});
         continue;
       }
       if (attributeName.starts_with("on") && attributeName.size() > 2) {
         if (attributeName == "onclick") clickHandler = text;
-        FPage.Scripts.push_back({.Source = attributeName, .Code = text, .Line = line});
+        FPage.Scripts.push_back({.Source = attributeName, .Code = text, .Line = attributeLine});
         continue;
       }
       for (const auto& rule : kRules) {
@@ -121,57 +168,63 @@ class TPageWalker {
         std::string source = name;
         source.append(" ").append(attributeName);
         FPage.References.push_back(
-            {.Kind = rule.Kind, .Source = std::move(source), .Value = text, .Line = line});
+            {.Kind = rule.Kind, .Source = std::move(source), .Value = text, .Line = attributeLine});
       }
     }
-    for (size_t i = firstReference; i < FPage.References.size(); ++i)
+    const bool newWindow = LowerAscii(TrimBlanks(AttributeValue(element, "target"))) == "_blank";
+    for (size_t i = firstReference; i < FPage.References.size(); ++i) {
       FPage.References[i].ClickHandler = clickHandler;
-    if (InHead(element)) FPage.Head.push_back({.Name = name, .Line = line});
-    if (name == "meta") VisitMeta(element, line);
-    if (name == "script") VisitScript(element, line);
+      FPage.References[i].NewWindow = newWindow;
+    }
+    if (InHead(node)) FPage.Head.push_back({.Name = name, .Line = line});
+    if (name == "meta") VisitMeta(node, line);
+    if (name == "script") VisitScript(element);
     if (name == "style" || name == "link") VisitStyle(element, name, line);
   }
 
-  void VisitStyle(xmlNode* element, const std::string& name, int line) {
+  void VisitStyle(const GumboElement& element, const std::string& name, int line) {
     if (name == "link") {
-      const TXmlText rel(xmlGetProp(element, reinterpret_cast<const xmlChar*>("rel")));
-      const TXmlText href(xmlGetProp(element, reinterpret_cast<const xmlChar*>("href")));
-      if (LowerAscii(View(rel.get())).find("stylesheet") != std::string::npos && href != nullptr)
-        FPage.Styles.push_back({.Source = "link href", .Href = std::string(View(href.get())), .Line = line});
+      const GumboAttribute* href = gumbo_get_attribute(&element.attributes, "href");
+      if (LowerAscii(AttributeValue(element, "rel")).find("stylesheet") != std::string::npos && href != nullptr)
+        FPage.Styles.push_back({.Source = "link href", .Href = href->value, .Line = line});
       return;
     }
-    const TXmlText code(xmlNodeGetContent(element));
-    if (!View(code.get()).empty())
-      FPage.Styles.push_back({.Source = "style", .Code = std::string(View(code.get())), .Line = line});
+    if (std::string code = TextContent(element); !code.empty())
+      FPage.Styles.push_back({.Source = "style", .Code = std::move(code), .Line = line});
   }
 
-  void VisitMeta(xmlNode* element, int line) {
-    const TXmlText equiv(xmlGetProp(element, reinterpret_cast<const xmlChar*>("http-equiv")));
-    const TXmlText content(xmlGetProp(element, reinterpret_cast<const xmlChar*>("content")));
-    const std::string httpEquiv = LowerAscii(TrimBlanks(View(equiv.get())));
+  void VisitMeta(const GumboNode& node, int line) {
+    const GumboElement& element = node.v.element;
+    const std::string httpEquiv = LowerAscii(TrimBlanks(AttributeValue(element, "http-equiv")));
     if (!httpEquiv.empty()) {
-      THeadElement meta{
-          .Name = "meta", .Line = line, .HttpEquiv = httpEquiv, .Content = std::string(View(content.get()))};
+      THeadElement meta{.Name = "meta",
+                        .Line = line,
+                        .HttpEquiv = httpEquiv,
+                        .Content = std::string(AttributeValue(element, "content"))};
       // Visit has just put the head's elements in their list, this one last.
-      if (InHead(element))
+      if (InHead(node))
         FPage.Head.back() = std::move(meta);
       else
         FPage.MetasOutsideHead.push_back(std::move(meta));
     }
     if (httpEquiv != "refresh") return;
-    if (std::string target = RefreshTarget(View(content.get())); !target.empty())
+    if (std::string target = RefreshTarget(AttributeValue(element, "content")); !target.empty())
       FPage.References.push_back({.Kind = TReferenceKind::Refresh,
                                   .Source = "meta refresh",
                                   .Value = std::move(target),
                                   .Line = line});
   }
 
-  void VisitScript(xmlNode* element, int line) {
-    const TXmlText type(xmlGetProp(element, reinterpret_cast<const xmlChar*>("type")));
-    if (!IsScriptType(View(type.get()))) return;
-    const TXmlText code(xmlNodeGetContent(element));
-    if (!View(code.get()).empty())
-      FPage.Scripts.push_back({.Source = "script", .Code = std::string(View(code.get())), .Line = line});
+  void VisitScript(const GumboElement& element) {
+    if (!IsScriptType(AttributeValue(element, "type"))) return;
+    for (unsigned i = 0; i < element.children.length; ++i) {
+      const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
+      if (child->type != GUMBO_NODE_TEXT && child->type != GUMBO_NODE_WHITESPACE) continue;
+      const std::string code(child->v.text.text);
+      if (!code.empty())
+        FPage.Scripts.push_back(
+            {.Source = "script", .Code = code, .Line = static_cast<int>(child->v.text.start_pos.line)});
+    }
   }
 
   THtmlPage& FPage;
@@ -181,21 +234,22 @@ class TPageWalker {
 
 THtmlPage ParseHtmlText(const std::string& text) {
   THtmlPage page;
-  if (text.empty()) {
-    page.Read = true;
+  // The parser reads UTF-8 only. A page that is not UTF-8 was written in the 8-bit code page that
+  // browsers fall back to, and its addresses name files with those characters.
+  const std::string utf8 = IsUtf8(text) ? text : AsUtf8(text);
+  const TGumboTree tree(utf8);
+  if (tree.Document() == nullptr) {
+    page.Reason = "the HTML parser gave up";
     return page;
   }
-  constexpr int kOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
-  const TXmlDoc doc(htmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, kOptions));
-  if (doc == nullptr) return page;
   page.Read = true;
-  TPageWalker(page).Walk(xmlDocGetRootElement(doc.get()));
+  TPageWalker(page).Walk(tree.Document());
   return page;
 }
 
 THtmlPage ParseHtmlPage(const std::string& path) {
   std::string text;
-  if (!ReadWholeFile(path, text)) return {};
+  if (!ReadWholeFile(path, text)) return {.Reason = LastSystemError()};
   return ParseHtmlText(text);
 }
 

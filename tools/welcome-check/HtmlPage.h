@@ -1,8 +1,9 @@
 #pragma once
 
 // The parts of an HTML page that lead somewhere: its links, frames, resources and script, each with
-// the line it stands on. Parsed by libxml2's HTML parser, which recovers from broken markup the way
-// browsers do and leaves comments out.
+// the line it stands on. Parsed as a browser parses HTML: broken markup recovered by the same rules,
+// comments left out, the content of <template> and <noscript> not live, a NUL byte no end of the page
+// and no limit to how deep elements nest.
 
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct TPageReference {
   std::string Value{};
   int Line = 0;
   std::string ClickHandler{};  // the element's onclick code, which runs before a link is followed
+  bool NewWindow = false;      // a link with target="_blank": it opens in a window of its own
 };
 
 // Script that the page runs: an inline handler attribute or a script element's text.
@@ -50,6 +52,7 @@ struct TPageStyle {
 
 struct THtmlPage {
   bool Read = false;
+  std::string Reason{};  // why the page could not be read
   std::vector<TPageReference> References{};
   std::vector<TPageScript> Scripts{};
   std::vector<THeadElement> Head{};

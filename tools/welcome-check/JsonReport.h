@@ -6,8 +6,8 @@
 
 namespace welcome::check {
 
-// The report for tools, one JSON object. Text that is not valid UTF-8 (a settings file in a Windows
-// code page) is passed on byte by byte as the characters of Latin-1.
+// The report for tools: one JSON object on one line, with a schema version. Text that is not valid
+// UTF-8 (a settings file in a Windows code page) is read byte by byte as the characters of Latin-1.
 std::string FormatJsonReport(const TCheckReport& report);
 
 }  // namespace welcome::check

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "DiscLinks.h"
+#include "DiscLookup.h"
 #include "HtmlPage.h"
 #include "ScriptScan.h"
 #include "TextMatch.h"
@@ -23,20 +24,15 @@ const std::vector<std::string_view>& PageCommandFunctions() {
   return kFunctions;
 }
 
-struct TFileLookup {
-  fs::path Found;  // the file, or the one that differs only in letter case; empty when neither exists
-  bool Folder = false;
-};
-
 class TPageCrawler {
  public:
   TPageCrawler(fs::path discRoot, const std::string& discFolder, const TLauncherFacts& facts,
-               TCheckReport& report, const TCheckOptions& options)
+               const TCheckOptions& options, TCheckReport& report)
       : FRoot(std::move(discRoot)),
         FFolder(discFolder),
         FFacts(facts),
-        FReport(report),
         FOptions(options),
+        FReport(report),
         FWindowsEngine(FRoot, report) {}
 
   TNeedCounts Run(const fs::path& startPage) {
@@ -60,23 +56,20 @@ class TPageCrawler {
   }
 
   // Pages link to the same few files again and again; the disc does not change while it is checked.
-  const TFileLookup& Lookup(const fs::path& path) {
+  const TDiscLookup& Lookup(const fs::path& path) {
     const auto [entry, added] = FLookups.try_emplace(path.string());
-    if (!added) return entry->second;
-    std::error_code error;
-    TFileLookup& lookup = entry->second;
-    lookup.Found = fs::exists(path, error) ? path : FindIgnoringCase(FRoot, path);
-    lookup.Folder = !lookup.Found.empty() && fs::is_directory(lookup.Found, error);
-    return lookup;
+    if (added) entry->second = LookUpOnDisc(FRoot, path);
+    return entry->second;
   }
 
-  void Add(TSeverity severity, int line, std::string message, int command = -1) {
+  void Add(TSeverity severity, int line, std::string message, int command = -1, bool unchecked = false) {
     FReport.Findings.push_back({.Severity = severity,
                                 .Area = TArea::Pages,
                                 .File = FPage,
                                 .Line = line,
                                 .Message = std::move(message),
-                                .Command = command});
+                                .Command = command,
+                                .Unchecked = unchecked});
   }
 
   void Visit(const fs::path& path) {
@@ -84,7 +77,7 @@ class TPageCrawler {
     FReport.Pages.push_back(FPage);
     const THtmlPage page = ParseHtmlPage(path.string());
     if (!page.Read) {
-      Add(TSeverity::Error, 0, "the page cannot be read");
+      Add(TSeverity::Error, 0, "could not read the page (" + page.Reason + ")", -1, true);
       return;
     }
     fs::path base = path.parent_path();
@@ -125,15 +118,23 @@ class TPageCrawler {
           return;
         }
         JudgeAddress(reference.Line, reference.Source, reference.Value,
-                     reference.Kind == TReferenceKind::Link ? TSeverity::Info : TSeverity::Warning);
+                     reference.Kind == TReferenceKind::Link ? TSeverity::Info : TSeverity::Warning, {},
+                     TCheckTarget::Linux);
         return;
       case TLinkTarget::TKind::External:
         return;
       case TLinkTarget::TKind::Web:
-        if (reference.Kind == TReferenceKind::Link)
+        // The launcher ignores page commands from web content, so a web page shown in the view can never
+        // install or open anything.
+        // A new window with a web address opens in the default browser instead.
+        if (reference.Kind == TReferenceKind::Link && !reference.NewWindow)
           Add(TSeverity::Info, reference.Line,
-              shown + " opens inside the launcher's window; " + std::string(kWebLinkPrefix) +
-                  "...') opens it in the web browser");
+              shown + " opens inside the launcher's window, which ignores page commands from it; " +
+                  std::string(kWebLinkPrefix) + "...') opens it in the web browser");
+        else if (reference.Kind == TReferenceKind::Frame || reference.Kind == TReferenceKind::Refresh)
+          Add(TSeverity::Info, reference.Line,
+              "the " + reference.Source + " shows the web page " + shown +
+                  " in the launcher's window; the launcher ignores page commands from it");
         return;
       case TLinkTarget::TKind::MachinePath:
         Add(TSeverity::Warning, reference.Line,
@@ -169,18 +170,25 @@ class TPageCrawler {
   }
 
   void FollowDiscFile(const TPageReference& reference, const fs::path& path, const std::string& shown) {
-    const TFileLookup& lookup = Lookup(path);
+    const TDiscLookup& lookup = Lookup(path);
     const fs::path& found = lookup.Found;
-    if (found != path) {
-      const bool followed = reference.Kind != TReferenceKind::Resource;
-      if (found.empty()) {
-        Add(followed ? TSeverity::Error : TSeverity::Warning, reference.Line,
-            shown + " leads to " + DiscRelative(FRoot, path) + ", which is not on the disc");
+    switch (lookup.State) {
+      case TDiscLookup::TState::Found:
+        break;
+      case TDiscLookup::TState::Unreadable:
+        Add(TSeverity::Error, reference.Line,
+            "could not look for " + shown + ": " + WhyUnreadable(FRoot, lookup), -1, true);
         return;
-      }
-      Add(TSeverity::Warning, reference.Line,
-          shown + " differs in letter case from the file " + DiscRelative(FRoot, found) +
-              ": it is found on Windows only");
+      case TDiscLookup::TState::Missing:
+        Add(reference.Kind != TReferenceKind::Resource ? TSeverity::Error : TSeverity::Warning,
+            reference.Line, shown + " leads to " + DiscRelative(FRoot, path) + ", which is not on the disc");
+        return;
+      case TDiscLookup::TState::OtherCase:
+        if (TargetsLinux(FOptions))
+          Add(TSeverity::Warning, reference.Line,
+              shown + " differs in letter case from the file " + DiscRelative(FRoot, found) +
+                  ": it works on Windows, not on Linux");
+        break;
     }
     if (lookup.Folder) {
       if (reference.Kind != TReferenceKind::Resource)
@@ -190,11 +198,18 @@ class TPageCrawler {
     if (reference.Kind != TReferenceKind::Resource && IsHtmlPage(found)) Enqueue(found);
   }
 
-  // One javascript: address, or a page command built from a call in script.
+  // Whether the disc's target includes the launcher that a rule is about.
+  bool Concerns(TCheckTarget platform) const {
+    return platform == TCheckTarget::Both ||
+           (platform == TCheckTarget::Windows ? TargetsWindows(FOptions) : TargetsLinux(FOptions));
+  }
+
+  // One javascript: address, or a page command built from a call in script. The note on how the
+  // address reaches a launcher concerns `platform` only.
   void JudgeAddress(int line, const std::string& source, const std::string& url, TSeverity platformNote,
-                    const std::string& platformMessage = {}) {
+                    const std::string& platformMessage = {}, TCheckTarget platform = TCheckTarget::Both) {
     auto [cached, added] = FVerdicts.try_emplace(url);
-    if (added) cached->second = JudgeNavigation(url, FFolder, FFacts);
+    if (added) cached->second = JudgeNavigation(url, FFolder, FFacts, FOptions);
     TVerdict verdict = cached->second;
     const int index = static_cast<int>(FReport.Commands.size());
     FReport.Commands.push_back({.Page = FPage,
@@ -207,7 +222,7 @@ class TPageCrawler {
                                 .Outcome = verdict.Outcome});
     ++FNeeds[static_cast<size_t>(verdict.Need)];
     const bool meant = verdict.Cancelled || !verdict.Problems.empty();
-    if (meant && platformNote != TSeverity::Info)
+    if (meant && platformNote != TSeverity::Info && Concerns(platform))
       Add(platformNote, line,
           platformMessage.empty()
               ? "a page command as the address of " + source +
@@ -215,7 +230,8 @@ class TPageCrawler {
                     "functions; use a link"
               : platformMessage,
           index);
-    for (auto& problem : verdict.Problems) Add(problem.Severity, line, std::move(problem.Message), index);
+    for (auto& problem : verdict.Problems)
+      Add(problem.Severity, line, std::move(problem.Message), index, problem.Unchecked);
   }
 
   void JudgeScript(const TPageScript& script) {
@@ -228,7 +244,8 @@ class TPageCrawler {
           Follow({.Kind = TReferenceKind::Link,
                   .Source = script.Source,
                   .Value = text.Value,
-                  .Line = lineOf(text.Line)},
+                  .Line = lineOf(text.Line),
+                  .NewWindow = text.OpenArgument},
                  FBase);
         continue;
       }
@@ -243,14 +260,16 @@ class TPageCrawler {
       JudgeAddress(lineOf(text.Line), script.Source, text.Value,
                    text.OpenArgument ? TSeverity::Info : TSeverity::Warning,
                    "a page command assigned from " + script.Source +
-                       " reaches the Linux launcher only through its fallback functions; use a link");
+                       " reaches the Linux launcher only through its fallback functions; use a link",
+                   TCheckTarget::Linux);
     }
     for (const auto& call : scan.Calls) {
       if (call.Definition) continue;
       const std::string function = call.Function + "(...)";
       if (!call.LiteralArgument) {
-        Add(TSeverity::Warning, lineOf(call.Line),
-            function + " is called directly: no navigation happens, so the Windows launcher never sees it");
+        if (Concerns(TCheckTarget::Windows))
+          Add(TSeverity::Warning, lineOf(call.Line),
+              function + " is called directly: no navigation happens, so the Windows launcher never sees it");
         continue;
       }
       const std::string url = "javascript:" + call.Function + "('" + call.Argument + "')";
@@ -263,20 +282,20 @@ class TPageCrawler {
       message.append(" is called directly: no navigation happens, so the Windows launcher never sees it; ")
           .append("only the Linux launcher's fallback function catches it. Use a link to ")
           .append(url);
-      JudgeAddress(lineOf(call.Line), script.Source, url, TSeverity::Warning, message);
+      JudgeAddress(lineOf(call.Line), script.Source, url, TSeverity::Warning, message, TCheckTarget::Windows);
     }
   }
 
   fs::path FRoot;
   const std::string& FFolder;
   const TLauncherFacts& FFacts;
-  TCheckReport& FReport;
   const TCheckOptions& FOptions;
+  TCheckReport& FReport;
   TWindowsEngineCheck FWindowsEngine;
   std::deque<fs::path> FQueue;
   std::set<std::string> FSeen;           // real paths of the pages queued so far
   std::set<std::string> FSeenAddresses;  // and the paths they were reached by
-  std::map<std::string, TFileLookup> FLookups;
+  std::map<std::string, TDiscLookup> FLookups;
   std::map<std::string, TVerdict> FVerdicts;
   std::string FPage;
   fs::path FBase;                       // where the current page's relative addresses start
@@ -287,8 +306,8 @@ class TPageCrawler {
 }  // namespace
 
 TNeedCounts CrawlPages(const fs::path& discRoot, const std::string& discFolder, const TLauncherFacts& facts,
-                       TCheckReport& report, const TCheckOptions& options) {
-  return TPageCrawler(discRoot, discFolder, facts, report, options).Run(fs::path(facts.StartPage));
+                       const TCheckOptions& options, TCheckReport& report) {
+  return TPageCrawler(discRoot, discFolder, facts, options, report).Run(fs::path(facts.StartPage));
 }
 
 }  // namespace welcome::check

@@ -16,6 +16,6 @@ using TNeedCounts = std::array<int, 5>;
 // Visits every page reachable from the start page through links and frames, each once, and judges
 // every page command on them.
 TNeedCounts CrawlPages(const std::filesystem::path& discRoot, const std::string& discFolder,
-                       const TLauncherFacts& facts, TCheckReport& report, const TCheckOptions& options = {});
+                       const TLauncherFacts& facts, const TCheckOptions& options, TCheckReport& report);
 
 }  // namespace welcome::check

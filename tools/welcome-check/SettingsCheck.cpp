@@ -1,10 +1,14 @@
 #include "SettingsCheck.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "DiscLinks.h"
+#include "DiscLookup.h"
 #include "TextMatch.h"
 #include "dialog/DiscLayout.h"
 #include "dialog/LineList.h"
@@ -55,6 +59,7 @@ class TSettingsChecker {
       }
     }
     FReport.Settings.push_back(std::move(fact));
+    if (index >= 0 && key.Name != kTitleKey) ReportPathInName(key, used, index + 1);
     if (index >= 0) ReportLaterLines(lines, key, index);
     if (index >= 0) ReportBlanksInValue(lines, key, index);
   }
@@ -102,6 +107,30 @@ class TSettingsChecker {
   }
   static bool IsKnown(std::string_view key) { return Known(key) != nullptr; }
 
+  // The name is appended to "Install\" as it is: ".." or a path of its own starts a file that lies
+  // elsewhere, on the disc or off it.
+  void ReportPathInName(const TKey& key, const std::string& name, int line) {
+    std::string slashed = name;
+    for (auto& c : slashed)
+      if (c == '\\') c = '/';
+    const bool absolute = slashed.starts_with('/') || (slashed.size() >= 2 && slashed[1] == ':');
+    bool climbs = false;
+    for (size_t at = 0; at <= slashed.size();) {
+      const size_t end = std::min(slashed.find('/', at), slashed.size());
+      climbs = climbs || slashed.substr(at, end - at) == "..";
+      at = end + 1;
+    }
+    if (absolute)
+      Add(TSeverity::Warning, line,
+          "the " + std::string(key.Role) + " " + InQuotes(name) +
+              " is an absolute path: the launcher puts Install\\ in front of it, and it names no file of the "
+              "disc");
+    else if (climbs)
+      Add(TSeverity::Warning, line,
+          "the " + std::string(key.Role) + " " + InQuotes(name) +
+              " climbs out of Install\\ with \"..\": name a file inside Install\\");
+  }
+
   // "Title: My product" or "Title My product": meant as a setting, but without "=" it is no key at all.
   void ReportLineWithoutEquals(std::string_view line, int number) {
     const auto trimmed = TrimBlanks(line);
@@ -140,7 +169,8 @@ class TSettingsChecker {
 
 }  // namespace
 
-void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, TCheckReport& report) {
+void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, TCheckReport& report,
+                   const TCheckOptions& options) {
   const std::string file = DiscPath("", kSettingsPath);
   const std::string path = DiscPath(discFolder, kSettingsPath);
   report.SettingsFile = file;
@@ -151,10 +181,34 @@ void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, T
   std::string raw;
   if (!report.SettingsPresent) {
     whyDefault = "no settings file";
-    checker.Add(TSeverity::Info, 0, "there is no settings file: the launcher keeps its defaults");
+    const std::filesystem::path root = std::filesystem::path(discFolder).parent_path();
+    const TDiscLookup lookup = LookUpOnDisc(root, path);
+    if (lookup.State == TDiscLookup::TState::Unreadable) {
+      whyDefault = "the settings file could not be looked for";
+      report.Findings.push_back(
+          {.Severity = TSeverity::Error,
+           .Area = TArea::Settings,
+           .File = file,
+           .Message = "could not look for the settings file: " + WhyUnreadable(root, lookup),
+           .Unchecked = true});
+    } else if (lookup.State == TDiscLookup::TState::OtherCase && !lookup.Folder) {
+      whyDefault = "the Linux launcher does not find the settings file";
+      if (TargetsLinux(options))
+        checker.Add(TSeverity::Warning, 0,
+                    "the settings file is found only as " + DiscRelative(root, lookup.Found) +
+                        ", which differs in letter case: Windows reads it, the Linux launcher keeps its "
+                        "defaults");
+    } else {
+      checker.Add(TSeverity::Info, 0, "there is no settings file: the launcher keeps its defaults");
+    }
   } else if (!ReadWholeFile(path, raw)) {
     whyDefault = "the settings file cannot be read";
-    checker.Add(TSeverity::Error, 0, "the settings file cannot be read: the launcher keeps its defaults");
+    report.Findings.push_back({.Severity = TSeverity::Error,
+                               .Area = TArea::Settings,
+                               .File = file,
+                               .Message = "the settings file cannot be read (" + LastSystemError() +
+                                          "): the launcher keeps its defaults",
+                               .Unchecked = true});
   }
 
   TLineList lines;

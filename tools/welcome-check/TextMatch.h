@@ -17,6 +17,11 @@ bool LooksLike(std::string_view written, std::string_view meant);
 std::string Visible(std::string_view text);
 // The text with every %XX escape turned into its byte; a malformed escape stays as it is.
 std::string PercentDecoded(std::string_view text);
+// Text in UTF-8: valid sequences pass unchanged, and each byte that starts none is read as the Latin-1
+// character of that number (8-bit text written on Windows).
+std::string AsUtf8(std::string_view text);
+// True when the whole text is valid UTF-8.
+bool IsUtf8(std::string_view text);
 // The text made visible and put in double quotation marks.
 std::string InQuotes(std::string_view text);
 

@@ -65,15 +65,24 @@ void WriteSettings(const TCheckReport& report, const TWriter& out, std::ostream&
 void WriteFiles(const TCheckReport& report, const TWriter& out, std::ostream& text) {
   text << "\n" << out.Heading("Files") << "\n";
   for (const auto& file : report.Files) {
-    const std::string state =
-        file.Present ? out.Paint("ok     ", "32") : out.Paint("missing", file.UsedBy > 0 ? "1;31" : "33");
+    std::string state = out.Paint("ok     ", "32");
+    if (file.Unreadable)
+      state = out.Paint("unread ", "1;35");
+    else if (!file.Present)
+      state = out.Paint("missing", file.UsedBy > 0 ? "1;31" : "33");
+    else if (!file.FoundAs.empty())
+      state = out.Paint("case   ", "1;33");
+    std::string details;
+    for (const std::string& part :
+         {file.FoundAs.empty() ? std::string() : "found as " + file.FoundAs, file.Kind, file.Note})
+      if (!part.empty()) details += (details.empty() ? "" : "; ") + part;
     text << "  " << state << "  " << Padded(file.Role, 17);
-    text << (file.Note.empty() ? file.Path : Padded(file.Path, 28) + "  " + file.Note);
+    text << (details.empty() ? file.Path : Padded(file.Path, 28) + "  " + details);
     text << "\n";
   }
   for (const auto& finding : report.Findings)
     if (finding.Area == TArea::Files)
-      text << "  " << out.Label(finding.Severity) << "  " << finding.Message << "\n";
+      text << "  " << out.Label(finding.Severity) << "  " << LineTag(finding.Line) << finding.Message << "\n";
 }
 
 // Commands and the problems that belong to no command, by page, plus each command's own problems, so
@@ -132,6 +141,18 @@ void WritePage(const TCheckReport& report, const TPageIndex& index, const std::s
 
 }  // namespace
 
+std::string FormatFindingLines(const TCheckReport& report, bool colour, bool notes) {
+  const TWriter out(colour);
+  std::ostringstream text;
+  for (const auto& finding : report.Findings) {
+    if (finding.Severity == TSeverity::Info && !notes) continue;
+    text << (finding.File.empty() ? report.Disc : report.Disc + finding.File);
+    if (finding.Line > 0) text << ":" << finding.Line;
+    text << ": " << out.Label(finding.Severity) << ": " << Visible(finding.Message) << "\n";
+  }
+  return text.str();
+}
+
 std::string FormatTextReport(const TCheckReport& report, bool colour) {
   const TWriter out(colour);
   std::ostringstream text;
@@ -154,6 +175,10 @@ std::string FormatTextReport(const TCheckReport& report, bool colour) {
   const int warnings = report.Count(TSeverity::Warning);
   const int notes = report.Count(TSeverity::Info);
   text << "\n";
+  if (const int unchecked = report.CountUnchecked(); unchecked > 0)
+    text << out.Paint("could not check " + std::to_string(unchecked) + (unchecked == 1 ? " part" : " parts"),
+                      "1;35")
+         << " of the disc (see above); ";
   if (errors == 0 && warnings == 0)
     text << out.Paint("clean", "1;32");
   else

@@ -7,6 +7,7 @@
 
 #include "CssFeatureScan.h"
 #include "DiscLinks.h"
+#include "DiscLookup.h"
 #include "DocumentModeCheck.h"
 #include "ScriptFeatureScan.h"
 #include "TextMatch.h"
@@ -99,12 +100,24 @@ void TWindowsEngineCheck::CheckPage(const THtmlPage& page, const std::string& pa
   findings.Report(pageName, FReport);
 }
 
+namespace {
+
+// The Windows engine reads a linked file in any letter case; a folder of that name is no file.
+fs::path FileAsWindowsFindsIt(const fs::path& discRoot, const fs::path& path) {
+  const TDiscLookup lookup = LookUpOnDisc(discRoot, path);
+  const bool found =
+      lookup.State == TDiscLookup::TState::Found || lookup.State == TDiscLookup::TState::OtherCase;
+  return found && !lookup.Folder ? lookup.Found : fs::path();
+}
+
+}  // namespace
+
 // Many pages share one script library: it is read for its fallbacks once.
 const std::set<std::string>& TWindowsEngineCheck::LinkedFallbacks(const std::string& address,
                                                                   const fs::path& base) {
   const TLinkTarget target = ResolveDiscLink(FRoot, base, address);
   const fs::path path =
-      target.Kind == TLinkTarget::TKind::DiscFile ? FindFileIgnoringCase(FRoot, target.Path) : fs::path();
+      target.Kind == TLinkTarget::TKind::DiscFile ? FileAsWindowsFindsIt(FRoot, target.Path) : fs::path();
   auto [entry, added] = FScriptFallbacks.try_emplace(path.lexically_normal().string());
   std::string code;
   if (added && !path.empty() && ReadWholeFile(path.string(), code)) FindScriptFallbacks(code, entry->second);
@@ -116,7 +129,7 @@ const std::set<std::string>& TWindowsEngineCheck::LinkedFallbacks(const std::str
 fs::path TWindowsEngineCheck::FirstVisit(const std::string& address, const fs::path& base) {
   const TLinkTarget target = ResolveDiscLink(FRoot, base, address);
   if (target.Kind != TLinkTarget::TKind::DiscFile) return {};
-  fs::path found = FindFileIgnoringCase(FRoot, target.Path);
+  fs::path found = FileAsWindowsFindsIt(FRoot, target.Path);
   if (found.empty() || !FReadFiles.insert(found.lexically_normal().string()).second) return {};
   return found;
 }

@@ -2,93 +2,70 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <string_view>
 
+#include "CheckCommandLine.h"
 #include "DiscCheck.h"
 #include "JsonReport.h"
 #include "TextReport.h"
-#include "util/FileUtils.h"
 
 namespace {
 
-constexpr int kUsageError = 64;
+using namespace welcome::check;
 
-void PrintUsage(std::ostream& out) {
-  out << "usage: welcome-check [--json] [--color|--no-color] [--target windows|linux|both] DISC_FOLDER\n"
-         "Reads the disc as the launcher would and reports the settings it will apply, its files and every\n"
-         "page command on the pages reachable from the start page.\n"
-         "--target names the launchers the disc is meant for (both unless given); rules that only one\n"
-         "launcher cares about apply only to it.\n"
-         "Exit code: 0 clean, 1 warnings, 2 errors.\n";
-}
+constexpr const char* kUsage =
+    "usage: welcome-check [OPTION...] DISC_FOLDER...  (welcome-check --help for more)\n";
 
-bool ReadTarget(std::string_view text, welcome::check::TCheckTarget& target) {
-  using welcome::check::TCheckTarget;
-  if (text == "windows")
-    target = TCheckTarget::Windows;
-  else if (text == "linux")
-    target = TCheckTarget::Linux;
-  else if (text == "both")
-    target = TCheckTarget::Both;
-  else
-    return false;
-  return true;
+std::string Report(const TCheckReport& report, const TCheckCommandLine& commandLine, bool colour) {
+  switch (commandLine.Format) {
+    case TOutputFormat::Json:
+      return FormatJsonReport(report);
+    case TOutputFormat::Gcc:
+      return FormatFindingLines(report, colour, !commandLine.Quiet);
+    case TOutputFormat::Text:
+      break;
+  }
+  return commandLine.Quiet ? FormatFindingLines(report, colour, false) : FormatTextReport(report, colour);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool json = false;
-  welcome::check::TCheckOptions options;
-  int colour = -1;  // -1: only when standard output is a terminal
-  std::string disc;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--json") {
-      json = true;
-    } else if (arg == "--color" || arg == "--colour") {
-      colour = 1;
-    } else if (arg == "--no-color" || arg == "--no-colour") {
-      colour = 0;
-    } else if (arg == "--target" || arg.starts_with("--target=")) {
-      const std::string_view target = arg == "--target"
-                                          ? (i + 1 < argc ? std::string_view(argv[++i]) : std::string_view())
-                                          : arg.substr(9);
-      if (!ReadTarget(target, options.Target)) {
-        PrintUsage(std::cerr);
-        return kUsageError;
-      }
-    } else if (arg == "-h" || arg == "--help") {
-      PrintUsage(std::cout);
-      return 0;
-    } else if (arg.starts_with("-") || !disc.empty()) {
-      PrintUsage(std::cerr);
-      return kUsageError;
-    } else {
-      disc = std::string(arg);
+  TCheckCommandLine commandLine;
+  std::string error;
+  if (!ParseCheckCommandLine(argc, argv, commandLine, error)) {
+    std::cerr << "welcome-check: " << error << "\n" << kUsage;
+    return kExitUsage;
+  }
+  if (commandLine.Version) {
+    std::cout << "welcome-check " << WELCOME_VERSION << "\n";
+    return 0;
+  }
+  // Every folder is checked for being one before any disc is, so that a typo costs no long run.
+  bool usable = true;
+  for (const auto& disc : commandLine.Discs) {
+    std::error_code fault;
+    if (!std::filesystem::is_directory(disc, fault)) {
+      std::cerr << "welcome-check: " << disc << " is not a folder\n";
+      usable = false;
     }
   }
-  if (disc.empty()) {
-    PrintUsage(std::cerr);
-    return kUsageError;
-  }
-  if (!std::filesystem::is_directory(disc)) {
-    std::cerr << "welcome-check: " << disc << " is not a folder\n";
-    return kUsageError;
+  if (!usable) {
+    std::cerr << kUsage;
+    return kExitUsage;
   }
 
-  const auto report = welcome::check::CheckDisc(disc, options);
-  if (json) {
-    std::cout << welcome::check::FormatJsonReport(report);
-  } else {
-    if (colour < 0) colour = (isatty(STDOUT_FILENO) != 0 && std::getenv("NO_COLOR") == nullptr) ? 1 : 0;
-    std::cout << welcome::check::FormatTextReport(report, colour == 1);
+  const bool colour = WantsColour(commandLine.Colour, isatty(STDOUT_FILENO) != 0);
+  int exitCode = kExitClean;
+  for (size_t i = 0; i < commandLine.Discs.size(); ++i) {
+    const TCheckReport report = CheckDisc(commandLine.Discs[i], commandLine.Options);
+    if (i > 0 && commandLine.Format == TOutputFormat::Text && !commandLine.Quiet) std::cout << "\n";
+    std::cout << Report(report, commandLine, colour);
+    exitCode = std::max(exitCode, report.ExitCode());
   }
   std::cout.flush();
-  return report.ExitCode();
+  return exitCode;
 }

@@ -16,23 +16,38 @@ constexpr auto E = TSeverity::Error;
 
 const std::string kStart = "Help\\Welcome\\index.html";
 
-// A disc with everything the launcher may ask for; each test writes its own pages.
+// A tiny Windows program: a DOS header that points at a PE signature.
+std::string WindowsProgram() {
+  std::string bytes =
+      "MZ" + std::string(0x3A, '\0') + std::string("\x40\0\0\0", 4) + std::string("PE\0\0", 4);
+  return bytes;
+}
+const std::string kLinuxProgram =
+    "\x7F"
+    "ELF\x02\x01\x01";
+
+// A disc for Linux with everything the launcher may ask for; each test writes its own pages.
 class DiscCheck : public ::testing::Test {
  protected:
   DiscCheck() {
-    Disc.Write("Install\\Install.exe", "");
-    Disc.Write("Install\\Install_Extra.exe", "");
+    for (const char* program : {"Install\\Install.exe", "Install\\Install_Extra.exe", "Coursetta.exe"})
+      WriteProgram(program, "#!/bin/sh\n");
     Disc.Write("eula.rtf", "{\\rtf1}");
-    Disc.Write("Coursetta.exe", "");
   }
-  // These pages are about links and page commands; the document mode the Windows launcher gives them
-  // is WindowsEngineCheckTest's matter, so that finding is left out here.
-  TCheckReport Check() const {
-    TCheckReport report = CheckDisc(Disc.Folder());
+  TCheckReport Check() const { return CheckFor(TCheckTarget::Linux); }
+  // These pages are about links, page commands and programs; the document mode the Windows launcher
+  // gives them is WindowsEngineCheckTest's matter, so that finding is left out here.
+  TCheckReport CheckFor(TCheckTarget target) const {
+    TCheckReport report = CheckDisc(Disc.Folder(), {.Target = target});
     std::erase_if(report.Findings, [](const TFinding& finding) {
       return finding.Message.starts_with("the Windows launcher shows this page in IE7 document mode");
     });
     return report;
+  }
+  void WriteProgram(const std::string& relative, const std::string& bytes) const {
+    Disc.Write(relative, bytes);
+    std::filesystem::permissions(Disc.PathOf(relative), std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
   }
   static std::string Page(const std::string& relative) {
     std::string path = relative;
@@ -49,6 +64,9 @@ TEST_F(DiscCheck, ACompleteDiscIsClean) {
              "<a href=\"javascript:ts_doit('VIEW_EULA')\">c</a>\n"
              "<a href=\"javascript:tsShowYouTube('intro')\">d</a>\n"
              "<a href=\"javascript:ts_weblink('https://example.com')\">e</a>\n");
+  WriteProgram("Welcome",
+               "\x7F"
+               "ELF");
   const TCheckReport report = Check();
   EXPECT_EQ(report.ExitCode(), 0) << Describe(report.Findings);
   EXPECT_EQ(report.Commands.size(), 5u);
@@ -128,13 +146,19 @@ TEST_F(DiscCheck, CommandsInScriptWorkOnlyThroughTheLinuxFallback) {
              "<a href=\"#\" onclick=\"ts_doit('VIEW_EULA'); return false\">x</a>\n"
              "<a href=\"javascript:void(0)\" "
              "onclick=\"window.open('javascript:ts_weblink(\\'http://a.b\\')')\">y</a>\n");
+  // Each launcher misses commands its own way; each way is reported for the target it concerns.
   const TCheckReport report = Check();
   ExpectFindings(report.Findings, {{W, 3, "assigned from script"},
-                                   {W, 6, "ts_doit(...) is called directly"},
                                    {W, 1, "assigned from onload"},
                                    {E, 1, "did you mean INSTALL_APP?"},
                                    {TSeverity::Info, 4, "built at run time"}});
   EXPECT_EQ(report.Commands.size(), 5u);  // three commands, a window.open link and javascript:void(0)
+  for (const char* program : {"Install\\Install.exe", "Install\\Install_Extra.exe", "Coursetta.exe"})
+    Disc.Write(program, WindowsProgram());
+  ExpectFindings(CheckFor(TCheckTarget::Windows).Findings,
+                 {{W, 6, "ts_doit(...) is called directly"},
+                  {E, 1, "did you mean INSTALL_APP?"},
+                  {TSeverity::Info, 4, "built at run time"}});
 }
 
 TEST_F(DiscCheck, AClickHandlerThatCancelsTheClickKeepsTheLinkFromTheLauncher) {
@@ -190,7 +214,8 @@ TEST_F(DiscCheck, FilesSayWhoNeedsThemAndWhichPlayerWins) {
              "href=\"javascript:ts_doit('INSTALL_APP')\">b</a>");
   const TCheckReport report = Check();
   ExpectFindings(report.Findings, {});  // an extra installer that no page asks for may be absent
-  ASSERT_EQ(report.Files.size(), 5u);
+  ASSERT_EQ(report.Files.size(), 6u);   // and the Linux launcher
+  EXPECT_EQ(report.Files[5].Role, "Linux launcher");
   EXPECT_EQ(report.Files[2].UsedBy, 2);
   EXPECT_FALSE(report.Files[3].Present);
   EXPECT_EQ(report.Files[3].Note, "no page asks for it");
@@ -222,6 +247,172 @@ TEST_F(DiscCheck, InstallerNamesFromTheSettingsAreTheOnesChecked) {
 TEST_F(DiscCheck, BaseAddressMovesRelativeLinks) {
   Disc.Write(kStart, "<head><base href=\"pages/\"></head><a href=\"next.html\">n</a>");
   Disc.Write("Help\\Welcome\\pages\\next.html", "");
+  const TCheckReport report = Check();
+  ExpectFindings(report.Findings, {});
+  EXPECT_EQ(report.Pages.size(), 2u);
+}
+
+TEST_F(DiscCheck, EachProgramIsJudgedForThePlatformsTheDiscIsFor) {
+  Disc.Write(kStart,
+             "<a href=\"javascript:ts_doit('INSTALL_APP')\">a</a>\n"
+             "<a href=\"javascript:tsShowYouTube('intro')\">b</a>\n");
+  // Programs that no page asks for are not judged.
+  std::filesystem::remove(Disc.PathOf("Install\\Install_Extra.exe"));
+  constexpr auto N = TSeverity::Info;
+  constexpr auto Windows = TCheckTarget::Windows;
+  constexpr auto Linux = TCheckTarget::Linux;
+  const struct {
+    const char* File;
+    std::string Bytes;
+    bool Executable;
+    TCheckTarget Target;
+    std::vector<TExpectedFinding> Expected;
+  } cases[] = {
+      {"Install\\Install.exe", WindowsProgram(), false, Windows, {}},
+      {"Install\\Install.exe",
+       WindowsProgram(),
+       true,
+       Linux,
+       {{E, 0, "is a Windows program: the Linux launcher hands it to the desktop"}}},
+      {"Install\\Install.exe", kLinuxProgram, true, Linux, {}},
+      {"Install\\Install.exe",
+       kLinuxProgram,
+       true,
+       Windows,
+       {{E, 0, "Install/Install.exe is a Linux program, not a Windows program"}}},
+      {"Install\\Install.exe",
+       kLinuxProgram,
+       false,
+       Linux,
+       {{W, 0, "a Linux program without permission to run"}}},
+      {"Install\\Install.exe", "#!/bin/sh\n", true, Windows, {{E, 0, "is a script, not a Windows program"}}},
+      {"Install\\Install.exe", "{\\rtf1}", false, Windows, {{E, 0, "is no program, not a Windows program"}}},
+      {"Install\\Install.exe",
+       "{\\rtf1}",
+       false,
+       Linux,
+       {{N, 0, "hands it to the desktop's default handler"}}},
+      {"Coursetta.exe",
+       WindowsProgram(),
+       false,
+       Linux,
+       {{E, 0, "lesson player Coursetta.exe is a Windows program: the Linux launcher cannot start it"}}},
+      {"Coursetta.exe",
+       "MZ old DOS program",
+       true,
+       Linux,
+       {{E, 0, "lesson player Coursetta.exe is no program"}}},
+      {"Coursetta.exe",
+       "MZ old DOS program",
+       true,
+       Windows,
+       {{E, 0, "lesson player Coursetta.exe is no program, not a Windows program"}}},
+      {"Coursetta.exe", WindowsProgram(), false, Windows, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.File) + " for target " + std::to_string(static_cast<int>(c.Target)));
+    // The other programs fit the target, so that only the one under test speaks.
+    for (const char* program : {"Install\\Install.exe", "Coursetta.exe"})
+      WriteProgram(program, c.Target == Windows ? WindowsProgram() : std::string("#!/bin/sh\n"));
+    Disc.Write(c.File, c.Bytes);
+    namespace fs = std::filesystem;
+    fs::permissions(Disc.PathOf(c.File), fs::perms::owner_exec,
+                    c.Executable ? fs::perm_options::add : fs::perm_options::remove);
+    ExpectFindings(CheckFor(c.Target).Findings, c.Expected);
+  }
+}
+
+TEST_F(DiscCheck, WindowsOpensAnInstallerByItsExtension) {
+  Disc.Write("System\\info.ini", "App=setup.msi\r\n");
+  Disc.Write("Install\\setup.msi", "{\\rtf1}");
+  Disc.Write("Install\\Install_Extra.exe", WindowsProgram());
+  Disc.Write("Coursetta.exe", WindowsProgram());
+  Disc.Write(kStart, "<a href=\"javascript:ts_doit('INSTALL_APP')\">a</a>");
+  ExpectFindings(CheckFor(TCheckTarget::Windows).Findings,
+                 {{TSeverity::Info, 0, "Windows opens it with the program it associates with .msi files"}});
+  Disc.Write("Install\\setup.msi", WindowsProgram());
+  ExpectFindings(CheckFor(TCheckTarget::Windows).Findings,
+                 {{E, 0, "is a Windows program, but its name does not end in .exe"}});
+  Disc.Write("System\\info.ini", "App=setup\r\n");
+  Disc.Write("Install\\setup", "{\\rtf1}");
+  ExpectFindings(CheckFor(TCheckTarget::Windows).Findings,
+                 {{W, 0, "has no extension: Windows asks the user"}});
+}
+
+TEST_F(DiscCheck, TheLaunchersAndAutorunAreCheckedForTheirPlatform) {
+  Disc.Write(kStart, "");
+  for (const char* program : {"Install\\Install.exe", "Install\\Install_Extra.exe", "Coursetta.exe"})
+    Disc.Write(program, WindowsProgram());
+  const struct {
+    const char* Autorun;  // nullptr: no autorun.inf
+    std::string Launcher;
+    std::vector<TExpectedFinding> Expected;
+  } cases[] = {
+      {nullptr,
+       "",
+       {{TSeverity::Info, 0, "there is no autorun.inf"}, {TSeverity::Info, 0, "there is no Welcome.exe"}}},
+      {"[autorun]\r\nopen=Welcome.exe\r\n", WindowsProgram(), {}},
+      {"[AutoRun]\r\nopen=\"welcome.EXE\" /x\r\n", WindowsProgram(), {}},
+      {"[autorun]\r\nopen=Start.exe\r\n",
+       WindowsProgram(),
+       {{W, 2, "autorun.inf starts \"Start.exe\", which is not on the disc"}}},
+      {"[autorun]\r\nicon=Welcome.exe\r\n", WindowsProgram(), {{W, 0, "names no program to start"}}},
+      {"[autorun]\r\nopen=\r\n", WindowsProgram(), {{W, 2, "this line of autorun.inf names no program"}}},
+      {"[other]\r\nopen=Welcome.exe\r\n", WindowsProgram(), {{W, 0, "names no program to start"}}},
+      {"[autorun]\r\nopen=Welcome.exe\r\n",
+       "#!/bin/sh\n",
+       {{E, 0, "Windows launcher Welcome.exe is a script, not a Windows program"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Autorun == nullptr ? "no autorun.inf" : c.Autorun);
+    namespace fs = std::filesystem;
+    fs::remove(Disc.PathOf("autorun.inf"));
+    fs::remove(Disc.PathOf("Welcome.exe"));
+    if (c.Autorun != nullptr) Disc.Write("autorun.inf", c.Autorun);
+    if (!c.Launcher.empty()) Disc.Write("Welcome.exe", c.Launcher);
+    ExpectFindings(CheckFor(TCheckTarget::Windows).Findings, c.Expected);
+  }
+}
+
+TEST_F(DiscCheck, ASettingsFileInOtherLetterCaseIsReadOnWindowsOnly) {
+  Disc.Write("system\\Info.ini", "App=Setup.exe\r\n");
+  Disc.Write(kStart, "");
+  ExpectFindings(
+      Check().Findings,
+      {{W, 0, "the settings file is found only as system/Info.ini, which differs in letter case"}});
+  for (const auto& finding : CheckFor(TCheckTarget::Windows).Findings)
+    EXPECT_EQ(finding.Message.find("settings file"), std::string::npos) << finding.Message;
+}
+
+TEST_F(DiscCheck, APageNestedTwentyThousandDeepStillHasItsLinks) {
+  constexpr int kDepth = 20000;
+  std::string page;
+  for (int i = 0; i < kDepth; ++i) page += "<div>";
+  page += "<a href=\"javascript:ts_doit('INSTALL_APP')\">install</a>";
+  for (int i = 0; i < kDepth; ++i) page += "</div>";
+  Disc.Write(kStart, page);
+  const TCheckReport report = Check();
+  ASSERT_EQ(report.Commands.size(), 1u);
+  EXPECT_EQ(report.Commands[0].Argument, "INSTALL_APP");
+  EXPECT_EQ(report.Files[0].UsedBy, 1);  // the start page, needed by the one command
+}
+
+TEST_F(DiscCheck, ANulByteDoesNotEndThePageAndInertContentIsNotFollowed) {
+  Disc.Write(kStart, std::string("<p>before") + '\0' +
+                         "after</p>\n"
+                         "<template><a href=\"gone.html\">x</a></template>\n"
+                         "<noscript><a href=\"gone-too.html\">x</a></noscript>\n"
+                         "<a href=\"javascript:ts_doit('INSTALL_APP')\">install</a>\n");
+  const TCheckReport report = Check();
+  ExpectFindings(report.Findings, {});
+  ASSERT_EQ(report.Commands.size(), 1u);
+  EXPECT_EQ(report.Commands[0].Line, 4);
+}
+
+TEST_F(DiscCheck, APageInTheWindowsCodePageLinksToItsFiles) {
+  // "café.html" written in Latin-1 on the page; the file's name is UTF-8, as Linux shows a disc.
+  Disc.Write(kStart, "<meta charset=\"windows-1252\"><a href=\"caf\xE9.html\">menu</a>");
+  Disc.Write("Help\\Welcome\\caf\xC3\xA9.html", "");
   const TCheckReport report = Check();
   ExpectFindings(report.Findings, {});
   EXPECT_EQ(report.Pages.size(), 2u);

@@ -1,5 +1,7 @@
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "CheckReport.h"
 #include "JsonReport.h"
 #include "TextReport.h"
@@ -33,11 +35,16 @@ TCheckReport SmallReport() {
 }
 
 TEST(ReportFormat, JsonEscapesTextAndPassesValidUtf8On) {
-  const std::string json = FormatJsonReport(SmallReport());
-  EXPECT_NE(json.find(R"("value": "Caf\u00e9 \"7\"\\\té")"), std::string::npos) << json;
-  EXPECT_NE(json.find(R"("cancelled": true)"), std::string::npos);
-  EXPECT_NE(json.find(R"("severity": "warning", "area": "pages")"), std::string::npos);
-  EXPECT_NE(json.find(R"("exit_code": 1)"), std::string::npos);
+  const std::string text = FormatJsonReport(SmallReport());
+  EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line for each disc";
+  const auto json = nlohmann::json::parse(text);
+  // The Latin-1 byte becomes its character; valid UTF-8 passes unchanged.
+  EXPECT_EQ(json["settings"][0]["value"], "Caf\xC3\xA9 \"7\"\\\t\xC3\xA9") << text;
+  EXPECT_EQ(json["schema_version"], 2);
+  EXPECT_EQ(json["commands"][0]["cancelled"], true);
+  EXPECT_EQ(json["findings"][0]["severity"], "warning");
+  EXPECT_EQ(json["findings"][0]["area"], "pages");
+  EXPECT_EQ(json["exit_code"], 1);
 }
 
 TEST(ReportFormat, TextShowsTheCommandWithItsOutcomeAndFindingAndColoursOnlyWhenAsked) {

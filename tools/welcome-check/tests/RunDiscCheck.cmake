@@ -1,13 +1,10 @@
 # Runs the real checker on a fixture disc and compares its report for people with the expected one,
 # its exit code with the expected code, and its JSON report with the same verdict.
-#   cmake -DCHECKER=... -DDISC=... -DEXPECTED=... -DEXIT=... [-DPLATFORM=windows|linux|both] -P RunDiscCheck.cmake
+#   cmake -DCHECKER=... -DDISC=... -DEXPECTED=... -DEXIT=... [-DOPTIONS=--target=linux] -P RunDiscCheck.cmake
 # With UPDATE=1 the expected report is rewritten from the checker's output instead.
 
-set(target)
-if(PLATFORM)
-  set(target --target ${PLATFORM})
-endif()
-execute_process(COMMAND ${CHECKER} ${target} ${DISC} OUTPUT_VARIABLE report ERROR_VARIABLE errors RESULT_VARIABLE code)
+separate_arguments(options UNIX_COMMAND "${OPTIONS}")
+execute_process(COMMAND ${CHECKER} ${options} ${DISC} OUTPUT_VARIABLE report ERROR_VARIABLE errors RESULT_VARIABLE code)
 file(REAL_PATH "${DISC}" disc_path)
 string(REPLACE "${disc_path}/" "{disc}/" report "${report}")
 
@@ -30,7 +27,7 @@ if(NOT code EQUAL EXIT)
   message(FATAL_ERROR "exit code ${code}, expected ${EXIT}; ${errors}")
 endif()
 
-execute_process(COMMAND ${CHECKER} --json ${target} ${DISC} OUTPUT_VARIABLE json RESULT_VARIABLE json_code)
+execute_process(COMMAND ${CHECKER} ${options} --json ${DISC} OUTPUT_VARIABLE json RESULT_VARIABLE json_code)
 string(JSON json_exit ERROR_VARIABLE json_error GET "${json}" exit_code)
 if(json_error)
   message(FATAL_ERROR "the JSON report does not parse: ${json_error}\n${json}")
@@ -45,4 +42,27 @@ string(FIND "${report}" "${caption}" caption_at)
 if(caption_at EQUAL -1)
   message(FATAL_ERROR "the JSON caption \"${caption}\" is not in the report for people")
 endif()
+
+# The same findings, one line each, for editors and build logs; notes only without --quiet.
+execute_process(COMMAND ${CHECKER} ${options} --format=gcc ${DISC} OUTPUT_VARIABLE gcc RESULT_VARIABLE gcc_code)
+execute_process(COMMAND ${CHECKER} ${options} --format=gcc --quiet ${DISC} OUTPUT_VARIABLE quiet)
+string(JSON findings_count LENGTH "${json}" findings)
+string(JSON notes_count GET "${json}" notes)
+string(REGEX REPLACE "[^\n]" "" gcc_newlines "${gcc}")
+string(REGEX REPLACE "[^\n]" "" quiet_newlines "${quiet}")
+string(LENGTH "${gcc_newlines}" gcc_count)
+string(LENGTH "${quiet_newlines}" quiet_count)
+# Messages may hold semicolons, which would split CMake's lists.
+string(REPLACE ";" "," gcc_text "${gcc}")
+string(REGEX MATCHALL "[^\n]*\n" gcc_lines "${gcc_text}")
+math(EXPR serious_count "${findings_count} - ${notes_count}")
+if(NOT gcc_code EQUAL EXIT OR NOT gcc_count EQUAL findings_count OR NOT quiet_count EQUAL serious_count)
+  message(FATAL_ERROR "--format=gcc: exit ${gcc_code}, ${gcc_count} lines (--quiet: ${quiet_count}) for "
+                      "${findings_count} findings of which ${notes_count} notes\n${gcc}")
+endif()
+foreach(line IN LISTS gcc_lines)
+  if(NOT line MATCHES "^${disc_path}/[^:]*(:[0-9]+)?: (error|warning|note): ")
+    message(FATAL_ERROR "not a path:line: severity: message line: ${line}")
+  endif()
+endforeach()
 message(STATUS "${DISC}: exit ${code}, ${errors_count} errors, ${commands_count} commands")

@@ -1,0 +1,140 @@
+#include "CheckCommandLine.h"
+
+#include <glib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace welcome::check {
+namespace {
+
+struct TOptionContextFree {
+  void operator()(GOptionContext* context) const { g_option_context_free(context); }
+};
+struct TStrvFree {
+  void operator()(gchar** strings) const { g_strfreev(strings); }
+};
+struct TCharFree {
+  void operator()(gchar* text) const { g_free(text); }
+};
+struct TErrorFree {
+  void operator()(GError* error) const { g_error_free(error); }
+};
+
+constexpr const char* kDescription =
+    "Reads each disc folder (the one that holds the launcher) as the launcher would and reports the\n"
+    "settings it will apply, its files and what every page command on the pages reachable from the\n"
+    "start page will do.\n"
+    "\n"
+    "Exit code: 0 clean, 1 warnings, 2 errors, 3 could not check (a folder or file could not be read),\n"
+    "64 wrong usage. With several discs, the highest code of any of them.";
+
+bool ParseTarget(std::string_view text, TCheckTarget& target) {
+  if (text == "both")
+    target = TCheckTarget::Both;
+  else if (text == "windows")
+    target = TCheckTarget::Windows;
+  else if (text == "linux")
+    target = TCheckTarget::Linux;
+  else
+    return false;
+  return true;
+}
+
+bool ParseFormat(std::string_view text, TOutputFormat& format) {
+  if (text == "text")
+    format = TOutputFormat::Text;
+  else if (text == "json")
+    format = TOutputFormat::Json;
+  else if (text == "gcc")
+    format = TOutputFormat::Gcc;
+  else
+    return false;
+  return true;
+}
+
+// --color and --no-color: the last one given wins, as it does for every option given twice.
+gboolean SetColour(const gchar* option, const gchar* /*value*/, gpointer data, GError** /*error*/) {
+  *static_cast<int*>(data) = std::string_view(option).starts_with("--no-") ? 0 : 1;
+  return TRUE;
+}
+
+}  // namespace
+
+bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine, std::string& error) {
+  gchar* rawFormat = nullptr;
+  gchar* rawTarget = nullptr;
+  gchar** rawDiscs = nullptr;
+  gboolean json = FALSE, quiet = FALSE, version = FALSE;
+  const auto colour = reinterpret_cast<gpointer>(&SetColour);
+  const GOptionEntry entries[] = {
+      {"format", 0, 0, G_OPTION_ARG_STRING, &rawFormat, "Report as text (the default), json or gcc",
+       "FORMAT"},
+      {"target", 0, 0, G_OPTION_ARG_STRING, &rawTarget,
+       "The platforms the disc is for: windows, linux or both (the default)", "TARGET"},
+      {"quiet", 'q', 0, G_OPTION_ARG_NONE, &quiet, "Print only the warnings and errors, one line each",
+       nullptr},
+      {"color", 0, G_OPTION_FLAG_NO_ARG, G_OPTION_ARG_CALLBACK, colour,
+       "Colour the report even when it does not go to a terminal", nullptr},
+      {"no-color", 0, G_OPTION_FLAG_NO_ARG, G_OPTION_ARG_CALLBACK, colour, "Never colour the report",
+       nullptr},
+      {"colour", 0, G_OPTION_FLAG_NO_ARG | G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_CALLBACK, colour, nullptr,
+       nullptr},
+      {"no-colour", 0, G_OPTION_FLAG_NO_ARG | G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_CALLBACK, colour, nullptr,
+       nullptr},
+      {"json", 0, G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_NONE, &json, nullptr, nullptr},
+      {"version", 'V', 0, G_OPTION_ARG_NONE, &version, "Print the version and end", nullptr},
+      {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &rawDiscs, nullptr, "DISC_FOLDER..."},
+      {nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr},
+  };
+  const std::unique_ptr<GOptionContext, TOptionContextFree> context(
+      g_option_context_new("- what the launcher will do with a disc"));
+  // The context takes the group; the group hands the colour setting to its callbacks.
+  GOptionGroup* group = g_option_group_new(nullptr, nullptr, nullptr, &commandLine.Colour, nullptr);
+  g_option_group_add_entries(group, entries);
+  g_option_context_set_main_group(context.get(), group);
+  g_option_context_set_description(context.get(), kDescription);
+
+  GError* rawError = nullptr;
+  const bool parsed = g_option_context_parse(context.get(), &argc, &argv, &rawError);
+  const std::unique_ptr<GError, TErrorFree> parseError(rawError);
+  const std::unique_ptr<gchar, TCharFree> format(rawFormat);
+  const std::unique_ptr<gchar, TCharFree> target(rawTarget);
+  const std::unique_ptr<gchar*, TStrvFree> discs(rawDiscs);
+  if (!parsed) {
+    error = parseError != nullptr ? parseError->message : "the command line cannot be read";
+    return false;
+  }
+
+  commandLine.Version = version;
+  commandLine.Quiet = quiet;
+  if (json) commandLine.Format = TOutputFormat::Json;
+  if (format != nullptr && !ParseFormat(format.get(), commandLine.Format)) {
+    error = std::string("unknown format \"") + format.get() + "\": text, json or gcc";
+    return false;
+  }
+  if (target != nullptr && !ParseTarget(target.get(), commandLine.Options.Target)) {
+    error = std::string("unknown target \"") + target.get() + "\": windows, linux or both";
+    return false;
+  }
+  for (gchar** disc = discs.get(); disc != nullptr && *disc != nullptr; ++disc)
+    commandLine.Discs.emplace_back(*disc);
+  if (commandLine.Discs.empty() && !commandLine.Version) {
+    error = "no disc folder given";
+    return false;
+  }
+  return true;
+}
+
+bool WantsColour(int colourOption, bool toTerminal) {
+  if (colourOption >= 0) return colourOption == 1;
+  if (!toTerminal) return false;
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour != nullptr && *noColour != '\0') return false;
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::strcmp(term, "dumb") != 0;
+}
+
+}  // namespace welcome::check

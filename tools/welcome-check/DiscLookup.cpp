@@ -1,0 +1,72 @@
+#include "DiscLookup.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <memory>
+#include <system_error>
+
+#include "TextMatch.h"
+
+namespace welcome::check {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TDirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+using TDir = std::unique_ptr<DIR, TDirCloser>;
+
+std::string ErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+TDiscLookup Unreadable(const fs::path& folder, int error) {
+  return {.State = TDiscLookup::TState::Unreadable, .Blocked = folder, .Reason = ErrorText(error)};
+}
+
+}  // namespace
+
+std::string LastSystemError() { return ErrorText(errno); }
+
+std::string WhyUnreadable(const fs::path& discRoot, const TDiscLookup& lookup) {
+  const std::string folder = lookup.Blocked.lexically_relative(discRoot).string();
+  const std::string named = folder.empty() || folder == "." ? "the disc folder" : "the folder " + folder;
+  return named + " cannot be read (" + lookup.Reason + ")";
+}
+
+TDiscLookup LookUpOnDisc(const fs::path& discRoot, const fs::path& path) {
+  fs::path found = discRoot;
+  bool otherCase = false;
+  struct stat info {};
+  for (const auto& part : path.lexically_relative(discRoot)) {
+    if (part.empty() || part == ".") continue;
+    const fs::path exact = found / part;
+    if (stat(exact.c_str(), &info) == 0) {
+      found = exact;
+      continue;
+    }
+    const int error = errno;
+    if (error == ENOTDIR) return {};
+    if (error != ENOENT) return Unreadable(found, error);
+    // Windows compares names without regard to letter case; look for the one name that matches.
+    const TDir dir(opendir(found.c_str()));
+    if (dir == nullptr) return Unreadable(found, errno);
+    const std::string wanted = LowerAscii(part.string());
+    fs::path match;
+    while (const dirent* entry = readdir(dir.get()))
+      if (LowerAscii(entry->d_name) == wanted) {
+        match = found / entry->d_name;
+        break;
+      }
+    if (match.empty()) return {};
+    found = match;
+    otherCase = true;
+  }
+  if (stat(found.c_str(), &info) != 0) return Unreadable(found.parent_path(), errno);
+  return {.State = otherCase ? TDiscLookup::TState::OtherCase : TDiscLookup::TState::Found,
+          .Found = found,
+          .Folder = S_ISDIR(info.st_mode)};
+}
+
+}  // namespace welcome::check

@@ -1,0 +1,85 @@
+#include "ProgramKind.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "DiscLookup.h"
+
+namespace welcome::check {
+namespace {
+
+// Closes the descriptor on every path out.
+class TFile {
+ public:
+  explicit TFile(const std::string& path) : FFd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~TFile() {
+    if (FFd >= 0) close(FFd);
+  }
+  TFile(const TFile&) = delete;
+  TFile& operator=(const TFile&) = delete;
+  bool IsOpen() const { return FFd >= 0; }
+  // The bytes at the offset; fewer at the end of the file.
+  std::string ReadAt(off_t offset, size_t count) const {
+    std::string bytes(count, '\0');
+    const ssize_t got = pread(FFd, bytes.data(), count, offset);
+    bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return bytes;
+  }
+
+ private:
+  int FFd;
+};
+
+constexpr size_t kDosHeaderSize = 0x40;
+constexpr size_t kNewHeaderOffsetAt = 0x3C;
+
+bool IsWindowsProgram(const TFile& file, std::string_view head) {
+  if (head.size() < kDosHeaderSize || !head.starts_with("MZ")) return false;
+  uint32_t offset = 0;
+  for (size_t i = 0; i < 4; ++i)
+    offset |= static_cast<uint32_t>(static_cast<unsigned char>(head[kNewHeaderOffsetAt + i])) << (8 * i);
+  return file.ReadAt(static_cast<off_t>(offset), 4) == std::string_view("PE\0\0", 4);
+}
+
+}  // namespace
+
+TProgramFacts InspectProgram(const std::string& path) {
+  const TFile file(path);
+  if (!file.IsOpen()) return {.Kind = TProgramKind::Unreadable, .Reason = LastSystemError()};
+  struct stat info {};
+  const bool executable =
+      stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+  const std::string head = file.ReadAt(0, kDosHeaderSize);
+  TProgramKind kind = TProgramKind::None;
+  if (IsWindowsProgram(file, head))
+    kind = TProgramKind::WindowsProgram;
+  else if (head.starts_with("\x7F"
+                            "ELF"))
+    kind = TProgramKind::LinuxProgram;
+  else if (head.starts_with("#!"))
+    kind = TProgramKind::Script;
+  return {.Kind = kind, .Executable = executable};
+}
+
+std::string DescribeKind(TProgramKind kind) {
+  switch (kind) {
+    case TProgramKind::WindowsProgram:
+      return "a Windows program";
+    case TProgramKind::LinuxProgram:
+      return "a Linux program";
+    case TProgramKind::Script:
+      return "a script";
+    case TProgramKind::Unreadable:
+      return "unreadable";
+    case TProgramKind::None:
+      break;
+  }
+  return "no program";
+}
+
+}  // namespace welcome::check
