@@ -20,6 +20,7 @@ constexpr int kUsageError = 64;
 
 void PrintUsage(std::ostream& out) {
   out << "usage: welcome-check [--json] [--color|--no-color] DISC_FOLDER\n"
+         "       welcome-check --version\n"
          "Reads the disc as the launcher would and reports the settings it will apply, its files and every\n"
          "page command on the pages reachable from the start page.\n"
          "Exit code: 0 clean, 1 warnings, 2 errors.\n";
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
       colour = 0;
     } else if (arg == "-h" || arg == "--help") {
       PrintUsage(std::cout);
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "welcome-check " WELCOME_VERSION "\n";
       return 0;
     } else if (arg.starts_with("-") || !disc.empty()) {
       PrintUsage(std::cerr);

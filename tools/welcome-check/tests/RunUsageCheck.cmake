@@ -1,4 +1,4 @@
-# cmake -DCHECKER=... -DFILE=<a file that is not a folder> -P RunUsageCheck.cmake
+# cmake -DCHECKER=... -DFILE=<a file that is not a folder> -DVERSION=<project version> -P RunUsageCheck.cmake
 function(expect code message)
   execute_process(COMMAND ${CHECKER} ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE result)
   if(NOT result EQUAL code)
@@ -15,3 +15,4 @@ expect(64 "is not a folder" ${FILE})
 expect(64 "usage: welcome-check" --frobnicate .)
 expect(64 "usage: welcome-check" a b)
 expect(0 "Exit code: 0 clean, 1 warnings, 2 errors" --help)
+expect(0 "welcome-check ${VERSION}" --version)
