@@ -120,6 +120,7 @@ expect "autorun.inf" "$(grep -iE '^(open|icon)=' <<<"$inf" | tr '\n' ' ')" "open
 grep -qiE '^label=.+' <<<"$inf" && pass "autorun.inf has a label" || fail "autorun.inf has no label"
 
 # The template disc: as it ships, only the files the author adds are missing; with them it checks clean.
+# The kit's own Welcome.exe stands in for the author's installers and player: a real Windows program.
 report=$("$kit/welcome-check" --json "$kit/disc" || true)
 summary() { python3 -c '
 import json, sys
@@ -136,7 +137,7 @@ for f in json.load(sys.stdin)["files"]:
     if not f["present"]:
         print(f["path"])' <<<"$report" | while read -r path; do
   mkdir -p "$(dirname "$disc/$path")"
-  echo "stand-in for the author's file" >"$disc/$path"
+  cp "$kit/disc/Welcome.exe" "$disc/$path"
 done
 if "$kit/welcome-check" "$disc" >"$work/check.txt"; then pass "template with the author's files checks clean"; else
   fail "template with the author's files does not check clean:"; cat "$work/check.txt"; fi
