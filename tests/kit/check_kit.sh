@@ -10,12 +10,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 # the disc's root), print the caption of the window that appears on descriptor 3 (what the desktop's
 # services say goes to standard output), close it with Escape.
 if [ "${1:-}" = "--caption-in-display" ]; then
+  # Each wait below may take up to 45 seconds, as in the other end-to-end tests: CI machines are busy.
   cd "$2"
   ./autorun &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
   window=""
-  for _ in $(seq 300); do
+  for _ in $(seq 450); do
     window=$(xdotool search --onlyvisible --class Welcome 2>/dev/null | head -n1 || true)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break
@@ -25,7 +26,7 @@ if [ "${1:-}" = "--caption-in-display" ]; then
   xdotool getwindowname "$window" >&3
   xdotool windowfocus --sync "$window"
   xdotool key Escape
-  for _ in $(seq 300); do
+  for _ in $(seq 450); do
     kill -0 "$pid" 2>/dev/null || exit 0
     sleep 0.1
   done
