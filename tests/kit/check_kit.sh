@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Checks a release kit as a disc author gets it: its layout and checksums, the Windows launcher's build
+# and version, welcome-check and its package, the template disc under welcome-check, and the Linux
+# launcher started on the template disc through its autorun file, under Xvfb.
+#   check_kit.sh KIT.zip PACKAGE.deb VERSION
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+# Inside Xvfb and a session bus: start the template disc as a Linux desktop would (the autorun file, from
+# the disc's root), print the caption of the window that appears on descriptor 3 (what the desktop's
+# services say goes to standard output), close it with Escape.
+if [ "${1:-}" = "--caption-in-display" ]; then
+  # Each wait below may take up to 45 seconds, as in the other end-to-end tests: CI machines are busy.
+  cd "$2"
+  ./autorun &
+  pid=$!
+  trap 'kill "$pid" 2>/dev/null || true' EXIT
+  window=""
+  for _ in $(seq 450); do
+    window=$(xdotool search --onlyvisible --class Welcome 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "no launcher window appeared" >&2; exit 1; }
+  xdotool getwindowname "$window" >&3
+  xdotool windowfocus --sync "$window"
+  xdotool key Escape
+  for _ in $(seq 450); do
+    kill -0 "$pid" 2>/dev/null || exit 0
+    sleep 0.1
+  done
+  echo "the launcher did not close on Escape" >&2
+  exit 1
+fi
+
+zip=$(realpath "$1")
+deb=$(realpath "$2")
+version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+pass() { echo "ok   $*"; }
+fail() { echo "FAIL $*"; status=1; }
+expect() {  # expect WHAT ACTUAL EXPECTED
+  if [ "$2" = "$3" ]; then pass "$1: $2"; else fail "$1: \"$2\", expected \"$3\""; fi
+}
+
+# The four-part form Windows shows: 1.2.3 -> 1.2.3.0
+IFS=. read -r major minor patch tweak <<<"$version"
+quad=$major.${minor:-0}.${patch:-0}.${tweak:-0}
+
+# Layout: exactly these entries, with execute permission exactly where a program needs it.
+unzip -q "$zip" -d "$work"
+kit=$work/welcome-$version
+[ -d "$kit" ] || { echo "FAIL the kit has no top folder welcome-$version"; exit 1; }
+expected_entries="LICENSE
+SHA256SUMS
+authoring.md
+disc
+disc/Help
+disc/Help/Welcome
+disc/Help/Welcome/index.html
+disc/Help/Welcome/style.css
+disc/Install
+disc/System
+disc/System/info.ini
+disc/Welcome
+disc/Welcome.exe
+disc/autorun
+disc/autorun.inf
+disc/eula.rtf
+welcome-check
+welcome-check.1"
+entries=$(cd "$kit" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort)
+if [ "$entries" = "$expected_entries" ]; then pass "layout: $(wc -l <<<"$entries") entries"; else
+  fail "layout differs:"; diff <(echo "$expected_entries") <(echo "$entries") || true; fi
+programs=$(cd "$kit" && find . -type f -perm -u+x | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
+expect "programs" "$programs" "disc/Welcome disc/Welcome.exe disc/autorun welcome-check "
+[ -z "$(ls -A "$kit/disc/Install")" ] && pass "Install folder ships empty" || fail "Install folder is not empty"
+if (cd "$kit" && sha256sum --quiet --strict -c SHA256SUMS); then
+  listed=$(awk '{print $2}' "$kit/SHA256SUMS" | LC_ALL=C sort)
+  files=$(cd "$kit" && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort)
+  expect "SHA256SUMS lists every file" "$(wc -l <<<"$listed")" "$(wc -l <<<"$files")"
+else
+  fail "SHA256SUMS does not match the files"
+fi
+grep -q "^MIT License" "$kit/LICENSE" && grep -q "the Welcome authors" "$kit/LICENSE" &&
+  pass "LICENSE is the MIT licence of the Welcome authors" || fail "LICENSE"
+
+# The Windows launcher: the 32-bit windowed build, unsigned, carrying the project's version.
+facts=$(python3 "$here/pe_facts.py" "$kit/disc/Welcome.exe")
+fact() { awk -v k="$1" '$1 == k {sub("^" k " ", ""); print}' <<<"$facts"; }
+string() { awk -v k="$1" '$1 == "string" && $2 == k {sub("^string " k " ", ""); print}' <<<"$facts"; }
+expect "Welcome.exe machine" "$(fact machine)" i386
+expect "Welcome.exe subsystem" "$(fact subsystem)" gui
+expect "Welcome.exe signed" "$(fact signed)" no
+expect "Welcome.exe file version" "$(fact fixed_file_version)" "$quad"
+expect "Welcome.exe product version" "$(fact fixed_product_version)" "$quad"
+expect "Welcome.exe FileVersion" "$(string FileVersion)" "$quad"
+expect "Welcome.exe ProductVersion" "$(string ProductVersion)" "$quad"
+expect "Welcome.exe ProductName" "$(string ProductName)" Welcome
+expect "Welcome.exe CompanyName" "$(string CompanyName)" "the Welcome authors"
+expect "Welcome.exe LegalCopyright" "$(string LegalCopyright)" "Copyright (c) the Welcome authors"
+expect "Welcome.exe manifest version" "$(fact manifest_version)" "$quad"
+
+# The Linux programs: x86-64 ELF; welcome-check names the same version, its package holds it and the page.
+elf_machine() { python3 -c 'import sys; d=open(sys.argv[1],"rb").read(20); print(int.from_bytes(d[18:20],"little") if d[:4]==b"\x7fELF" else "no ELF")' "$1"; }
+expect "Welcome machine (62 is x86-64)" "$(elf_machine "$kit/disc/Welcome")" 62
+expect "welcome-check machine" "$(elf_machine "$kit/welcome-check")" 62
+expect "welcome-check --version" "$("$kit/welcome-check" --version)" "welcome-check $version"
+expect "manual page" "$(head -n1 "$kit/welcome-check.1" | cut -d' ' -f1-3)" ".TH WELCOME-CHECK 1"
+expect "package name" "$(dpkg-deb -f "$deb" Package)" welcome-check
+expect "package version" "$(dpkg-deb -f "$deb" Version)" "$version"
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
+expect "package files" "$contents" "./usr/bin/welcome-check ./usr/share/man/man1/welcome-check.1 "
+
+# Windows and Linux autorun files.
+inf=$(tr -d '\r' <"$kit/disc/autorun.inf" | grep -v '^;')
+expect "autorun.inf" "$(grep -iE '^(open|icon)=' <<<"$inf" | tr '\n' ' ')" "open=Welcome.exe icon=Welcome.exe "
+grep -qiE '^label=.+' <<<"$inf" && pass "autorun.inf has a label" || fail "autorun.inf has no label"
+
+# The template disc: as it ships, only the files the author adds are missing; with them it checks clean.
+# The kit's own Welcome.exe stands in for the author's installers and player: a real Windows program, so
+# the disc is then one for Windows.
+report=$("$kit/welcome-check" --json "$kit/disc" || true)
+summary() { python3 -c '
+import json, sys
+report = json.load(sys.stdin)
+missing = sorted(f["role"] for f in report["files"] if not f["present"])
+print(report["warnings"], "warnings; missing:", ", ".join(missing))' <<<"$1"; }
+expect "template as shipped" "$(summary "$report")" \
+  "0 warnings; missing: extra installer, lesson player, main installer"
+disc=$work/disc
+cp -a "$kit/disc" "$disc"
+python3 -c '
+import json, sys
+for f in json.load(sys.stdin)["files"]:
+    if not f["present"]:
+        print(f["path"])' <<<"$report" | while read -r path; do
+  mkdir -p "$(dirname "$disc/$path")"
+  cp "$kit/disc/Welcome.exe" "$disc/$path"
+done
+if "$kit/welcome-check" --target=windows "$disc" >"$work/check.txt"; then pass "template with the author's files checks clean"; else
+  fail "template with the author's files does not check clean:"; cat "$work/check.txt"; fi
+caption=$(python3 -c 'import json,sys; print([s["value"] for s in json.load(sys.stdin)["settings"] if s["key"] == "Title"][0])' <<<"$report")
+
+# The Linux launcher of the kit starts on the template disc and shows the caption from its settings. The
+# single-instance name lives in the network namespace: a namespace of its own keeps other launchers on
+# this machine out of the way, where the machine allows one.
+isolate=()
+unshare -n true 2>/dev/null && isolate=(unshare -n)
+shown=$("${isolate[@]}" xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- \
+  bash "$0" --caption-in-display "$kit/disc" 3>&1 >"$work/launcher.log" 2>&1) || { cat "$work/launcher.log"; true; }
+expect "Linux launcher caption on the template disc" "$shown" "$caption"
+
+exit $status
