@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   THeadlessToolkit toolkit;
   TDvdWelcomeDlg dialog(toolkit, fuzz::FuzzDiscFolder());
   toolkit.RecordingDesktop.Connected = size % 2 == 0;
+  toolkit.View->Document = "file://" + fuzz::FuzzDiscFolder() + "Help/Welcome/index.html";
   const bool cancelled = toolkit.View->BeforeNavigate(url);
   const auto& calls = toolkit.RecordingDesktop.Calls;
 
