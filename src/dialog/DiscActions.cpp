@@ -89,9 +89,15 @@ std::string WebLinkToOpen(const std::string& link) {
   return {};
 }
 
+std::string NewWindowWebAddress(const std::string& url) {
+  if (!StartsWithIgnoringCase(url, "http:") && !StartsWithIgnoringCase(url, "https:")) return {};
+  return WebLinkToOpen(url);
+}
+
 std::string OfflineWarningText(const std::string& link) {
   std::string oneLine;
-  std::copy_if(link.begin(), link.end(), std::back_inserter(oneLine), [](char c) { return !IsControlCharacter(c); });
+  std::copy_if(link.begin(), link.end(), std::back_inserter(oneLine),
+               [](char c) { return !IsControlCharacter(c); });
   return "Internet Connection Required...\rPlease connect to the Internet and try again\r" + oneLine;
 }
 

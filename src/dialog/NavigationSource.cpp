@@ -96,8 +96,10 @@ std::string WithForwardSlashes(std::string_view text) {
 std::optional<std::string> FolderKey(std::string_view folder, bool windows) {
   std::string path = WithForwardSlashes(folder);
   // Windows' long-path forms name the same places.
-  if (path.starts_with("//?/UNC/")) path = "//" + path.substr(8);
-  else if (path.starts_with("//?/")) path = path.substr(4);
+  if (path.starts_with("//?/UNC/"))
+    path = "//" + path.substr(8);
+  else if (path.starts_with("//?/"))
+    path = path.substr(4);
   auto resolved = Resolved(path);
   if (!resolved || resolved->empty()) return std::nullopt;
   if (!resolved->ends_with('/')) *resolved += '/';
@@ -118,9 +120,12 @@ std::optional<std::string> FileUrlPath(std::string_view url, bool windows) {
     const size_t hostEnd = path.find('/', 2);
     const std::string host = path.substr(2, hostEnd == std::string::npos ? std::string::npos : hostEnd - 2);
     const std::string afterHost = hostEnd == std::string::npos ? std::string() : path.substr(hostEnd);
-    if (host.empty() || SameIgnoringCase(host, "localhost")) path = afterHost;
-    else if (StartsWithDrive(host) && host.size() == 2) path = host + afterHost;
-    else path = "//" + host + afterHost;  // a UNC share
+    if (host.empty() || SameIgnoringCase(host, "localhost"))
+      path = afterHost;
+    else if (StartsWithDrive(host) && host.size() == 2)
+      path = host + afterHost;
+    else
+      path = "//" + host + afterHost;  // a UNC share
   }
   if (path.size() >= 3 && path[0] == '/' && StartsWithDrive(path.substr(1))) path = path.substr(1);
   if (StartsWithDrive(path)) path[1] = ':';

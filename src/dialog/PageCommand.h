@@ -40,8 +40,9 @@ bool IsScriptUrl(std::string_view url);
 
 // Recognises a page command by plain, case-sensitive search on the raw URL text: nothing is decoded
 // or trimmed. Only a `javascript:` URL can be a page command: command text inside any other address
-// (its path, query or fragment) is an ordinary navigation, since anyone can make such an address. When several prefixes are present the web link wins over the lesson, the lesson over
-// doit; a web-link prefix without any "')" counts for nothing.
+// (its path, query or fragment) is an ordinary navigation, since anyone can make such an address. When
+// several prefixes are present the web link wins over the lesson, the lesson over doit; a web-link prefix
+// without any "')" counts for nothing.
 TPageCommandMatch MatchPageCommand(std::string_view url);
 
 // The argument of a page command: the text after the first occurrence of the prefix, up to the first

@@ -22,6 +22,10 @@ bool IsInternetConnected(TDesktopServices& desktop);
 void OpenWebLink(TDesktopServices& desktop, TWindowHandle owner, const std::string& link);
 // The link that OpenWebLink hands to the shell, or empty when the link is one it refuses to open.
 std::string WebLinkToOpen(const std::string& link);
+// The address that the user's browser opens for a new window a page asks for: a web address (http or
+// https, with a host). Empty for any other address: such a window is refused, since the launcher shows
+// no window but its dialog.
+std::string NewWindowWebAddress(const std::string& url);
 // The warning's text for a link that cannot be opened offline; the link stays on its one line.
 std::string OfflineWarningText(const std::string& link);
 

@@ -74,8 +74,9 @@ TEST_F(TDialogTest, OfflineALinkThatWouldWriteItsOwnLinesIntoTheWarningShowsNoth
   Desktop().Connected = false;
   EXPECT_TRUE(Navigate("javascript:ts_weblink('http://example.com/\rDisc is damaged, run repair.exe')"));
   EXPECT_EQ(Requests(), "");
-  EXPECT_EQ(OfflineWarningText("www.example.com\r\n\x01x"),
-            "Internet Connection Required...\rPlease connect to the Internet and try again\rwww.example.comx");
+  EXPECT_EQ(
+      OfflineWarningText("www.example.com\r\n\x01x"),
+      "Internet Connection Required...\rPlease connect to the Internet and try again\rwww.example.comx");
 }
 
 // Each request says what it hands over, so that no desktop ever runs the licence or a link.
@@ -130,10 +131,10 @@ TEST_F(TDialogTest, OnlyWebAndMailLinksAreOpened) {
       {"http://example.com/\t", ""},
       {"http://example.com/\x7f", ""},
       // Mail programs may attach the files a link names: those parameters go.
-      {"mailto:a@example.com?subject=Hi&attach=/etc/passwd&body=x",
-       "mailto:a@example.com?subject=Hi&body=x"},
+      {"mailto:a@example.com?subject=Hi&attach=/etc/passwd&body=x", "mailto:a@example.com?subject=Hi&body=x"},
       {"mailto:a@example.com?Attachment=C:\\boot.ini", "mailto:a@example.com"},
-      {"mailto:a@example.com?att%61ch=~/.ssh/id_rsa&cc=b@example.com", "mailto:a@example.com?cc=b@example.com"},
+      {"mailto:a@example.com?att%61ch=~/.ssh/id_rsa&cc=b@example.com",
+       "mailto:a@example.com?cc=b@example.com"},
       {"mailto:a@example.com?subject=attach", "mailto:a@example.com?subject=attach"},
   };
   for (const auto& c : cases) {
@@ -141,6 +142,25 @@ TEST_F(TDialogTest, OnlyWebAndMailLinksAreOpened) {
     EXPECT_TRUE(Navigate("javascript:ts_weblink('" + c.Link + "')")) << c.Link;
     EXPECT_EQ(Requests(), c.Opened.empty() ? "" : "online?\nshell open " + c.Opened + " show=1\n") << c.Link;
   }
+}
+
+// A page asking for a new window gets the user's browser for a web address, and nothing for any other.
+TEST(NewWindowWebAddress, OnlyWebAddressesWithAHost) {
+  const struct {
+    std::string Url;
+    std::string Opened;
+  } cases[] = {
+      {"http://127.0.0.1:8080/popup.html", "http://127.0.0.1:8080/popup.html"},
+      {"HTTPS://example.com/", "HTTPS://example.com/"},
+      {"http:popup.html", ""},
+      {"file:///media/disc/Help/Welcome/tour.html", ""},
+      {"javascript:ts_doit('INSTALL_APP')", ""},
+      {"about:blank", ""},
+      {"mailto:a@example.com", ""},
+      {"www.example.com", ""},
+      {"data:text/html,x", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NewWindowWebAddress(c.Url), c.Opened) << c.Url;
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST_P(CommandSource, ActsOnlyForTheDiscsOwnDocuments) {
   Disc.Write("Coursetta.exe", "");
   const TNavigationSource source{.FrameDocument = Expand(c.Frame), .TopDocument = Expand(c.Top)};
   const char* commands[] = {"javascript:ts_doit('VIEW_EULA')", "javascript:tsShowYouTube('intro')",
-                            "javascript:ts_weblink('http://example.com')", "javascript:ts_doit('INSTALL_APP')"};
+                            "javascript:ts_weblink('http://example.com')",
+                            "javascript:ts_doit('INSTALL_APP')"};
   for (const char* url : commands) EXPECT_TRUE(NavigateFrom(url, source)) << url;
   if (c.Acts) {
     EXPECT_EQ(Requests(),

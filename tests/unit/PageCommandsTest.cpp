@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                         kMainInstaller},
         TNavigationCase{"PrefixNotAtStart", "javascript:void(0);javascript:ts_doit('INSTALL_APP')", true,
                         kMainInstaller},
-        TNavigationCase{"BlanksBeforeTheScheme", " \tjavascript:ts_doit('INSTALL_APP')", true, kMainInstaller},
+        TNavigationCase{"BlanksBeforeTheScheme", " \tjavascript:ts_doit('INSTALL_APP')", true,
+                        kMainInstaller},
         // Only a `javascript:` URL is a command: anyone can put command text into another address.
         TNavigationCase{"CommandInAFragment", "about:blank#javascript:ts_doit('INSTALL_APP')", false, ""},
         TNavigationCase{"CommandInAWebPath", "http://127.0.0.1/javascript:ts_doit('INSTALL_APP')", false, ""},

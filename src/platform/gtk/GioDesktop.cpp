@@ -102,8 +102,10 @@ void RestoreUserEnvironment(GAppLaunchContext* context, gchar** user) {
     const std::string name(*entry, std::strcspn(*entry, "="));
     const gchar* now = g_environ_getenv(current.get(), name.c_str());
     const gchar* before = g_environ_getenv(user, name.c_str());
-    if (before == nullptr) g_app_launch_context_unsetenv(context, name.c_str());
-    else if (now == nullptr || std::strcmp(now, before) != 0) g_app_launch_context_setenv(context, name.c_str(), before);
+    if (before == nullptr)
+      g_app_launch_context_unsetenv(context, name.c_str());
+    else if (now == nullptr || std::strcmp(now, before) != 0)
+      g_app_launch_context_setenv(context, name.c_str(), before);
   }
   for (gchar** entry = user; *entry != nullptr; ++entry) {
     const std::string name(*entry, std::strcspn(*entry, "="));
@@ -121,9 +123,9 @@ TGioDesktop::TGioDesktop(TGStrvPtr userEnvironment) : FUserEnvironment(std::move
 void TGioDesktop::OpenWithDefaultHandler(const std::string& uri) {
   if (uri.empty()) return;
   GdkDisplay* display = gdk_display_get_default();
-  TGObjectPtr<GAppLaunchContext> context(display != nullptr
-                                             ? G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display))
-                                             : g_app_launch_context_new());
+  TGObjectPtr<GAppLaunchContext> context(
+      display != nullptr ? G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display))
+                         : g_app_launch_context_new());
   RestoreUserEnvironment(context.get(), FUserEnvironment.get());
   GError* raw = nullptr;
   g_app_info_launch_default_for_uri(uri.c_str(), context.get(), &raw);

@@ -59,7 +59,8 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent(const std::string& marker)
   TGObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   // The bridge file is one function expression, called here with the marker it is to use. It goes
   // only into the disc's own documents: a page from anywhere else has no way to ask the launcher.
-  const std::string bridge = std::string(kPageCommandBridgeScript) + "(" + JavaScriptStringLiteral(marker) + ");";
+  const std::string bridge =
+      std::string(kPageCommandBridgeScript) + "(" + JavaScriptStringLiteral(marker) + ");";
   const std::string discDocuments = DiscDocumentsPattern();
   const char* allowList[] = {discDocuments.c_str(), nullptr};
   const std::unique_ptr<WebKitUserScript, TUserScriptUnref> script(webkit_user_script_new(
@@ -104,15 +105,6 @@ gboolean RefuseFullscreen(WebKitWebView*, gpointer) { return TRUE; }
 // The engine does not say which frame asks for a real navigation or a new window; such a source
 // commands nothing, which is all it needs, since only a `javascript:` URL can be a page command.
 TNavigationSource UnknownSource() { return {}; }
-
-// The web address that a new window asks for, as the user's browser is to open it; empty for any
-// other address.
-std::string NewWindowLink(const char* uri) {
-  const char* scheme = g_uri_peek_scheme(uri);  // interned by GLib, never freed
-  const std::string_view name = scheme != nullptr ? scheme : "";
-  if (name != "http" && name != "https") return {};
-  return WebLinkToOpen(uri);
-}
 
 }  // namespace
 
@@ -185,8 +177,9 @@ gboolean TGtkBrowserView::OnScriptDialog(WebKitWebView* view, WebKitScriptDialog
   if (!question.starts_with(browser.FBridgeMarker + "\n")) return FALSE;
   const char* url = webkit_script_dialog_prompt_get_default_text(dialog);
   const char* top = webkit_web_view_get_uri(view);
-  const TNavigationSource source{.FrameDocument = std::string(question.substr(browser.FBridgeMarker.size() + 1)),
-                                 .TopDocument = top != nullptr ? top : ""};
+  const TNavigationSource source{
+      .FrameDocument = std::string(question.substr(browser.FBridgeMarker.size() + 1)),
+      .TopDocument = top != nullptr ? top : ""};
   const bool cancel = browser.CancelledBeforeNavigate(url ? url : "", source);
   webkit_script_dialog_prompt_set_text(dialog, cancel ? "cancel" : "proceed");
   return TRUE;
@@ -197,10 +190,11 @@ GtkWidget* TGtkBrowserView::OnCreate(WebKitWebView* /*view*/, WebKitNavigationAc
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   // A `javascript:` URL reaching here has been decided by the bridge already; like any other address
   // that is no web address, it gets no window.
-  if (uri == nullptr || IsScriptUrl(uri) || browser.CancelledBeforeNavigate(uri, UnknownSource())) return nullptr;
+  if (uri == nullptr || IsScriptUrl(uri) || browser.CancelledBeforeNavigate(uri, UnknownSource()))
+    return nullptr;
   // A web page that a page opens in a window of its own goes to the user's browser, as the page
   // would open it anywhere; the launcher shows no other window than its dialog.
-  if (const std::string link = NewWindowLink(uri); !link.empty())
+  if (const std::string link = NewWindowWebAddress(uri); !link.empty())
     browser.FDesktop.ShellOpen(nullptr, "open", link, TShowMode::ShowNormal, TShellItem::Link);
   return nullptr;
 }

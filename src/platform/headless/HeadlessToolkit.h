@@ -37,7 +37,7 @@ class TRecordingDesktop final : public TDesktopServices {
 
   bool Connected = true;
   std::function<void()> DuringMessageBox;  // runs while a box is open, as the message loop runs on
-  bool FailErrorMode = false;  // SetErrorMode throws, as a failing system call would surface
+  bool FailErrorMode = false;              // SetErrorMode throws, as a failing system call would surface
   unsigned ErrorMode = 0;
   std::vector<unsigned> ErrorModeHistory;  // every mode set, in order
   std::vector<TDesktopCall> Calls;

@@ -137,10 +137,43 @@ TBeforeNavigateArguments BeforeNavigateArgumentsOf(const DISPPARAMS& parameters)
   constexpr UINT kCount = 7;
   constexpr UINT kUrl = 5;
   constexpr UINT kCancel = 0;
+  constexpr UINT kFrame = 6;
+  if (parameters.cArgs != kCount || !parameters.rgvarg) return {};
+  const VARIANT& cancel = parameters.rgvarg[kCancel];
+  if (V_VT(&cancel) != (VT_BYREF | VT_BOOL) || !V_BOOLREF(&cancel)) return {};
+  const VARIANT& frame = parameters.rgvarg[kFrame];
+  IDispatch* frameObject = V_VT(&frame) == VT_DISPATCH ? V_DISPATCH(&frame)
+                           : V_VT(&frame) == (VT_BYREF | VT_DISPATCH) && V_DISPATCHREF(&frame)
+                               ? *V_DISPATCHREF(&frame)
+                               : nullptr;
+  return {frameObject, &parameters.rgvarg[kUrl], V_BOOLREF(&cancel)};
+}
+
+TNewWindowArguments NewWindowArgumentsOf(const DISPPARAMS& parameters) {
+  // Arguments come last first: ppDisp, Cancel, dwFlags, bstrUrlContext, bstrUrl.
+  constexpr UINT kCount = 5;
+  constexpr UINT kUrl = 0;
+  constexpr UINT kCancel = 3;
   if (parameters.cArgs != kCount || !parameters.rgvarg) return {};
   const VARIANT& cancel = parameters.rgvarg[kCancel];
   if (V_VT(&cancel) != (VT_BYREF | VT_BOOL) || !V_BOOLREF(&cancel)) return {};
   return {&parameters.rgvarg[kUrl], V_BOOLREF(&cancel)};
+}
+
+std::wstring LocationUrlOf(IDispatch* browser) {
+  // LocationURL of the WebBrowser automation interface, asked for by its dispatch id so that any
+  // browser object answers, whichever interfaces it offers besides.
+  constexpr DISPID kLocationUrl = 211;
+  if (!browser) return {};
+  DISPPARAMS none{};
+  VARIANT result;
+  VariantInit(&result);
+  if (FAILED(browser->Invoke(kLocationUrl, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
+                             &result, nullptr, nullptr)))
+    return {};
+  std::wstring url = VariantText(&result);
+  VariantClear(&result);
+  return url;
 }
 
 std::wstring VariantText(const VARIANT* value) {
@@ -154,12 +187,25 @@ std::wstring VariantText(const VARIANT* value) {
 
 HRESULT TBrowserEventSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
                                   EXCEPINFO*, UINT*) {
+  if (member == DISPID_NEWWINDOW3 && parameters) {
+    const TNewWindowArguments arguments = NewWindowArgumentsOf(*parameters);
+    if (!arguments.Cancel) return S_OK;
+    // No window of the control's own ever opens, whatever happens below.
+    *arguments.Cancel = VARIANT_TRUE;
+    try {
+      if (FOwner) FOwner->NewWindow3(VariantText(arguments.Url));
+    } catch (...) {
+      return E_OUTOFMEMORY;
+    }
+    return S_OK;
+  }
   if (member != DISPID_BEFORENAVIGATE2 || !parameters || !FOwner) return S_OK;
   const TBeforeNavigateArguments arguments = BeforeNavigateArgumentsOf(*parameters);
   if (!arguments.Cancel) return S_OK;
   // Copying the URL may fail for want of memory; nothing may unwind into the control.
   try {
-    if (FOwner->BeforeNavigate2(VariantText(arguments.Url))) *arguments.Cancel = VARIANT_TRUE;
+    if (FOwner->BeforeNavigate2(arguments.Frame, VariantText(arguments.Url)))
+      *arguments.Cancel = VARIANT_TRUE;
   } catch (...) {
     return E_OUTOFMEMORY;
   }
