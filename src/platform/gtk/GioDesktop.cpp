@@ -65,6 +65,7 @@ class TSpawnRequest {
   // posix_spawn never hands a file that is no program to a shell, as GLib's spawning does.
   bool Spawn(const std::vector<std::string>& words, gchar** environment, pid_t& child) {
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (const auto& word : words) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
     return posix_spawn(&child, argv[0], &FActions, &FAttributes, argv.data(), environment) == 0;
