@@ -157,7 +157,9 @@ bool HasNoDocumentOfItsOwn(std::string_view documentUrl) {
 
 bool IsDiscSource(const TNavigationSource& source, std::string_view programFolder) {
   if (!IsDiscDocument(source.TopDocument, programFolder)) return false;
-  return HasNoDocumentOfItsOwn(source.FrameDocument) || IsDiscDocument(source.FrameDocument, programFolder);
+  if (HasNoDocumentOfItsOwn(source.FrameDocument))
+    return IsDiscDocument(source.ContainerDocument, programFolder);
+  return IsDiscDocument(source.FrameDocument, programFolder);
 }
 
 }  // namespace welcome

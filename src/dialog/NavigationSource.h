@@ -17,7 +17,8 @@ bool IsDiscDocument(std::string_view documentUrl, std::string_view programFolder
 bool HasNoDocumentOfItsOwn(std::string_view documentUrl);
 
 // Only the disc's own pages may command the launcher: the top document must be one of the disc's, and
-// so must the navigating frame's, unless that frame has no document of its own yet.
+// so must the navigating frame's or, while that frame has no document of its own yet, the document
+// that holds the frame.
 bool IsDiscSource(const TNavigationSource& source, std::string_view programFolder);
 
 }  // namespace welcome

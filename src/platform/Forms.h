@@ -31,11 +31,13 @@ class TFormEvents {
 };
 
 // Where a navigation comes from, as far as the browser view can tell: the URL of the document shown in
-// the frame that navigates (empty while that frame has no document of its own yet) and the URL of the
-// document in the view's top frame (empty when the view cannot tell).
+// the frame that navigates (empty while that frame has no document of its own yet), the URL of the
+// document that holds that frame (empty for the top frame) and the URL of the document in the view's
+// top frame. Each is empty where the view cannot tell.
 struct TNavigationSource {
   std::string FrameDocument;
   std::string TopDocument;
+  std::string ContainerDocument{};
 };
 
 class TBrowserEvents {

@@ -63,6 +63,7 @@ struct TSourceCase {
   const char* Frame;  // "{disc}/" stands for the disc folder's file URL
   const char* Top;
   bool Acts;
+  const char* Container = "";  // the document holding the frame
   friend void PrintTo(const TSourceCase& c, std::ostream* os) { *os << c.Name; }
 };
 
@@ -82,7 +83,9 @@ TEST_P(CommandSource, ActsOnlyForTheDiscsOwnDocuments) {
   const auto& c = GetParam();
   Disc.Write("Install\\Install.exe", "");
   Disc.Write("Coursetta.exe", "");
-  const TNavigationSource source{.FrameDocument = Expand(c.Frame), .TopDocument = Expand(c.Top)};
+  const TNavigationSource source{.FrameDocument = Expand(c.Frame),
+                                 .TopDocument = Expand(c.Top),
+                                 .ContainerDocument = Expand(c.Container)};
   const char* commands[] = {"javascript:ts_doit('VIEW_EULA')", "javascript:tsShowYouTube('intro')",
                             "javascript:ts_weblink('http://example.com')",
                             "javascript:ts_doit('INSTALL_APP')"};
@@ -105,9 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
         TSourceCase{"StartPage", "{disc}/Help/Welcome/index.html", "{disc}/Help/Welcome/index.html", true},
         TSourceCase{"DiscFrameInDiscPage", "{disc}/Help/Welcome/menu.html", "{disc}/Help/Welcome/index.html",
                     true},
-        TSourceCase{"NewFrameInDiscPage", "", "{disc}/Help/Welcome/index.html", true},
-        TSourceCase{"BlankFrameInDiscPage", "about:blank", "{disc}/Help/Welcome/index.html", true},
-        TSourceCase{"SrcdocFrameInDiscPage", "about:srcdoc", "{disc}/Help/Welcome/index.html", true},
+        TSourceCase{"NewFrameInDiscPage", "", "{disc}/Help/Welcome/index.html", true,
+                    "{disc}/Help/Welcome/index.html"},
+        TSourceCase{"BlankFrameInDiscFrame", "about:blank", "{disc}/Help/Welcome/index.html", true,
+                    "{disc}/Help/Welcome/menu.html"},
+        TSourceCase{"SrcdocFrameInDiscPage", "about:srcdoc", "{disc}/Help/Welcome/index.html", true,
+                    "{disc}/Help/Welcome/index.html"},
+        // A web frame on the disc's page makes a frame of its own and sends it a command.
+        TSourceCase{"NewFrameInWebFrame", "", "{disc}/Help/Welcome/index.html", false,
+                    "http://127.0.0.1/ad.html"},
+        TSourceCase{"BlankFrameInWebFrame", "about:blank", "{disc}/Help/Welcome/index.html", false,
+                    "https://example.com/"},
+        TSourceCase{"BlankFrameHolderUnknown", "about:blank", "{disc}/Help/Welcome/index.html", false},
         TSourceCase{"WebFrameInDiscPage", "http://127.0.0.1:8080/ad.html", "{disc}/Help/Welcome/index.html",
                     false},
         TSourceCase{"DataFrameInDiscPage", "data:text/html,<a href=x>", "{disc}/Help/Welcome/index.html",

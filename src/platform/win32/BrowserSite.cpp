@@ -160,20 +160,57 @@ TNewWindowArguments NewWindowArgumentsOf(const DISPPARAMS& parameters) {
   return {&parameters.rgvarg[kUrl], V_BOOLREF(&cancel)};
 }
 
-std::wstring LocationUrlOf(IDispatch* browser) {
-  // LocationURL of the WebBrowser automation interface, asked for by its dispatch id so that any
-  // browser object answers, whichever interfaces it offers besides.
-  constexpr DISPID kLocationUrl = 211;
-  if (!browser) return {};
-  DISPPARAMS none{};
-  VARIANT result;
-  VariantInit(&result);
-  if (FAILED(browser->Invoke(kLocationUrl, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
-                             &result, nullptr, nullptr)))
-    return {};
-  std::wstring url = VariantText(&result);
-  VariantClear(&result);
-  return url;
+namespace {
+
+// A property value, cleared when it goes.
+class TPropertyValue {
+ public:
+  TPropertyValue(IDispatch* object, DISPID property) {
+    VariantInit(&FValue);
+    DISPPARAMS none{};
+    if (object)
+      object->Invoke(property, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &FValue, nullptr,
+                     nullptr);
+  }
+  ~TPropertyValue() { VariantClear(&FValue); }
+  TPropertyValue(const TPropertyValue&) = delete;
+  TPropertyValue& operator=(const TPropertyValue&) = delete;
+
+  std::wstring Text() const { return VariantText(&FValue); }
+  IDispatch* Object() const { return V_VT(&FValue) == VT_DISPATCH ? V_DISPATCH(&FValue) : nullptr; }
+
+ private:
+  VARIANT FValue;
+};
+
+// The WebBrowser automation interface's properties, asked for by their dispatch ids so that any browser
+// object answers, whichever interfaces it offers besides.
+constexpr DISPID kParent = 201;
+constexpr DISPID kLocationUrl = 211;
+
+}  // namespace
+
+std::wstring LocationUrlOf(IDispatch* browser) { return TPropertyValue(browser, kLocationUrl).Text(); }
+
+std::wstring ContainerUrlOf(IDispatch* frame) {
+  const TPropertyValue parent(frame, kParent);
+  IDispatch* document = parent.Object();
+  if (!document) return {};
+  // The document's own URL property, found by its name as script finds it.
+  wchar_t name[] = L"URL";
+  LPOLESTR names[] = {name};
+  DISPID url = DISPID_UNKNOWN;
+  if (FAILED(document->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &url))) return {};
+  return TPropertyValue(document, url).Text();
+}
+
+bool SameObject(IUnknown* one, IUnknown* other) {
+  if (!one || !other) return false;
+  TComPtr<IUnknown> first;
+  TComPtr<IUnknown> second;
+  one->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(first.Put()));
+  other->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(second.Put()));
+  return first && first.Get() == second.Get();
 }
 
 std::wstring VariantText(const VARIANT* value) {

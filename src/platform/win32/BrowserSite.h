@@ -169,5 +169,10 @@ std::wstring VariantText(const VARIANT* value);
 // The address of the document that a browser object (the control, or one of its frames) shows: its
 // LocationURL, empty when it has none or cannot say.
 std::wstring LocationUrlOf(IDispatch* browser);
+// The address of the document that holds a frame's browser object: the URL of its Parent, which for a
+// frame is the containing document. Empty when it cannot say.
+std::wstring ContainerUrlOf(IDispatch* frame);
+// Whether two interface pointers belong to the same object.
+bool SameObject(IUnknown* one, IUnknown* other);
 
 }  // namespace welcome::win32

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "dialog/NavigationSource.h"
 #include "dialog/dvdunit1.h"
 #include "platform/HandlerGuard.h"
 #include "platform/win32/FloatingPoint.h"
@@ -119,6 +120,10 @@ bool TWin32BrowserView::BeforeNavigate2(IDispatch* frame, const std::wstring& ur
     if (frame) {
       source.FrameDocument = WideToAnsi(LocationUrlOf(frame));
       source.TopDocument = WideToAnsi(LocationUrlOf(FBrowser.Get()));
+      // A frame without a document of its own yet is its holder's: a frame that a web page makes inside
+      // the disc's page has no say.
+      if (HasNoDocumentOfItsOwn(source.FrameDocument) && !SameObject(frame, FBrowser.Get()))
+        source.ContainerDocument = WideToAnsi(ContainerUrlOf(frame));
     }
     FEvents.wb1BeforeNavigate2(WideToAnsi(url), source, cancel);
   });

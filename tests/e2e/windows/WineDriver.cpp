@@ -324,10 +324,12 @@ class TEngineObserver final : public TComObject<IDispatch> {
   ~TEngineObserver() override = default;
 };
 
-// A frame of a page as BeforeNavigate2 hands it over: a browser object that answers its LocationURL.
+// A frame of a page as BeforeNavigate2 hands it over: a browser object that answers its LocationURL
+// and its Parent, the document that holds it, which answers its URL.
 class TFakeFrame final : public TComObject<IDispatch> {
  public:
-  explicit TFakeFrame(std::wstring location) : FLocation(std::move(location)) {}
+  TFakeFrame(std::wstring location, std::wstring holder)
+      : FLocation(std::move(location)), FHolder(std::move(holder)) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override {
     if (!result) return E_POINTER;
     if (id == IID_IUnknown || id == IID_IDispatch) return Found(static_cast<IDispatch*>(this), result);
@@ -338,22 +340,33 @@ class TFakeFrame final : public TComObject<IDispatch> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return E_NOTIMPL;
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    if (count != 1 || !names || !ids || std::wstring_view(names[0]) != L"URL") return DISP_E_UNKNOWNNAME;
+    *ids = kUrl;
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result,
                                    EXCEPINFO*, UINT*) override {
+    constexpr DISPID kParent = 201;
     constexpr DISPID kLocationUrl = 211;
-    if (member != kLocationUrl || !(flags & DISPATCH_PROPERTYGET) || !result) return DISP_E_MEMBERNOTFOUND;
+    if (!(flags & DISPATCH_PROPERTYGET) || !result) return DISP_E_MEMBERNOTFOUND;
     VariantInit(result);
+    if (member == kParent && !FHolder.empty()) {
+      V_VT(result) = VT_DISPATCH;
+      V_DISPATCH(result) = new TFakeFrame(FHolder, L"");  // a document, as far as its URL goes
+      return S_OK;
+    }
+    if (member != kLocationUrl && member != kUrl) return DISP_E_MEMBERNOTFOUND;
     V_VT(result) = VT_BSTR;
     V_BSTR(result) = SysAllocStringLen(FLocation.data(), static_cast<UINT>(FLocation.size()));
     return S_OK;
   }
 
  private:
+  static constexpr DISPID kUrl = 1;
   ~TFakeFrame() override = default;
   std::wstring FLocation;
+  std::wstring FHolder;
 };
 
 // Closes every message box of this process with Escape, as a user would, and notes what it showed.
@@ -430,13 +443,14 @@ struct TCase {
   // is this ("<disc>" standing for the disc folder's file URL). The control's own LocationURL stays
   // that of the disc's page, as the top frame's.
   std::string FrameDocument{};
-  std::string Request{};     // the desktop request it must make, "<disc>" standing for the disc folder
-  std::string Marker{};      // a marker file that a stub must write, relative to the disc
-  std::string MarkerLine{};  // text that marker must contain
-  std::string NoMarker{};    // a marker file that must not be written
-  std::string Box{};         // caption of the message box that must appear
-  std::string BoxText{};     // its text, lines joined with "|"
-  std::string BoxLook{};     // its icon and buttons
+  std::string HolderDocument{};  // the URL of the document that holds that frame
+  std::string Request{};         // the desktop request it must make, "<disc>" standing for the disc folder
+  std::string Marker{};          // a marker file that a stub must write, relative to the disc
+  std::string MarkerLine{};      // text that marker must contain
+  std::string NoMarker{};        // a marker file that must not be written
+  std::string Box{};             // caption of the message box that must appear
+  std::string BoxText{};         // its text, lines joined with "|"
+  std::string BoxLook{};         // its icon and buttons
 };
 
 std::string Expand(std::string text, const std::string& disc) {
@@ -498,9 +512,17 @@ std::vector<TCase> CasesOf(const std::string& group) {
                      .Request = "RunCommandLine \"<disc>Coursetta.exe\" lesson one 5",
                      .Marker = "Coursetta.exe.ran",
                      .MarkerLine = "\"<disc>Coursetta.exe\" lesson one"});
+    // A new frame that a web frame makes and sends a command: its holder decides, not the top.
+    for (const char* holder : {"http://127.0.0.1:8080/ad.html", ""})
+      cases.push_back({.Url = "javascript:ts_doit('INSTALL_APP')",
+                       .Cancelled = true,
+                       .FrameDocument = "about:blank",
+                       .HolderDocument = holder,
+                       .NoMarker = "Install\\Install.exe.ran"});
     cases.push_back({.Url = "javascript:ts_doit('INSTALL_APP')",
                      .Cancelled = true,
                      .FrameDocument = "about:blank",
+                     .HolderDocument = "<disc>Help/Welcome/index.html",
                      .Request = "ShellOpen open <disc>Install\\Install.exe 5",
                      .Marker = "Install\\Install.exe.ran",
                      .MarkerLine = "Install.exe"});
@@ -567,8 +589,9 @@ class TNavigateRun {
 
   // Raises BeforeNavigate2 on the view's own event sink, as the control does for a navigation of one
   // of its frames, with the arguments the control gives.
-  void RaiseFromFrame(const std::string& url, const std::string& frameDocument) {
-    const auto frame = TComPtr<TFakeFrame>::Attach(new TFakeFrame(AnsiToWide(frameDocument)));
+  void RaiseFromFrame(const std::string& url, const std::string& frameDocument, const std::string& holder) {
+    const auto frame =
+        TComPtr<TFakeFrame>::Attach(new TFakeFrame(AnsiToWide(frameDocument), AnsiToWide(holder)));
     const auto sink = TComPtr<TBrowserEventSink>::Attach(new TBrowserEventSink(*FToolkit.View));
     const TBstr text(AnsiToWide(url));
     VARIANT urlValue;
@@ -614,9 +637,13 @@ class TNavigateRun {
     FToolkit.Desktop_.Requests.clear();
     FBoxes.Take();
     const bool fromFrame = !test.FrameDocument.empty();
-    const std::string where = fromFrame ? url + " from a frame showing " + test.FrameDocument : url;
+    const std::string where = !fromFrame
+                                  ? url
+                                  : url + " from a frame showing " + test.FrameDocument +
+                                        (test.HolderDocument.empty() ? "" : " in " + test.HolderDocument);
     if (fromFrame) {
-      RaiseFromFrame(url, Expand(test.FrameDocument, DiscUrl(FDisc)));
+      RaiseFromFrame(url, Expand(test.FrameDocument, DiscUrl(FDisc)),
+                     Expand(test.HolderDocument, DiscUrl(FDisc)));
     } else {
       try {
         FToolkit.View->Navigate2(url);
