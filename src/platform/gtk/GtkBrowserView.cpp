@@ -61,13 +61,14 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent(const std::string& marker)
   // only into the disc's own documents: a page from anywhere else has no way to ask the launcher.
   const std::string bridge =
       std::string(kPageCommandBridgeScript) + "(" + JavaScriptStringLiteral(marker) + ");";
-  const std::string discDocuments = DiscDocumentsPattern();
-  const char* allowList[] = {discDocuments.c_str(), nullptr};
-  const std::unique_ptr<WebKitUserScript, TUserScriptUnref> script(webkit_user_script_new(
-      bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      discDocuments.empty() ? nullptr : allowList, nullptr));
-  if (discDocuments.empty()) return content;
-  webkit_user_content_manager_add_script(content.get(), script.get());
+  // Without a disc folder to name there is no disc document, and no bridge.
+  if (const std::string discDocuments = DiscDocumentsPattern(); !discDocuments.empty()) {
+    const char* allowList[] = {discDocuments.c_str(), nullptr};
+    const std::unique_ptr<WebKitUserScript, TUserScriptUnref> script(
+        webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr));
+    webkit_user_content_manager_add_script(content.get(), script.get());
+  }
   const std::unique_ptr<WebKitUserStyleSheet, TUserStyleSheetUnref> style(
       webkit_user_style_sheet_new(kNoScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                   WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
