@@ -62,7 +62,7 @@ std::string WithoutAttachments(std::string_view mailto) {
     const size_t end = rest.find('&');
     const std::string_view field = rest.substr(0, end);
     const std::string name = PercentDecodedName(field.substr(0, field.find('=')));
-    if (!field.empty() && !TLineList::SameKey(name, "attach") && !TLineList::SameKey(name, "attachment")) {
+    if (!TLineList::SameKey(name, "attach") && !TLineList::SameKey(name, "attachment")) {
       result += separator;
       result += field;
       separator = '&';
