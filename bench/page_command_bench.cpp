@@ -39,6 +39,7 @@ void HandleNavigation(benchmark::State& state, TShape shape) {
   const std::string folder = std::filesystem::temp_directory_path().string() + "/welcome-bench-missing/";
   THeadlessToolkit toolkit;
   TDvdWelcomeDlg dialog(toolkit, folder);
+  toolkit.View->Document = "file://" + folder + "Help/Welcome/index.html";
   const std::string url = MakeUrl(shape, static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     toolkit.RecordingDesktop.Calls.clear();

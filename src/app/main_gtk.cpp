@@ -2,9 +2,12 @@
 #include "platform/gtk/GtkToolkit.h"
 #include "platform/gtk/QuietEngine.h"
 
+#include <utility>
+
 int main() {
   // Before any library reads them: the toolkit, the graphics driver and the media framework look at
   // the process environment only once, when they start.
-  welcome::KeepEngineFromWritingFiles();
-  return welcome::RunWelcome([] { return welcome::CreateGtkToolkit(); });
+  auto userEnvironment = welcome::KeepEngineFromWritingFiles();
+  return welcome::RunWelcome(
+      [&userEnvironment] { return welcome::CreateGtkToolkit(std::move(userEnvironment)); });
 }

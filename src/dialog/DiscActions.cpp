@@ -1,4 +1,6 @@
-#include <array>
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "dialog/DiscLayout.h"
 #include "dialog/DiscText.h"
@@ -17,19 +19,87 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && TLineList::SameKey(text.substr(0, prefix.size()), prefix);
 }
 
+bool IsControlCharacter(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+// A web address must name the host it leads to: "http:prog" or "http:///x" name none, and the shell
+// would take them for files.
+bool HasHost(std::string_view link, std::string_view scheme) {
+  const std::string_view rest = link.substr(scheme.size());
+  if (!rest.starts_with("//")) return false;
+  std::string_view authority = rest.substr(2, rest.find_first_of("/?#\\", 2) - 2);
+  if (const size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  const std::string_view host = authority.substr(0, authority.find(':'));
+  return !host.empty();
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecodedName(std::string_view name) {
+  std::string decoded;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '%' && i + 2 < name.size() && HexValue(name[i + 1]) >= 0 && HexValue(name[i + 2]) >= 0) {
+      decoded += static_cast<char>(HexValue(name[i + 1]) * 16 + HexValue(name[i + 2]));
+      i += 2;
+    } else {
+      decoded += name[i];
+    }
+  }
+  return decoded;
+}
+
+// A mail link may name files to attach, which some mail programs attach without asking: those
+// parameters are dropped, the rest of the message stays as the page wrote it.
+std::string WithoutAttachments(std::string_view mailto) {
+  const size_t query = mailto.find('?');
+  if (query == std::string_view::npos) return std::string(mailto);
+  std::string result(mailto.substr(0, query));
+  char separator = '?';
+  for (std::string_view rest = mailto.substr(query + 1);;) {
+    const size_t end = rest.find('&');
+    const std::string_view field = rest.substr(0, end);
+    const std::string name = PercentDecodedName(field.substr(0, field.find('=')));
+    if (!TLineList::SameKey(name, "attach") && !TLineList::SameKey(name, "attachment")) {
+      result += separator;
+      result += field;
+      separator = '&';
+    }
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return result;
+}
+
 }  // namespace
 
 bool IsInternetConnected(TDesktopServices& desktop) { return desktop.IsConnected(); }
 
 std::string WebLinkToOpen(const std::string& link) {
-  // Any site shown in the view can send a web-link command, so only web and mail addresses go to the
-  // shell: anything else (a local program, a UNC path, a file: URL, another scheme) could start code.
-  constexpr std::array<std::string_view, 3> kOpenSchemes = {"http:", "https:", "mailto:"};
-  for (const auto scheme : kOpenSchemes)
-    if (StartsWithIgnoringCase(link, scheme)) return link;
+  // Only web and mail addresses leave the launcher: anything else (a local program, a UNC path, a
+  // file: URL, another scheme) could start code.
+  if (std::any_of(link.begin(), link.end(), IsControlCharacter)) return {};
   // The Windows shell opens "www.example.com" as a web address, and pages rely on it.
-  if (StartsWithIgnoringCase(link, "www.")) return "http://" + link;
+  if (StartsWithIgnoringCase(link, "www.")) return WebLinkToOpen("http://" + link);
+  for (const std::string_view scheme : {std::string_view("http:"), std::string_view("https:")})
+    if (StartsWithIgnoringCase(link, scheme)) return HasHost(link, scheme) ? link : std::string();
+  if (StartsWithIgnoringCase(link, "mailto:")) return WithoutAttachments(link);
   return {};
+}
+
+std::string NewWindowWebAddress(const std::string& url) {
+  if (!StartsWithIgnoringCase(url, "http:") && !StartsWithIgnoringCase(url, "https:")) return {};
+  return WebLinkToOpen(url);
+}
+
+std::string OfflineWarningText(const std::string& link) {
+  std::string oneLine;
+  std::copy_if(link.begin(), link.end(), std::back_inserter(oneLine),
+               [](char c) { return !IsControlCharacter(c); });
+  return "Internet Connection Required...\rPlease connect to the Internet and try again\r" + oneLine;
 }
 
 void OpenWebLink(TDesktopServices& desktop, TWindowHandle owner, const std::string& link) {
@@ -37,22 +107,22 @@ void OpenWebLink(TDesktopServices& desktop, TWindowHandle owner, const std::stri
   const std::string target = WebLinkToOpen(link);
   if (target.empty()) return;
   if (IsInternetConnected(desktop)) {
-    desktop.ShellOpen(nullptr, "open", target, TShowMode::ShowNormal);
+    desktop.ShellOpen(nullptr, "open", target, TShowMode::ShowNormal, TShellItem::Link);
     return;
   }
-  desktop.MessageBox(owner,
-                     "Internet Connection Required...\rPlease connect to the Internet and try again\r" + link,
-                     "Warning", TMessageIcon::Exclamation);
+  desktop.MessageBox(owner, OfflineWarningText(link), "Warning", TMessageIcon::Exclamation);
 }
 
 void TDvdWelcomeDlg::ViewLicence() {
-  FDesktop.ShellOpen(FForm->Handle(), "Open", DiscPath(FProgramFolder, kLicencePath), TShowMode::Show);
+  FDesktop.ShellOpen(FForm->Handle(), "Open", DiscPath(FProgramFolder, kLicencePath), TShowMode::Show,
+                     TShellItem::Document);
 }
 
 void TDvdWelcomeDlg::RunInstaller(const std::string& name) {
   const std::string path = InstallerPath(FProgramFolder, name);
   if (!FileExists(path)) return;
-  FDesktop.ShellOpen(nullptr, "open", path, TShowMode::Show);
+  FDesktop.ShellOpen(nullptr, "open", path, TShowMode::Show, TShellItem::Program);
+  FClosedByInstaller = true;
   FForm->Close();
 }
 

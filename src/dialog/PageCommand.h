@@ -34,9 +34,15 @@ struct TPageCommandMatch {
   bool Handled = false;
 };
 
+// Whether the engine reads a URL as a `javascript:` URL: it skips leading blanks and control characters,
+// drops tabs and line breaks, and takes the scheme in any letter case.
+bool IsScriptUrl(std::string_view url);
+
 // Recognises a page command by plain, case-sensitive search on the raw URL text: nothing is decoded
-// or trimmed. When several prefixes are present the web link wins over the lesson, the lesson over
-// doit; a web-link prefix without any "')" counts for nothing.
+// or trimmed. Only a `javascript:` URL can be a page command: command text inside any other address
+// (its path, query or fragment) is an ordinary navigation, since anyone can make such an address. When
+// several prefixes are present the web link wins over the lesson, the lesson over doit; a web-link prefix
+// without any "')" counts for nothing.
 TPageCommandMatch MatchPageCommand(std::string_view url);
 
 // The argument of a page command: the text after the first occurrence of the prefix, up to the first

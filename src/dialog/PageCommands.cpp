@@ -1,21 +1,49 @@
+#include <utility>
+
+#include "dialog/NavigationSource.h"
 #include "dialog/PageCommand.h"
 #include "dialog/dvdunit1.h"
 
 namespace welcome {
+namespace {
 
-void TDvdWelcomeDlg::wb1BeforeNavigate2(const std::string& url, bool& cancel) {
+// Marks an action as running for as long as it runs, on every path out.
+class TActingScope {
+ public:
+  explicit TActingScope(bool& acting) : FActing(acting) { FActing = true; }
+  ~TActingScope() { FActing = false; }
+  TActingScope(const TActingScope&) = delete;
+  TActingScope& operator=(const TActingScope&) = delete;
+
+ private:
+  bool& FActing;
+};
+
+}  // namespace
+
+void TDvdWelcomeDlg::wb1BeforeNavigate2(const std::string& url, const TNavigationSource& source,
+                                        bool& cancel) {
+  // Anything but the disc's own pages commands nothing; a command it sends goes nowhere.
+  if (!IsDiscSource(source, FProgramFolder)) {
+    if (MatchPageCommand(url).Handled) cancel = true;
+    return;
+  }
   if (HandlePageCommand(url)) cancel = true;
 }
 
 bool TDvdWelcomeDlg::HandleWebLinkCommand(const std::string& url) {
   const TPageCommandMatch match = MatchPageCommand(url);
   if (match.Command != TPageCommand::WebLink) return false;
+  if (!MayAct()) return true;
+  const TActingScope acting(FActing);
   OpenWebLink(FDesktop, FForm->Handle(), match.Argument);
   return true;
 }
 
 bool TDvdWelcomeDlg::HandlePageCommand(const std::string& url) {
   const TPageCommandMatch match = MatchPageCommand(url);
+  if (!MayAct()) return match.Handled;
+  const TActingScope acting(FActing);
   switch (match.Command) {
     case TPageCommand::WebLink:
       OpenWebLink(FDesktop, FForm->Handle(), match.Argument);

@@ -22,6 +22,12 @@ bool IsInternetConnected(TDesktopServices& desktop);
 void OpenWebLink(TDesktopServices& desktop, TWindowHandle owner, const std::string& link);
 // The link that OpenWebLink hands to the shell, or empty when the link is one it refuses to open.
 std::string WebLinkToOpen(const std::string& link);
+// The address that the user's browser opens for a new window a page asks for: a web address (http or
+// https, with a host). Empty for any other address: such a window is refused, since the launcher shows
+// no window but its dialog.
+std::string NewWindowWebAddress(const std::string& url);
+// The warning's text for a link that cannot be opened offline; the link stays on its one line.
+std::string OfflineWarningText(const std::string& link);
 
 // The welcome dialog: a fixed window whose browser view shows the disc's welcome page and turns the
 // page's commands into disc actions.
@@ -39,7 +45,7 @@ class TDvdWelcomeDlg final : private TFormEvents, private TBrowserEvents {
   void FormCreate();
   void FormShow() override;
   void FormKeyDown(std::uint16_t& key, TShiftState shift) override;
-  void wb1BeforeNavigate2(const std::string& url, bool& cancel) override;
+  void wb1BeforeNavigate2(const std::string& url, const TNavigationSource& source, bool& cancel) override;
 
   void SetStartPage(const std::string& location);
   void ReadDiscSettings();
@@ -48,6 +54,9 @@ class TDvdWelcomeDlg final : private TFormEvents, private TBrowserEvents {
   void PlayLesson(const std::string& lesson);
 
  private:
+  // One action at a time: a command that arrives while another runs (its message box is open) or after
+  // an installer has closed the dialog is cancelled and does nothing.
+  bool MayAct() const { return !FActing && !FClosedByInstaller; }
   void RunDoitAction(TDoitAction action);
   void RunInstaller(const std::string& name);
   void ViewLicence();
@@ -59,6 +68,8 @@ class TDvdWelcomeDlg final : private TFormEvents, private TBrowserEvents {
   std::unique_ptr<TPanel> Panel1;
   std::unique_ptr<TBrowserView> wb1;
   std::string FStartPage;
+  bool FActing = false;
+  bool FClosedByInstaller = false;
 };
 
 }  // namespace welcome

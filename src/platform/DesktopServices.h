@@ -12,6 +12,11 @@ enum class TShowMode : int { ShowNormal = 1, Show = 5 };
 
 enum class TMessageIcon { Exclamation, Error };
 
+// What a shell open request hands over. The Windows shell opens each the same way; a desktop without
+// its rules takes the safe way for each: a program of the disc may be started, a document only ever
+// goes to its viewer, and a link only to the desktop's handler for its scheme.
+enum class TShellItem { Program, Document, Link };
+
 // Process error mode that keeps the system from asking about drives that are not ready.
 inline constexpr unsigned kSemFailCriticalErrors = 0x0001;
 
@@ -23,8 +28,9 @@ class TDesktopServices {
 
   // Asks the shell to open a file, folder or URL with a verb. The outcome is never examined.
   virtual void ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file,
-                         TShowMode show) = 0;
-  // Starts a command line as a new process and does not wait for it.
+                         TShowMode show, TShellItem item) = 0;
+  // Starts a command line as a new process and does not wait for it. Its first word is the program,
+  // which is only ever started directly, never through a shell.
   virtual void RunCommandLine(const std::string& commandLine, TShowMode show) = 0;
   // Whether the computer currently has a connection to the Internet.
   virtual bool IsConnected() = 0;

@@ -31,12 +31,22 @@ class TFormEvents {
   virtual void FormKeyDown(std::uint16_t& key, TShiftState shift) = 0;
 };
 
+// Where a navigation comes from, as far as the browser view can tell: the URL of the document shown in
+// the frame that navigates (empty while that frame has no document of its own yet), the URL of the
+// document that holds that frame (empty for the top frame) and the URL of the document in the view's
+// top frame. Each is empty where the view cannot tell.
+struct TNavigationSource {
+  std::string FrameDocument;
+  std::string TopDocument;
+  std::string ContainerDocument{};
+};
+
 class TBrowserEvents {
  public:
   virtual ~TBrowserEvents() = default;
-  // Raised before every navigation of the view, top level or frame, with the URL as 8-bit text.
-  // Setting cancel keeps the view from performing the navigation.
-  virtual void wb1BeforeNavigate2(const std::string& url, bool& cancel) = 0;
+  // Raised before every navigation of the view, top level or frame, with the URL as 8-bit text and
+  // the documents it comes from. Setting cancel keeps the view from performing the navigation.
+  virtual void wb1BeforeNavigate2(const std::string& url, const TNavigationSource& source, bool& cancel) = 0;
 };
 
 class TForm {

@@ -8,6 +8,7 @@
 
 #include "FuzzDisc.h"
 #include "FuzzText.h"
+#include "dialog/LineList.h"
 #include "dialog/dvdunit1.h"
 #include "platform/headless/HeadlessToolkit.h"
 
@@ -19,6 +20,23 @@ void Require(bool condition) {
 
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
+}
+
+// A mail link as the URL wrote it, less some of its parameters, none of which names an attachment.
+bool MailLinkFrom(std::string_view url, std::string_view target) {
+  if (target.size() < 7 || !welcome::TLineList::SameKey(target.substr(0, 7), "mailto:")) return false;
+  const size_t query = target.find('?');
+  if (!Contains(url, target.substr(0, query))) return false;
+  if (query == std::string_view::npos) return true;
+  for (std::string_view rest = target.substr(query + 1);;) {
+    const std::string_view field = rest.substr(0, rest.find('&'));
+    const std::string_view name = field.substr(0, field.find('='));
+    if (!Contains(url, field) || welcome::TLineList::SameKey(name, "attach") ||
+        welcome::TLineList::SameKey(name, "attachment"))
+      return false;
+    if (field.size() == rest.size()) return true;
+    rest.remove_prefix(field.size() + 1);
+  }
 }
 
 }  // namespace
@@ -39,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   THeadlessToolkit toolkit;
   TDvdWelcomeDlg dialog(toolkit, fuzz::FuzzDiscFolder());
   toolkit.RecordingDesktop.Connected = size % 2 == 0;
+  toolkit.View->Document = "file://" + fuzz::FuzzDiscFolder() + "Help/Welcome/index.html";
   const bool cancelled = toolkit.View->BeforeNavigate(url);
   const auto& calls = toolkit.RecordingDesktop.Calls;
 
@@ -54,8 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool installer = target == fuzz::FuzzDiscFolder() + "Install/Install.exe" ||
                                target == fuzz::FuzzDiscFolder() + "Install/Install_Extra.exe";
         const bool licence = target == fuzz::FuzzDiscFolder() + "eula.rtf";
-        const bool link =
-            Contains(url, target) || (target.starts_with("http://") && Contains(url, target.substr(7)));
+        const bool link = Contains(url, target) ||
+                          (target.starts_with("http://") && Contains(url, target.substr(7))) ||
+                          MailLinkFrom(url, target);
         Require(installer || licence || link);
         Require(installer == toolkit.MainForm->Closed);
         break;

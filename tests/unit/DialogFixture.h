@@ -22,7 +22,11 @@ class TDialogTest : public ::testing::Test {
   }
 
   TDvdWelcomeDlg& Dialog() {
-    if (!FDialog) FDialog = std::make_unique<TDvdWelcomeDlg>(Toolkit, Disc.Folder());
+    if (!FDialog) {
+      FDialog = std::make_unique<TDvdWelcomeDlg>(Toolkit, Disc.Folder());
+      // Navigations come from the disc's start page unless a test says otherwise.
+      Toolkit.View->Document = DiscDocument("Help\\Welcome\\index.html");
+    }
     return *FDialog;
   }
   THeadlessForm& Form() {
@@ -34,6 +38,12 @@ class TDialogTest : public ::testing::Test {
     Dialog();
     return Toolkit.View->BeforeNavigate(url);
   }
+  bool NavigateFrom(const std::string& url, const TNavigationSource& source) {
+    Dialog();
+    return Toolkit.View->BeforeNavigate(url, source);
+  }
+  // The file URL of a disc file, as the browser engine reports a document's address.
+  std::string DiscDocument(std::string_view relative) const { return "file://" + Disc.PathOf(relative); }
   TRecordingDesktop& Desktop() { return Toolkit.RecordingDesktop; }
 
   // The desktop requests made so far, one line each, with the disc folder written as "{disc}/" and

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "DialogFixture.h"
 
@@ -69,6 +70,27 @@ TEST_F(TDialogTest, OfflineAWebLinkWarnsWithTheLinkOnTheThirdLineAndOpensNothing
   EXPECT_FALSE(Form().Closed);
 }
 
+TEST_F(TDialogTest, OfflineALinkThatWouldWriteItsOwnLinesIntoTheWarningShowsNothing) {
+  Desktop().Connected = false;
+  EXPECT_TRUE(Navigate("javascript:ts_weblink('http://example.com/\rDisc is damaged, run repair.exe')"));
+  EXPECT_EQ(Requests(), "");
+  EXPECT_EQ(
+      OfflineWarningText("www.example.com\r\n\x01x"),
+      "Internet Connection Required...\rPlease connect to the Internet and try again\rwww.example.comx");
+}
+
+// Each request says what it hands over, so that no desktop ever runs the licence or a link.
+TEST_F(TDialogTest, ShellRequestsNameWhatTheyOpen) {
+  Disc.Write("Install\\Install.exe", "");
+  Navigate("javascript:ts_doit('VIEW_EULA')");
+  Navigate("javascript:ts_weblink('http://example.com')");
+  Navigate("javascript:ts_doit('INSTALL_APP')");
+  std::vector<TShellItem> items;
+  for (const auto& call : Desktop().Calls)
+    if (call.Kind == TDesktopCall::TKind::ShellOpen) items.push_back(call.Item);
+  EXPECT_EQ(items, (std::vector<TShellItem>{TShellItem::Document, TShellItem::Link, TShellItem::Program}));
+}
+
 TEST_F(TDialogTest, AnEmptyWebLinkAsksNothing) {
   Desktop().Connected = false;
   EXPECT_TRUE(Navigate("javascript:ts_weblink('')"));
@@ -95,12 +117,50 @@ TEST_F(TDialogTest, OnlyWebAndMailLinksAreOpened) {
       {"ftp://example.com", ""},
       {" http://example.com", ""},
       {"httpx://example.com", ""},
+      // A web address names its host; without one the shell would take it for a file.
+      {"http:prog", ""},
+      {"https:Install.exe", ""},
+      {"http:///etc/passwd", ""},
+      {"http://", ""},
+      {"http://user@/x", ""},
+      {"http:\\\\server\\share\\tool.exe", ""},
+      {"https://example.com:8443/a?b#c", "https://example.com:8443/a?b#c"},
+      // Control characters would break the request apart or the warning's lines.
+      {"http://example.com/\rInjected line", ""},
+      {"http://example.com/\n", ""},
+      {"http://example.com/\t", ""},
+      {"http://example.com/\x7f", ""},
+      // Mail programs may attach the files a link names: those parameters go.
+      {"mailto:a@example.com?subject=Hi&attach=/etc/passwd&body=x", "mailto:a@example.com?subject=Hi&body=x"},
+      {"mailto:a@example.com?Attachment=C:\\boot.ini", "mailto:a@example.com"},
+      {"mailto:a@example.com?att%61ch=~/.ssh/id_rsa&cc=b@example.com",
+       "mailto:a@example.com?cc=b@example.com"},
+      {"mailto:a@example.com?subject=attach", "mailto:a@example.com?subject=attach"},
   };
   for (const auto& c : cases) {
     Desktop().Calls.clear();
     EXPECT_TRUE(Navigate("javascript:ts_weblink('" + c.Link + "')")) << c.Link;
     EXPECT_EQ(Requests(), c.Opened.empty() ? "" : "online?\nshell open " + c.Opened + " show=1\n") << c.Link;
   }
+}
+
+// A page asking for a new window gets the user's browser for a web address, and nothing for any other.
+TEST(NewWindowWebAddress, OnlyWebAddressesWithAHost) {
+  const struct {
+    std::string Url;
+    std::string Opened;
+  } cases[] = {
+      {"http://127.0.0.1:8080/popup.html", "http://127.0.0.1:8080/popup.html"},
+      {"HTTPS://example.com/", "HTTPS://example.com/"},
+      {"http:popup.html", ""},
+      {"file:///media/disc/Help/Welcome/tour.html", ""},
+      {"javascript:ts_doit('INSTALL_APP')", ""},
+      {"about:blank", ""},
+      {"mailto:a@example.com", ""},
+      {"www.example.com", ""},
+      {"data:text/html,x", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NewWindowWebAddress(c.Url), c.Opened) << c.Url;
 }
 
 }  // namespace

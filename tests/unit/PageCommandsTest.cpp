@@ -54,8 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
         TNavigationCase{"DoitWithoutEnd", "javascript:ts_doit('INSTALL_APP", true, ""},
         TNavigationCase{"ScriptAfterEnd", "javascript:ts_doit('INSTALL_APP');return false;", true,
                         kMainInstaller},
-        TNavigationCase{"PrefixNotAtStart", "about:blank#javascript:ts_doit('INSTALL_APP')", true,
+        TNavigationCase{"PrefixNotAtStart", "javascript:void(0);javascript:ts_doit('INSTALL_APP')", true,
                         kMainInstaller},
+        TNavigationCase{"BlanksBeforeTheScheme", " \tjavascript:ts_doit('INSTALL_APP')", true,
+                        kMainInstaller},
+        // Only a `javascript:` URL is a command: anyone can put command text into another address.
+        TNavigationCase{"CommandInAFragment", "about:blank#javascript:ts_doit('INSTALL_APP')", false, ""},
+        TNavigationCase{"CommandInAWebPath", "http://127.0.0.1/javascript:ts_doit('INSTALL_APP')", false, ""},
+        TNavigationCase{"CommandInAQuery", "file:///media/disc/a.html?javascript:ts_doit('VIEW_EULA')", false,
+                        ""},
         TNavigationCase{"EndBeforePrefix", "javascript:f('')javascript:ts_doit('INSTALL_APP')", true, ""},
         TNavigationCase{"PercentEscapesNotDecoded", "javascript:ts_doit('INSTALL%5FAPP')", true, ""},
         // Lessons.

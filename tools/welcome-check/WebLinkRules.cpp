@@ -1,6 +1,6 @@
 #include "WebLinkRules.h"
 
-#include <algorithm>
+#include <string>
 
 #include "TextMatch.h"
 #include "dialog/dvdunit1.h"
@@ -23,41 +23,25 @@ std::string_view HostOf(std::string_view address) {
   return rest.substr(0, rest.find_first_of("/?#"));
 }
 
-// The mail address without the parameters that would attach a file of the user's to the message.
-std::string WithoutAttachments(std::string_view address) {
-  const auto query = address.find('?');
-  if (query == std::string_view::npos) return std::string(address);
-  std::string kept(address.substr(0, query));
-  char separator = '?';
-  size_t at = query + 1;
-  while (at <= address.size()) {
-    const size_t end = std::min(address.find('&', at), address.size());
-    const std::string_view parameter = address.substr(at, end - at);
-    const std::string name = LowerAscii(parameter.substr(0, parameter.find('=')));
-    if (!parameter.empty() && name != "attach" && name != "attachment") {
-      kept.append(1, separator).append(parameter);
-      separator = '&';
-    }
-    at = end + 1;
-  }
-  return kept;
+// Why the launcher refuses a link: the decision is the launcher's own, only the words are the checker's.
+std::string WhyRefused(std::string_view link) {
+  if (HasControlCharacter(link)) return "it holds control characters, which no address may hold";
+  const std::string lower = LowerAscii(link);
+  const std::string address = lower.starts_with("www.") ? "http://" + lower : lower;
+  const std::string scheme = address.substr(0, address.find(':'));
+  if ((scheme == "http" || scheme == "https") && address.find(':') != std::string::npos && HostOf(address).empty())
+    return "an " + scheme + " address needs a host, as in " + scheme + "://example.com/";
+  return "only web and mail addresses (http:, https:, mailto:, www.) are opened";
 }
 
 }  // namespace
 
 TWebLinkVerdict JudgeWebLinkTarget(std::string_view link) {
-  const std::string target = WebLinkToOpen(std::string(link));
-  if (target.empty()) return {.Why = "only web and mail addresses (http:, https:, mailto:, www.) are opened"};
-  if (HasControlCharacter(link)) return {.Why = "it holds control characters, which no address may hold"};
-  const std::string scheme = LowerAscii(target.substr(0, target.find(':')));
-  if ((scheme == "http" || scheme == "https") && HostOf(target).empty())
-    return {.Why = "an " + scheme + " address needs a host, as in " + scheme + "://example.com/"};
-  if (scheme == "mailto") {
-    std::string kept = WithoutAttachments(target);
-    if (kept != target)
-      return {.Target = std::move(kept), .Why = "the launcher drops the attach parameters of a mail address"};
-  }
-  return {.Target = target};
+  std::string target = WebLinkToOpen(std::string(link));
+  if (target.empty()) return {.Why = WhyRefused(link)};
+  if (LowerAscii(target).starts_with("mailto:") && target != link)
+    return {.Target = std::move(target), .Why = "the launcher drops the attach parameters of a mail address"};
+  return {.Target = std::move(target)};
 }
 
 }  // namespace welcome::check

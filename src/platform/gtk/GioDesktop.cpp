@@ -4,12 +4,16 @@
 
 #include <gio/gio.h>
 #include <gtk/gtk.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/gtk/GObjectPtr.h"
@@ -35,59 +39,127 @@ bool IsProgramFile(const std::string& path) {
          start.starts_with("#!");
 }
 
+// The parts of a spawn request, each given back on every path.
+class TSpawnRequest {
+ public:
+  TSpawnRequest() {
+    posix_spawn_file_actions_init(&FActions);
+    posix_spawnattr_init(&FAttributes);
+    // Only the standard streams go to the program: nothing else the launcher holds open.
+    posix_spawn_file_actions_addclosefrom_np(&FActions, STDERR_FILENO + 1);
+    // No signal blocked or ignored because the launcher's libraries chose so.
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&FAttributes, &signals);
+    sigfillset(&signals);
+    posix_spawnattr_setsigdefault(&FAttributes, &signals);
+    posix_spawnattr_setflags(&FAttributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  }
+  ~TSpawnRequest() {
+    posix_spawnattr_destroy(&FAttributes);
+    posix_spawn_file_actions_destroy(&FActions);
+  }
+  TSpawnRequest(const TSpawnRequest&) = delete;
+  TSpawnRequest& operator=(const TSpawnRequest&) = delete;
+
+  // posix_spawn never hands a file that is no program to a shell, as GLib's spawning does.
+  bool Spawn(const std::vector<std::string>& words, gchar** environment, pid_t& child) {
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (const auto& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    return posix_spawn(&child, argv[0], &FActions, &FAttributes, argv.data(), environment) == 0;
+  }
+
+ private:
+  posix_spawn_file_actions_t FActions{};
+  posix_spawnattr_t FAttributes{};
+};
+
 // Starts a program and lets it run on its own. The child is reaped when it ends, so a player that
 // the user starts several times leaves no zombies behind.
-bool SpawnDetached(gchar** argv) {
-  GPid child = 0;
-  GError* raw = nullptr;
-  const bool started =
-      g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &child, &raw);
-  const TGErrorPtr error(raw);
-  if (!started) return false;
+bool SpawnDetached(const std::vector<std::string>& words, gchar** environment) {
+  if (words.empty() || !IsProgramFile(words.front())) return false;
+  pid_t child = 0;
+  TSpawnRequest request;
+  if (!request.Spawn(words, environment, child)) return false;
   g_child_watch_add(
       child, [](GPid pid, gint /*status*/, gpointer) { g_spawn_close_pid(pid); }, nullptr);
   return true;
 }
 
 // Paths become file URIs so that GIO picks the handler by the file's type.
-std::string UriOf(const std::string& target) {
-  if (!g_path_is_absolute(target.c_str())) return target;
-  const TGCharPtr uri(g_filename_to_uri(target.c_str(), nullptr, nullptr));
+std::string FileUriOf(const std::string& path) {
+  if (!g_path_is_absolute(path.c_str())) return {};
+  const TGCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
   return uri ? std::string(uri.get()) : std::string();
 }
 
-void OpenWithDefaultHandler(const std::string& target) {
-  const std::string uri = UriOf(target);
-  if (uri.empty()) return;
-  GdkDisplay* display = gdk_display_get_default();
-  const TGObjectPtr<GdkAppLaunchContext> context(display ? gdk_display_get_app_launch_context(display)
-                                                         : nullptr);
-  GError* raw = nullptr;
-  g_app_info_launch_default_for_uri(uri.c_str(), context ? G_APP_LAUNCH_CONTEXT(context.get()) : nullptr,
-                                    &raw);
-  const TGErrorPtr error(raw);
+// A default handler started by GIO gets the user's environment: each variable the launcher changed for
+// itself goes back to what it was, or away.
+void RestoreUserEnvironment(GAppLaunchContext* context, gchar** user) {
+  const TGStrvPtr current(g_get_environ());
+  for (gchar** entry = current.get(); *entry != nullptr; ++entry) {
+    const std::string name(*entry, std::strcspn(*entry, "="));
+    const gchar* now = g_environ_getenv(current.get(), name.c_str());
+    const gchar* before = g_environ_getenv(user, name.c_str());
+    if (before == nullptr)
+      g_app_launch_context_unsetenv(context, name.c_str());
+    else if (now == nullptr || std::strcmp(now, before) != 0)
+      g_app_launch_context_setenv(context, name.c_str(), before);
+  }
+  for (gchar** entry = user; *entry != nullptr; ++entry) {
+    const std::string name(*entry, std::strcspn(*entry, "="));
+    if (g_environ_getenv(current.get(), name.c_str()) == nullptr)
+      g_app_launch_context_setenv(context, name.c_str(), g_environ_getenv(user, name.c_str()));
+  }
 }
 
 }  // namespace
 
+TGioDesktop::TGioDesktop(TGStrvPtr userEnvironment) : FUserEnvironment(std::move(userEnvironment)) {
+  if (!FUserEnvironment) FUserEnvironment.reset(g_get_environ());
+}
+
+void TGioDesktop::OpenWithDefaultHandler(const std::string& uri) {
+  if (uri.empty()) return;
+  GdkDisplay* display = gdk_display_get_default();
+  TGObjectPtr<GAppLaunchContext> context(
+      display != nullptr ? G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display))
+                         : g_app_launch_context_new());
+  RestoreUserEnvironment(context.get(), FUserEnvironment.get());
+  GError* raw = nullptr;
+  g_app_info_launch_default_for_uri(uri.c_str(), context.get(), &raw);
+  const TGErrorPtr error(raw);
+}
+
 void TGioDesktop::ShellOpen(TWindowHandle /*owner*/, const std::string& /*verb*/, const std::string& file,
-                            TShowMode /*show*/) {
+                            TShowMode /*show*/, TShellItem item) {
   if (file.empty()) return;
-  // An installer is a program of the disc: start it as it is, with no shell between.
-  if (IsProgramFile(file)) {
-    gchar* argv[] = {const_cast<gchar*>(file.c_str()), nullptr};
-    if (SpawnDetached(argv)) return;
+  switch (item) {
+    case TShellItem::Program:
+      // An installer is a program of the disc: started as it is, with no shell between. One that is
+      // no program (a document, a Windows program) goes to its default handler, as the shell does.
+      if (SpawnDetached({file}, FUserEnvironment.get())) return;
+      OpenWithDefaultHandler(FileUriOf(file));
+      return;
+    case TShellItem::Document:
+      // Never run, whatever its permissions or first bytes.
+      OpenWithDefaultHandler(FileUriOf(file));
+      return;
+    case TShellItem::Link: {
+      // Only ever a URI for the handler of its scheme, never a file name.
+      const char* scheme = g_uri_peek_scheme(file.c_str());  // interned by GLib, never freed
+      if (scheme == nullptr || std::string_view(scheme) == "file") return;
+      OpenWithDefaultHandler(file);
+      return;
+    }
   }
-  OpenWithDefaultHandler(file);
 }
 
 void TGioDesktop::RunCommandLine(const std::string& commandLine, TShowMode /*show*/) {
-  auto words = SplitCommandLine(commandLine);
-  if (!words || words->empty()) return;
-  std::vector<gchar*> argv;
-  for (auto& word : *words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  SpawnDetached(argv.data());
+  // A player that is no program starts nothing, as a command line that fails to start on Windows.
+  if (const auto words = SplitCommandLine(commandLine)) SpawnDetached(*words, FUserEnvironment.get());
 }
 
 bool TGioDesktop::IsConnected() {

@@ -1,15 +1,20 @@
 #pragma once
 
 #include "platform/DesktopServices.h"
+#include "platform/gtk/GObjectPtr.h"
 
 namespace welcome {
 
-// The desktop services on a Linux desktop: programs are spawned without a shell, everything else is
-// handed to the desktop's default handlers through GIO, and message boxes are GTK dialogs.
+// The desktop services on a Linux desktop: programs are spawned directly, never through a shell;
+// everything else is handed to the desktop's default handlers through GIO; message boxes are GTK
+// dialogs. Whatever is started gets the user's own environment, the one the launcher was started
+// with, not the settings the launcher makes for its browser engine.
 class TGioDesktop final : public TDesktopServices {
  public:
-  void ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file,
-                 TShowMode show) override;
+  explicit TGioDesktop(TGStrvPtr userEnvironment);
+
+  void ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file, TShowMode show,
+                 TShellItem item) override;
   void RunCommandLine(const std::string& commandLine, TShowMode show) override;
   bool IsConnected() override;
   void MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
@@ -18,6 +23,9 @@ class TGioDesktop final : public TDesktopServices {
   unsigned SetErrorMode(unsigned mode) override;
 
  private:
+  void OpenWithDefaultHandler(const std::string& uri);
+
+  TGStrvPtr FUserEnvironment;
   unsigned FErrorMode = 0;
 };
 

@@ -4,17 +4,23 @@
 #include <memory>
 #include <string_view>
 
+#include "dialog/PageCommand.h"
+#include "dialog/dvdunit1.h"
 #include "platform/HandlerGuard.h"
-#include "platform/gtk/GtkPopupWindow.h"
 #include "platform/gtk/PageCommandBridgeScript.h"
 #include "platform/gtk/WebPolicies.h"
+#include "util/ProgramFolder.h"
 
 namespace welcome {
 namespace {
 
-// The prompt() message that marks a question of the page-command bridge; a page's own prompts carry
-// anything else and get the engine's own dialog.
-constexpr std::string_view kBridgeMarker = "\x01welcome-before-navigate";
+// The prompt() message that marks a question of the page-command bridge, followed by a part that is
+// new for each run, so that no page can know it: the bridge alone, which only the disc's own documents
+// get, can ask. A page's own prompts carry anything else and get the engine's own dialog.
+std::string NewBridgeMarker() {
+  const TGCharPtr unique(g_uuid_string_random());
+  return std::string("\x01welcome-before-navigate-") + unique.get();
+}
 
 // The document's own scroll bars are never shown; frames and scrolling elements inside it keep theirs.
 constexpr const char* kNoScrollBarsStyle = "html { overflow: hidden !important; }";
@@ -40,15 +46,29 @@ struct TUserStyleSheetUnref {
   void operator()(WebKitUserStyleSheet* style) const noexcept { webkit_user_style_sheet_unref(style); }
 };
 
-TGObjectPtr<WebKitUserContentManager> MakeUserContent() {
+// The pattern of the engine's allow list that matches every document at or below the disc folder.
+std::string DiscDocumentsPattern() {
+  const TGCharPtr folder(g_filename_to_uri(ProgramFolder().c_str(), nullptr, nullptr));
+  if (!folder) return {};
+  std::string pattern = folder.get();
+  if (!pattern.ends_with('/')) pattern += '/';
+  return pattern + "*";
+}
+
+TGObjectPtr<WebKitUserContentManager> MakeUserContent(const std::string& marker) {
   TGObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
-  // The bridge file is one function expression, called here with the marker it is to use.
+  // The bridge file is one function expression, called here with the marker it is to use. It goes
+  // only into the disc's own documents: a page from anywhere else has no way to ask the launcher.
   const std::string bridge =
-      std::string(kPageCommandBridgeScript) + "(" + JavaScriptStringLiteral(kBridgeMarker) + ");";
-  const std::unique_ptr<WebKitUserScript, TUserScriptUnref> script(
-      webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
-  webkit_user_content_manager_add_script(content.get(), script.get());
+      std::string(kPageCommandBridgeScript) + "(" + JavaScriptStringLiteral(marker) + ");";
+  // Without a disc folder to name there is no disc document, and no bridge.
+  if (const std::string discDocuments = DiscDocumentsPattern(); !discDocuments.empty()) {
+    const char* allowList[] = {discDocuments.c_str(), nullptr};
+    const std::unique_ptr<WebKitUserScript, TUserScriptUnref> script(
+        webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr));
+    webkit_user_content_manager_add_script(content.get(), script.get());
+  }
   const std::unique_ptr<WebKitUserStyleSheet, TUserStyleSheetUnref> style(
       webkit_user_style_sheet_new(kNoScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                   WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
@@ -67,8 +87,25 @@ TGObjectPtr<WebKitSettings> MakeSettings() {
   webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // The view shows the disc's own files: pages load their pictures, sounds and frames from beside them.
   webkit_settings_set_allow_file_access_from_file_urls(settings.get(), TRUE);
+  // A welcome page needs no camera, microphone or peer connection, and no page may ask for them.
+  webkit_settings_set_enable_media_stream(settings.get(), FALSE);
+  webkit_settings_set_enable_webrtc(settings.get(), FALSE);
   return settings;
 }
+
+// Whatever a page asks permission for (location, notifications, camera and microphone, pointer lock,
+// the clipboard) is refused without asking the user.
+gboolean DenyPermission(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
+  webkit_permission_request_deny(request);
+  return TRUE;
+}
+
+// The dialog keeps its fixed size: no page takes the screen.
+gboolean RefuseFullscreen(WebKitWebView*, gpointer) { return TRUE; }
+
+// The engine does not say which frame asks for a real navigation or a new window; such a source
+// commands nothing, which is all it needs, since only a `javascript:` URL can be a page command.
+TNavigationSource UnknownSource() { return {}; }
 
 }  // namespace
 
@@ -78,8 +115,9 @@ TGtkBrowserView::TGtkBrowserView(TGtkPanel& parent, const TBrowserViewDescriptio
     : FEvents(events),
       FDesktop(desktop),
       FApplicationTitle(applicationTitle),
-      FOwner(parent.Form().Handle()) {
-  const auto content = MakeUserContent();
+      FOwner(parent.Form().Handle()),
+      FBridgeMarker(NewBridgeMarker()) {
+  const auto content = MakeUserContent(FBridgeMarker);
   const auto settings = MakeSettings();
   FView = AdoptSunk(
       WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings.get(),
@@ -90,6 +128,8 @@ TGtkBrowserView::TGtkBrowserView(TGtkPanel& parent, const TBrowserViewDescriptio
   g_signal_connect(widget, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(widget, "script-dialog", G_CALLBACK(OnScriptDialog), this);
   g_signal_connect(widget, "create", G_CALLBACK(OnCreate), this);
+  g_signal_connect(widget, "permission-request", G_CALLBACK(DenyPermission), nullptr);
+  g_signal_connect(widget, "enter-fullscreen", G_CALLBACK(RefuseFullscreen), nullptr);
 }
 
 TGtkBrowserView::~TGtkBrowserView() { g_signal_handlers_disconnect_by_data(FView.get(), this); }
@@ -108,9 +148,9 @@ void TGtkBrowserView::Navigate2(const std::string& location) {
   webkit_web_view_load_uri(FView.get(), uri.get());
 }
 
-bool TGtkBrowserView::CancelledBeforeNavigate(const std::string& url) {
+bool TGtkBrowserView::CancelledBeforeNavigate(const std::string& url, const TNavigationSource& source) {
   bool cancel = false;
-  RunHandler(FDesktop, FOwner, FApplicationTitle, [&] { FEvents.wb1BeforeNavigate2(url, cancel); });
+  RunHandler(FDesktop, FOwner, FApplicationTitle, [&] { FEvents.wb1BeforeNavigate2(url, source, cancel); });
   return cancel;
 }
 
@@ -122,29 +162,42 @@ gboolean TGtkBrowserView::OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDe
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  // The engine runs `javascript:` URLs without asking; the bridge has decided those. The engine does
+  // not say which frame asks for any other navigation, and none of them can be a page command.
   if (uri == nullptr || IsScriptUrl(uri)) return FALSE;
-  if (!static_cast<TGtkBrowserView*>(self)->CancelledBeforeNavigate(uri)) return FALSE;
+  if (!static_cast<TGtkBrowserView*>(self)->CancelledBeforeNavigate(uri, UnknownSource())) return FALSE;
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
 
-gboolean TGtkBrowserView::OnScriptDialog(WebKitWebView* /*view*/, WebKitScriptDialog* dialog, gpointer self) {
+gboolean TGtkBrowserView::OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self) {
   if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT) return FALSE;
+  auto& browser = *static_cast<TGtkBrowserView*>(self);
   const char* message = webkit_script_dialog_get_message(dialog);
-  if (message == nullptr || kBridgeMarker != message) return FALSE;
+  const std::string_view question = message != nullptr ? message : "";
+  if (!question.starts_with(browser.FBridgeMarker + "\n")) return FALSE;
   const char* url = webkit_script_dialog_prompt_get_default_text(dialog);
-  const bool cancel = static_cast<TGtkBrowserView*>(self)->CancelledBeforeNavigate(url ? url : "");
+  const char* top = webkit_web_view_get_uri(view);
+  const TNavigationSource source{
+      .FrameDocument = std::string(question.substr(browser.FBridgeMarker.size() + 1)),
+      .TopDocument = top != nullptr ? top : ""};
+  const bool cancel = browser.CancelledBeforeNavigate(url ? url : "", source);
   webkit_script_dialog_prompt_set_text(dialog, cancel ? "cancel" : "proceed");
   return TRUE;
 }
 
-GtkWidget* TGtkBrowserView::OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self) {
+GtkWidget* TGtkBrowserView::OnCreate(WebKitWebView* /*view*/, WebKitNavigationAction* action, gpointer self) {
+  auto& browser = *static_cast<TGtkBrowserView*>(self);
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  // A `javascript:` URL reaching here has been let through by the bridge already.
-  if (uri != nullptr && !IsScriptUrl(uri) &&
-      static_cast<TGtkBrowserView*>(self)->CancelledBeforeNavigate(uri))
+  // A `javascript:` URL reaching here has been decided by the bridge already; like any other address
+  // that is no web address, it gets no window.
+  if (uri == nullptr || IsScriptUrl(uri) || browser.CancelledBeforeNavigate(uri, UnknownSource()))
     return nullptr;
-  return OpenPopupWindow(view);
+  // A web page that a page opens in a window of its own goes to the user's browser, as the page
+  // would open it anywhere; the launcher shows no other window than its dialog.
+  if (const std::string link = NewWindowWebAddress(uri); !link.empty())
+    browser.FDesktop.ShellOpen(nullptr, "open", link, TShowMode::ShowNormal, TShellItem::Link);
+  return nullptr;
 }
 
 }  // namespace welcome

@@ -12,7 +12,8 @@ namespace welcome {
 
 // A WebKit view that reports every navigation to the dialog before it happens: real navigations and
 // new windows through the engine's policy decisions, `javascript:` URLs through the page-command
-// bridge that runs in every frame.
+// bridge that runs in every frame of the disc's own documents. It opens no window of its own: a web
+// page asked for in a new window goes to the user's browser.
 class TGtkBrowserView final : public TBrowserView {
  public:
   TGtkBrowserView(TGtkPanel& parent, const TBrowserViewDescription& description, TBrowserEvents& events,
@@ -29,12 +30,13 @@ class TGtkBrowserView final : public TBrowserView {
   static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
   static GtkWidget* OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
   // Raises the before-navigate event; answers whether the dialog cancelled the navigation.
-  bool CancelledBeforeNavigate(const std::string& url);
+  bool CancelledBeforeNavigate(const std::string& url, const TNavigationSource& source);
 
   TBrowserEvents& FEvents;
   TDesktopServices& FDesktop;
   const std::string& FApplicationTitle;
   TWindowHandle FOwner;
+  std::string FBridgeMarker;
   TGObjectPtr<WebKitWebView> FView;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <utility>
+
 #include "platform/gtk/ApplicationIcon.h"
 #include "platform/gtk/GtkBrowserView.h"
 #include "platform/gtk/GtkForm.h"
@@ -33,7 +35,10 @@ void SetApplicationIcon() {
 
 }  // namespace
 
-TGtkToolkit::TGtkToolkit() : FWebContext(MakeEphemeralContext()) { SetApplicationIcon(); }
+TGtkToolkit::TGtkToolkit(TGStrvPtr userEnvironment)
+    : FDesktop(std::move(userEnvironment)), FWebContext(MakeEphemeralContext()) {
+  SetApplicationIcon();
+}
 
 TGtkToolkit::~TGtkToolkit() = default;
 
@@ -68,9 +73,9 @@ std::unique_ptr<TBrowserView> TGtkToolkit::CreateBrowserView(TPanel& parent,
                                            FTitle, FWebContext.get());
 }
 
-std::unique_ptr<TToolkit> CreateGtkToolkit() {
+std::unique_ptr<TToolkit> CreateGtkToolkit(TGStrvPtr userEnvironment) {
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
-  return std::make_unique<TGtkToolkit>();
+  return std::make_unique<TGtkToolkit>(std::move(userEnvironment));
 }
 
 }  // namespace welcome

@@ -18,7 +18,8 @@ class TGtkForm;
 // web context that all of its views share.
 class TGtkToolkit final : public TToolkit {
  public:
-  TGtkToolkit();
+  // Whatever the launcher starts gets `userEnvironment`.
+  explicit TGtkToolkit(TGStrvPtr userEnvironment);
   ~TGtkToolkit() override;
   TGtkToolkit(const TGtkToolkit&) = delete;
   TGtkToolkit& operator=(const TGtkToolkit&) = delete;
@@ -42,6 +43,6 @@ class TGtkToolkit final : public TToolkit {
 };
 
 // Starts GTK; answers nothing when it cannot (no display).
-std::unique_ptr<TToolkit> CreateGtkToolkit();
+std::unique_ptr<TToolkit> CreateGtkToolkit(TGStrvPtr userEnvironment);
 
 }  // namespace welcome

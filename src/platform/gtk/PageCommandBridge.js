@@ -1,9 +1,11 @@
-// Runs at document start in every frame of the welcome page, before any script of the page.
+// Runs at document start in every frame that shows one of the disc's own documents, before any script
+// of the page; documents from anywhere else never get it.
 //
 // The engine runs `javascript:` URLs itself, without asking the launcher first. Pages ask for the
 // launcher's actions through exactly such URLs, so this script catches them where they start - link
 // and area activations and window.open - and hands the URL text, exactly as the page wrote it, to the
-// launcher's before-navigate handler through a synchronous prompt() carrying `marker`. The launcher
+// launcher's before-navigate handler through a synchronous prompt() carrying `marker`, which is new for
+// each run of the launcher, and the address of the document that asks. The launcher
 // answers "cancel" when it has handled the URL as a page command, "proceed" otherwise; a URL that
 // proceeds is left to the engine, which runs it as it always would, in its own frame and within the
 // user's gesture.
@@ -15,9 +17,10 @@
 
   const nativePrompt = window.prompt.bind(window);
   const nativeOpen = window.open;
+  const documentUrl = document.URL;
 
   // True when the launcher handled the URL, so that it must not run.
-  const launcherHandles = (urlText) => nativePrompt(marker, urlText) !== 'proceed';
+  const launcherHandles = (urlText) => nativePrompt(marker + '\n' + documentUrl, urlText) !== 'proceed';
 
   // Whether the engine reads a URL as a `javascript:` URL: its parser drops surrounding blanks and
   // control characters and every tab and line break, and the scheme is not case-sensitive.

@@ -6,7 +6,8 @@
 
 namespace welcome {
 
-void KeepEngineFromWritingFiles() {
+TGStrvPtr KeepEngineFromWritingFiles() {
+  TGStrvPtr user(g_get_environ());
   // Mesa keeps compiled shaders under ~/.cache/mesa_shader_cache.
   g_setenv("MESA_SHADER_CACHE_DISABLE", "true", TRUE);
   // GStreamer, started by the engine for the first sound or video, keeps the list of its plugins in
@@ -30,6 +31,7 @@ void KeepEngineFromWritingFiles() {
   if (runtimeFolder != nullptr && *runtimeFolder == '/' && g_getenv("PULSE_SERVER") == nullptr) {
     g_setenv("PULSE_SERVER", (std::string("unix:") + runtimeFolder + "/pulse/native").c_str(), TRUE);
   }
+  return user;
 }
 
 }  // namespace welcome

@@ -2,8 +2,6 @@
 
 namespace welcome {
 
-bool IsScriptUrl(const char* uri) { return g_ascii_strncasecmp(uri, "javascript:", 11) == 0; }
-
 gboolean IgnoreUnshowableResponse(WebKitPolicyDecision* decision) {
   if (webkit_response_policy_decision_is_mime_type_supported(WEBKIT_RESPONSE_POLICY_DECISION(decision)))
     return FALSE;

@@ -4,9 +4,6 @@
 
 namespace welcome {
 
-// Whether a URL is a `javascript:` URL; the scheme is not case-sensitive.
-bool IsScriptUrl(const char* uri);
-
 // The launcher writes no files, so a response that the view cannot show is dropped instead of being
 // downloaded. Answers whether the decision was taken.
 gboolean IgnoreUnshowableResponse(WebKitPolicyDecision* decision);

@@ -7,9 +7,13 @@
 namespace welcome {
 
 void TRecordingDesktop::ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file,
-                                  TShowMode show) {
-  Calls.push_back(
-      {.Kind = TDesktopCall::TKind::ShellOpen, .Owner = owner, .Verb = verb, .Target = file, .Show = show});
+                                  TShowMode show, TShellItem item) {
+  Calls.push_back({.Kind = TDesktopCall::TKind::ShellOpen,
+                   .Owner = owner,
+                   .Verb = verb,
+                   .Target = file,
+                   .Show = show,
+                   .Item = item});
 }
 
 void TRecordingDesktop::RunCommandLine(const std::string& commandLine, TShowMode show) {
@@ -28,6 +32,7 @@ void TRecordingDesktop::MessageBox(TWindowHandle owner, const std::string& text,
                    .Target = text,
                    .Caption = caption,
                    .Icon = icon});
+  if (DuringMessageBox) DuringMessageBox();
 }
 
 unsigned TRecordingDesktop::SetErrorMode(unsigned mode) {
@@ -75,11 +80,16 @@ std::uint16_t THeadlessForm::PressKey(std::uint16_t key, TShiftState shift) {
 void THeadlessBrowserView::Navigate2(const std::string& location) {
   if (RefuseNavigate) throw TNavigateRefused("The browser refused to open " + location);
   Navigations.push_back(location);
+  Document = location.starts_with('/') ? "file://" + location : location;
 }
 
 bool THeadlessBrowserView::BeforeNavigate(const std::string& url) {
+  return BeforeNavigate(url, {.FrameDocument = Document, .TopDocument = Document});
+}
+
+bool THeadlessBrowserView::BeforeNavigate(const std::string& url, const TNavigationSource& source) {
   bool cancel = false;
-  FEvents.wb1BeforeNavigate2(url, cancel);
+  FEvents.wb1BeforeNavigate2(url, source, cancel);
   return cancel;
 }
 

@@ -4,6 +4,7 @@
 // of them and let a test raise their events, and a desktop that records every request.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,12 +23,13 @@ struct TDesktopCall {
   std::string Caption{};  // MessageBox
   TMessageIcon Icon{};    // MessageBox
   TShowMode Show{};       // ShellOpen, RunCommandLine
+  TShellItem Item{};      // ShellOpen
 };
 
 class TRecordingDesktop final : public TDesktopServices {
  public:
-  void ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file,
-                 TShowMode show) override;
+  void ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file, TShowMode show,
+                 TShellItem item) override;
   void RunCommandLine(const std::string& commandLine, TShowMode show) override;
   bool IsConnected() override;
   void MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
@@ -35,7 +37,8 @@ class TRecordingDesktop final : public TDesktopServices {
   unsigned SetErrorMode(unsigned mode) override;
 
   bool Connected = true;
-  bool FailErrorMode = false;  // SetErrorMode throws, as a failing system call would surface
+  std::function<void()> DuringMessageBox;  // runs while a box is open, as the message loop runs on
+  bool FailErrorMode = false;              // SetErrorMode throws, as a failing system call would surface
   unsigned ErrorMode = 0;
   std::vector<unsigned> ErrorModeHistory;  // every mode set, in order
   std::vector<TDesktopCall> Calls;
@@ -93,8 +96,11 @@ class THeadlessBrowserView final : public TBrowserView {
 
   void Navigate2(const std::string& location) override;
   // A navigation about to happen: raises the before-navigate event and answers whether it was cancelled.
+  // Without a source it comes from the document the view shows, in its top frame.
   bool BeforeNavigate(const std::string& url);
+  bool BeforeNavigate(const std::string& url, const TNavigationSource& source);
 
+  std::string Document;  // the URL of the document the view shows
   bool RefuseNavigate = false;
   std::vector<std::string> Navigations;  // locations asked for through Navigate2
 

@@ -137,10 +137,80 @@ TBeforeNavigateArguments BeforeNavigateArgumentsOf(const DISPPARAMS& parameters)
   constexpr UINT kCount = 7;
   constexpr UINT kUrl = 5;
   constexpr UINT kCancel = 0;
+  constexpr UINT kFrame = 6;
+  if (parameters.cArgs != kCount || !parameters.rgvarg) return {};
+  const VARIANT& cancel = parameters.rgvarg[kCancel];
+  if (V_VT(&cancel) != (VT_BYREF | VT_BOOL) || !V_BOOLREF(&cancel)) return {};
+  const VARIANT& frame = parameters.rgvarg[kFrame];
+  IDispatch* frameObject = V_VT(&frame) == VT_DISPATCH ? V_DISPATCH(&frame)
+                           : V_VT(&frame) == (VT_BYREF | VT_DISPATCH) && V_DISPATCHREF(&frame)
+                               ? *V_DISPATCHREF(&frame)
+                               : nullptr;
+  return {frameObject, &parameters.rgvarg[kUrl], V_BOOLREF(&cancel)};
+}
+
+TNewWindowArguments NewWindowArgumentsOf(const DISPPARAMS& parameters) {
+  // Arguments come last first: ppDisp, Cancel, dwFlags, bstrUrlContext, bstrUrl.
+  constexpr UINT kCount = 5;
+  constexpr UINT kUrl = 0;
+  constexpr UINT kCancel = 3;
   if (parameters.cArgs != kCount || !parameters.rgvarg) return {};
   const VARIANT& cancel = parameters.rgvarg[kCancel];
   if (V_VT(&cancel) != (VT_BYREF | VT_BOOL) || !V_BOOLREF(&cancel)) return {};
   return {&parameters.rgvarg[kUrl], V_BOOLREF(&cancel)};
+}
+
+namespace {
+
+// A property value, cleared when it goes.
+class TPropertyValue {
+ public:
+  TPropertyValue(IDispatch* object, DISPID property) {
+    VariantInit(&FValue);
+    DISPPARAMS none{};
+    if (object)
+      object->Invoke(property, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &FValue, nullptr,
+                     nullptr);
+  }
+  ~TPropertyValue() { VariantClear(&FValue); }
+  TPropertyValue(const TPropertyValue&) = delete;
+  TPropertyValue& operator=(const TPropertyValue&) = delete;
+
+  std::wstring Text() const { return VariantText(&FValue); }
+  IDispatch* Object() const { return V_VT(&FValue) == VT_DISPATCH ? V_DISPATCH(&FValue) : nullptr; }
+
+ private:
+  VARIANT FValue;
+};
+
+// The WebBrowser automation interface's properties, asked for by their dispatch ids so that any browser
+// object answers, whichever interfaces it offers besides.
+constexpr DISPID kParent = 201;
+constexpr DISPID kLocationUrl = 211;
+
+}  // namespace
+
+std::wstring LocationUrlOf(IDispatch* browser) { return TPropertyValue(browser, kLocationUrl).Text(); }
+
+std::wstring ContainerUrlOf(IDispatch* frame) {
+  const TPropertyValue parent(frame, kParent);
+  IDispatch* document = parent.Object();
+  if (!document) return {};
+  // The document's own URL property, found by its name as script finds it.
+  wchar_t name[] = L"URL";
+  LPOLESTR names[] = {name};
+  DISPID url = DISPID_UNKNOWN;
+  if (FAILED(document->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &url))) return {};
+  return TPropertyValue(document, url).Text();
+}
+
+bool SameObject(IUnknown* one, IUnknown* other) {
+  if (!one || !other) return false;
+  TComPtr<IUnknown> first;
+  TComPtr<IUnknown> second;
+  one->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(first.Put()));
+  other->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(second.Put()));
+  return first && first.Get() == second.Get();
 }
 
 std::wstring VariantText(const VARIANT* value) {
@@ -154,12 +224,25 @@ std::wstring VariantText(const VARIANT* value) {
 
 HRESULT TBrowserEventSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
                                   EXCEPINFO*, UINT*) {
+  if (member == DISPID_NEWWINDOW3 && parameters) {
+    const TNewWindowArguments arguments = NewWindowArgumentsOf(*parameters);
+    if (!arguments.Cancel) return S_OK;
+    // No window of the control's own ever opens, whatever happens below.
+    *arguments.Cancel = VARIANT_TRUE;
+    try {
+      if (FOwner) FOwner->NewWindow3(VariantText(arguments.Url));
+    } catch (...) {
+      return E_OUTOFMEMORY;
+    }
+    return S_OK;
+  }
   if (member != DISPID_BEFORENAVIGATE2 || !parameters || !FOwner) return S_OK;
   const TBeforeNavigateArguments arguments = BeforeNavigateArgumentsOf(*parameters);
   if (!arguments.Cancel) return S_OK;
   // Copying the URL may fail for want of memory; nothing may unwind into the control.
   try {
-    if (FOwner->BeforeNavigate2(VariantText(arguments.Url))) *arguments.Cancel = VARIANT_TRUE;
+    if (FOwner->BeforeNavigate2(arguments.Frame, VariantText(arguments.Url)))
+      *arguments.Cancel = VARIANT_TRUE;
   } catch (...) {
     return E_OUTOFMEMORY;
   }

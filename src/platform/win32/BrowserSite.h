@@ -27,8 +27,11 @@ class TBrowserSiteOwner {
   virtual DWORD HostFlags() = 0;
   virtual DWORD DownloadControl() = 0;
   virtual void SetActiveObject(IOleInPlaceActiveObject* active) = 0;
-  // Answers whether the navigation is to be cancelled.
-  virtual bool BeforeNavigate2(const std::wstring& url) = 0;
+  // Answers whether the navigation is to be cancelled. `frame` is the browser object of the frame that
+  // navigates (the control itself for the top frame), or null when the control gave none.
+  virtual bool BeforeNavigate2(IDispatch* frame, const std::wstring& url) = 0;
+  // A page asks for a new window for the URL; the control never opens one itself.
+  virtual void NewWindow3(const std::wstring& url) = 0;
 };
 
 class TBrowserSite final : public TComObject<IOleClientSite, IOleInPlaceSite, IDocHostUIHandler, IDispatch> {
@@ -126,7 +129,7 @@ class TBrowserFrame final : public TComObject<IOleInPlaceFrame> {
   TBrowserSiteOwner* FOwner;
 };
 
-// Receives DWebBrowserEvents2; only BeforeNavigate2 matters to the dialog.
+// Receives DWebBrowserEvents2: BeforeNavigate2 for the dialog, NewWindow3 for the windows pages ask for.
 class TBrowserEventSink final : public TComObject<IDispatch> {
  public:
   explicit TBrowserEventSink(TBrowserSiteOwner& owner) : FOwner(&owner) {}
@@ -146,13 +149,30 @@ class TBrowserEventSink final : public TComObject<IDispatch> {
   TBrowserSiteOwner* FOwner;
 };
 
-// The URL and the cancel flag of a BeforeNavigate2 call, or nulls when the arguments are not the
-// documented ones.
+// The frame, the URL and the cancel flag of a BeforeNavigate2 call, or nulls when the arguments are not
+// the documented ones.
 struct TBeforeNavigateArguments {
+  IDispatch* Frame = nullptr;
   const VARIANT* Url = nullptr;
   VARIANT_BOOL* Cancel = nullptr;
 };
 TBeforeNavigateArguments BeforeNavigateArgumentsOf(const DISPPARAMS& parameters);
+
+// The URL and the cancel flag of a NewWindow3 call, or nulls.
+struct TNewWindowArguments {
+  const VARIANT* Url = nullptr;
+  VARIANT_BOOL* Cancel = nullptr;
+};
+TNewWindowArguments NewWindowArgumentsOf(const DISPPARAMS& parameters);
 std::wstring VariantText(const VARIANT* value);
+
+// The address of the document that a browser object (the control, or one of its frames) shows: its
+// LocationURL, empty when it has none or cannot say.
+std::wstring LocationUrlOf(IDispatch* browser);
+// The address of the document that holds a frame's browser object: the URL of its Parent, which for a
+// frame is the containing document. Empty when it cannot say.
+std::wstring ContainerUrlOf(IDispatch* frame);
+// Whether two interface pointers belong to the same object.
+bool SameObject(IUnknown* one, IUnknown* other);
 
 }  // namespace welcome::win32

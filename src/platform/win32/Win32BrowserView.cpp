@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "dialog/NavigationSource.h"
+#include "dialog/dvdunit1.h"
 #include "platform/HandlerGuard.h"
 #include "platform/win32/FloatingPoint.h"
 #include "platform/win32/Win32Text.h"
@@ -109,11 +111,31 @@ void TWin32BrowserView::SetActiveObject(IOleInPlaceActiveObject* active) {
   FActive = TComPtr<IOleInPlaceActiveObject>::Share(active);
 }
 
-bool TWin32BrowserView::BeforeNavigate2(const std::wstring& url) {
+bool TWin32BrowserView::BeforeNavigate2(IDispatch* frame, const std::wstring& url) {
   bool cancel = false;
-  RunHandler(FApplication.Desktop(), FPanel.Form().Window(), FApplication.Title(),
-             [&] { FEvents.wb1BeforeNavigate2(WideToAnsi(url), cancel); });
+  RunHandler(FApplication.Desktop(), FPanel.Form().Window(), FApplication.Title(), [&] {
+    // The frame's document is the one the frame shows now, before this navigation replaces it; without
+    // a frame object the source stays unknown, and unknown sources command nothing.
+    TNavigationSource source;
+    if (frame) {
+      source.FrameDocument = WideToAnsi(LocationUrlOf(frame));
+      source.TopDocument = WideToAnsi(LocationUrlOf(FBrowser.Get()));
+      // A frame without a document of its own yet is its holder's: a frame that a web page makes inside
+      // the disc's page has no say.
+      if (HasNoDocumentOfItsOwn(source.FrameDocument) && !SameObject(frame, FBrowser.Get()))
+        source.ContainerDocument = WideToAnsi(ContainerUrlOf(frame));
+    }
+    FEvents.wb1BeforeNavigate2(WideToAnsi(url), source, cancel);
+  });
   return cancel;
+}
+
+void TWin32BrowserView::NewWindow3(const std::wstring& url) {
+  // A web page asked for in a window of its own opens in the user's browser; nothing else opens.
+  RunHandler(FApplication.Desktop(), FPanel.Form().Window(), FApplication.Title(), [&] {
+    if (const std::string address = NewWindowWebAddress(WideToAnsi(url)); !address.empty())
+      FApplication.Desktop().ShellOpen(nullptr, "open", address, TShowMode::ShowNormal, TShellItem::Link);
+  });
 }
 
 bool TWin32BrowserView::PreTranslate(MSG& message) {

@@ -13,7 +13,8 @@ class TWin32Toolkit;
 
 // The system WebBrowser control, in place inside a panel. When the control cannot be created the
 // view stays empty and refuses every navigation, so the dialog still appears and says why.
-class TWin32BrowserView final : public TBrowserView, private TBrowserSiteOwner, private TMessageFilter {
+// The view is the owner of its control's site and event sink, and answers them as such.
+class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, private TMessageFilter {
  public:
   TWin32BrowserView(TWin32Toolkit& application, TWin32Panel& panel,
                     const TBrowserViewDescription& description, TBrowserEvents& events);
@@ -36,7 +37,8 @@ class TWin32BrowserView final : public TBrowserView, private TBrowserSiteOwner, 
   DWORD HostFlags() override { return FHostFlags; }
   DWORD DownloadControl() override { return FDownloadControl; }
   void SetActiveObject(IOleInPlaceActiveObject* active) override;
-  bool BeforeNavigate2(const std::wstring& url) override;
+  bool BeforeNavigate2(IDispatch* frame, const std::wstring& url) override;
+  void NewWindow3(const std::wstring& url) override;
   bool PreTranslate(MSG& message) override;
 
   TWin32Toolkit& FApplication;

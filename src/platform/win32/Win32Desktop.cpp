@@ -7,12 +7,12 @@
 
 // After windows.h, which they build on.
 #include <shellapi.h>
-#include <wininet.h>
 
 namespace welcome::win32 {
 
+// The Windows shell opens programs, documents and links alike, each with its registered handler.
 void TWin32Desktop::ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file,
-                              TShowMode show) {
+                              TShowMode show, TShellItem /*item*/) {
   ShellExecuteA(static_cast<HWND>(owner), verb.c_str(), file.c_str(), nullptr, nullptr,
                 static_cast<int>(show));
 }
@@ -44,8 +44,11 @@ void TWin32Desktop::RunCommandLine(const std::string& commandLine, TShowMode sho
 }
 
 bool TWin32Desktop::IsConnected() {
+  using TGetConnectedState = BOOL(WINAPI*)(LPDWORD, DWORD);
+  if (!FWininet) FWininet.emplace("wininet.dll");
+  const auto getConnectedState = FWininet->Function<TGetConnectedState>("InternetGetConnectedState");
   DWORD kinds = 0;
-  return InternetGetConnectedState(&kinds, 0) != FALSE;
+  return getConnectedState && getConnectedState(&kinds, 0) != FALSE;
 }
 
 void TWin32Desktop::MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Toolkit.h"
 
 #include "platform/win32/FloatingPoint.h"
+#include "platform/win32/HostFeatures.h"
 #include "platform/win32/Win32BrowserView.h"
 #include "platform/win32/Win32Form.h"
 #include "platform/win32/WindowObject.h"
@@ -17,6 +18,7 @@ constexpr DWORD kApplicationStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINI
 std::unique_ptr<TWin32Toolkit> TWin32Toolkit::Create() {
   std::unique_ptr<TWin32Toolkit> toolkit(new TWin32Toolkit());
   if (!toolkit->FOle.Started()) return nullptr;
+  EnableHostSafeguards(toolkit->FUrlmon);
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   HICON icon = LoadIconA(instance, "MAINICON");
   if (!icon) icon = LoadIcon(nullptr, IDI_APPLICATION);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Forms.h"
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Handles.h"
@@ -49,6 +50,9 @@ class TWin32Toolkit final : public TToolkit {
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   TOleApartment FOle;
+  // Loaded from the system folder, not imported: urlmon is no DLL that Windows always loads from there.
+  // It keeps the control's safeguards for as long as it is loaded.
+  TSystemLibrary FUrlmon{"urlmon.dll"};
   TWin32Desktop FDesktop;
   TWin32CodePages FCodePages;
   std::string FTitle;

@@ -430,17 +430,19 @@ def register_link_handler(session, marker):
 @scenario
 def licence_opens_in_the_default_viewer(launcher):
     cases = [
-        # file mode of the licence: a disc may be mounted with every file marked executable
-        0o644,
-        0o755,
+        # file mode of the licence, and how it starts: a disc may be mounted with every file marked
+        # executable, and a licence may start like a script; it is a document all the same
+        (0o644, ""),
+        (0o755, ""),
+        (0o755, "#!/bin/sh\n"),
     ]
-    for mode in cases:
+    for mode, start in cases:
         with Session(launcher, {INDEX: page(grid_link(0, "licence", "javascript:ts_doit('VIEW_EULA')"))}) as session:
             viewer = session.marker("viewer")
             ran = session.marker("ran-as-a-program")
             licence = session.disc / "eula.rtf"
             # Should anything run the licence as a shell script, the script leaves a marker behind.
-            licence.write_text(f"touch '{ran}'\n{{\\rtf1 Licence}}\n")
+            licence.write_text(f"{start}touch '{ran}'\n{{\\rtf1 Licence}}\n")
             licence.chmod(mode)
             register_default_handler(session, viewer, ["application/rtf", "text/rtf"], "%f")
             process = session.start()
@@ -532,9 +534,12 @@ def every_kind_of_activation_reaches_the_launcher(launcher):
 
 @scenario
 def script_links_that_are_no_commands_proceed(launcher):
-    painted = (0, 128, 0)
-    two = page(grid_link(0, "open", "javascript:window.open('popup.html')"), title="Second page",
-               ready=(128, 0, 0))
+    painted, refused = (0, 128, 0), (0, 0, 128)
+    # The launcher opens no window but its dialog: a page of the disc asked for in a window of its own
+    # gets none, and the page learns so.
+    two = page(grid_link(0, "open", "javascript:void(document.body.style.background = "
+                                    f"window.open('popup.html') ? 'rgb(200,0,0)' : 'rgb{refused}')"),
+               title="Second page", ready=(128, 0, 0))
     popup = page(title="Popup page", ready=(0, 0, 128))
     body = page(
         grid_link(0, "capital", "JavaScript:ts_doit('INSTALL_APP');document.body.style.background="
@@ -553,7 +558,8 @@ def script_links_that_are_no_commands_proceed(launcher):
         click(window, *link_centre(1))
         wait_colour(window, (128, 0, 0))
         click(window, *link_centre(0))
-        wait_window("^Popup page$")
+        wait_colour(window, refused)
+        check(not windows("^Popup page$"), "a window of the launcher's own opened")
         check(windows("^Install Program$") == [window], "a page changed the caption")
 
 

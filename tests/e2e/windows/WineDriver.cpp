@@ -11,7 +11,8 @@
 //     Builds the real dialog on the real Win32 platform in its own folder (a test disc), feeds the
 //     group's URLs to the browser control through Navigate2 and checks, for each, the decision taken in
 //     BeforeNavigate2, that the control honoured it, and what the action left behind: marker files
-//     written by stub programs, message boxes (closed here with Escape), shell requests.
+//     written by stub programs, message boxes (closed here with Escape), shell requests. Navigations of
+//     a frame go straight to the view's event sink, with a frame object that reports its document.
 //
 // Prints one line per check ("ok ..." or "FAIL ...") and exits 0 only when every check passed.
 
@@ -226,14 +227,15 @@ int CloseDialog(const std::string& caption) {
 struct TDecision {
   std::string Url;
   bool Cancelled = false;
+  TNavigationSource Source{};
 };
 
 // Stands between the browser view and the dialog, recording every decision the dialog takes.
 class TRecordingEvents final : public TBrowserEvents {
  public:
-  void wb1BeforeNavigate2(const std::string& url, bool& cancel) override {
-    Target->wb1BeforeNavigate2(url, cancel);
-    Decisions.push_back({url, cancel});
+  void wb1BeforeNavigate2(const std::string& url, const TNavigationSource& source, bool& cancel) override {
+    Target->wb1BeforeNavigate2(url, source, cancel);
+    Decisions.push_back({url, cancel, source});
   }
   TBrowserEvents* Target = nullptr;
   std::vector<TDecision> Decisions;
@@ -243,11 +245,11 @@ class TRecordingEvents final : public TBrowserEvents {
 class TDriverDesktop final : public TDesktopServices {
  public:
   explicit TDriverDesktop(TDesktopServices& real) : FReal(real) {}
-  void ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file,
-                 TShowMode show) override {
+  void ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file, TShowMode show,
+                 TShellItem item) override {
     Requests.push_back("ShellOpen " + std::string(owner ? "owner " : "") + verb + " " + file + " " +
                        std::to_string(static_cast<int>(show)));
-    FReal.ShellOpen(owner, verb, file, show);
+    FReal.ShellOpen(owner, verb, file, show, item);
   }
   void RunCommandLine(const std::string& commandLine, TShowMode show) override {
     Requests.push_back("RunCommandLine " + commandLine + " " + std::to_string(static_cast<int>(show)));
@@ -337,6 +339,51 @@ class TEngineObserver final : public TComObject<IDispatch> {
   ~TEngineObserver() override = default;
 };
 
+// A frame of a page as BeforeNavigate2 hands it over: a browser object that answers its LocationURL
+// and its Parent, the document that holds it, which answers its URL.
+class TFakeFrame final : public TComObject<IDispatch> {
+ public:
+  TFakeFrame(std::wstring location, std::wstring holder)
+      : FLocation(std::move(location)), FHolder(std::move(holder)) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override {
+    if (!result) return E_POINTER;
+    if (id == IID_IUnknown || id == IID_IDispatch) return Found(static_cast<IDispatch*>(this), result);
+    return NotFound(result);
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    if (count != 1 || !names || !ids || std::wstring_view(names[0]) != L"URL") return DISP_E_UNKNOWNNAME;
+    *ids = kUrl;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result,
+                                   EXCEPINFO*, UINT*) override {
+    constexpr DISPID kParent = 201;
+    constexpr DISPID kLocationUrl = 211;
+    if (!(flags & DISPATCH_PROPERTYGET) || !result) return DISP_E_MEMBERNOTFOUND;
+    VariantInit(result);
+    if (member == kParent && !FHolder.empty()) {
+      V_VT(result) = VT_DISPATCH;
+      V_DISPATCH(result) = new TFakeFrame(FHolder, L"");  // a document, as far as its URL goes
+      return S_OK;
+    }
+    if (member != kLocationUrl && member != kUrl) return DISP_E_MEMBERNOTFOUND;
+    V_VT(result) = VT_BSTR;
+    V_BSTR(result) = SysAllocStringLen(FLocation.data(), static_cast<UINT>(FLocation.size()));
+    return S_OK;
+  }
+
+ private:
+  static constexpr DISPID kUrl = 1;
+  ~TFakeFrame() override = default;
+  std::wstring FLocation;
+  std::wstring FHolder;
+};
+
 // Closes every message box of this process with Escape, as a user would, and notes what it showed.
 struct TBoxSeen {
   std::string Caption;
@@ -406,18 +453,31 @@ class TBoxWatcher {
 struct TCase {
   std::string Url;
   bool Cancelled = false;
-  std::string Request{};     // the desktop request it must make, "<disc>" standing for the disc folder
-  std::string Marker{};      // a marker file that a stub must write, relative to the disc
-  std::string MarkerLine{};  // text that marker must contain
-  std::string NoMarker{};    // a marker file that must not be written
-  std::string Box{};         // caption of the message box that must appear
-  std::string BoxText{};     // its text, lines joined with "|"
-  std::string BoxLook{};     // its icon and buttons
+  // When set, the navigation does not go to the control: the driver raises BeforeNavigate2 on the
+  // view's event sink itself, as the control does for a frame, with a frame object whose LocationURL
+  // is this ("<disc>" standing for the disc folder's file URL). The control's own LocationURL stays
+  // that of the disc's page, as the top frame's.
+  std::string FrameDocument{};
+  std::string HolderDocument{};  // the URL of the document that holds that frame
+  std::string Request{};         // the desktop request it must make, "<disc>" standing for the disc folder
+  std::string Marker{};          // a marker file that a stub must write, relative to the disc
+  std::string MarkerLine{};      // text that marker must contain
+  std::string NoMarker{};        // a marker file that must not be written
+  std::string Box{};             // caption of the message box that must appear
+  std::string BoxText{};         // its text, lines joined with "|"
+  std::string BoxLook{};         // its icon and buttons
 };
 
 std::string Expand(std::string text, const std::string& disc) {
   for (std::size_t at; (at = text.find("<disc>")) != std::string::npos;) text.replace(at, 6, disc);
   return text;
+}
+
+// The disc folder's file URL, as the control reports a document's LocationURL.
+std::string DiscUrl(const std::string& disc) {
+  std::string url = "file:///" + disc;
+  std::replace(url.begin(), url.end(), '\\', '/');
+  return url;
 }
 
 std::vector<TCase> CasesOf(const std::string& group) {
@@ -454,7 +514,42 @@ std::vector<TCase> CasesOf(const std::string& group) {
          .BoxLook = "exclamation, 1 button"},
         {.Url = "javascript:ts_weblink('http://example.com/news'", .Cancelled = false},
         {.Url = "javascript:void(0)", .Cancelled = false},
+        // Command text in any other address is an ordinary navigation: anyone can make such an address.
+        {.Url = "http://127.0.0.1:9/javascript:ts_doit('VIEW_EULA')", .Cancelled = false},
+        {.Url = "<disc>Help\\Welcome\\index.html#javascript:tsShowYouTube('x')", .Cancelled = false},
     };
+  // Frames of the disc's page: web documents command nothing, the disc's own documents do.
+  if (group == "web_source") {
+    std::vector<TCase> cases;
+    for (const char* web : {"http://127.0.0.1:8080/ad.html", "https://example.com/", "data:text/html,x",
+                            "file:///C:/Users/Public/Downloads/page.html", "<disc>..\\elsewhere.html"})
+      for (const char* command :
+           {"javascript:ts_doit('INSTALL_APP')", "javascript:ts_doit('VIEW_EULA')",
+            "javascript:tsShowYouTube('lesson one')", "javascript:ts_weblink('http://example.com/news')"})
+        cases.push_back(
+            {.Url = command, .Cancelled = true, .FrameDocument = web, .NoMarker = "Coursetta.exe.ran"});
+    cases.push_back({.Url = "javascript:tsShowYouTube('lesson one')",
+                     .Cancelled = true,
+                     .FrameDocument = "<disc>Help/Welcome/menu.html",
+                     .Request = "RunCommandLine \"<disc>Coursetta.exe\" lesson one 5",
+                     .Marker = "Coursetta.exe.ran",
+                     .MarkerLine = "\"<disc>Coursetta.exe\" lesson one"});
+    // A new frame that a web frame makes and sends a command: its holder decides, not the top.
+    for (const char* holder : {"http://127.0.0.1:8080/ad.html", ""})
+      cases.push_back({.Url = "javascript:ts_doit('INSTALL_APP')",
+                       .Cancelled = true,
+                       .FrameDocument = "about:blank",
+                       .HolderDocument = holder,
+                       .NoMarker = "Install\\Install.exe.ran"});
+    cases.push_back({.Url = "javascript:ts_doit('INSTALL_APP')",
+                     .Cancelled = true,
+                     .FrameDocument = "about:blank",
+                     .HolderDocument = "<disc>Help/Welcome/index.html",
+                     .Request = "ShellOpen open <disc>Install\\Install.exe 5",
+                     .Marker = "Install\\Install.exe.ran",
+                     .MarkerLine = "Install.exe"});
+    return cases;
+  }
   if (group == "no_player")
     return {{.Url = "javascript:tsShowYouTube('lesson one')",
              .Cancelled = true,
@@ -521,34 +616,88 @@ class TNavigateRun {
                   "the start page passes BeforeNavigate2 and proceeds");
   }
 
+  // Raises BeforeNavigate2 on the view's own event sink, as the control does for a navigation of one
+  // of its frames, with the arguments the control gives.
+  void RaiseFromFrame(const std::string& url, const std::string& frameDocument, const std::string& holder) {
+    const auto frame =
+        TComPtr<TFakeFrame>::Attach(new TFakeFrame(AnsiToWide(frameDocument), AnsiToWide(holder)));
+    const auto sink = TComPtr<TBrowserEventSink>::Attach(new TBrowserEventSink(*FToolkit.View));
+    const TBstr text(AnsiToWide(url));
+    VARIANT urlValue;
+    VariantInit(&urlValue);
+    V_VT(&urlValue) = VT_BSTR;
+    V_BSTR(&urlValue) = text.Get();
+    VARIANT empty;
+    VariantInit(&empty);
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    VARIANT arguments[7];
+    for (VARIANT& argument : arguments) {
+      VariantInit(&argument);
+      V_VT(&argument) = VT_BYREF | VT_VARIANT;
+      V_VARIANTREF(&argument) = &empty;
+    }
+    V_VT(&arguments[6]) = VT_DISPATCH;
+    V_DISPATCH(&arguments[6]) = frame.Get();
+    V_VARIANTREF(&arguments[5]) = &urlValue;
+    V_VT(&arguments[0]) = VT_BYREF | VT_BOOL;
+    V_BOOLREF(&arguments[0]) = &cancel;
+    DISPPARAMS parameters{arguments, nullptr, 7, 0};
+    sink->Invoke(DISPID_BEFORENAVIGATE2, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr,
+                 nullptr, nullptr);
+    sink->Detach();
+  }
+
+  // Wine, having no HTML engine, takes a script URL that goes ahead for a document of its own; a real
+  // engine runs it inside the page. The disc's page goes back in before the next case.
+  void BackToTheDiscPage() {
+    const std::string page = DiscPath(FDisc, "Help\\Welcome\\index.html#back" + std::to_string(++FSentinels));
+    const std::size_t from = FObserver->Reports.size();
+    try {
+      FToolkit.View->Navigate2(page);
+    } catch (const std::exception&) {
+    }
+    FChecks.Check(PumpUntil([&] { return EngineWentOn(page, from); }), "back to the disc's page");
+  }
+
   void Run(const TCase& test) {
     const std::string url = Expand(test.Url, FDisc);
     const std::size_t decisionsBefore = FToolkit.Events.Decisions.size();
     const std::size_t reportsBefore = FObserver->Reports.size();
     FToolkit.Desktop_.Requests.clear();
     FBoxes.Take();
-    try {
-      FToolkit.View->Navigate2(url);
-    } catch (const std::exception& error) {
-      FChecks.Check(false, url + ": Navigate2 refused: " + error.what());
-      return;
+    const bool fromFrame = !test.FrameDocument.empty();
+    const std::string where = !fromFrame
+                                  ? url
+                                  : url + " from a frame showing " + test.FrameDocument +
+                                        (test.HolderDocument.empty() ? "" : " in " + test.HolderDocument);
+    if (fromFrame) {
+      RaiseFromFrame(url, Expand(test.FrameDocument, DiscUrl(FDisc)),
+                     Expand(test.HolderDocument, DiscUrl(FDisc)));
+    } else {
+      try {
+        FToolkit.View->Navigate2(url);
+      } catch (const std::exception& error) {
+        FChecks.Check(false, url + ": Navigate2 refused: " + error.what());
+        return;
+      }
     }
     const bool raised = PumpUntil([&] { return DecisionFor(url, decisionsBefore) != nullptr; });
-    FChecks.Check(raised, url + ": BeforeNavigate2 raised");
+    FChecks.Check(raised, where + ": BeforeNavigate2 raised");
     if (!raised) return;
     const bool cancelled = DecisionFor(url, decisionsBefore)->Cancelled;
-    FChecks.Check(cancelled == test.Cancelled, url + ": " + (test.Cancelled ? "cancelled" : "proceeds"));
+    FChecks.Check(cancelled == test.Cancelled, where + ": " + (test.Cancelled ? "cancelled" : "proceeds"));
 
-    if (!test.Cancelled) {
+    if (!test.Cancelled && !fromFrame) {
       FChecks.Check(PumpUntil([&] { return EngineWentOn(url, reportsBefore); }),
                     url + ": the control went on with it");
+      BackToTheDiscPage();
     }
 
     const auto& requests = FToolkit.Desktop_.Requests;
     const std::string expectedRequest = Expand(test.Request, FDisc);
     if (expectedRequest.empty()) {
       FChecks.Check(requests.empty(),
-                    url + ": no desktop request" +
+                    where + ": no desktop request" +
                         (requests.empty() ? "" : " (made " + Printable(requests.front()) + ")"));
     } else {
       FChecks.Check(std::find(requests.begin(), requests.end(), expectedRequest) != requests.end(),
@@ -567,7 +716,8 @@ class TNavigateRun {
     }
 
     if (!test.NoMarker.empty())
-      FChecks.Check(!FileExists(DiscPath(FDisc, test.NoMarker)), url + ": " + test.NoMarker + " not written");
+      FChecks.Check(!FileExists(DiscPath(FDisc, test.NoMarker)),
+                    where + ": " + test.NoMarker + " not written");
 
     const auto boxes = FBoxes.Take();
     if (test.Box.empty()) {
@@ -585,7 +735,7 @@ class TNavigateRun {
 
     // A cancelled navigation must leave no trace in the control: the next one that goes ahead is
     // reported, and this one never was.
-    if (test.Cancelled && !FToolkit.Real.Terminated()) {
+    if (test.Cancelled && !fromFrame && !FToolkit.Real.Terminated()) {
       const std::string sentinel =
           DiscPath(FDisc, "Help\\Welcome\\index.html#after" + std::to_string(++FSentinels));
       const std::size_t sentinelFrom = FObserver->Reports.size();
@@ -658,7 +808,8 @@ int Navigate(const std::string& group, bool verbose) {
     }
     checks.Check(FloatingPointExceptionsMasked(),
                  "floating-point exceptions are masked after the dialog's creation and its navigations");
-    if (group.starts_with("install")) {
+    // The groups that end with an installer's start end with the dialog closed.
+    if (group.starts_with("install") || group == "web_source") {
       checks.Check(run.PumpUntil([&] { return real->Terminated(); }),
                    "the dialog closed after starting the installer");
     } else {

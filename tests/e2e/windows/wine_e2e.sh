@@ -210,6 +210,10 @@ navigate)
     cp "$stub" "$disc/System/Coursetta.exe"
     ;;
   no_player) ;;
+  web_source)
+    cp "$stub" "$disc/Coursetta.exe"
+    cp "$stub" "$disc/Install/Install.exe"
+    ;;
   install_app | install_extra)
     printf 'App=Setup.exe\r\n' >"$disc/System/info.ini"
     cp "$stub" "$disc/Install/Setup.exe"

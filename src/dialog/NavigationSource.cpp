@@ -1,0 +1,165 @@
+#include "dialog/NavigationSource.h"
+
+#include <optional>
+#include <vector>
+
+namespace welcome {
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && SameIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// "C:" or, in old file URLs, "C|".
+bool StartsWithDrive(std::string_view path) {
+  return path.size() >= 2 && IsDriveLetter(path[0]) && (path[1] == ':' || path[1] == '|');
+}
+
+bool IsWindowsFolder(std::string_view folder) {
+  return StartsWithDrive(folder) || folder.starts_with("\\\\") || folder.starts_with("//");
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// An escape that is not two hex digits stays as written, as browsers leave it. Nothing when the text
+// decodes to a NUL, which no file name holds.
+std::optional<std::string> PercentDecoded(std::string_view text) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      c = static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    }
+    if (c == '\0') return std::nullopt;
+    decoded += c;
+  }
+  return decoded;
+}
+
+// A path with "/" separators and its "." and ".." segments resolved; repeated separators count as one,
+// except the two that begin a UNC path. Nothing when ".." would climb above the path's root: such a
+// path names nothing on the disc.
+std::optional<std::string> Resolved(std::string_view path) {
+  const bool unc = path.starts_with("//");
+  const bool absolute = path.starts_with('/');
+  std::vector<std::string_view> segments;
+  size_t rootSegments = unc ? 2 : (StartsWithDrive(path) ? 1 : 0);  // server and share, or the drive
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view segment = path.substr(start, end - start);
+    start = end + 1;
+    if (segment.empty() || segment == ".") continue;
+    if (segment == "..") {
+      if (segments.size() <= rootSegments) return std::nullopt;
+      segments.pop_back();
+      continue;
+    }
+    segments.push_back(segment);
+  }
+  std::string resolved = unc ? "//" : (absolute ? "/" : "");
+  for (size_t i = 0; i < segments.size(); ++i) {
+    if (i > 0) resolved += '/';
+    resolved += segments[i];
+  }
+  if (path.ends_with('/') && !segments.empty()) resolved += '/';
+  return resolved;
+}
+
+std::string WithForwardSlashes(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c == '\\') c = '/';
+  return result;
+}
+
+// The program folder in the form that document paths are compared with: forward slashes, resolved,
+// ending with a separator, in lower case where file names ignore case.
+std::optional<std::string> FolderKey(std::string_view folder, bool windows) {
+  std::string path = WithForwardSlashes(folder);
+  // Windows' long-path forms name the same places.
+  if (path.starts_with("//?/UNC/"))
+    path = "//" + path.substr(8);
+  else if (path.starts_with("//?/"))
+    path = path.substr(4);
+  auto resolved = Resolved(path);
+  if (!resolved || resolved->empty()) return std::nullopt;
+  if (!resolved->ends_with('/')) *resolved += '/';
+  if (windows)
+    for (char& c : *resolved) c = LowerAscii(c);
+  return resolved;
+}
+
+// The local path that a `file:` URL names, or nothing when it is no file URL.
+std::optional<std::string> FileUrlPath(std::string_view url, bool windows) {
+  if (!StartsWithIgnoringCase(url, "file:")) return std::nullopt;
+  std::string_view rest = url.substr(5);
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  auto decoded = PercentDecoded(rest);
+  if (!decoded) return std::nullopt;
+  std::string path = WithForwardSlashes(*decoded);
+  if (path.starts_with("//")) {
+    const size_t hostEnd = path.find('/', 2);
+    const std::string host = path.substr(2, hostEnd == std::string::npos ? std::string::npos : hostEnd - 2);
+    const std::string afterHost = hostEnd == std::string::npos ? std::string() : path.substr(hostEnd);
+    if (host.empty() || SameIgnoringCase(host, "localhost"))
+      path = afterHost;
+    else if (StartsWithDrive(host) && host.size() == 2)
+      path = host + afterHost;
+    else
+      path = "//" + host + afterHost;  // a UNC share
+  }
+  if (path.size() >= 3 && path[0] == '/' && StartsWithDrive(path.substr(1))) path = path.substr(1);
+  if (StartsWithDrive(path)) path[1] = ':';
+  auto resolved = Resolved(path);
+  if (!resolved) return std::nullopt;
+  if (windows)
+    for (char& c : *resolved) c = LowerAscii(c);
+  return resolved;
+}
+
+}  // namespace
+
+bool IsDiscDocument(std::string_view documentUrl, std::string_view programFolder) {
+  const bool windows = IsWindowsFolder(programFolder);
+  const auto folder = FolderKey(programFolder, windows);
+  const auto document = FileUrlPath(documentUrl, windows);
+  return folder && document && document->starts_with(*folder);
+}
+
+bool HasNoDocumentOfItsOwn(std::string_view documentUrl) {
+  if (documentUrl.empty()) return true;
+  for (const std::string_view blank : {std::string_view("about:blank"), std::string_view("about:srcdoc")}) {
+    if (!StartsWithIgnoringCase(documentUrl, blank)) continue;
+    const std::string_view rest = documentUrl.substr(blank.size());
+    if (rest.empty() || rest.front() == '?' || rest.front() == '#') return true;
+  }
+  return false;
+}
+
+bool IsDiscSource(const TNavigationSource& source, std::string_view programFolder) {
+  if (!IsDiscDocument(source.TopDocument, programFolder)) return false;
+  if (HasNoDocumentOfItsOwn(source.FrameDocument))
+    return IsDiscDocument(source.ContainerDocument, programFolder);
+  return IsDiscDocument(source.FrameDocument, programFolder);
+}
+
+}  // namespace welcome

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "platform/win32/Win32.h"
+
+namespace welcome::win32 {
+
+// A DLL loaded at run time from the system folder, never from beside the program: Windows loads only
+// its known DLLs from there whatever the search path, and a copy of any other DLL beside a launcher
+// on a copied disc would otherwise be loaded in its place. Freed when its owner goes.
+class TSystemLibrary {
+ public:
+  explicit TSystemLibrary(const char* name);
+  ~TSystemLibrary();
+  TSystemLibrary(const TSystemLibrary&) = delete;
+  TSystemLibrary& operator=(const TSystemLibrary&) = delete;
+
+  // The named export as a function of the given type, or null.
+  template <class TFunction>
+  TFunction Function(const char* name) const {
+    if (!FModule) return nullptr;
+    return reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(FModule, name)));
+  }
+
+ private:
+  HMODULE FModule = nullptr;
+};
+
+}  // namespace welcome::win32
