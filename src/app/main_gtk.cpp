@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "app/Welcome.h"
 #include "platform/gtk/GtkToolkit.h"
 #include "platform/gtk/QuietEngine.h"
@@ -6,5 +8,11 @@ int main() {
   // Before any library reads them: the toolkit, the graphics driver and the media framework look at
   // the process environment only once, when they start.
   welcome::KeepEngineFromWritingFiles();
-  return welcome::RunWelcome([] { return welcome::CreateGtkToolkit(); });
+  // A launcher that cannot start says why, so that whoever started it (a desktop's log, a terminal)
+  // can tell; only a second copy gives way without a word.
+  if (const auto failure = welcome::RunWelcome([] { return welcome::CreateGtkToolkit(); })) {
+    std::fprintf(stderr, "%s: %s\n", welcome::kApplicationTitle, failure->c_str());
+    return 1;
+  }
+  return 0;
 }

@@ -33,6 +33,8 @@ class TGtkForm final : public TForm {
   // The message loop's first show: runs FormShow, centres the window, then maps it.
   void Show();
   bool Closing() const { return FClosing; }
+  TDesktopServices& Desktop() const { return FDesktop; }
+  const std::string& ApplicationTitle() const { return FApplicationTitle; }
   // Where the form's children go; with auto-size on, the window takes the extent of what is placed.
   GtkFixed* ClientArea() const { return GTK_FIXED(FClientArea); }
 

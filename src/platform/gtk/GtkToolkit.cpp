@@ -5,6 +5,7 @@
 #include "platform/gtk/ApplicationIcon.h"
 #include "platform/gtk/GtkBrowserView.h"
 #include "platform/gtk/GtkForm.h"
+#include "platform/gtk/GtkLateBrowserView.h"
 #include "platform/gtk/GtkPanel.h"
 #include "platform/gtk/WebPolicies.h"
 
@@ -31,9 +32,23 @@ void SetApplicationIcon() {
   if (icon != nullptr) gtk_window_set_default_icon(icon);
 }
 
+// GTK answers only that it found no display; which one it looked for tells the user the rest.
+std::string WhyNoDisplay() {
+  const char* x11 = g_getenv("DISPLAY");
+  const char* wayland = g_getenv("WAYLAND_DISPLAY");
+  const bool hasX11 = x11 != nullptr && *x11 != '\0';
+  const bool hasWayland = wayland != nullptr && *wayland != '\0';
+  if (!hasX11 && !hasWayland) return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  std::string names;
+  if (hasWayland) names += std::string("Wayland display \"") + wayland + "\"";
+  if (hasWayland && hasX11) names += " or ";
+  if (hasX11) names += std::string("X display \"") + x11 + "\"";
+  return "cannot open the " + names;
+}
+
 }  // namespace
 
-TGtkToolkit::TGtkToolkit() : FWebContext(MakeEphemeralContext()) { SetApplicationIcon(); }
+TGtkToolkit::TGtkToolkit() { SetApplicationIcon(); }
 
 TGtkToolkit::~TGtkToolkit() = default;
 
@@ -49,6 +64,19 @@ void TGtkToolkit::Run() {
   if (FMainForm == nullptr) return;
   FMainForm->Show();
   gtk_main();
+  if (!FEngineFailure.empty()) throw TStartFailure(FEngineFailure);
+}
+
+// Made with the first view, which is made after the window is on screen.
+WebKitWebContext* TGtkToolkit::WebContext() {
+  if (!FWebContext) FWebContext = MakeEphemeralContext();
+  return FWebContext.get();
+}
+
+void TGtkToolkit::EngineFailed(const std::string& why) {
+  if (!FEngineFailure.empty()) return;
+  FEngineFailure = why;
+  if (FMainForm != nullptr) FMainForm->Close();
 }
 
 std::unique_ptr<TForm> TGtkToolkit::CreateForm(const TFormDescription& description, TFormEvents& events) {
@@ -64,12 +92,17 @@ std::unique_ptr<TPanel> TGtkToolkit::CreatePanel(TForm& owner, const TPanelDescr
 std::unique_ptr<TBrowserView> TGtkToolkit::CreateBrowserView(TPanel& parent,
                                                              const TBrowserViewDescription& description,
                                                              TBrowserEvents& events) {
-  return std::make_unique<TGtkBrowserView>(static_cast<TGtkPanel&>(parent), description, events, FDesktop,
-                                           FTitle, FWebContext.get());
+  auto& panel = static_cast<TGtkPanel&>(parent);
+  return std::make_unique<TGtkLateBrowserView>(
+      panel.Form(),
+      [this, &panel, description, &events] {
+        return std::make_unique<TGtkBrowserView>(panel, description, events, FDesktop, FTitle, WebContext());
+      },
+      [this](const std::string& why) { EngineFailed(why); });
 }
 
 std::unique_ptr<TToolkit> CreateGtkToolkit() {
-  if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+  if (!gtk_init_check(nullptr, nullptr)) throw TStartFailure(WhyNoDisplay());
   return std::make_unique<TGtkToolkit>();
 }
 

@@ -32,13 +32,18 @@ class TGtkToolkit final : public TToolkit {
   TDesktopServices& Desktop() override { return FDesktop; }
 
  private:
+  WebKitWebContext* WebContext();
+  // Ends the message loop; Run then reports why the launcher cannot go on.
+  void EngineFailed(const std::string& why);
+
   TGioDesktop FDesktop;
   std::string FTitle;
   TGtkForm* FMainForm = nullptr;
   TGObjectPtr<WebKitWebContext> FWebContext;
+  std::string FEngineFailure;
 };
 
-// Starts GTK; answers nothing when it cannot (no display).
+// Starts GTK; throws TStartFailure naming the display when it cannot open one.
 std::unique_ptr<TToolkit> CreateGtkToolkit();
 
 }  // namespace welcome

@@ -118,12 +118,20 @@ class Session:
         path.chmod(0o755)
         return self.marker(marker_name)
 
-    def start(self, wrapper=()):
-        with open(self.root / "launcher.log", "ab") as log:
-            process = subprocess.Popen([*wrapper, str(self.disc / "Welcome")], env=self.env,
+    def start(self, wrapper=(), env=None):
+        """Starts the launcher (through `wrapper`, with the session's environment or `env`); what it
+        writes goes to a log of its own, which output() reads."""
+        log_path = self.root / f"launcher-{len(self.processes)}.log"
+        with open(log_path, "wb") as log:
+            process = subprocess.Popen([*wrapper, str(self.disc / "Welcome")], env=self.env if env is None else env,
                                        start_new_session=True, stdout=log, stderr=log)
+        process.log_path = log_path
         self.processes.append(process)
         return process
+
+    @staticmethod
+    def output(process):
+        return process.log_path.read_text(errors="replace")
 
     def __enter__(self):
         return self
@@ -137,10 +145,8 @@ class Session:
                 print("screen at the failure:", shot, file=sys.stderr)
             for process in self.processes:
                 state = "still running" if process.poll() is None else f"ended with code {process.returncode}"
-                print(f"launcher process {process.pid}: {state}", file=sys.stderr)
-            log = self.root / "launcher.log"
-            if log.exists():
-                print("launcher output:\n" + log.read_text(errors="replace"), file=sys.stderr)
+                print(f"launcher process {process.pid}: {state}; its output:\n{self.output(process)}",
+                      file=sys.stderr)
         self.close()
 
     def close(self):

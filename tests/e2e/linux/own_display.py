@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Runs a command on an X server of its own and answers the command's exit code.
+
+    own_display.py WIDTHxHEIGHTxDEPTH COMMAND...
+
+Xvfb picks a free display number itself and reports it through a pipe (-displayfd), so commands that
+start at the same time never share a display or race for one, as they can when the number is guessed
+beforehand from the lock files in /tmp. Only clients with the cookie in the authority file that the
+command finds in XAUTHORITY are let in.
+"""
+
+import os
+import secrets
+import struct
+import subprocess
+import sys
+import tempfile
+
+
+def authority_entry(cookie):
+    """One entry that fits any display number of any host (family "wild", no address, no number), so
+    it can be written before the server has picked its number."""
+    def counted(data):
+        return struct.pack(">H", len(data)) + data
+    return struct.pack(">H", 0xFFFF) + counted(b"") + counted(b"") + counted(b"MIT-MAGIC-COOKIE-1") + counted(cookie)
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    screen, command = sys.argv[1], sys.argv[2:]
+    with tempfile.TemporaryDirectory(prefix="welcome-display-") as folder:
+        authority = os.path.join(folder, "Xauthority")
+        with open(authority, "wb") as out:
+            out.write(authority_entry(secrets.token_bytes(16)))
+        log = open(os.path.join(folder, "Xvfb.log"), "w+")
+        number_out, number_in = os.pipe()
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(number_in), "-screen", "0", screen, "-nolisten", "tcp", "-auth", authority],
+            pass_fds=(number_in,), stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+        os.close(number_in)
+        # The server writes its number once it accepts connections; the pipe ends empty if it fails.
+        with os.fdopen(number_out) as pipe:
+            number = pipe.readline().strip()
+        try:
+            if not number.isdigit():
+                log.seek(0)
+                print("own_display: Xvfb did not start:\n" + log.read(), file=sys.stderr)
+                return 1
+            env = dict(os.environ, DISPLAY=":" + number, XAUTHORITY=authority)
+            return subprocess.call(command, env=env)
+        finally:
+            server.terminate()
+            server.wait()
+            log.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
