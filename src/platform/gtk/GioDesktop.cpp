@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,21 +57,33 @@ std::string UriOf(const std::string& target) {
   return uri ? std::string(uri.get()) : std::string();
 }
 
-void OpenWithDefaultHandler(const std::string& target) {
+// Answers why the target could not be opened, or nothing when its handler was started.
+std::optional<std::string> OpenWithDefaultHandler(const std::string& target) {
   const std::string uri = UriOf(target);
-  if (uri.empty()) return;
+  if (uri.empty()) return "it has no address that a program could open";
   GdkDisplay* display = gdk_display_get_default();
   const TGObjectPtr<GdkAppLaunchContext> context(display ? gdk_display_get_app_launch_context(display)
                                                          : nullptr);
   GError* raw = nullptr;
-  g_app_info_launch_default_for_uri(uri.c_str(), context ? G_APP_LAUNCH_CONTEXT(context.get()) : nullptr,
-                                    &raw);
+  const bool opened =
+      g_app_info_launch_default_for_uri(uri.c_str(), context ? G_APP_LAUNCH_CONTEXT(context.get()) : nullptr,
+                                        &raw) != FALSE;
   const TGErrorPtr error(raw);
+  if (opened) return std::nullopt;
+  return error ? std::string(error->message) : std::string("no program opens it");
+}
+
+// What the desktop could not open is told to the user, as the Windows shell does with its own box:
+// captioned with the file's name, the whole path or address and the reason inside.
+void ReportOpenFailure(TDesktopServices& desktop, TWindowHandle owner, const std::string& target,
+                       const std::string& why) {
+  const TGCharPtr name(g_path_get_basename(target.c_str()));
+  desktop.MessageBox(owner, target + "\r" + why, name ? name.get() : target, TMessageIcon::Error);
 }
 
 }  // namespace
 
-void TGioDesktop::ShellOpen(TWindowHandle /*owner*/, const std::string& /*verb*/, const std::string& file,
+void TGioDesktop::ShellOpen(TWindowHandle owner, const std::string& /*verb*/, const std::string& file,
                             TShowMode /*show*/) {
   if (file.empty()) return;
   // An installer is a program of the disc: start it as it is, with no shell between.
@@ -78,7 +91,7 @@ void TGioDesktop::ShellOpen(TWindowHandle /*owner*/, const std::string& /*verb*/
     gchar* argv[] = {const_cast<gchar*>(file.c_str()), nullptr};
     if (SpawnDetached(argv)) return;
   }
-  OpenWithDefaultHandler(file);
+  if (const auto why = OpenWithDefaultHandler(file)) ReportOpenFailure(*this, owner, file, *why);
 }
 
 void TGioDesktop::RunCommandLine(const std::string& commandLine, TShowMode /*show*/) {

@@ -42,6 +42,7 @@ class TGtkForm final : public TForm {
   static gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer self);
   static gboolean OnDelete(GtkWidget* window, GdkEvent* event, gpointer self);
   static void OnRealize(GtkWidget* window, gpointer self);
+  static gboolean OnMoveFocus(GtkWidget* window, GtkDirectionType direction, gpointer unused);
   void CentreOnPrimaryMonitor();
 
   TFormEvents& FEvents;

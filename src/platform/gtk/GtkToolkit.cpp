@@ -1,6 +1,11 @@
 #include "platform/gtk/GtkToolkit.h"
 
 #include <gtk/gtk.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include "platform/gtk/ApplicationIcon.h"
 #include "platform/gtk/GtkBrowserView.h"
@@ -30,6 +35,61 @@ void SetApplicationIcon() {
   if (!gdk_pixbuf_loader_close(loader.get(), nullptr) || !read) return;
   GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader.get());  // owned by the loader
   if (icon != nullptr) gtk_window_set_default_icon(icon);
+}
+
+// What the libraries write on standard error while the toolkit starts (X11's own word on why a display
+// refused the connection) is held back, in memory, so that a launcher that cannot start says it all
+// in its one line.
+class TCapturedStandardError {
+ public:
+  TCapturedStandardError() : FMemory(memfd_create("welcome-start", MFD_CLOEXEC)), FSaved(dup(STDERR_FILENO)) {
+    if (FMemory < 0 || FSaved < 0 || dup2(FMemory, STDERR_FILENO) < 0) Restore();
+  }
+  ~TCapturedStandardError() { Release(); }
+  TCapturedStandardError(const TCapturedStandardError&) = delete;
+  TCapturedStandardError& operator=(const TCapturedStandardError&) = delete;
+
+  // Gives standard error back and answers what was written meanwhile.
+  std::string Release() {
+    std::fflush(stderr);
+    Restore();
+    std::string text;
+    if (FMemory < 0) return text;
+    char buffer[4096];
+    for (off_t at = 0;;) {
+      const ssize_t read = pread(FMemory, buffer, sizeof buffer, at);
+      if (read <= 0) break;
+      text.append(buffer, static_cast<size_t>(read));
+      at += read;
+    }
+    close(FMemory);
+    FMemory = -1;
+    return text;
+  }
+
+ private:
+  void Restore() {
+    if (FSaved < 0) return;
+    dup2(FSaved, STDERR_FILENO);
+    close(FSaved);
+    FSaved = -1;
+  }
+
+  int FMemory;
+  int FSaved;
+};
+
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (const char c : text) {
+    if (c != '\n' && c != '\r') {
+      line += c;
+    } else if (!line.empty() && line.back() != ' ') {
+      line += ' ';
+    }
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
 }
 
 // GTK answers only that it found no display; which one it looked for tells the user the rest.
@@ -102,7 +162,11 @@ std::unique_ptr<TBrowserView> TGtkToolkit::CreateBrowserView(TPanel& parent,
 }
 
 std::unique_ptr<TToolkit> CreateGtkToolkit() {
-  if (!gtk_init_check(nullptr, nullptr)) throw TStartFailure(WhyNoDisplay());
+  TCapturedStandardError said;
+  const bool started = gtk_init_check(nullptr, nullptr) != FALSE;
+  std::string text = said.Release();
+  if (!started) throw TStartFailure(WhyNoDisplay() + (text.empty() ? "" : ": " + OneLine(text)));
+  if (!text.empty()) std::fputs(text.c_str(), stderr);
   return std::make_unique<TGtkToolkit>();
 }
 
