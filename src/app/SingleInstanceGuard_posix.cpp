@@ -96,21 +96,23 @@ std::unique_ptr<TSingleInstanceGuard> AcquireSingleInstance(const char* name) {
   const std::string path = RuntimeFolderPath();
   TFileDescriptor folder = OpenPrivateFolder(path);
   const std::string file = std::string(name) + ".lock";
+  std::string shown = path;
+  shown.append("/").append(file);
   // A copy that is just ending removes the file it had locked; a lock taken on that file after it was
   // removed marks nothing, so the lock is taken again on the file that the name now gives.
   for (int attempt = 0; attempt < 100; ++attempt) {
     // Close-on-exec: installers started by the launcher outlive it and must not keep the name taken.
     TFileDescriptor lock(
         openat(folder.Get(), file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
-    if (!lock) Fail("cannot open " + path + "/" + file, errno);
+    if (!lock) Fail("cannot open " + shown, errno);
     if (flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
       if (errno == EWOULDBLOCK) return nullptr;
-      Fail("cannot lock " + path + "/" + file, errno);
+      Fail("cannot lock " + shown, errno);
     }
     if (TLockFileGuard::NamesLockedFile(folder.Get(), lock.Get(), file))
       return std::make_unique<TLockFileGuard>(std::move(folder), std::move(lock), file);
   }
-  throw TStartFailure(path + "/" + file + " keeps being replaced");
+  throw TStartFailure(shown + " keeps being replaced");
 }
 
 }  // namespace welcome
