@@ -74,11 +74,12 @@ std::optional<std::string> OpenWithDefaultHandler(const std::string& target) {
 }
 
 // What the desktop could not open is told to the user, as the Windows shell does with its own box:
-// captioned with the file's name, the whole path or address and the reason inside.
+// captioned with the file's name (or the address), the whole path and the reason inside.
 void ReportOpenFailure(TDesktopServices& desktop, TWindowHandle owner, const std::string& target,
                        const std::string& why) {
-  const TGCharPtr name(g_path_get_basename(target.c_str()));
-  desktop.MessageBox(owner, target + "\r" + why, name ? name.get() : target, TMessageIcon::Error);
+  const TGCharPtr name(g_path_is_absolute(target.c_str()) ? g_path_get_basename(target.c_str()) : nullptr);
+  desktop.MessageBox(owner, target + "\r" + why, name ? std::string(name.get()) : target,
+                     TMessageIcon::Error);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ once they are ready, always with short polls and a bounded overall time.
 import argparse
 import fcntl
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -668,7 +669,8 @@ def script_links_that_are_no_commands_proceed(launcher):
 @scenario
 def the_desktop_reports_what_it_cannot_open(launcher):
     links = page(grid_link(0, "licence", "javascript:ts_doit('VIEW_EULA')"),
-                 grid_link(1, "install", "javascript:ts_doit('INSTALL_APP')"))
+                 grid_link(1, "install", "javascript:ts_doit('INSTALL_APP')"),
+                 grid_link(2, "web", "javascript:ts_weblink('https://example.com/')"))
     windows_program = b"MZ\x90\x00" + b"\x00" * 60 + b"PE\x00\x00"
     with Session(launcher, {INDEX: links, "eula.rtf": "{\\rtf1 Licence}", "Install/Install.exe": windows_program}) as session:
         # No program on this desktop opens anything: its data folders hold the file types and no
@@ -677,18 +679,19 @@ def the_desktop_reports_what_it_cannot_open(launcher):
         data.mkdir()
         (data / "mime").symlink_to("/usr/share/mime")
         session.env.update(XDG_DATA_DIRS=str(data), XDG_DATA_HOME=str(data), XDG_CONFIG_HOME=str(data))
-        process = session.start()
+        process = session.start(ONLINE)
         window = wait_ready(session)
         cases = [
-            # link, the box's caption (the file's name), whether the dialog closes after the box
+            # link, the box's caption (the file's name, or the address), whether the dialog closes
             (0, "eula.rtf", False),
+            (2, "https://example.com/", False),
             (1, "Install.exe", True),
         ]
         for index, caption, closes in cases:
             click(window, *link_centre(index))
-            box = wait_window(f"^{caption}$")
+            box = wait_window(f"^{re.escape(caption)}$")
             key(box, "Return")
-            poll(lambda: not windows(f"^{caption}$"), f"the box for {caption} to close")
+            poll(lambda: not windows(f"^{re.escape(caption)}$"), f"the box for {caption} to close")
             if closes:
                 wait_exit(process, "the launcher to close after the installer")
             else:
