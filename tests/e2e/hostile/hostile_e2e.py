@@ -210,15 +210,18 @@ def engine_failure_ends_the_launcher_with_a_reason(launcher):
 
 
 # Run by another account: holds every name the launcher might use where that account can reach it
-# (abstract sockets of the names, and the lock file in the other user's runtime folder, which it cannot
-# reach), then waits to be ended.
+# (abstract sockets of the names, unless some process holds them already, and the lock file in the
+# other user's runtime folder, which it cannot reach), then waits to be ended.
 SQUAT = """
 import fcntl, os, socket, sys
 runtime, name = sys.argv[1:3]
 held = []
 for address in ("\\0" + name, "\\0" + name + ".0", "\\0" + name + "." + str(os.getuid())):
     s = socket.socket(socket.AF_UNIX)
-    s.bind(address)
+    try:
+        s.bind(address)
+    except OSError:
+        pass  # someone holds the name already, which serves as well
     held.append(s)
 try:
     lock = open(os.path.join(runtime, name + ".lock"), "w")

@@ -6,7 +6,9 @@
 Xvfb picks a free display number itself and reports it through a pipe (-displayfd), so commands that
 start at the same time never share a display or race for one, as they can when the number is guessed
 beforehand from the lock files in /tmp. Only clients with the cookie in the authority file that the
-command finds in XAUTHORITY are let in.
+command finds in XAUTHORITY are let in. The server never resets: by default an X server starts over
+when its last client leaves, and a client that connects meanwhile (the next launcher of a scenario,
+started right after the previous one ended) is turned away.
 """
 
 import os
@@ -36,7 +38,8 @@ def main():
         log = open(os.path.join(folder, "Xvfb.log"), "w+")
         number_out, number_in = os.pipe()
         server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(number_in), "-screen", "0", screen, "-nolisten", "tcp", "-auth", authority],
+            ["Xvfb", "-displayfd", str(number_in), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
+             "-auth", authority],
             pass_fds=(number_in,), stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         os.close(number_in)
         # The server writes its number once it accepts connections; the pipe ends empty if it fails.

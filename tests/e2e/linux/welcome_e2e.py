@@ -143,9 +143,12 @@ class Session:
         if failed is not None:
             # What the screen showed when the scenario failed, for whoever reads the test log.
             shot = Path(tempfile.gettempdir()) / f"welcome-e2e-{os.getpid()}.png"
-            if subprocess.run(["import", "-silent", "-window", "root", str(shot)],
-                              capture_output=True).returncode == 0:
-                print("screen at the failure:", shot, file=sys.stderr)
+            try:
+                if subprocess.run(["import", "-silent", "-window", "root", str(shot)], capture_output=True,
+                                  timeout=WAIT).returncode == 0:
+                    print("screen at the failure:", shot, file=sys.stderr)
+            except subprocess.TimeoutExpired:
+                print("the X server did not answer for a screenshot", file=sys.stderr)
             for process in self.processes:
                 state = "still running" if process.poll() is None else f"ended with code {process.returncode}"
                 print(f"launcher process {process.pid}: {state}; its output:\n{self.output(process)}",
