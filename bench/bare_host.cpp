@@ -1,19 +1,9 @@
 // The smallest program that shows a page the way the launcher does: the same engine, window size and
-// ephemeral session, and nothing else. It ends as soon as the page has finished loading, so that the
-// start-up benchmark can set the launcher against what the engine itself costs.
+// ephemeral session, and nothing else, so that the start-up benchmark can set the launcher against
+// what the engine itself costs. Runs until it is ended.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
-
-#include <string>
-
-namespace {
-
-void OnLoadChanged(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer /*data*/) {
-  if (event == WEBKIT_LOAD_FINISHED) gtk_main_quit();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -34,7 +24,6 @@ int main(int argc, char** argv) {
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   GtkWidget* view =
       GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr));
-  g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
   gtk_container_add(GTK_CONTAINER(window), view);
 
   g_autofree gchar* uri = g_filename_to_uri(argv[1], nullptr, nullptr);

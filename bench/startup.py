@@ -1,14 +1,22 @@
 #!/usr/bin/env python3
-"""Start-up time and memory of the launcher against a bare host of the same engine.
+"""Start-up of the launcher against a plain GTK window and a bare host of the same engine.
 
-Both show the same page in a temporary copy of the staged sample disc, alternating, under one Xvfb
-server. The launcher's run ends when the page, once loaded, has asked for the main installer and the
-launcher has started it and closed; the bare host's run ends when the page has finished loading.
-Memory is the peak of the summed resident size of the program and every process it started (the
-engine's web and network processes), sampled every 10 ms. Prints a table; never a pass/fail.
+Every program runs in turn, RUNS times each, on one X server, the launcher from a temporary copy of the
+staged sample disc. For each run:
+
+- window on screen: from starting the program until its top-level window is mapped;
+- page painted: until the page's last element, a small block at the window's bottom-right corner
+  that the benchmark adds to the sample page, shows on the screen;
+- memory: resident size (RSS) and proportional share (PSS, which counts shared pages once across
+  the processes) of the program and every process it started (the engine's web and network
+  processes), half a second after the page has painted.
+
+Set BENCH_BEFORE to another build of the launcher to measure it beside this one in the same run.
+Prints tables; never a pass/fail.
 """
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -18,11 +26,14 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build")
 LAUNCHER = os.path.join(BUILD, "disc", "Welcome")
-BARE_HOST = os.path.join(BUILD, "bench", "bare_host")
+BENCH = os.path.join(BUILD, "bench")
 RUNS = int(os.environ.get("BENCH_RUNS", "10"))
+MARK = (1, 2, 3)  # the colour of the block that the benchmark adds to the page
+CORNER_BLOCK = (f'<div style="position:fixed;right:0;bottom:0;width:16px;height:16px;z-index:2147483647;'
+                f'background:rgb{MARK}"></div>\n')
 
 
-def tree_rss_kib(root_pid):
+def process_tree(root_pid):
     children = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -33,88 +44,123 @@ def tree_rss_kib(root_pid):
             children.setdefault(int(fields[1]), []).append(int(entry))
         except OSError:
             continue
-    total, todo = 0, [root_pid]
+    tree, todo = [], [root_pid]
     while todo:
         pid = todo.pop()
+        tree.append(pid)
         todo.extend(children.get(pid, []))
+    return tree
+
+
+def memory_kib(root_pid):
+    """Summed (RSS, PSS) of a process and its descendants, in KiB."""
+    rss = pss = 0
+    for pid in process_tree(root_pid):
         try:
-            with open(f"/proc/{pid}/status") as f:
+            with open(f"/proc/{pid}/smaps_rollup") as f:
                 for line in f:
-                    if line.startswith("VmRSS:"):
-                        total += int(line.split()[1])
+                    if line.startswith("Rss:"):
+                        rss += int(line.split()[1])
+                    elif line.startswith("Pss:"):
+                        pss += int(line.split()[1])
         except OSError:
             pass
-    return total
+    return rss, pss
 
 
-def measure(command, env, done):
-    start = time.monotonic()
-    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    peak = 0
-    while process.poll() is None:
-        peak = max(peak, tree_rss_kib(process.pid))
-        if time.monotonic() - start > 30:
-            process.kill()
-            process.wait()
-            raise RuntimeError(f"{command[0]} did not finish within 30 s")
-        time.sleep(0.01)
-    elapsed = time.monotonic() - start
-    if not done():
-        raise RuntimeError(f"{command[0]} ended without doing its work")
-    return elapsed, peak
+def read_event(watch, name, started):
+    line = watch.stdout.readline().split()
+    if len(line) != 2 or line[0] != name:
+        raise RuntimeError(f"screen_watch: expected {name}, got {line}")
+    return (int(line[1]) - started) / 1e9
 
 
-def make_disc(parent):
+def measure(command, env, paints):
+    watch = subprocess.Popen([os.path.join(BENCH, "screen_watch"), *(map(str, MARK) if paints else [])],
+                             stdout=subprocess.PIPE, text=True)
+    if watch.stdout.readline().strip() != "ready":
+        raise RuntimeError("screen_watch did not start")
+    started = time.monotonic_ns()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               start_new_session=True)
+    try:
+        window = read_event(watch, "mapped", started)
+        painted, memory = None, (0, 0)
+        if paints:
+            painted = read_event(watch, "painted", started)
+            time.sleep(0.5)
+            memory = memory_kib(process.pid)
+        if process.poll() is not None:
+            raise RuntimeError(f"{command[0]} ended early with code {process.returncode}")
+        return window, painted, memory
+    finally:
+        os.killpg(process.pid, signal.SIGTERM)
+        process.wait()
+        watch.kill()
+        watch.wait()
+
+
+def make_disc(parent, launcher):
     disc = os.path.join(parent, "disc")
     shutil.copytree(os.path.join(BUILD, "disc"), disc, symlinks=True)
+    shutil.copy2(launcher, os.path.join(disc, "Welcome"))
     page = os.path.join(disc, "Help", "Welcome", "index.html")
-    with open(os.path.join(ROOT, "bench", "page", "autostart.js")) as f:
-        script = f.read()
     with open(page, "a") as f:
-        f.write("\n<script>\n" + script + "</script>\n")
-    marker = os.path.join(parent, "installed")
-    installer = os.path.join(disc, "Install", "Install.exe")
-    os.makedirs(os.path.dirname(installer), exist_ok=True)
-    with open(installer, "w") as f:
-        f.write(f"#!/bin/sh\ntouch '{marker}'\n")
-    os.chmod(installer, 0o755)
-    for ini in [os.path.join(disc, "System", "info.ini")]:
-        if os.path.exists(ini):
-            os.remove(ini)  # the default installer name, whatever the sample disc names
-    return disc, page, marker
+        f.write(CORNER_BLOCK)
+    return disc, page
+
+
+def median(values):
+    return statistics.median(values) if values else float("nan")
 
 
 def main():
-    for program in (LAUNCHER, BARE_HOST):
+    programs = [("launcher", LAUNCHER)]
+    if os.environ.get("BENCH_BEFORE"):
+        programs.append(("launcher before", os.environ["BENCH_BEFORE"]))
+    for _, program in programs:
         if not os.access(program, os.X_OK):
-            sys.exit(f"startup: {program} is not built (run scripts/test or cmake --build --preset linux)")
+            sys.exit(f"startup: {program} is not built (run cmake --build --preset linux)")
+    for tool in ("screen_watch", "bare_host", "plain_window"):
+        if not os.access(os.path.join(BENCH, tool), os.X_OK):
+            sys.exit(f"startup: {tool} is not built (it needs the X11 development files)")
     with tempfile.TemporaryDirectory(prefix="welcome-bench-") as scratch:
         home = os.path.join(scratch, "home")
+        runtime = os.path.join(scratch, "runtime")
         os.makedirs(home)
-        env = dict(os.environ, HOME=home, XDG_CACHE_HOME=os.path.join(home, ".cache"),
-                   XDG_RUNTIME_DIR=scratch, WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS="1")
-        os.chmod(scratch, 0o700)
-        results = {"launcher": [], "bare host": []}
+        os.makedirs(runtime, mode=0o700)
+        env = dict(os.environ, HOME=home, XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=runtime)
+        results = {name: [] for name, _ in programs}
+        results.update({"bare host": [], "plain window": []})
         for run in range(RUNS):
-            disc, page, marker = make_disc(os.path.join(scratch, f"run{run}"))
-            results["launcher"].append(
-                measure([os.path.join(disc, "Welcome")], env, lambda: os.path.exists(marker)))
-            results["bare host"].append(measure([BARE_HOST, page], env, lambda: True))
-        print(f"start-up to page loaded (and, for the launcher, the installer command handled), {RUNS} runs each")
-        print(f"{'program':<12}{'median s':>10}{'min s':>8}{'max s':>8}{'peak RSS MiB':>14}")
+            for name, program in programs:
+                disc, _ = make_disc(os.path.join(scratch, f"{name}-{run}".replace(" ", "-")), program)
+                results[name].append(measure([os.path.join(disc, "Welcome")], env, True))
+            _, page = make_disc(os.path.join(scratch, f"bare-{run}"), LAUNCHER)
+            results["bare host"].append(measure([os.path.join(BENCH, "bare_host"), page], env, True))
+            results["plain window"].append(measure([os.path.join(BENCH, "plain_window")], env, False))
+
+        print(f"start-up, median of {RUNS} runs each (min-max)")
+        print(f"{'program':<17}{'window on screen ms':>22}{'page painted ms':>20}{'RSS MiB':>10}{'PSS MiB':>10}")
         medians = {}
         for name, rows in results.items():
-            times = [t for t, _ in rows]
-            peaks = [p for _, p in rows]
-            medians[name] = (statistics.median(times), statistics.median(peaks))
-            print(f"{name:<12}{medians[name][0]:>10.3f}{min(times):>8.3f}{max(times):>8.3f}"
-                  f"{medians[name][1] / 1024:>14.1f}")
-        for name, rows in results.items():
-            print(f"{name} peaks MiB: " + " ".join(f"{p / 1024:.1f}" for _, p in rows))
-        ratio = medians["launcher"][0] / medians["bare host"][0]
-        extra = (medians["launcher"][1] - medians["bare host"][1]) / 1024
-        print(f"time ratio launcher/bare host: {ratio:.3f} (goal <= 1.05)")
-        print(f"extra peak memory: {extra:+.1f} MiB (goal <= 5 MB)")
+            windows = [w * 1000 for w, _, _ in rows]
+            paints = [p * 1000 for _, p, _ in rows if p is not None]
+            rss = [m[0] / 1024 for _, p, m in rows if p is not None]
+            pss = [m[1] / 1024 for _, p, m in rows if p is not None]
+            medians[name] = (median(windows), median(paints), median(rss), median(pss))
+            paint_text = f"{medians[name][1]:.0f} ({min(paints):.0f}-{max(paints):.0f})" if paints else "-"
+            rss_text = f"{medians[name][2]:.1f}" if rss else "-"
+            pss_text = f"{medians[name][3]:.1f}" if pss else "-"
+            print(f"{name:<17}{f'{medians[name][0]:.0f} ({min(windows):.0f}-{max(windows):.0f})':>22}"
+                  f"{paint_text:>20}{rss_text:>10}{pss_text:>10}")
+        print()
+        plain, bare = medians["plain window"], medians["bare host"]
+        for name, _ in programs:
+            mine = medians[name]
+            print(f"{name}: window on screen {mine[0] / plain[0]:.2f} x the plain window (goal <= 2); "
+                  f"page painted {mine[1] - bare[1]:+.0f} ms against the bare host (goal <= 0); "
+                  f"RSS {mine[2] - bare[2]:+.1f} MiB, PSS {mine[3] - bare[3]:+.1f} MiB against the bare host")
 
 
 if __name__ == "__main__":

@@ -11,7 +11,9 @@ class TSingleInstanceGuard {
   virtual ~TSingleInstanceGuard() = default;
 };
 
-// Answers the guard, or nothing when another process already holds the name or the mark cannot be made.
+// Answers the guard, or nothing when another copy already holds the name. Where the platform reports
+// start failures, a mark that cannot be made at all throws TStartFailure naming the cause; elsewhere
+// it answers nothing, as for a running copy.
 std::unique_ptr<TSingleInstanceGuard> AcquireSingleInstance(const char* name);
 
 }  // namespace welcome

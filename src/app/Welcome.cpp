@@ -1,26 +1,41 @@
 #include "app/Welcome.h"
 
+#include <exception>
+#include <new>
+
 #include "app/SingleInstanceGuard.h"
 #include "dialog/dvdunit1.h"
 #include "util/ProgramFolder.h"
 
 namespace welcome {
+namespace {
 
-int RunWelcome(const std::function<std::unique_ptr<TToolkit>()>& initialiseToolkit) {
-  // Held, never waited on, until the process ends; a second copy ends here without showing anything.
-  const auto guard = AcquireSingleInstance(kSingleInstanceName);
-  if (!guard) return 0;
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
 
-  // A toolkit that cannot start (no display, no browser engine) ends the launcher quietly.
+}  // namespace
+
+std::optional<std::string> RunWelcome(const std::function<std::unique_ptr<TToolkit>()>& initialiseToolkit) {
   try {
+    // Held, never waited on, until the process ends; a second copy ends here without showing anything.
+    const auto guard = AcquireSingleInstance(kSingleInstanceName);
+    if (!guard) return std::nullopt;
     const auto toolkit = initialiseToolkit();
-    if (!toolkit) return 0;
+    if (!toolkit) return "the toolkit did not start";
     toolkit->SetTitle(kApplicationTitle);
     TDvdWelcomeDlg DvdWelcomeDlg(*toolkit, ProgramFolder());
     toolkit->Run();
-  } catch (...) {  // NOLINT(bugprone-empty-catch)
+  } catch (const std::bad_alloc&) {
+    return "out of memory";
+  } catch (const std::exception& error) {
+    return OneLine(error.what());
+  } catch (...) {
+    return "unexpected error";
   }
-  return 0;
+  return std::nullopt;
 }
 
 }  // namespace welcome

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -82,6 +83,13 @@ class TNavigateRefused : public std::exception {
   std::string FMessage;
 };
 
+// Why the launcher cannot start: no display, a toolkit or browser engine that fails, a single-instance
+// mark that cannot be made. The message names the cause in one line.
+class TStartFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The application object: builds the toolkit objects that a form description names and runs the
 // message loop. The first form created is the main form; closing it ends the loop.
 class TToolkit {
@@ -90,7 +98,8 @@ class TToolkit {
   // The application's own title, shown on its task-bar entry whatever the main form's caption.
   virtual void SetTitle(const std::string& title) = 0;
   virtual std::string Title() const = 0;
-  // Runs the message loop until the main form has closed.
+  // Runs the message loop until the main form has closed. Throws TStartFailure when the platform
+  // cannot go on (the browser engine has failed).
   virtual void Run() = 0;
   virtual std::unique_ptr<TForm> CreateForm(const TFormDescription& description, TFormEvents& events) = 0;
   virtual std::unique_ptr<TPanel> CreatePanel(TForm& owner, const TPanelDescription& description) = 0;

@@ -117,9 +117,12 @@ class TPageCrawler {
           JudgeLinkWithHandler(reference);
           return;
         }
+        // Both launchers see links and frames go to their address; a refresh only the Windows one.
         JudgeAddress(reference.Line, reference.Source, reference.Value,
-                     reference.Kind == TReferenceKind::Link ? TSeverity::Info : TSeverity::Warning, {},
-                     TCheckTarget::Linux);
+                     reference.Kind == TReferenceKind::Link || reference.Kind == TReferenceKind::Frame
+                         ? TSeverity::Info
+                         : TSeverity::Warning,
+                     {}, TCheckTarget::Linux);
         return;
       case TLinkTarget::TKind::External:
         return;

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -115,25 +116,36 @@ void RestoreUserEnvironment(GAppLaunchContext* context, gchar** user) {
   }
 }
 
+// What the desktop could not open is told to the user, as the Windows shell does with its own box:
+// captioned with the file's name (or the address), the whole path and the reason inside.
+void ReportOpenFailure(TDesktopServices& desktop, TWindowHandle owner, const std::string& target,
+                       const std::string& why) {
+  const TGCharPtr name(g_path_is_absolute(target.c_str()) ? g_path_get_basename(target.c_str()) : nullptr);
+  desktop.MessageBox(owner, target + "\r" + why, name ? std::string(name.get()) : target,
+                     TMessageIcon::Error);
+}
+
 }  // namespace
 
 TGioDesktop::TGioDesktop(TGStrvPtr userEnvironment) : FUserEnvironment(std::move(userEnvironment)) {
   if (!FUserEnvironment) FUserEnvironment.reset(g_get_environ());
 }
 
-void TGioDesktop::OpenWithDefaultHandler(const std::string& uri) {
-  if (uri.empty()) return;
+std::optional<std::string> TGioDesktop::OpenWithDefaultHandler(const std::string& uri) {
+  if (uri.empty()) return "it has no address that a program could open";
   GdkDisplay* display = gdk_display_get_default();
   TGObjectPtr<GAppLaunchContext> context(
       display != nullptr ? G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display))
                          : g_app_launch_context_new());
   RestoreUserEnvironment(context.get(), FUserEnvironment.get());
   GError* raw = nullptr;
-  g_app_info_launch_default_for_uri(uri.c_str(), context.get(), &raw);
+  const bool opened = g_app_info_launch_default_for_uri(uri.c_str(), context.get(), &raw) != FALSE;
   const TGErrorPtr error(raw);
+  if (opened) return std::nullopt;
+  return error ? std::string(error->message) : std::string("no program opens it");
 }
 
-void TGioDesktop::ShellOpen(TWindowHandle /*owner*/, const std::string& /*verb*/, const std::string& file,
+void TGioDesktop::ShellOpen(TWindowHandle owner, const std::string& /*verb*/, const std::string& file,
                             TShowMode /*show*/, TShellItem item) {
   if (file.empty()) return;
   switch (item) {
@@ -141,20 +153,24 @@ void TGioDesktop::ShellOpen(TWindowHandle /*owner*/, const std::string& /*verb*/
       // An installer is a program of the disc: started as it is, with no shell between. One that is
       // no program (a document, a Windows program) goes to its default handler, as the shell does.
       if (SpawnDetached({file}, FUserEnvironment.get())) return;
-      OpenWithDefaultHandler(FileUriOf(file));
+      ReportIfUnopened(owner, file, FileUriOf(file));
       return;
     case TShellItem::Document:
       // Never run, whatever its permissions or first bytes.
-      OpenWithDefaultHandler(FileUriOf(file));
+      ReportIfUnopened(owner, file, FileUriOf(file));
       return;
     case TShellItem::Link: {
       // Only ever a URI for the handler of its scheme, never a file name.
       const char* scheme = g_uri_peek_scheme(file.c_str());  // interned by GLib, never freed
       if (scheme == nullptr || std::string_view(scheme) == "file") return;
-      OpenWithDefaultHandler(file);
+      ReportIfUnopened(owner, file, file);
       return;
     }
   }
+}
+
+void TGioDesktop::ReportIfUnopened(TWindowHandle owner, const std::string& target, const std::string& uri) {
+  if (const auto why = OpenWithDefaultHandler(uri)) ReportOpenFailure(*this, owner, target, *why);
 }
 
 void TGioDesktop::RunCommandLine(const std::string& commandLine, TShowMode /*show*/) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/DesktopServices.h"
 #include "platform/gtk/GObjectPtr.h"
 
@@ -23,7 +26,10 @@ class TGioDesktop final : public TDesktopServices {
   unsigned SetErrorMode(unsigned mode) override;
 
  private:
-  void OpenWithDefaultHandler(const std::string& uri);
+  // Answers why the desktop could not open the URI, or nothing when its handler was started.
+  std::optional<std::string> OpenWithDefaultHandler(const std::string& uri);
+  // What the desktop cannot open gets an error box naming the target, as the Windows shell shows.
+  void ReportIfUnopened(TWindowHandle owner, const std::string& target, const std::string& uri);
 
   TGStrvPtr FUserEnvironment;
   unsigned FErrorMode = 0;

@@ -27,6 +27,7 @@ TGtkForm::TGtkForm(const TFormDescription& description, TFormEvents& events, TDe
   g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(window, "realize", G_CALLBACK(OnRealize), this);
+  g_signal_connect(window, "focus", G_CALLBACK(OnMoveFocus), nullptr);
 }
 
 TGtkForm::~TGtkForm() { g_signal_handlers_disconnect_by_data(FWindow.get(), this); }
@@ -110,12 +111,21 @@ gboolean TGtkForm::OnDelete(GtkWidget* /*window*/, GdkEvent* /*event*/, gpointer
   return TRUE;
 }
 
-// No minimise and no maximise: the window manager offers moving and closing only.
+// No minimise and no maximise button, but the desktop may still minimise the dialog from its task bar
+// and restore it, so minimising stays among the functions the window manager offers.
 void TGtkForm::OnRealize(GtkWidget* window, gpointer /*self*/) {
   GdkWindow* native = gtk_widget_get_window(window);
-  gdk_window_set_functions(native, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
+  gdk_window_set_functions(native,
+                           static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));
   gdk_window_set_decorations(
       native, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
+}
+
+// Neither the panel nor the view is a tab stop: keyboard navigation (Tab, Shift+Tab, arrows) never
+// moves the focus from the dialog's own window into the page, so Escape keeps closing the dialog
+// until the user clicks into the page. Within the page the keys go on as the page has them.
+gboolean TGtkForm::OnMoveFocus(GtkWidget* window, GtkDirectionType /*direction*/, gpointer /*unused*/) {
+  return gtk_window_get_focus(GTK_WINDOW(window)) == nullptr ? TRUE : FALSE;
 }
 
 }  // namespace welcome

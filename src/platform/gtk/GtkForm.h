@@ -33,6 +33,8 @@ class TGtkForm final : public TForm {
   // The message loop's first show: runs FormShow, centres the window, then maps it.
   void Show();
   bool Closing() const { return FClosing; }
+  TDesktopServices& Desktop() const { return FDesktop; }
+  const std::string& ApplicationTitle() const { return FApplicationTitle; }
   // Where the form's children go; with auto-size on, the window takes the extent of what is placed.
   GtkFixed* ClientArea() const { return GTK_FIXED(FClientArea); }
 
@@ -40,6 +42,7 @@ class TGtkForm final : public TForm {
   static gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer self);
   static gboolean OnDelete(GtkWidget* window, GdkEvent* event, gpointer self);
   static void OnRealize(GtkWidget* window, gpointer self);
+  static gboolean OnMoveFocus(GtkWidget* window, GtkDirectionType direction, gpointer unused);
   void CentreOnPrimaryMonitor();
 
   TFormEvents& FEvents;

@@ -1,12 +1,18 @@
 #include "platform/gtk/GtkToolkit.h"
 
 #include <gtk/gtk.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include <utility>
 
 #include "platform/gtk/ApplicationIcon.h"
 #include "platform/gtk/GtkBrowserView.h"
 #include "platform/gtk/GtkForm.h"
+#include "platform/gtk/GtkLateBrowserView.h"
 #include "platform/gtk/GtkPanel.h"
 #include "platform/gtk/WebPolicies.h"
 
@@ -33,10 +39,78 @@ void SetApplicationIcon() {
   if (icon != nullptr) gtk_window_set_default_icon(icon);
 }
 
+// What the libraries write on standard error while the toolkit starts (X11's own word on why a display
+// refused the connection) is held back, in memory, so that a launcher that cannot start says it all
+// in its one line.
+class TCapturedStandardError {
+ public:
+  TCapturedStandardError() : FMemory(memfd_create("welcome-start", MFD_CLOEXEC)), FSaved(dup(STDERR_FILENO)) {
+    if (FMemory < 0 || FSaved < 0 || dup2(FMemory, STDERR_FILENO) < 0) Restore();
+  }
+  ~TCapturedStandardError() { Release(); }
+  TCapturedStandardError(const TCapturedStandardError&) = delete;
+  TCapturedStandardError& operator=(const TCapturedStandardError&) = delete;
+
+  // Gives standard error back and answers what was written meanwhile.
+  std::string Release() {
+    std::fflush(stderr);
+    Restore();
+    std::string text;
+    if (FMemory < 0) return text;
+    char buffer[4096];
+    for (off_t at = 0;;) {
+      const ssize_t read = pread(FMemory, buffer, sizeof buffer, at);
+      if (read <= 0) break;
+      text.append(buffer, static_cast<size_t>(read));
+      at += read;
+    }
+    close(FMemory);
+    FMemory = -1;
+    return text;
+  }
+
+ private:
+  void Restore() {
+    if (FSaved < 0) return;
+    dup2(FSaved, STDERR_FILENO);
+    close(FSaved);
+    FSaved = -1;
+  }
+
+  int FMemory;
+  int FSaved;
+};
+
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (const char c : text) {
+    if (c != '\n' && c != '\r') {
+      line += c;
+    } else if (!line.empty() && line.back() != ' ') {
+      line += ' ';
+    }
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+// GTK answers only that it found no display; which one it looked for tells the user the rest.
+std::string WhyNoDisplay() {
+  const char* x11 = g_getenv("DISPLAY");
+  const char* wayland = g_getenv("WAYLAND_DISPLAY");
+  const bool hasX11 = x11 != nullptr && *x11 != '\0';
+  const bool hasWayland = wayland != nullptr && *wayland != '\0';
+  if (!hasX11 && !hasWayland) return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  std::string names;
+  if (hasWayland) names += std::string("Wayland display \"") + wayland + "\"";
+  if (hasWayland && hasX11) names += " or ";
+  if (hasX11) names += std::string("X display \"") + x11 + "\"";
+  return "cannot open the " + names;
+}
+
 }  // namespace
 
-TGtkToolkit::TGtkToolkit(TGStrvPtr userEnvironment)
-    : FDesktop(std::move(userEnvironment)), FWebContext(MakeEphemeralContext()) {
+TGtkToolkit::TGtkToolkit(TGStrvPtr userEnvironment) : FDesktop(std::move(userEnvironment)) {
   SetApplicationIcon();
 }
 
@@ -54,6 +128,19 @@ void TGtkToolkit::Run() {
   if (FMainForm == nullptr) return;
   FMainForm->Show();
   gtk_main();
+  if (!FEngineFailure.empty()) throw TStartFailure(FEngineFailure);
+}
+
+// Made with the first view, which is made after the window is on screen.
+WebKitWebContext* TGtkToolkit::WebContext() {
+  if (!FWebContext) FWebContext = MakeEphemeralContext();
+  return FWebContext.get();
+}
+
+void TGtkToolkit::EngineFailed(const std::string& why) {
+  if (!FEngineFailure.empty()) return;
+  FEngineFailure = why;
+  if (FMainForm != nullptr) FMainForm->Close();
 }
 
 std::unique_ptr<TForm> TGtkToolkit::CreateForm(const TFormDescription& description, TFormEvents& events) {
@@ -69,12 +156,21 @@ std::unique_ptr<TPanel> TGtkToolkit::CreatePanel(TForm& owner, const TPanelDescr
 std::unique_ptr<TBrowserView> TGtkToolkit::CreateBrowserView(TPanel& parent,
                                                              const TBrowserViewDescription& description,
                                                              TBrowserEvents& events) {
-  return std::make_unique<TGtkBrowserView>(static_cast<TGtkPanel&>(parent), description, events, FDesktop,
-                                           FTitle, FWebContext.get());
+  auto& panel = static_cast<TGtkPanel&>(parent);
+  return std::make_unique<TGtkLateBrowserView>(
+      panel.Form(),
+      [this, &panel, description, &events] {
+        return std::make_unique<TGtkBrowserView>(panel, description, events, FDesktop, FTitle, WebContext());
+      },
+      [this](const std::string& why) { EngineFailed(why); });
 }
 
 std::unique_ptr<TToolkit> CreateGtkToolkit(TGStrvPtr userEnvironment) {
-  if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+  TCapturedStandardError said;
+  const bool started = gtk_init_check(nullptr, nullptr) != FALSE;
+  std::string text = said.Release();
+  if (!started) throw TStartFailure(WhyNoDisplay() + (text.empty() ? "" : ": " + OneLine(text)));
+  if (!text.empty()) std::fputs(text.c_str(), stderr);
   return std::make_unique<TGtkToolkit>(std::move(userEnvironment));
 }
 

@@ -35,14 +35,19 @@ class TGtkToolkit final : public TToolkit {
   const TCodePages& CodePages() const override { return FCodePages; }
 
  private:
+  WebKitWebContext* WebContext();
+  // Ends the message loop; Run then reports why the launcher cannot go on.
+  void EngineFailed(const std::string& why);
+
   TGioDesktop FDesktop;
   TGtkCodePages FCodePages;
   std::string FTitle;
   TGtkForm* FMainForm = nullptr;
   TGObjectPtr<WebKitWebContext> FWebContext;
+  std::string FEngineFailure;
 };
 
-// Starts GTK; answers nothing when it cannot (no display).
+// Starts GTK; throws TStartFailure naming the display when it cannot open one.
 std::unique_ptr<TToolkit> CreateGtkToolkit(TGStrvPtr userEnvironment);
 
 }  // namespace welcome

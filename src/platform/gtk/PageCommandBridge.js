@@ -97,11 +97,34 @@
     return nativeOpen.call(this, url, ...rest);
   };
 
+  // A frame whose address is a `javascript:` URL runs it in the frame's first, empty document, where
+  // this script does not run. The engine puts the URL off to a task of its own, so the frame's
+  // element, seen here as the parser or a script puts it in or gives it a new address, is decided
+  // first: a URL that the launcher handled is replaced by an empty page before it can run.
+  const decideFrame = (node) => {
+    if (!(node instanceof HTMLIFrameElement || node instanceof HTMLFrameElement)) return;
+    const urlText = node.getAttribute('src');
+    if (urlText === null || !isScriptUrl(urlText)) return;
+    if (launcherHandles(urlText)) node.setAttribute('src', 'about:blank');
+  };
+  new MutationObserver((records) => {
+    for (const record of records) {
+      if (record.type === 'attributes') decideFrame(record.target);
+      for (const node of record.addedNodes) {
+        decideFrame(node);
+        if (node instanceof Element) node.querySelectorAll('iframe, frame').forEach(decideFrame);
+      }
+    }
+  }).observe(document, { childList: true, subtree: true, attributes: true, attributeFilter: ['src'] });
+
   // Reached when the engine runs a page command that a page script assigned to `location`. A page
   // that defines functions of these names itself replaces them.
   const commandFunction = (prefix) =>
     function pageCommand(argument) {
       if (runningDecidedUrl > 0) return;
+      // The engine runs an assigned URL in a task of its own, and the URL is one navigation: its
+      // first page command stands for it, and whatever else it calls acts no more.
+      quietUntilNextTask();
       launcherHandles(prefix + String(argument) + "')");
     };
   window.ts_doit = commandFunction("javascript:ts_doit('");

@@ -20,8 +20,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "linux"))
 import welcome_e2e  # noqa: E402
-from welcome_e2e import (INDEX, ONLINE, READY, SETTINGS, Session, check, click, geometry,  # noqa: E402
-                         key, page, poll, read_words, run, snapshot, stub, tone_wav,
+from welcome_e2e import (INDEX, LOCK_NAME, ONLINE, READY, SETTINGS, Session, check, click,  # noqa: E402
+                         geometry, key, page, poll, read_words, run, snapshot, stub, tone_wav,
                          wait_colour, wait_exit, windows)
 
 DEFAULT_CAPTION = "Install Program"
@@ -183,10 +183,82 @@ def killed_launcher_frees_its_name(launcher):
         first.wait()
         # The engine's helpers notice that the launcher is gone and end as well.
         poll(lambda: not group_members(first), "the engine's processes to end after the launcher was killed")
+        # Its lock file is still there, unlocked, and keeps nobody from starting.
+        check((session.runtime / LOCK_NAME).exists(), "the killed launcher's lock file is gone")
         second = session.start()
         window = wait_launcher_window()
         wait_colour(window, READY)
         close_with_escape(window, second)
+        check(not list(session.runtime.iterdir()), "the runtime folder holds " + str(list(session.runtime.iterdir())))
+
+
+@scenario
+def engine_failure_ends_the_launcher_with_a_reason(launcher):
+    with Session(launcher, {INDEX: page()}) as session:
+        process = session.start()
+        window = wait_launcher_window()
+        wait_colour(window, READY)
+        engine = [pid for pid in group_members(process) if "WebProcess" in Path(f"/proc/{pid}/cmdline").read_text()]
+        check(engine, "no web process found beside the launcher")
+        os.kill(int(engine[0]), signal.SIGKILL)
+        poll(lambda: process.poll() is not None, "the launcher to end after its engine failed")
+        said = session.output(process)
+        check(process.returncode != 0, "the launcher ended with code 0")
+        check(said.count("\n") == 1 and said.startswith("Welcome: ") and "engine" in said,
+              f"the launcher said {said!r}")
+        check(not launcher_windows(), "the window is still shown")
+
+
+# Run by another account: holds every name the launcher might use where that account can reach it
+# (abstract sockets of the names, unless some process holds them already, and the lock file in the
+# other user's runtime folder, which it cannot reach), then waits to be ended.
+SQUAT = """
+import fcntl, os, socket, sys
+runtime, name = sys.argv[1:3]
+held = []
+for address in ("\\0" + name, "\\0" + name + ".0", "\\0" + name + "." + str(os.getuid())):
+    s = socket.socket(socket.AF_UNIX)
+    try:
+        s.bind(address)
+    except OSError:
+        pass  # someone holds the name already, which serves as well
+    held.append(s)
+try:
+    lock = open(os.path.join(runtime, name + ".lock"), "w")
+    fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    print("took the lock", flush=True)
+except OSError:
+    print("held", flush=True)
+sys.stdin.read()
+"""
+
+
+@scenario
+def another_account_cannot_keep_the_launcher_from_starting(launcher):
+    user, why_not = ordinary_user()
+    if user is None:
+        print("skipped:", why_not)
+        return
+    # The other account's own launcher runs first, from a disc of its own, with its own caption.
+    with Session(launcher, {INDEX: page(), SETTINGS: "Title=Other Account\r\n"}) as other, \
+            Session(launcher, {INDEX: page()}) as mine:
+        wrapper = as_ordinary_user(other, user)
+        theirs = other.start(wrapper)
+        poll(lambda: [w for w in launcher_windows() if caption_of(w) == "Other Account"], "the other account's window")
+        squatter = subprocess.Popen(["setpriv", f"--reuid={user[0]}", f"--regid={user[1]}", "--clear-groups",
+                                     sys.executable, "-c", SQUAT, str(mine.runtime), "TessalineMutex_tsHelpViewer"],
+                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        try:
+            check(squatter.stdout.readline().strip() == "held", "the other account reached this user's lock")
+            process = mine.start()
+            window = poll(lambda: [w for w in launcher_windows() if caption_of(w) == DEFAULT_CAPTION],
+                          "this user's window beside the other account's")[0]
+            wait_colour(window, READY)
+            check(theirs.poll() is None, "the other account's launcher ended")
+            close_with_escape(window, process)
+        finally:
+            squatter.stdin.close()
+            squatter.wait()
 
 
 def utf16(text, encoding, mark=b""):
@@ -522,6 +594,10 @@ def read_only_disc_and_empty_home_write_nothing(launcher):
         wait_exit(process, "the launcher to close after starting the installer")
 
         after = snapshot(*watched)
+        # The runtime folder holds the single-instance lock while the launcher runs: the folder itself
+        # changes, and what is in it must be as it was.
+        for entries in (before, after):
+            entries.pop(str(session.runtime))
         changed = sorted(path for path, _ in set(before.items()) ^ set(after.items()))
         check(not changed, "the session wrote: " + ", ".join(changed))
         for folder, names in shared_before.items():

@@ -11,11 +11,11 @@ once they are ready, always with short polls and a bounded overall time.
 """
 
 import argparse
+import fcntl
 import os
 import re
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
@@ -23,6 +23,7 @@ import time
 from pathlib import Path
 
 CLIENT_WIDTH, CLIENT_HEIGHT = 800, 614
+LOCK_NAME = "TessalineMutex_tsHelpViewer.lock"  # in the user's runtime folder while a launcher runs
 WAIT = 45.0  # seconds that any single wait may take before the scenario fails (CI machines are busy)
 READY = (18, 52, 86)  # the colour a test page paints once its script has run
 
@@ -97,7 +98,8 @@ class Session:
         self.markers = self.root / "markers"
         for folder in (self.disc, self.home, self.markers):
             folder.mkdir()
-        self.runtime.mkdir(mode=0o700)
+        self.runtime.mkdir()
+        self.runtime.chmod(0o700)
         shutil.copy2(launcher, self.disc / "Welcome")
         for relative, text in files.items():
             path = self.disc / relative
@@ -119,12 +121,20 @@ class Session:
         path.chmod(0o755)
         return self.marker(marker_name)
 
-    def start(self, wrapper=()):
-        with open(self.root / "launcher.log", "ab") as log:
-            process = subprocess.Popen([*wrapper, str(self.disc / "Welcome")], env=self.env,
+    def start(self, wrapper=(), env=None):
+        """Starts the launcher (through `wrapper`, with the session's environment or `env`); what it
+        writes goes to a log of its own, which output() reads."""
+        log_path = self.root / f"launcher-{len(self.processes)}.log"
+        with open(log_path, "wb") as log:
+            process = subprocess.Popen([*wrapper, str(self.disc / "Welcome")], env=self.env if env is None else env,
                                        start_new_session=True, stdout=log, stderr=log)
+        process.log_path = log_path
         self.processes.append(process)
         return process
+
+    @staticmethod
+    def output(process):
+        return process.log_path.read_text(errors="replace")
 
     def __enter__(self):
         return self
@@ -133,15 +143,16 @@ class Session:
         if failed is not None:
             # What the screen showed when the scenario failed, for whoever reads the test log.
             shot = Path(tempfile.gettempdir()) / f"welcome-e2e-{os.getpid()}.png"
-            if subprocess.run(["import", "-silent", "-window", "root", str(shot)],
-                              capture_output=True).returncode == 0:
-                print("screen at the failure:", shot, file=sys.stderr)
+            try:
+                if subprocess.run(["import", "-silent", "-window", "root", str(shot)], capture_output=True,
+                                  timeout=WAIT).returncode == 0:
+                    print("screen at the failure:", shot, file=sys.stderr)
+            except subprocess.TimeoutExpired:
+                print("the X server did not answer for a screenshot", file=sys.stderr)
             for process in self.processes:
                 state = "still running" if process.poll() is None else f"ended with code {process.returncode}"
-                print(f"launcher process {process.pid}: {state}", file=sys.stderr)
-            log = self.root / "launcher.log"
-            if log.exists():
-                print("launcher output:\n" + log.read_text(errors="replace"), file=sys.stderr)
+                print(f"launcher process {process.pid}: {state}; its output:\n{self.output(process)}",
+                      file=sys.stderr)
         self.close()
 
     def close(self):
@@ -252,6 +263,7 @@ def second_start_exits_silently(launcher):
         window = wait_ready(session)
         second = session.start()
         wait_exit(second, "the second copy to end")
+        check(session.output(second) == "", f"the second copy said {session.output(second)!r}")
         check(windows("^Install Program$") == [window], "the second copy showed a window")
         check(first.poll() is None, "the first copy ended when the second one started")
         key(window, "Escape")
@@ -264,11 +276,70 @@ def second_start_exits_silently(launcher):
 
 @scenario
 def any_holder_of_the_name_keeps_the_launcher_from_starting(launcher):
-    with Session(launcher, {INDEX: page()}) as session, socket.socket(socket.AF_UNIX) as holder:
-        holder.bind("\0TessalineMutex_tsHelpViewer")
+    with Session(launcher, {INDEX: page()}) as session:
+        with open(session.runtime / LOCK_NAME, "w") as holder:
+            fcntl.flock(holder, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            process = session.start()
+            wait_exit(process, "the launcher to end at once")
+            check(session.output(process) == "", f"the launcher said {session.output(process)!r}")
+            check(not windows("^Install Program$"), "the launcher showed its window")
+        # The holder has let go; its file left behind keeps nobody from starting.
         process = session.start()
-        wait_exit(process, "the launcher to end at once")
-        check(not windows("^Install Program$"), "the launcher showed its window")
+        key(wait_ready(session), "Escape")
+        wait_exit(process)
+        check(not (session.runtime / LOCK_NAME).exists(), "the launcher left its lock file behind")
+
+
+@scenario
+def one_copy_per_user_in_every_network_namespace(launcher):
+    with Session(launcher, {INDEX: page()}) as session:
+        first = session.start()
+        window = wait_ready(session)
+        for wrapper in (OFFLINE, ONLINE):
+            other = session.start(wrapper)
+            wait_exit(other, "the copy in another network namespace to end")
+            check(session.output(other) == "", f"the copy said {session.output(other)!r}")
+        check(windows("^Install Program$") == [window], "a second window appeared")
+        key(window, "Escape")
+        wait_exit(first)
+
+
+def failure_cases(session):
+    """name, how the environment differs, what the one line must name"""
+    def without(*names):
+        return lambda env: [env.pop(name, None) for name in names]
+
+    def setting(**values):
+        return lambda env: env.update(values)
+
+    no_cookie = session.root / "empty-authority"
+    no_cookie.touch()
+    shared = session.root / "shared-runtime"
+    shared.mkdir()
+    shared.chmod(0o777)
+    return [
+        ("no display at all", without("DISPLAY", "WAYLAND_DISPLAY"), "DISPLAY"),
+        ("a display that does not exist", setting(DISPLAY=":999"), '":999"'),
+        ("a display that refuses the launcher", setting(XAUTHORITY=str(no_cookie)), os.environ.get("DISPLAY", "")),
+        ("no runtime folder", setting(XDG_RUNTIME_DIR=str(session.root / "gone")), "gone"),
+        ("a runtime folder others may write to", setting(XDG_RUNTIME_DIR=str(shared)), "not private"),
+    ]
+
+
+@scenario
+def a_launcher_that_cannot_start_says_why(launcher):
+    with Session(launcher, {INDEX: page()}) as session:
+        for name, change, cause in failure_cases(session):
+            env = dict(session.env)
+            change(env)
+            process = session.start(env=env)
+            poll(lambda: process.poll() is not None, f"{name}: the launcher to end")
+            said = session.output(process)
+            check(process.returncode != 0, f"{name}: the launcher ended with code 0")
+            check(said.count("\n") == 1 and said.startswith("Welcome: ") and cause in said,
+                  f"{name}: the launcher said {said!r}, not one line naming {cause!r}")
+            check(not windows("^Install Program$"), f"{name}: a window appeared")
+            print("passed:", name)
 
 
 @scenario
@@ -323,13 +394,54 @@ def small_screen_puts_the_dialog_in_the_corner(launcher):
         wait_exit(process)
 
 
+def motif_hints(window):
+    """(functions, decorations) of the window's _MOTIF_WM_HINTS."""
+    out = run("xprop", "-id", window, "-notype", "_MOTIF_WM_HINTS").stdout
+    _, _, values = out.partition("=")
+    check(values.strip(), "the window has no window manager hints: " + out)
+    _, functions, decorations, *_ = (int(value, 0) for value in values.split(","))
+    return functions, decorations
+
+
+@scenario
+def window_manager_hints(launcher):
+    # Bits of the hints, with the names the window manager gives them.
+    functions_cases = [("resize", 2, False), ("move", 4, True), ("minimise", 8, True), ("maximise", 16, False),
+                       ("close", 32, True)]
+    decorations_cases = [("border", 2, True), ("title", 8, True), ("window menu", 16, True),
+                         ("minimise button", 32, False), ("maximise button", 64, False)]
+    with Session(launcher, {INDEX: page()}) as session:
+        process = session.start()
+        window = wait_ready(session)
+        functions, decorations = motif_hints(window)
+        for hints, cases, what in ((functions, functions_cases, "function"),
+                                   (decorations, decorations_cases, "decoration")):
+            check(not hints & 1, f"every {what} is allowed but the ones listed")
+            for name, bit, wanted in cases:
+                check(bool(hints & bit) == wanted, f"the {what} {name} is {'missing' if wanted else 'offered'}")
+        key(window, "Escape")
+        wait_exit(process)
+
+
 @scenario
 def escape_closes_until_the_page_has_focus(launcher):
-    for keys in ("Escape", "shift+Escape", "ctrl+Escape", "alt+Escape"):
-        with Session(launcher, {INDEX: page()}) as session:
+    links = page(grid_link(0, "first", "two.html"), grid_link(1, "second", "two.html"))
+    cases = [
+        # keys pressed right after start; neither the panel nor the view takes the focus from them
+        ("Escape",),
+        ("shift+Escape",),
+        ("ctrl+Escape",),
+        ("alt+Escape",),
+        ("Tab", "Escape"),
+        ("shift+Tab", "Escape"),
+        ("Tab", "Tab", "Tab", "Escape"),
+        ("Down", "Right", "Escape"),
+    ]
+    for keys in cases:
+        with Session(launcher, {INDEX: links}) as session:
             process = session.start()
-            key(wait_ready(session), keys)
-            wait_exit(process, f"{keys} to close the dialog")
+            key(wait_ready(session), *keys)
+            wait_exit(process, f"{' '.join(keys)} to close the dialog")
 
     # Once the user has clicked into the page, Escape is the page's.
     pressed = (0, 128, 0)
@@ -624,6 +736,61 @@ def sample_page_fits_the_view(launcher):
         check(colour == READY, "the sample page does not fit the view; its reasons are on the screenshot")
         key(window, "Escape")
         wait_exit(process)
+@scenario
+def the_desktop_reports_what_it_cannot_open(launcher):
+    links = page(grid_link(0, "licence", "javascript:ts_doit('VIEW_EULA')"),
+                 grid_link(1, "install", "javascript:ts_doit('INSTALL_APP')"),
+                 grid_link(2, "web", "javascript:ts_weblink('https://example.com/')"))
+    windows_program = b"MZ\x90\x00" + b"\x00" * 60 + b"PE\x00\x00"
+    with Session(launcher, {INDEX: links, "eula.rtf": "{\\rtf1 Licence}", "Install/Install.exe": windows_program}) as session:
+        # No program on this desktop opens anything: its data folders hold the file types and no
+        # application at all.
+        data = session.root / "no-handlers"
+        data.mkdir()
+        (data / "mime").symlink_to("/usr/share/mime")
+        session.env.update(XDG_DATA_DIRS=str(data), XDG_DATA_HOME=str(data), XDG_CONFIG_HOME=str(data))
+        process = session.start(ONLINE)
+        window = wait_ready(session)
+        cases = [
+            # link, the box's caption (the file's name, or the address), whether the dialog closes
+            (0, "eula.rtf", False),
+            (2, "https://example.com/", False),
+            (1, "Install.exe", True),
+        ]
+        for index, caption, closes in cases:
+            click(window, *link_centre(index))
+            box = wait_window(f"^{re.escape(caption)}$")
+            key(box, "Return")
+            poll(lambda: not windows(f"^{re.escape(caption)}$"), f"the box for {caption} to close")
+            if closes:
+                wait_exit(process, "the launcher to close after the installer")
+            else:
+                stays_running(process, 0.5)
+
+
+@scenario
+def frame_and_script_commands_act_once(launcher):
+    frame = '<iframe src="javascript:ts_doit(\'VIEW_EULA\')" style="position:absolute;left:10px;top:300px"></iframe>'
+    two_commands = ("javascript:location = &quot;javascript:ts_doit('INSTALL_APP');"
+                    "ts_weblink('http://a.example/')&quot;; void 0")
+    with Session(launcher, {INDEX: page(frame, grid_link(0, "both", two_commands)),
+                            "eula.rtf": "{\\rtf1 Licence}"}) as session:
+        viewer, browser = session.marker("viewer"), session.marker("browser")
+        register_default_handler(session, viewer, ["application/rtf", "text/rtf"], "%f")
+        register_link_handler(session, browser)
+        installer = session.add_stub("Install/Install.exe", "installer")
+        process = session.start(ONLINE)
+        window = wait_ready(session)
+        # A frame whose address is a page command asks for it once, as the page loads.
+        check(read_words(viewer)[1:] == [str(session.disc / "eula.rtf")], "the frame's command did not act")
+        viewer.unlink()
+        # One assigned URL is one navigation: its first command acts, the second does not.
+        click(window, *link_centre(0))
+        read_words(installer)
+        wait_exit(process, "the launcher to close after starting the installer")
+        time.sleep(1)
+        check(not browser.exists(), "the same URL also opened a web link")
+        check(not viewer.exists(), "the frame's command acted twice")
 
 
 def snapshot(*folders):
@@ -665,6 +832,10 @@ def a_whole_session_writes_nothing(launcher):
         read_words(installer)
         wait_exit(process)
         after = snapshot(session.disc, session.home, session.runtime)
+        # The runtime folder holds the single-instance lock while the launcher runs: the folder itself
+        # changes, and what is in it must be as it was.
+        for entries in (before, after):
+            entries.pop(str(session.runtime))
         changed = sorted(set(before.items()) ^ set(after.items()))
         check(not changed, "the session wrote: " + ", ".join(path for path, _ in changed))
 

@@ -161,6 +161,16 @@ TEST_F(DiscCheck, CommandsInScriptWorkOnlyThroughTheLinuxFallback) {
                   {TSeverity::Info, 4, "built at run time"}});
 }
 
+TEST_F(DiscCheck, FramesWithAPageCommandReachBothLaunchersARefreshOnlyTheFallback) {
+  Disc.Write(kStart,
+             "<iframe src=\"javascript:ts_doit('VIEW_EULA')\"></iframe>\n"
+             "<frameset><frame src=\"javascript:tsShowYouTube('intro')\"></frameset>\n"
+             "<meta http-equiv=\"refresh\" content=\"0; url=javascript:ts_doit('INSTALL_APP')\">\n");
+  const TCheckReport report = Check();
+  ExpectFindings(report.Findings, {{W, 3, "runs as script in the Linux launcher"}});
+  EXPECT_EQ(report.Commands.size(), 3u);
+}
+
 TEST_F(DiscCheck, AClickHandlerThatCancelsTheClickKeepsTheLinkFromTheLauncher) {
   Disc.Write(
       kStart,

@@ -1,0 +1,69 @@
+#include "platform/gtk/GtkLateBrowserView.h"
+
+#include <utility>
+
+#include "platform/HandlerGuard.h"
+
+namespace welcome {
+
+TGtkLateBrowserView::TGtkLateBrowserView(TGtkForm& form, TFactory factory,
+                                         std::function<void(const std::string&)> engineFailed)
+    : FForm(form), FFactory(std::move(factory)), FEngineFailed(std::move(engineFailed)) {
+  g_signal_connect(static_cast<GtkWidget*>(form.Handle()), "map-event", G_CALLBACK(OnMapped), this);
+}
+
+TGtkLateBrowserView::~TGtkLateBrowserView() {
+  g_signal_handlers_disconnect_by_data(static_cast<GtkWidget*>(FForm.Handle()), this);
+  if (FIdle != 0) g_source_remove(FIdle);
+  if (FView) g_signal_handlers_disconnect_by_data(FView->View(), this);
+}
+
+void TGtkLateBrowserView::Navigate2(const std::string& location) {
+  if (FView) {
+    FView->Navigate2(location);
+    return;
+  }
+  FPendingLocation = location;
+}
+
+// Made after GTK has drawn the mapped window (drawing runs before idle callbacks of low priority).
+gboolean TGtkLateBrowserView::OnMapped(GtkWidget* window, GdkEvent* /*event*/, gpointer self) {
+  auto& view = *static_cast<TGtkLateBrowserView*>(self);
+  g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(OnMapped), self);
+  if (!view.FView && view.FIdle == 0) view.FIdle = g_idle_add_full(G_PRIORITY_LOW, OnIdle, self, nullptr);
+  return FALSE;
+}
+
+gboolean TGtkLateBrowserView::OnIdle(gpointer self) {
+  auto& view = *static_cast<TGtkLateBrowserView*>(self);
+  view.FIdle = 0;
+  if (!view.FForm.Closing()) view.MakeView();
+  return G_SOURCE_REMOVE;
+}
+
+void TGtkLateBrowserView::MakeView() {
+  FView = FFactory();
+  g_signal_connect(FView->View(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
+  gtk_widget_show(GTK_WIDGET(FView->View()));
+  if (!FPendingLocation) return;
+  const std::string location = std::exchange(FPendingLocation, std::nullopt).value();
+  RunHandler(FForm.Desktop(), FForm.Handle(), FForm.ApplicationTitle(), [&] { FView->Navigate2(location); });
+}
+
+// Without its web process the view shows nothing and reports no navigation: the dialog cannot work.
+void TGtkLateBrowserView::OnWebProcessTerminated(WebKitWebView* /*view*/,
+                                                 WebKitWebProcessTerminationReason reason, gpointer self) {
+  auto& view = *static_cast<TGtkLateBrowserView*>(self);
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+      view.FEngineFailed("the browser engine's web process crashed");
+      break;
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+      view.FEngineFailed("the browser engine's web process ran out of memory");
+      break;
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+      break;
+  }
+}
+
+}  // namespace welcome
