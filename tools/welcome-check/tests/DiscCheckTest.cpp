@@ -162,10 +162,12 @@ TEST_F(DiscCheck, CommandsInScriptWorkOnlyThroughTheLinuxFallback) {
 }
 
 TEST_F(DiscCheck, FramesWithAPageCommandReachBothLaunchersARefreshOnlyTheFallback) {
+  // A frameset after body content is dropped by HTML parsing, so the frame lives on a page of its own.
   Disc.Write(kStart,
              "<iframe src=\"javascript:ts_doit('VIEW_EULA')\"></iframe>\n"
-             "<frameset><frame src=\"javascript:tsShowYouTube('intro')\"></frameset>\n"
+             "<iframe src=\"frames.html\"></iframe>\n"
              "<meta http-equiv=\"refresh\" content=\"0; url=javascript:ts_doit('INSTALL_APP')\">\n");
+  Disc.Write("Help\\Welcome\\frames.html", "<frameset><frame src=\"javascript:tsShowYouTube('intro')\"></frameset>\n");
   const TCheckReport report = Check();
   ExpectFindings(report.Findings, {{W, 3, "runs as script in the Linux launcher"}});
   EXPECT_EQ(report.Commands.size(), 3u);
