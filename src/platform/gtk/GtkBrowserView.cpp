@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "platform/HandlerGuard.h"
+#include "platform/gtk/EmbeddedFiles.h"
 #include "platform/gtk/GtkPopupWindow.h"
-#include "platform/gtk/PageCommandBridgeScript.h"
 #include "platform/gtk/WebPolicies.h"
 
 namespace welcome {
@@ -44,7 +44,7 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent() {
   TGObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   // The bridge file is one function expression, called here with the marker it is to use.
   const std::string bridge =
-      std::string(kPageCommandBridgeScript) + "(" + JavaScriptStringLiteral(kBridgeMarker) + ");";
+      EmbeddedFile("PageCommandBridge.js") + "(" + JavaScriptStringLiteral(kBridgeMarker) + ");";
   const std::unique_ptr<WebKitUserScript, TUserScriptUnref> script(
       webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
