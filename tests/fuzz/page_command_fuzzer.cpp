@@ -16,7 +16,9 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool installer = target == fuzz::FuzzDiscFolder() + "Install/Install.exe" ||
                                target == fuzz::FuzzDiscFolder() + "Install/Install_Extra.exe";
         const bool licence = target == fuzz::FuzzDiscFolder() + "eula.rtf";
-        const bool link = Contains(url, target) || (target.starts_with("http://") && Contains(url, target.substr(7)));
+        const bool link =
+            Contains(url, target) || (target.starts_with("http://") && Contains(url, target.substr(7)));
         Require(installer || licence || link);
         Require(installer == toolkit.MainForm->Closed);
         break;
