@@ -63,24 +63,33 @@ void SearchAll(benchmark::State& state, TFind find, TShape shape) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(url.size()));
 }
 
-#define WELCOME_SEARCH_BENCH(shape, search)                                  \
-  BENCHMARK_CAPTURE(SearchAll, shape / search, &With##search, TShape::shape) \
-      ->RangeMultiplier(32)                                                  \
-      ->Range(64, 2 << 20)
+struct TNamedShape {
+  const char* Name;
+  TShape Shape;
+};
+constexpr TNamedShape kShapes[] = {{"PlainPage", TShape::PlainPage},
+                                   {"LongLesson", TShape::LongLesson},
+                                   {"UnclosedWebLink", TShape::UnclosedWebLink},
+                                   {"Decoys", TShape::Decoys}};
 
-WELCOME_SEARCH_BENCH(PlainPage, FindText);
-WELCOME_SEARCH_BENCH(PlainPage, StringViewFind);
-WELCOME_SEARCH_BENCH(PlainPage, Horspool);
-WELCOME_SEARCH_BENCH(LongLesson, FindText);
-WELCOME_SEARCH_BENCH(LongLesson, StringViewFind);
-WELCOME_SEARCH_BENCH(LongLesson, Horspool);
-WELCOME_SEARCH_BENCH(UnclosedWebLink, FindText);
-WELCOME_SEARCH_BENCH(UnclosedWebLink, StringViewFind);
-WELCOME_SEARCH_BENCH(UnclosedWebLink, Horspool);
-WELCOME_SEARCH_BENCH(Decoys, FindText);
-WELCOME_SEARCH_BENCH(Decoys, StringViewFind);
-WELCOME_SEARCH_BENCH(Decoys, Horspool);
+struct TNamedSearch {
+  const char* Name;
+  TFind Find;
+};
+constexpr TNamedSearch kSearches[] = {
+    {"FindText", &WithFindText}, {"StringViewFind", &WithStringViewFind}, {"Horspool", &WithHorspool}};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (const auto& shape : kShapes)
+    for (const auto& search : kSearches)
+      benchmark::RegisterBenchmark((std::string(shape.Name) + "/" + search.Name).c_str(), SearchAll,
+                                   search.Find, shape.Shape)
+          ->RangeMultiplier(32)
+          ->Range(64, 2 << 20);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
