@@ -28,6 +28,34 @@ TEST_F(TDialogTest, TheLicenceOpensWithoutBeingLookedFor) {
   EXPECT_EQ(Requests(), "owned shell Open {disc}/eula.rtf show=5\n");
 }
 
+// Only the settings file is looked for with the critical-error boxes switched off; the installers and
+// the player are plain presence tests, and the licence is not looked for at all.
+TEST_F(TDialogTest, OnlyTheSettingsFileIsLookedForWithTheErrorModeChanged) {
+  Disc.Write("System\\info.ini", "Title=Disc\r\n");
+  Dialog();
+  EXPECT_EQ(Desktop().ErrorModeHistory, (std::vector<unsigned>{kSemFailCriticalErrors, 0}));
+  const struct {
+    const char* Url;
+    const char* Present;  // disc file written before the command, or nullptr
+  } cases[] = {
+      {"javascript:ts_doit('VIEW_EULA')", nullptr},
+      {"javascript:ts_doit('INSTALL_APP')", nullptr},
+      {"javascript:ts_doit('INSTALL_EXTRA')", nullptr},
+      {"javascript:tsShowYouTube('lesson')", nullptr},
+      {"javascript:tsShowYouTube('lesson')", "System\\Coursetta.exe"},
+      {"javascript:tsShowYouTube('lesson')", "Coursetta.exe"},
+      {"javascript:ts_doit('INSTALL_EXTRA')", "Install\\Install_Extra.exe"},
+      {"javascript:ts_doit('INSTALL_APP')", "Install\\Install.exe"},
+  };
+  for (const auto& c : cases) {
+    Desktop().ErrorModeHistory.clear();
+    if (c.Present != nullptr) Disc.Write(c.Present, "");
+    EXPECT_TRUE(Navigate(c.Url)) << c.Url;
+    EXPECT_EQ(Desktop().ErrorModeHistory, std::vector<unsigned>{}) << c.Url;
+  }
+  EXPECT_TRUE(Form().Closed);  // the last case found its installer
+}
+
 struct TPlayerCase {
   const char* Name;
   bool Beside;
@@ -89,6 +117,20 @@ TEST_F(TDialogTest, ShellRequestsNameWhatTheyOpen) {
   for (const auto& call : Desktop().Calls)
     if (call.Kind == TDesktopCall::TKind::ShellOpen) items.push_back(call.Item);
   EXPECT_EQ(items, (std::vector<TShellItem>{TShellItem::Document, TShellItem::Link, TShellItem::Program}));
+}
+
+// The shell is handed "http://" + a "www." link, but the user is shown the link as the page wrote it.
+TEST_F(TDialogTest, OfflineTheWarningNamesTheLinkAsThePageWroteIt) {
+  Desktop().Connected = false;
+  for (const std::string link : {"www.example.com/help", "WWW.example.com", "mailto:support@example.com"}) {
+    Desktop().Calls.clear();
+    EXPECT_TRUE(Navigate("javascript:ts_weblink('" + link + "')")) << link;
+    EXPECT_EQ(Requests(),
+              "online?\nowned box Warning (exclamation): Internet Connection Required...\r"
+              "Please connect to the Internet and try again\r" +
+                  link + "\n")
+        << link;
+  }
 }
 
 TEST_F(TDialogTest, AnEmptyWebLinkAsksNothing) {

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "TempDisc.h"
 #include "platform/headless/HeadlessToolkit.h"
 #include "util/FileUtils.h"
@@ -45,6 +52,37 @@ TEST(ProgramFolder, IsThePathUpToTheLastSeparator) {
   ASSERT_FALSE(own.empty());
   EXPECT_EQ(own.back(), '/');
   EXPECT_TRUE(FileExists(own + "welcome_unit_tests"));
+}
+
+// Runs a copy of the probe program placed so that its full path is `length` characters long, and
+// answers what it printed as its program folder and where it was placed.
+std::pair<std::string, std::string> ProgramFolderOfCopyWithPathLength(const TTempDisc& disc, size_t length) {
+  std::string folder = disc.Folder();
+  folder.pop_back();
+  // Folders of 200 characters, then a file name that makes up the rest (a name may have 255).
+  while (length - folder.size() - 1 > 250) folder += "/" + std::string(200, 'd');
+  const std::string name(length - folder.size() - 1, 'p');
+  std::filesystem::create_directories(folder);
+  const std::string copy = folder + "/" + name;
+  std::filesystem::copy_file(WELCOME_PROGRAM_FOLDER_PROBE, copy);
+  EXPECT_EQ(copy.size(), length);
+
+  std::string printed;
+  std::unique_ptr<FILE, int (*)(FILE*)> output(popen(("'" + copy + "'").c_str(), "r"), pclose);
+  if (!output) return {};
+  char chunk[512];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, output.get())) > 0;) printed.append(chunk, got);
+  EXPECT_EQ(pclose(output.release()), 0);
+  return {printed, folder + "/"};
+}
+
+// The program's path is read into a buffer that grows until the whole path fits.
+TEST(ProgramFolder, IsWholeForAProgramPathOfAnyLength) {
+  for (const size_t length : {200, 1023, 1024, 1025, 2048, 3000}) {
+    TTempDisc disc;
+    const auto [printed, expected] = ProgramFolderOfCopyWithPathLength(disc, length);
+    EXPECT_EQ(printed, expected) << length;
+  }
 }
 
 }  // namespace

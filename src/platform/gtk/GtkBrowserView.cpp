@@ -7,7 +7,7 @@
 #include "dialog/PageCommand.h"
 #include "dialog/dvdunit1.h"
 #include "platform/HandlerGuard.h"
-#include "platform/gtk/PageCommandBridgeScript.h"
+#include "platform/gtk/EmbeddedFiles.h"
 #include "platform/gtk/WebPolicies.h"
 #include "util/ProgramFolder.h"
 
@@ -60,7 +60,7 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent(const std::string& marker)
   // The bridge file is one function expression, called here with the marker it is to use. It goes
   // only into the disc's own documents: a page from anywhere else has no way to ask the launcher.
   const std::string bridge =
-      std::string(kPageCommandBridgeScript) + "(" + JavaScriptStringLiteral(marker) + ");";
+      EmbeddedFile("PageCommandBridge.js") + "(" + JavaScriptStringLiteral(marker) + ");";
   // Without a disc folder to name there is no disc document, and no bridge.
   if (const std::string discDocuments = DiscDocumentsPattern(); !discDocuments.empty()) {
     const char* allowList[] = {discDocuments.c_str(), nullptr};

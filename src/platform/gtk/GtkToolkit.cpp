@@ -9,7 +9,9 @@
 
 #include <utility>
 
-#include "platform/gtk/ApplicationIcon.h"
+#include <string>
+
+#include "platform/gtk/EmbeddedFiles.h"
 #include "platform/gtk/GtkBrowserView.h"
 #include "platform/gtk/GtkForm.h"
 #include "platform/gtk/GtkLateBrowserView.h"
@@ -33,7 +35,9 @@ TGObjectPtr<WebKitWebContext> MakeEphemeralContext() {
 void SetApplicationIcon() {
   const TGObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("ico", nullptr));
   if (!loader) return;
-  const bool read = gdk_pixbuf_loader_write(loader.get(), kApplicationIcon, sizeof kApplicationIcon, nullptr);
+  const std::string file = EmbeddedFile("Welcome.ico");
+  const bool read = gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(file.data()),
+                                            file.size(), nullptr);
   if (!gdk_pixbuf_loader_close(loader.get(), nullptr) || !read) return;
   GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader.get());  // owned by the loader
   if (icon != nullptr) gtk_window_set_default_icon(icon);
