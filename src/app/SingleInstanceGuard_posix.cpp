@@ -1,9 +1,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -40,11 +43,15 @@ class TFileDescriptor {
 }
 
 // The user's runtime folder: private to the user, on a memory file system, emptied when the user's
-// last session ends.
+// last session ends. Empty when the session names none and the system made none, as for an account
+// that runs programs without logging in (root in a plain terminal, a service).
 std::string RuntimeFolderPath() {
   const char* folder = std::getenv("XDG_RUNTIME_DIR");
   if (folder != nullptr && folder[0] == '/') return folder;
-  return "/run/user/" + std::to_string(geteuid());
+  std::string standard = "/run/user/" + std::to_string(geteuid());
+  struct stat info {};
+  if (stat(standard.c_str(), &info) != 0 && errno == ENOENT) return {};
+  return standard;
 }
 
 // Only a folder that no other account can write to keeps other accounts from taking the name first.
@@ -90,10 +97,50 @@ class TLockFileGuard final : public TSingleInstanceGuard {
   std::string FName;
 };
 
+// Holds a name in the abstract socket namespace, which needs no folder and vanishes with the process.
+class TSocketNameGuard final : public TSingleInstanceGuard {
+ public:
+  explicit TSocketNameGuard(TFileDescriptor socket) : FSocket(std::move(socket)) {}
+
+ private:
+  TFileDescriptor FSocket;
+};
+
+// Without a runtime folder the name is an abstract socket that carries the user's number. Any account
+// may bind any such name, so a name already taken counts as a running copy only when the process that
+// holds it belongs to this user; another account's squatter does not keep the launcher from starting.
+std::unique_ptr<TSingleInstanceGuard> AcquireSocketName(const std::string& name) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string abstract = name + "." + std::to_string(geteuid());
+  if (abstract.size() + 1 > sizeof address.sun_path) throw TStartFailure("the name " + abstract + " is too long");
+  std::memcpy(address.sun_path + 1, abstract.data(), abstract.size());
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + abstract.size());
+  const auto* generic = reinterpret_cast<const sockaddr*>(&address);
+  // Close-on-exec: installers started by the launcher outlive it and must not keep the name taken.
+  TFileDescriptor own(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!own) Fail("cannot make a socket for the name " + abstract, errno);
+  if (bind(own.Get(), generic, length) == 0) {
+    // A later start asks who holds the name by connecting; nobody answers, and the backlog is large
+    // enough that those asks never fill it.
+    if (listen(own.Get(), SOMAXCONN) != 0) Fail("cannot listen on the name " + abstract, errno);
+    return std::make_unique<TSocketNameGuard>(std::move(own));
+  }
+  if (errno != EADDRINUSE) Fail("cannot take the name " + abstract, errno);
+  TFileDescriptor probe(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  ucred holder{};
+  socklen_t size = sizeof holder;
+  if (probe && connect(probe.Get(), generic, length) == 0 &&
+      getsockopt(probe.Get(), SOL_SOCKET, SO_PEERCRED, &holder, &size) == 0 && holder.uid == geteuid())
+    return nullptr;
+  return std::make_unique<TSocketNameGuard>(TFileDescriptor(-1));
+}
+
 }  // namespace
 
 std::unique_ptr<TSingleInstanceGuard> AcquireSingleInstance(const char* name) {
   const std::string path = RuntimeFolderPath();
+  if (path.empty()) return AcquireSocketName(name);
   TFileDescriptor folder = OpenPrivateFolder(path);
   const std::string file = std::string(name) + ".lock";
   std::string shown = path;

@@ -42,6 +42,20 @@ class RuntimeFolder : public ::testing::Test {
   std::optional<std::string> FPrevious;
 };
 
+// An account without a runtime folder (no session named one, the system made none) still gets one copy
+// at a time, through a name that needs no folder and is gone with the process.
+TEST_F(RuntimeFolder, WithoutAnyRuntimeFolderTheNameNeedsNoFile) {
+  unsetenv("XDG_RUNTIME_DIR");
+  if (fs::exists("/run/user/" + std::to_string(geteuid()))) GTEST_SKIP() << "this account has a runtime folder";
+  {
+    const auto first = AcquireSingleInstance(kName);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(AcquireSingleInstance(kName), nullptr);
+    EXPECT_EQ(AcquireSingleInstance(kName), nullptr);
+  }
+  EXPECT_NE(AcquireSingleInstance(kName), nullptr);
+}
+
 TEST_F(RuntimeFolder, OneHolderAtATimeAndNothingLeftAfterIt) {
   {
     const auto first = AcquireSingleInstance(kName);
