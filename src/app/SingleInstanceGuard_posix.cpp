@@ -113,7 +113,8 @@ std::unique_ptr<TSingleInstanceGuard> AcquireSocketName(const std::string& name)
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   const std::string abstract = name + "." + std::to_string(geteuid());
-  if (abstract.size() + 1 > sizeof address.sun_path) throw TStartFailure("the name " + abstract + " is too long");
+  if (abstract.size() + 1 > sizeof address.sun_path)
+    throw TStartFailure("the name " + abstract + " is too long");
   std::memcpy(address.sun_path + 1, abstract.data(), abstract.size());
   const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + abstract.size());
   const auto* generic = reinterpret_cast<const sockaddr*>(&address);

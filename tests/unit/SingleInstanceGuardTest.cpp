@@ -46,7 +46,8 @@ class RuntimeFolder : public ::testing::Test {
 // at a time, through a name that needs no folder and is gone with the process.
 TEST_F(RuntimeFolder, WithoutAnyRuntimeFolderTheNameNeedsNoFile) {
   unsetenv("XDG_RUNTIME_DIR");
-  if (fs::exists("/run/user/" + std::to_string(geteuid()))) GTEST_SKIP() << "this account has a runtime folder";
+  if (fs::exists("/run/user/" + std::to_string(geteuid())))
+    GTEST_SKIP() << "this account has a runtime folder";
   {
     const auto first = AcquireSingleInstance(kName);
     ASSERT_NE(first, nullptr);

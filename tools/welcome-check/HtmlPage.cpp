@@ -185,7 +185,8 @@ class TPageWalker {
   void VisitStyle(const GumboElement& element, const std::string& name, int line) {
     if (name == "link") {
       const GumboAttribute* href = gumbo_get_attribute(&element.attributes, "href");
-      if (LowerAscii(AttributeValue(element, "rel")).find("stylesheet") != std::string::npos && href != nullptr)
+      if (LowerAscii(AttributeValue(element, "rel")).find("stylesheet") != std::string::npos &&
+          href != nullptr)
         FPage.Styles.push_back({.Source = "link href", .Href = href->value, .Line = line});
       return;
     }

@@ -29,7 +29,8 @@ std::string WhyRefused(std::string_view link) {
   const std::string lower = LowerAscii(link);
   const std::string address = lower.starts_with("www.") ? "http://" + lower : lower;
   const std::string scheme = address.substr(0, address.find(':'));
-  if ((scheme == "http" || scheme == "https") && address.find(':') != std::string::npos && HostOf(address).empty())
+  if ((scheme == "http" || scheme == "https") && address.find(':') != std::string::npos &&
+      HostOf(address).empty())
     return "an " + scheme + " address needs a host, as in " + scheme + "://example.com/";
   return "only web and mail addresses (http:, https:, mailto:, www.) are opened";
 }

@@ -155,10 +155,9 @@ TEST_F(DiscCheck, CommandsInScriptWorkOnlyThroughTheLinuxFallback) {
   EXPECT_EQ(report.Commands.size(), 5u);  // three commands, a window.open link and javascript:void(0)
   for (const char* program : {"Install\\Install.exe", "Install\\Install_Extra.exe", "Coursetta.exe"})
     Disc.Write(program, WindowsProgram());
-  ExpectFindings(CheckFor(TCheckTarget::Windows).Findings,
-                 {{W, 6, "ts_doit(...) is called directly"},
-                  {E, 1, "did you mean INSTALL_APP?"},
-                  {TSeverity::Info, 4, "built at run time"}});
+  ExpectFindings(CheckFor(TCheckTarget::Windows).Findings, {{W, 6, "ts_doit(...) is called directly"},
+                                                            {E, 1, "did you mean INSTALL_APP?"},
+                                                            {TSeverity::Info, 4, "built at run time"}});
 }
 
 TEST_F(DiscCheck, FramesWithAPageCommandReachBothLaunchersARefreshOnlyTheFallback) {
@@ -167,7 +166,8 @@ TEST_F(DiscCheck, FramesWithAPageCommandReachBothLaunchersARefreshOnlyTheFallbac
              "<iframe src=\"javascript:ts_doit('VIEW_EULA')\"></iframe>\n"
              "<iframe src=\"frames.html\"></iframe>\n"
              "<meta http-equiv=\"refresh\" content=\"0; url=javascript:ts_doit('INSTALL_APP')\">\n");
-  Disc.Write("Help\\Welcome\\frames.html", "<frameset><frame src=\"javascript:tsShowYouTube('intro')\"></frameset>\n");
+  Disc.Write("Help\\Welcome\\frames.html",
+             "<frameset><frame src=\"javascript:tsShowYouTube('intro')\"></frameset>\n");
   const TCheckReport report = Check();
   ExpectFindings(report.Findings, {{W, 3, "runs as script in the Linux launcher"}});
   EXPECT_EQ(report.Commands.size(), 3u);
