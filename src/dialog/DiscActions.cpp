@@ -7,6 +7,7 @@
 #include "dialog/LineList.h"
 #include "dialog/dvdunit1.h"
 #include "util/FileUtils.h"
+#include "util/TextEscapes.h"
 
 namespace welcome {
 
@@ -32,26 +33,6 @@ bool HasHost(std::string_view link, std::string_view scheme) {
   return !host.empty();
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string PercentDecodedName(std::string_view name) {
-  std::string decoded;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (name[i] == '%' && i + 2 < name.size() && HexValue(name[i + 1]) >= 0 && HexValue(name[i + 2]) >= 0) {
-      decoded += static_cast<char>(HexValue(name[i + 1]) * 16 + HexValue(name[i + 2]));
-      i += 2;
-    } else {
-      decoded += name[i];
-    }
-  }
-  return decoded;
-}
-
 // A mail link may name files to attach, which some mail programs attach without asking: those
 // parameters are dropped, the rest of the message stays as the page wrote it.
 std::string WithoutAttachments(std::string_view mailto) {
@@ -62,7 +43,7 @@ std::string WithoutAttachments(std::string_view mailto) {
   for (std::string_view rest = mailto.substr(query + 1);;) {
     const size_t end = rest.find('&');
     const std::string_view field = rest.substr(0, end);
-    const std::string name = PercentDecodedName(field.substr(0, field.find('=')));
+    const std::string name = PercentDecoded(field.substr(0, field.find('=')));
     if (!TLineList::SameKey(name, "attach") && !TLineList::SameKey(name, "attachment")) {
       result += separator;
       result += field;

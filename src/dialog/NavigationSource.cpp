@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "util/TextEscapes.h"
+
 namespace welcome {
 namespace {
 
@@ -28,30 +30,6 @@ bool StartsWithDrive(std::string_view path) {
 
 bool IsWindowsFolder(std::string_view folder) {
   return StartsWithDrive(folder) || folder.starts_with("\\\\") || folder.starts_with("//");
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// An escape that is not two hex digits stays as written, as browsers leave it. Nothing when the text
-// decodes to a NUL, which no file name holds.
-std::optional<std::string> PercentDecoded(std::string_view text) {
-  std::string decoded;
-  decoded.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-      c = static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-      i += 2;
-    }
-    if (c == '\0') return std::nullopt;
-    decoded += c;
-  }
-  return decoded;
 }
 
 // A path with "/" separators and its "." and ".." segments resolved; repeated separators count as one,
@@ -113,9 +91,10 @@ std::optional<std::string> FileUrlPath(std::string_view url, bool windows) {
   if (!StartsWithIgnoringCase(url, "file:")) return std::nullopt;
   std::string_view rest = url.substr(5);
   rest = rest.substr(0, rest.find_first_of("?#"));
-  auto decoded = PercentDecoded(rest);
-  if (!decoded) return std::nullopt;
-  std::string path = WithForwardSlashes(*decoded);
+  // A NUL, which no file name holds, names nothing.
+  const std::string decoded = PercentDecoded(rest);
+  if (decoded.find('\0') != std::string::npos) return std::nullopt;
+  std::string path = WithForwardSlashes(decoded);
   if (path.starts_with("//")) {
     const size_t hostEnd = path.find('/', 2);
     const std::string host = path.substr(2, hostEnd == std::string::npos ? std::string::npos : hostEnd - 2);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/TextEscapes.h"
+
 namespace welcome::check {
 namespace {
 
@@ -16,28 +18,6 @@ bool IsNameStart(char c) {
          static_cast<unsigned char>(c) >= 0x80;
 }
 bool IsName(char c) { return IsNameStart(c) || IsDigit(c) || c == '-'; }
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  return (c | 0x20) - 'a' + 10;
-}
-
-void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 // The input stream: carriage returns and form feeds become line feeds, NUL the replacement character.
 std::string Preprocessed(std::string_view css) {
@@ -182,7 +162,7 @@ class TCssTokenizer {
     }
     unsigned code = 0;
     for (int digits = 0; digits < 6 && IsHex(At()); ++digits)
-      code = code * 16 + static_cast<unsigned>(HexValue(Take()));
+      code = code * 16 + static_cast<unsigned>(HexDigitValue(Take()));
     if (IsWhitespace(At())) Take();
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
     AppendUtf8(out, code);

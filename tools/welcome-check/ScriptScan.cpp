@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "util/TextEscapes.h"
+
 namespace welcome::check {
 namespace {
 
@@ -14,31 +16,6 @@ bool IsIdentifierStart(char c) {
          static_cast<unsigned char>(c) >= 0x80;
 }
 bool IsIdentifierPart(char c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); }
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 class TTokenizer {
  public:
@@ -172,8 +149,8 @@ class TTokenizer {
         ++FLine;
         return;
       case 'x':
-        if (HexDigit(At()) >= 0 && HexDigit(At(1)) >= 0) {
-          AppendUtf8(value, static_cast<unsigned>(HexDigit(At()) * 16 + HexDigit(At(1))));
+        if (HexDigitValue(At()) >= 0 && HexDigitValue(At(1)) >= 0) {
+          AppendUtf8(value, static_cast<unsigned>(HexDigitValue(At()) * 16 + HexDigitValue(At(1))));
           FPos += 2;
           return;
         }
@@ -182,7 +159,8 @@ class TTokenizer {
         unsigned code = 0;
         if (At() == '{') {
           size_t i = 1;
-          for (; HexDigit(At(i)) >= 0; ++i) code = code * 16 + static_cast<unsigned>(HexDigit(At(i)));
+          for (; HexDigitValue(At(i)) >= 0; ++i)
+            code = code * 16 + static_cast<unsigned>(HexDigitValue(At(i)));
           if (At(i) == '}' && i > 1 && code <= 0x10FFFF) {
             FPos += i + 1;
             AppendUtf8(value, code);
@@ -190,8 +168,9 @@ class TTokenizer {
           }
           break;
         }
-        if (HexDigit(At()) >= 0 && HexDigit(At(1)) >= 0 && HexDigit(At(2)) >= 0 && HexDigit(At(3)) >= 0) {
-          for (size_t i = 0; i < 4; ++i) code = code * 16 + static_cast<unsigned>(HexDigit(At(i)));
+        if (HexDigitValue(At()) >= 0 && HexDigitValue(At(1)) >= 0 && HexDigitValue(At(2)) >= 0 &&
+            HexDigitValue(At(3)) >= 0) {
+          for (size_t i = 0; i < 4; ++i) code = code * 16 + static_cast<unsigned>(HexDigitValue(At(i)));
           FPos += 4;
           AppendUtf8(value, code);
           return;

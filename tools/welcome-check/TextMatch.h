@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/TextEscapes.h"
+
 namespace welcome::check {
 
 std::string LowerAscii(std::string_view text);
@@ -15,8 +17,6 @@ int EditDistanceIgnoringCase(std::string_view a, std::string_view b);
 bool LooksLike(std::string_view written, std::string_view meant);
 // Shows control characters and bytes outside plain text as escapes, so a report line stays one line.
 std::string Visible(std::string_view text);
-// The text with every %XX escape turned into its byte; a malformed escape stays as it is.
-std::string PercentDecoded(std::string_view text);
 // Text in UTF-8: valid sequences pass unchanged, and each byte that starts none is read as the Latin-1
 // character of that number (8-bit text written on Windows).
 std::string AsUtf8(std::string_view text);
