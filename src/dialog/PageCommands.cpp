@@ -41,19 +41,19 @@ bool TDvdWelcomeDlg::HandleWebLinkCommand(const std::string& url) {
 }
 
 bool TDvdWelcomeDlg::HandlePageCommand(const std::string& url) {
+  // A web link wins over the other commands, so it is asked for first.
+  if (HandleWebLinkCommand(url)) return true;
   const TPageCommandMatch match = MatchPageCommand(url);
   if (!MayAct()) return match.Handled;
   const TActingScope acting(FActing);
   switch (match.Command) {
-    case TPageCommand::WebLink:
-      OpenWebLink(FDesktop, FForm->Handle(), match.Argument);
-      break;
     case TPageCommand::Lesson:
       PlayLesson(match.Argument);
       break;
     case TPageCommand::Doit:
       RunDoitAction(DoitActionOf(match.Argument));
       break;
+    case TPageCommand::WebLink:
     case TPageCommand::None:
       break;
   }
