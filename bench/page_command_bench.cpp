@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "UrlShapes.h"
 #include "dialog/dvdunit1.h"
 #include "platform/headless/HeadlessToolkit.h"
 
@@ -13,27 +14,8 @@ namespace {
 
 using namespace welcome;
 
-// The URL shapes that make the protocol search the furthest: no command at all, a command whose
-// argument is the whole URL, a web-link prefix whose "')" never comes, and decoys that share the first
-// and last characters of every prefix at every other position.
-enum class TShape { PlainPage, LongLesson, UnclosedWebLink, Decoys };
-
-std::string MakeUrl(TShape shape, size_t length) {
-  switch (shape) {
-    case TShape::PlainPage:
-      return "file:///disc/" + std::string(length, 'a');
-    case TShape::LongLesson:
-      return std::string(kLessonPrefix) + std::string(length, 'j') + "')";
-    case TShape::UnclosedWebLink:
-      return std::string(kWebLinkPrefix) + std::string(length, '\'') + std::string(kDoitPrefix);
-    case TShape::Decoys: {
-      std::string url = "javascript:";
-      while (url.size() < length) url += "j'";
-      return url + std::string(kDoitPrefix) + "')";
-    }
-  }
-  return {};
-}
+using bench::MakeUrl;
+using bench::TShape;
 
 void HandleNavigation(benchmark::State& state, TShape shape) {
   const std::string folder = std::filesystem::temp_directory_path().string() + "/welcome-bench-missing/";

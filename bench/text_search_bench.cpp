@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "UrlShapes.h"
 #include "dialog/PageCommand.h"
 #include "util/TextSearch.h"
 
@@ -17,27 +18,8 @@ namespace {
 
 using namespace welcome;
 
-// The same URL shapes as the page-command benchmark: no command at all, a command whose argument is
-// the whole URL, a web-link prefix whose "')" never comes (every character the end marker's first),
-// and decoys that share the first and last characters of every prefix at every other position.
-enum class TShape { PlainPage, LongLesson, UnclosedWebLink, Decoys };
-
-std::string MakeUrl(TShape shape, std::size_t length) {
-  switch (shape) {
-    case TShape::PlainPage:
-      return "file:///disc/" + std::string(length, 'a');
-    case TShape::LongLesson:
-      return std::string(kLessonPrefix) + std::string(length, 'j') + "')";
-    case TShape::UnclosedWebLink:
-      return std::string(kWebLinkPrefix) + std::string(length, '\'') + std::string(kDoitPrefix);
-    case TShape::Decoys: {
-      std::string url = "javascript:";
-      while (url.size() < length) url += "j'";
-      return url + std::string(kDoitPrefix) + "')";
-    }
-  }
-  return {};
-}
+using bench::MakeUrl;
+using bench::TShape;
 
 constexpr std::string_view kPatterns[] = {"javascript", kCommandEnd, kWebLinkPrefix, kLessonPrefix,
                                           kDoitPrefix};
