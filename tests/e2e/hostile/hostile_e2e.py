@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Hostile input and rough treatment for the Linux launcher, end to end.
 
-Builds on the Linux end-to-end framework (tests/e2e/linux/welcome_e2e.py): the same temporary discs,
-stub programs, windows and waits. Every scenario drives the real `Welcome` under Xvfb.
+Builds on what every end-to-end suite shares (../e2e_support.py): the same temporary discs, stub
+programs, windows and waits. Every scenario drives the real `Welcome` under Xvfb.
 
     hostile_e2e.py --launcher PATH SCENARIO
+    hostile_e2e.py --list
 """
 
 import html
@@ -18,32 +19,20 @@ import sys
 import tempfile
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "linux"))
-import welcome_e2e  # noqa: E402
-from welcome_e2e import (INDEX, LOCK_NAME, ONLINE, READY, SETTINGS, Session, check, click,  # noqa: E402
-                         geometry, key, page, poll, read_words, run, snapshot, stub, tone_wav,
-                         wait_colour, wait_exit, windows)
-
-DEFAULT_CAPTION = "Install Program"
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from e2e_support import (DEFAULT_CAPTION, INDEX, LOCK_NAME, ONLINE, READY, SETTINGS, Scenarios,  # noqa: E402
+                         Session, caption_of, check, click, geometry, key, launcher_windows, page, poll,
+                         read_words, register_handlers, run, snapshot, tone_wav, wait_colour, wait_exit,
+                         wait_launcher_window, windows)
 
 
-# --- helpers ---------------------------------------------------------------------------------------------
+# --- helpers -------------------------------------------------------------------------------------------
 
-def launcher_windows():
-    """Visible windows of the launcher, found by their class and not by a caption under test."""
-    return run("xdotool", "search", "--onlyvisible", "--class", "^Welcome$").stdout.split()
-
-
-def wait_launcher_window():
-    return poll(lambda: (launcher_windows() or [None])[0], "the launcher's window")
-
-
-def caption_of(window):
-    """The window's title exactly as the launcher set it: the bytes of _NET_WM_NAME, as UTF-8."""
-    out = run("xprop", "-id", window, "-notype", "-f", "_NET_WM_NAME", "8x", "_NET_WM_NAME").stdout
-    _, _, values = out.partition("=")
-    check(values.strip(), "the window has no title: " + out[:200])
-    return bytes(int(value, 16) for value in values.split(",")).decode()
+def wait_launcher_ready():
+    """The launcher's window, once its page has run its script."""
+    window = wait_launcher_window()
+    wait_colour(window, READY)
+    return window
 
 
 def engine_drew_text(window):
@@ -109,14 +98,10 @@ def as_ordinary_user(session, user):
     return ("setpriv", f"--reuid={uid}", f"--regid={gid}", "--clear-groups", "dbus-run-session", "--")
 
 
-# --- scenarios -------------------------------------------------------------------------------------------
+# --- scenarios -----------------------------------------------------------------------------------------
 
-SCENARIOS = {}
-
-
-def scenario(function):
-    SCENARIOS[function.__name__] = function
-    return function
+scenarios = Scenarios()
+scenario = scenarios.add
 
 
 # Each competing process says it is ready, waits for the go file and then becomes the launcher: all of
@@ -176,8 +161,7 @@ def group_members(process):
 def killed_launcher_frees_its_name(launcher):
     with Session(launcher, {INDEX: page()}) as session:
         first = session.start()
-        window = wait_launcher_window()
-        wait_colour(window, READY)
+        window = wait_launcher_ready()
         check(group_members(first), "no engine processes found beside the launcher")
         os.kill(first.pid, signal.SIGKILL)
         first.wait()
@@ -186,8 +170,7 @@ def killed_launcher_frees_its_name(launcher):
         # Its lock file is still there, unlocked, and keeps nobody from starting.
         check((session.runtime / LOCK_NAME).exists(), "the killed launcher's lock file is gone")
         second = session.start()
-        window = wait_launcher_window()
-        wait_colour(window, READY)
+        window = wait_launcher_ready()
         close_with_escape(window, second)
         check(not list(session.runtime.iterdir()), "the runtime folder holds " + str(list(session.runtime.iterdir())))
 
@@ -196,8 +179,7 @@ def killed_launcher_frees_its_name(launcher):
 def engine_failure_ends_the_launcher_with_a_reason(launcher):
     with Session(launcher, {INDEX: page()}) as session:
         process = session.start()
-        window = wait_launcher_window()
-        wait_colour(window, READY)
+        window = wait_launcher_ready()
         engine = [pid for pid in group_members(process) if "WebProcess" in Path(f"/proc/{pid}/cmdline").read_text()]
         check(engine, "no web process found beside the launcher")
         os.kill(int(engine[0]), signal.SIGKILL)
@@ -424,8 +406,7 @@ def hostile_lesson_arguments(launcher):
             return [w[1:] for w in words]
 
         process = session.start()
-        window = wait_launcher_window()
-        wait_colour(window, READY)
+        window = wait_launcher_ready()
         for index, (href, expected) in enumerate(cases):
             click(window, *small_link_centre(index))
             if expected is None:
@@ -485,26 +466,6 @@ def session_bus_socket():
             return value
     return ""
 
-
-def register_handlers(session, data):
-    """Stub default handlers for web links and for the licence text, registered in a data folder
-    outside HOME, so that HOME stays empty."""
-    applications = data / "applications"
-    applications.mkdir(parents=True)
-    kinds = {"browser": ("x-scheme-handler/http", "x-scheme-handler/https"),
-             "licence": ("application/rtf", "text/rtf")}
-    defaults = ["[Default Applications]"]
-    for name, types in kinds.items():
-        handler = session.root / f"{name}.sh"
-        handler.write_text(stub(session.marker(name)))
-        handler.chmod(0o755)
-        (applications / f"test-{name}.desktop").write_text(
-            f"[Desktop Entry]\nType=Application\nName=Test {name}\nExec={handler} %u\n"
-            f"MimeType={';'.join(types)};\n")
-        defaults += [f"{kind}=test-{name}.desktop" for kind in types]
-    (applications / "mimeapps.list").write_text("\n".join(defaults) + "\n")
-    system = os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
-    session.env["XDG_DATA_DIRS"] = f"{data}:{system}"
 
 
 def names_in(folder):
@@ -628,8 +589,7 @@ def lesson_player_on_a_disc_in_an_odd_folder(launcher):
             player = session.add_stub("Coursetta.exe", "player")
             installer = session.add_stub("Install/Install.exe", "installer")
             process = session.start()
-            window = wait_launcher_window()
-            wait_colour(window, READY)
+            window = wait_launcher_ready()
             click(window, *small_link_centre(0))
             words = read_words(player)
             check(words == [str(odd / "Coursetta.exe"), "intro", "two"], f"in {folder!r} the player got {words}")
@@ -698,4 +658,4 @@ def broken_start_page(launcher):
 
 
 if __name__ == "__main__":
-    sys.exit(welcome_e2e.main(SCENARIOS))
+    sys.exit(scenarios.main())

@@ -8,24 +8,19 @@ redirect to an address that holds a command) and a window the welcome page opens
 there is to reach the launcher; nothing may start, and the disc's own links work on.
 
     trust_e2e.py --launcher PATH SCENARIO
+    trust_e2e.py --list
 """
 
-import os
-import subprocess
 import sys
 import threading
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "linux"))
-import welcome_e2e  # noqa: E402
-from welcome_e2e import (INDEX, ONLINE, Session, check, click, grid_link, link_centre, page,  # noqa: E402
-                         poll, read_words, run, stays_running, wait_colour, wait_exit, wait_ready,
-                         windows)
-
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-from hostile_e2e import register_handlers  # noqa: E402
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from e2e_support import (INDEX, ONLINE, Scenarios, Session, check, click, grid_link, link_centre,  # noqa: E402
+                         page, poll, read_words, register_handlers, run, stays_running, wait_colour,
+                         wait_exit, wait_ready, windows)
 
 COMMAND = "javascript:ts_doit('INSTALL_APP')"
 
@@ -166,12 +161,8 @@ def nothing_started(markers, what, allowed=()):
     check(not windows("^(Warning|Error|Welcome)$"), f"{what} made the launcher show a message box")
 
 
-SCENARIOS = {}
-
-
-def scenario(function):
-    SCENARIOS[function.__name__] = function
-    return function
+scenarios = Scenarios()
+scenario = scenarios.add
 
 
 @scenario
@@ -343,4 +334,4 @@ def a_command_queued_behind_an_installer_does_nothing(launcher):
 
 
 if __name__ == "__main__":
-    sys.exit(welcome_e2e.main(SCENARIOS))
+    sys.exit(scenarios.main())

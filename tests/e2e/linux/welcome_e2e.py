@@ -5,255 +5,28 @@ Each scenario copies the real `Welcome` into a fresh temporary disc folder with 
 settings and stub programs, starts it on the X display that the test runs under, and drives it with
 xdotool: real clicks and keys. Stub installers, players and link handlers write marker files outside
 the disc; the scenario waits on those markers, on windows and on colours that the test pages paint
-once they are ready, always with short polls and a bounded overall time.
+once they are ready, always with short polls and a bounded overall time. What the scenarios of every
+suite share is in ../e2e_support.py.
 
     welcome_e2e.py --launcher PATH SCENARIO
+    welcome_e2e.py --list
 """
 
-import argparse
 import fcntl
 import os
 import re
-import shutil
-import signal
-import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
 
-CLIENT_WIDTH, CLIENT_HEIGHT = 800, 614
-LOCK_NAME = "TessalineMutex_tsHelpViewer.lock"  # in the user's runtime folder while a launcher runs
-WAIT = 45.0  # seconds that any single wait may take before the scenario fails (CI machines are busy)
-READY = (18, 52, 86)  # the colour a test page paints once its script has run
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from e2e_support import (CLIENT_HEIGHT, CLIENT_WIDTH, INDEX, LOCK_NAME, OFFLINE, ONLINE, READY,  # noqa: E402
+                         SETTINGS, Scenarios, Session, check, click, geometry, grid_link, key, link_centre,
+                         page, pixel, poll, read_words, run, snapshot, stays_running, stub, tone_wav,
+                         wait_colour, wait_exit, wait_ready, wait_window, windows)
 
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def poll(predicate, what, timeout=WAIT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(0.1)
-
-
-def run(*command, **kwargs):
-    return subprocess.run(command, capture_output=True, text=True, timeout=WAIT, **kwargs)
-
-
-# --- pages -------------------------------------------------------------------------------------------
-
-def link(name, href, left, top, tag="a"):
-    """A link drawn as a large box at a fixed place, so that a click at its middle hits it."""
-    return (f'<{tag} id="{name}" href="{href}" style="position:absolute;display:block;left:{left}px;'
-            f'top:{top}px;width:180px;height:60px;background:#ddd">{name}</{tag}>')
-
-
-def page(*body, title="Test page", ready=READY):
-    """A test page that paints `ready` once loaded (or, with ready=None, leaves that to its body)."""
-    paint = "" if ready is None else (
-        "<script>addEventListener('load', () => document.body.style.background = "
-        f"'rgb({ready[0]},{ready[1]},{ready[2]})');</script>")
-    return ("<!DOCTYPE html><html><head><meta charset='utf-8'><title>" + title + "</title></head>"
-            "<body style='margin:0;background:#fff'>" + "".join(body) + paint + "</body></html>")
-
-
-def link_centre(index):
-    """Links are laid out on a grid of 200 x 80 cells; answers the middle of cell `index`."""
-    return 10 + (index % 3) * 200 + 90, 10 + (index // 3) * 80 + 30
-
-
-def grid_link(index, name, href):
-    left, top = 10 + (index % 3) * 200, 10 + (index // 3) * 80
-    return link(name, href, left, top)
-
-
-def stub(marker):
-    """A program that records the words it was started with, one per line, in `marker`."""
-    return f'#!/bin/sh\nprintf "%s\\n" "$0" "$@" > "{marker}.tmp" && mv "{marker}.tmp" "{marker}"\n'
-
-
-# --- the launcher under test ---------------------------------------------------------------------------
-
-class Session:
-    """A temporary disc with the launcher inside, a home and runtime folder of its own, and a folder
-    for the markers that stub programs write."""
-
-    def __init__(self, launcher, files):
-        self.root = Path(tempfile.mkdtemp(prefix="welcome-e2e-"))
-        self.disc = self.root / "disc"
-        self.home = self.root / "home"
-        self.runtime = self.root / "runtime"
-        self.markers = self.root / "markers"
-        for folder in (self.disc, self.home, self.markers):
-            folder.mkdir()
-        self.runtime.mkdir()
-        self.runtime.chmod(0o700)
-        shutil.copy2(launcher, self.disc / "Welcome")
-        for relative, text in files.items():
-            path = self.disc / relative
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_bytes(text if isinstance(text, bytes) else text.encode())
-        self.env = dict(os.environ, HOME=str(self.home), XDG_RUNTIME_DIR=str(self.runtime))
-        for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
-            self.env.pop(name, None)
-        self.processes = []
-
-    def marker(self, name):
-        return self.markers / name
-
-    def add_stub(self, relative, marker_name):
-        """Puts a stub program on the disc; answers the marker it writes when started."""
-        path = self.disc / relative
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(stub(self.marker(marker_name)))
-        path.chmod(0o755)
-        return self.marker(marker_name)
-
-    def start(self, wrapper=(), env=None):
-        """Starts the launcher (through `wrapper`, with the session's environment or `env`); what it
-        writes goes to a log of its own, which output() reads."""
-        log_path = self.root / f"launcher-{len(self.processes)}.log"
-        with open(log_path, "wb") as log:
-            process = subprocess.Popen([*wrapper, str(self.disc / "Welcome")], env=self.env if env is None else env,
-                                       start_new_session=True, stdout=log, stderr=log)
-        process.log_path = log_path
-        self.processes.append(process)
-        return process
-
-    @staticmethod
-    def output(process):
-        return process.log_path.read_text(errors="replace")
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, failed, *_):
-        if failed is not None:
-            # What the screen showed when the scenario failed, for whoever reads the test log.
-            shot = Path(tempfile.gettempdir()) / f"welcome-e2e-{os.getpid()}.png"
-            try:
-                if subprocess.run(["import", "-silent", "-window", "root", str(shot)], capture_output=True,
-                                  timeout=WAIT).returncode == 0:
-                    print("screen at the failure:", shot, file=sys.stderr)
-            except subprocess.TimeoutExpired:
-                print("the X server did not answer for a screenshot", file=sys.stderr)
-            for process in self.processes:
-                state = "still running" if process.poll() is None else f"ended with code {process.returncode}"
-                print(f"launcher process {process.pid}: {state}; its output:\n{self.output(process)}",
-                      file=sys.stderr)
-        self.close()
-
-    def close(self):
-        for process in self.processes:
-            try:
-                os.killpg(process.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            process.wait()
-        shutil.rmtree(self.root, ignore_errors=True)
-
-
-def windows(name):
-    """Visible windows whose title matches the regular expression `name`."""
-    found = run("xdotool", "search", "--onlyvisible", "--name", name)
-    return found.stdout.split()
-
-
-def wait_window(name):
-    return poll(lambda: (windows(name) or [None])[0], f"a window named {name!r}")
-
-
-def geometry(window):
-    info = run("xwininfo", "-id", window).stdout
-    values = {}
-    for line in info.splitlines():
-        key, _, value = line.strip().partition(":")
-        values[key] = value.strip()
-    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
-            int(values["Width"]), int(values["Height"]))
-
-
-def screen_size():
-    info = run("xwininfo", "-root").stdout
-    values = dict(line.strip().partition(":")[::2] for line in info.splitlines() if ":" in line)
-    return int(values["Width"]), int(values["Height"])
-
-
-def centred_position(width, height):
-    """Where the dialog belongs: centred on the screen, but never above or left of its corner."""
-    screen_width, screen_height = screen_size()
-    return max(0, (screen_width - width) // 2), max(0, (screen_height - height) // 2)
-
-
-def pixel(window, x, y):
-    left, top, _, _ = geometry(window)
-    out = run("import", "-silent", "-window", "root", "-crop", f"1x1+{left + x}+{top + y}", "txt:-").stdout
-    # "0,0: (r,g,b)  #RRGGBB  srgb(r,g,b)"
-    hexa = out.split("#")[-1].split()[0]
-    step = len(hexa) // 3
-    return tuple(int(hexa[i * step:(i + 1) * step], 16) >> (4 * (step - 2)) for i in range(3))
-
-
-def wait_colour(window, colour, x=CLIENT_WIDTH - 5, y=CLIENT_HEIGHT - 5):
-    poll(lambda: pixel(window, x, y) == colour, f"the page to paint {colour}")
-
-
-def wait_ready(session, caption="Install Program", colour=READY, at=(CLIENT_WIDTH - 5, CLIENT_HEIGHT - 5)):
-    """Waits for the dialog's window and for its page to have run its script."""
-    window = wait_window(f"^{caption}$")
-    wait_colour(window, colour, *at)
-    return window
-
-
-def click(window, x, y, button=1):
-    run("xdotool", "mousemove", "--window", window, str(x), str(y), "click", str(button))
-
-
-def key(window, *keys):
-    run("xdotool", "windowfocus", "--sync", window)
-    run("xdotool", "key", *keys)
-
-
-def wait_exit(process, what="the launcher to end"):
-    poll(lambda: process.poll() is not None, what)
-    check(process.returncode == 0, f"the launcher ended with code {process.returncode}, not 0")
-
-
-def stays_running(process, seconds=1.5):
-    """The launcher is still running after a short while (after something that must not close it)."""
-    time.sleep(seconds)
-    check(process.poll() is None, "the launcher ended but should have stayed open")
-
-
-def read_words(marker):
-    poll(marker.exists, f"{marker.name} to be written")
-    return marker.read_text().splitlines()
-
-
-# --- scenarios ---------------------------------------------------------------------------------------
-
-SCENARIOS = {}
-
-
-def scenario(function):
-    SCENARIOS[function.__name__] = function
-    return function
-
-
-INDEX = "Help/Welcome/index.html"
-SETTINGS = "System/info.ini"
+scenarios = Scenarios()
+scenario = scenarios.add
 
 
 @scenario
@@ -342,6 +115,19 @@ def a_launcher_that_cannot_start_says_why(launcher):
             print("passed:", name)
 
 
+def screen_size():
+    info = run("xwininfo", "-root").stdout
+    values = dict(line.strip().partition(":")[::2] for line in info.splitlines() if ":" in line)
+    return int(values["Width"]), int(values["Height"])
+
+
+def centred_position(width, height):
+    """Where the dialog belongs: centred on the screen, but never above or left of its corner."""
+    screen_width, screen_height = screen_size()
+    return max(0, (screen_width - width) // 2), max(0, (screen_height - height) // 2)
+
+
+
 @scenario
 def caption_size_and_position(launcher):
     cases = [
@@ -367,7 +153,8 @@ def caption_size_and_position(launcher):
             check((left, top) == centred_position(width, height), f"window is at {left}, {top}, not centred")
             props = run("xprop", "-id", window, "WM_CLASS", "WM_NORMAL_HINTS", "_NET_WM_WINDOW_TYPE").stdout
             check('"Welcome", "Welcome"' in props, "window class is not Welcome: " + props)
-            check("minimum size: 800 by 614" in props and "maximum size: 800 by 614" in props,
+            size = f"{CLIENT_WIDTH} by {CLIENT_HEIGHT}"
+            check(f"minimum size: {size}" in props and f"maximum size: {size}" in props,
                   "the window can be resized: " + props)
             check("_NET_WM_WINDOW_TYPE_DIALOG" in props, "not a dialog window: " + props)
             check("Icon (" in run("xprop", "-id", window, "_NET_WM_ICON").stdout, "the window has no icon")
@@ -380,7 +167,11 @@ def caption_size_and_position(launcher):
             wait_exit(process)
 
 
-@scenario
+# Smaller than the dialog both ways.
+SMALL_SCREEN = f"{CLIENT_WIDTH * 4 // 5}x{CLIENT_HEIGHT * 4 // 5}x24"
+
+
+@scenario(screen=SMALL_SCREEN)
 def small_screen_puts_the_dialog_in_the_corner(launcher):
     """Runs on a screen smaller than the dialog."""
     check(screen_size()[0] < CLIENT_WIDTH, "this scenario needs a screen narrower than the dialog")
@@ -564,11 +355,6 @@ def licence_opens_in_the_default_viewer(launcher):
             check(not ran.exists(), "the licence was run as a program")
 
 
-# A network namespace of its own: offline has no route at all; online has a default route, which is
-# what the desktop's network monitor calls "network available". The X server stays reachable through
-# its socket file.
-OFFLINE = ("unshare", "-n")
-ONLINE = ("unshare", "-n", "sh", "-c", 'ip link set lo up && ip route add default dev lo && exec "$0"')
 
 
 @scenario
@@ -793,14 +579,6 @@ def frame_and_script_commands_act_once(launcher):
         check(not viewer.exists(), "the frame's command acted twice")
 
 
-def snapshot(*folders):
-    """Every file and folder below the folders, with its size and modification time."""
-    entries = {}
-    for folder in folders:
-        for path in [folder, *folder.rglob("*")]:
-            info = path.lstat()
-            entries[str(path)] = (info.st_size, info.st_mtime_ns)
-    return entries
 
 
 @scenario
@@ -840,37 +618,6 @@ def a_whole_session_writes_nothing(launcher):
         check(not changed, "the session wrote: " + ", ".join(path for path, _ in changed))
 
 
-def tone_wav():
-    import io
-    import math
-    import struct
-    import wave
-    buffer = io.BytesIO()
-    with wave.open(buffer, "wb") as out:
-        out.setnchannels(1)
-        out.setsampwidth(2)
-        out.setframerate(8000)
-        out.writeframes(b"".join(struct.pack("<h", int(3000 * math.sin(i * 0.3))) for i in range(8000)))
-    return buffer.getvalue()
-
-
-def main(scenarios=None):
-    """Runs the scenario named on the command line, from this file's scenarios or the ones given."""
-    scenarios = SCENARIOS if scenarios is None else scenarios
-    # Progress lines must reach the log in order with the failure, even when the scenario dies.
-    sys.stdout.reconfigure(line_buffering=True)
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--launcher", required=True)
-    parser.add_argument("scenario", choices=sorted(scenarios))
-    options = parser.parse_args()
-    try:
-        scenarios[options.scenario](os.path.abspath(options.launcher))
-    except Failure as failure:
-        print("FAILED:", failure, file=sys.stderr)
-        return 1
-    print("passed:", options.scenario)
-    return 0
-
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(scenarios.main())

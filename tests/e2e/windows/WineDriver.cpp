@@ -26,6 +26,7 @@
 
 #include "app/Welcome.h"
 #include "dialog/dvdunit1.h"
+#include "dialog/dvdunit1_form.h"
 #include "platform/win32/ComObject.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32BrowserView.h"
@@ -46,6 +47,20 @@ namespace {
 
 constexpr DWORD kPollMs = 20;
 constexpr DWORD kEventTimeoutMs = 30000;  // generous: a loaded machine starts Wine slowly
+
+// The client area that the dialog sizes itself to: the extent of the controls its form description
+// holds.
+constexpr TBounds kClientArea{
+    .Width = std::max(kPanel1.Bounds.Left + kPanel1.Bounds.Width, kWb1.Bounds.Left + kWb1.Bounds.Width),
+    .Height = std::max(kPanel1.Bounds.Top + kPanel1.Bounds.Height, kWb1.Bounds.Top + kWb1.Bounds.Height)};
+
+bool IsClientAreaSize(const RECT& client) {
+  return client.right == kClientArea.Width && client.bottom == kClientArea.Height;
+}
+
+std::string ClientAreaSize() {
+  return std::to_string(kClientArea.Width) + " x " + std::to_string(kClientArea.Height);
+}
 
 class TChecks {
  public:
@@ -146,9 +161,9 @@ int Probe(const std::string& caption) {
 
   RECT client{};
   GetClientRect(dialog, &client);
-  checks.Check(client.right == 800 && client.bottom == 614, "client area 800 x 614 (is " +
-                                                                std::to_string(client.right) + " x " +
-                                                                std::to_string(client.bottom) + ")");
+  checks.Check(IsClientAreaSize(client), "client area " + ClientAreaSize() + " (is " +
+                                             std::to_string(client.right) + " x " +
+                                             std::to_string(client.bottom) + ")");
 
   RECT frame{};
   GetWindowRect(dialog, &frame);
@@ -188,7 +203,7 @@ int Probe(const std::string& caption) {
   GetWindowRect(dialog, &restored);
   checks.Check(EqualRect(&restored, &frame), "restored where it was");
   GetClientRect(dialog, &client);
-  checks.Check(client.right == 800 && client.bottom == 614, "restored at 800 x 614");
+  checks.Check(IsClientAreaSize(client), "restored at " + ClientAreaSize());
   return checks.ExitCode();
 }
 

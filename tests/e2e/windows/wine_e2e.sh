@@ -80,6 +80,39 @@ new_disc() {
   logs=$(mktemp -d "${TMPDIR:-/tmp}/welcome-logs.XXXXXX")
 }
 
+# What every test of the launcher begins with: the prefix, a fresh disc (in a folder named with the given
+# stem, if any) with the launcher and the test driver on it, and a private X server; the test's Wine
+# processes, X server, disc and logs go when it ends.
+begin_test() {
+  build=$1
+  use_prefix
+  new_disc "${2:-}"
+  trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
+  start_display
+  cp "$build/Welcome.exe" "$disc/"
+  driver="$disc/driver.exe"
+  cp "$build/tests/welcome_wine_driver.exe" "$driver"
+}
+
+# Presses a key in the dialog's own window, found by its caption.
+press_in_dialog() {
+  local caption=$1 key=$2 window
+  window=$(xdotool search --onlyvisible --name "^$caption\$" | head -n 1)
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  xdotool key --clearmodifiers "$key"
+}
+
+# Waits for a launcher process that was told to close (how: the second argument) to end with code 0.
+ends_with_code_0() {
+  local launcher=$1 how=$2 code
+  wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "$how did not close the launcher"
+  set +e
+  wait "$launcher"
+  code=$?
+  set -e
+  [ "$code" -eq 0 ] || fail "the launcher ended with code $code after $how"
+}
+
 case "$command" in
 prefix-setup)
   mkdir -p "$state"
@@ -101,16 +134,9 @@ prefix-cleanup)
   ;;
 
 window)
-  build=$3
-  use_prefix
-  new_disc
-  trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
-  start_display
+  begin_test "$3"
   caption="Sample Disc Setup"
   printf 'Title=%s\r\n' "$caption" >"$disc/System/info.ini"
-  cp "$build/Welcome.exe" "$disc/"
-  driver="$disc/driver.exe"
-  cp "$build/tests/welcome_wine_driver.exe" "$driver"
 
   find "$disc" | sort >"$logs/files.before"
 
@@ -133,15 +159,8 @@ window)
   echo "ok the first copy runs on, alone"
 
   # Escape, with the dialog's own window focused, closes it; the process ends with code 0.
-  window=$(xdotool search --onlyvisible --name "^$caption\$" | head -n 1)
-  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-  xdotool key --clearmodifiers Escape
-  wait_for 30 bash -c "! kill -0 $first 2>/dev/null" || fail "Escape did not close the launcher"
-  set +e
-  wait "$first"
-  code=$?
-  set -e
-  [ "$code" -eq 0 ] || fail "the launcher ended with code $code after Escape"
+  press_in_dialog "$caption" Escape
+  ends_with_code_0 "$first" Escape
   echo "ok Escape closed the launcher, code 0"
 
   # The name is free again once a copy has gone. Modifiers make no difference to Escape, and the
@@ -153,16 +172,9 @@ window)
       "$wine" "$driver" close "$caption" >/dev/null
     else
       wait_for 30 bash -c "xdotool search --onlyvisible --name '^$caption\$' >/dev/null" || fail "no window after a restart"
-      window=$(xdotool search --onlyvisible --name "^$caption\$" | head -n 1)
-      timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-      xdotool key --clearmodifiers "$way"
+      press_in_dialog "$caption" "$way"
     fi
-    wait_for 30 bash -c "! kill -0 $again 2>/dev/null" || fail "$way did not close the launcher"
-    set +e
-    wait "$again"
-    code=$?
-    set -e
-    [ "$code" -eq 0 ] || fail "the launcher ended with code $code after $way"
+    ends_with_code_0 "$again" "$way"
     echo "ok started again; $way closed it, code 0"
   done
 
@@ -173,35 +185,19 @@ window)
 
 no-control)
   # Without the WebBrowser control the dialog still appears, after the application's error box.
-  build=$3
-  use_prefix
-  new_disc
-  trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
-  start_display
-  cp "$build/Welcome.exe" "$disc/"
-  driver="$disc/driver.exe"
-  cp "$build/tests/welcome_wine_driver.exe" "$driver"
+  begin_test "$3"
   WINEDLLOVERRIDES="mscoree,mshtml,ieframe,shdocvw=" "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
   launcher=$!
   "$wine" "$driver" dismiss Welcome ""
   "$wine" "$driver" probe "Install Program" | grep -E "a visible window|client area"
   "$wine" "$driver" close "Install Program" >/dev/null
-  wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
-  set +e
-  wait "$launcher"
-  code=$?
-  set -e
-  [ "$code" -eq 0 ] || fail "the launcher ended with code $code"
+  ends_with_code_0 "$launcher" "the close button"
   echo "ok closed, code 0"
   ;;
 
 navigate)
-  build=$3
   group=$4
-  use_prefix
-  if [ "${5:-}" = letters ]; then new_disc "$letters_stem"; else new_disc; fi
-  trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
-  start_display
+  if [ "${5:-}" = letters ]; then begin_test "$3" "$letters_stem"; else begin_test "$3"; fi
   stub="$build/tests/welcome_marker_stub.exe"
   case "$group" in
   commands)
@@ -226,21 +222,13 @@ navigate)
     ;;
   *) fail "unknown group $group" ;;
   esac
-  cp "$build/tests/welcome_wine_driver.exe" "$disc/driver.exe"
-  timeout 120 "$wine" "$disc/driver.exe" navigate "$group"
+  timeout 120 "$wine" "$driver" navigate "$group"
   ;;
 
 letters-window)
-  build=$3
-  use_prefix
-  new_disc "$letters_stem"
-  trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
-  start_display
+  begin_test "$3" "$letters_stem"
   caption="Атлас 地图 Café"
   printf 'Title=%s\r\n' "$caption" >"$disc/System/info.ini"
-  cp "$build/Welcome.exe" "$disc/"
-  driver="$disc/driver.exe"
-  cp "$build/tests/welcome_wine_driver.exe" "$driver"
   "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
   launcher=$!
   "$wine" "$driver" probe "$caption"
@@ -256,14 +244,7 @@ settings-encodings)
   # Russian system: the caption must read the same. Fields: system locale | settings bytes | caption.
   # Only the launcher runs in the Russian locale, which this machine may lack: its folder is plain ASCII
   # so that Wine finds it in any charset, and the driver reads its caption argument in UTF-8.
-  build=$3
-  use_prefix
-  new_disc
-  trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
-  start_display
-  cp "$build/Welcome.exe" "$disc/"
-  driver="$disc/driver.exe"
-  cp "$build/tests/welcome_wine_driver.exe" "$driver"
+  begin_test "$3"
   cases=(
     'C.UTF-8|Title=Caf\xe9 \xc9dition \xfcber|Café Édition über'       # Windows-1252
     'C.UTF-8|Title=Café Édition über|Café Édition über'                # UTF-8
