@@ -1,7 +1,5 @@
 #include "CommandVerdict.h"
 
-#include <algorithm>
-#include <array>
 #include <utility>
 
 #include "DiscLookup.h"

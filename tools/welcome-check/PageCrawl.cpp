@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string_view>& PageCommandFunctions() {
   static const std::vector<std::string_view> kFunctions = [] {
     std::vector<std::string_view> functions;
+    functions.reserve(kCommandPrefixes.size());
     for (const auto prefix : kCommandPrefixes) functions.push_back(FunctionNameOf(prefix));
     return functions;
   }();
