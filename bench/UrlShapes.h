@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "dialog/PageCommand.h"
+#include "dialog/PageCommandUrl.h"
 
 namespace welcome::bench {
 

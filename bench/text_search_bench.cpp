@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "UrlShapes.h"
-#include "dialog/PageCommand.h"
+#include "dialog/PageCommandUrl.h"
 #include "util/TextSearch.h"
 
 namespace {

@@ -115,14 +115,14 @@ std::optional<std::string> FileUrlPath(std::string_view url, bool windows) {
   return resolved;
 }
 
-}  // namespace
-
 bool IsDiscDocument(std::string_view documentUrl, std::string_view programFolder) {
   const bool windows = IsWindowsFolder(programFolder);
   const auto folder = FolderKey(programFolder, windows);
   const auto document = FileUrlPath(documentUrl, windows);
   return folder && document && document->starts_with(*folder);
 }
+
+}  // namespace
 
 bool HasNoDocumentOfItsOwn(std::string_view documentUrl) {
   if (documentUrl.empty()) return true;

@@ -6,19 +6,17 @@
 
 namespace welcome {
 
-// Whether a document URL names a file at or below the program folder: a `file:` URL whose path, with
-// percent-escapes decoded and "." and ".." segments resolved, lies inside the folder. A folder written
-// the Windows way (a drive letter or a UNC share) is compared without regard to letter case, as Windows
-// names files; `file://localhost/` is the local machine and `file://server/share/` a UNC share.
-bool IsDiscDocument(std::string_view documentUrl, std::string_view programFolder);
-
 // Whether a frame shows no document of its own yet (a new frame, `about:blank`, `about:srcdoc`): its
 // content is its parent's.
 bool HasNoDocumentOfItsOwn(std::string_view documentUrl);
 
 // Only the disc's own pages may command the launcher: the top document must be one of the disc's, and
 // so must the navigating frame's or, while that frame has no document of its own yet, the document
-// that holds the frame.
+// that holds the frame. A document is one of the disc's when it is a `file:` URL whose path, with
+// percent-escapes decoded and "." and ".." segments resolved, lies at or below the program folder. A
+// folder written the Windows way (a drive letter or a UNC share) is compared without regard to letter
+// case, as Windows names files; `file://localhost/` is the local machine and `file://server/share/` a
+// UNC share.
 bool IsDiscSource(const TNavigationSource& source, std::string_view programFolder);
 
 }  // namespace welcome

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialog/PageCommand.h"
+#include "dialog/PageCommandUrl.h"
 #include "platform/Forms.h"
 
 namespace welcome {

@@ -12,7 +12,8 @@ struct TDocumentCase {
   bool OnTheDisc;
 };
 
-TEST(IsDiscDocument, OnlyFileUrlsAtOrBelowTheProgramFolderAfterNormalisation) {
+// A document that is its own top document commands the launcher exactly when it is one of the disc's.
+TEST(IsDiscSource, OnlyFileUrlsAtOrBelowTheProgramFolderAfterNormalisation) {
   const TDocumentCase cases[] = {
       // A Linux disc: names are compared exactly.
       {"/media/My Disc/", "file:///media/My%20Disc/Help/Welcome/index.html", true},
@@ -55,7 +56,8 @@ TEST(IsDiscDocument, OnlyFileUrlsAtOrBelowTheProgramFolderAfterNormalisation) {
       {"\\\\?\\UNC\\server\\share\\Disc\\", "file://server/share/Disc/index.html", true},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(IsDiscDocument(c.Document, c.Folder), c.OnTheDisc) << c.Folder << " " << c.Document;
+    EXPECT_EQ(IsDiscSource({.FrameDocument = c.Document, .TopDocument = c.Document}, c.Folder), c.OnTheDisc)
+        << c.Folder << " " << c.Document;
 }
 
 struct TSourceCase {

@@ -1,23 +1,18 @@
 #include "CommandVerdict.h"
 
-#include <algorithm>
-#include <array>
 #include <utility>
 
 #include "DiscLookup.h"
 #include "TextMatch.h"
 #include "WebLinkRules.h"
 #include "dialog/DiscLayout.h"
-#include "dialog/PageCommand.h"
+#include "dialog/PageCommandUrl.h"
 #include "dialog/dvdunit1.h"
 #include "platform/gtk/CommandLine.h"
 #include "util/FileUtils.h"
 
 namespace welcome::check {
 namespace {
-
-constexpr std::string_view kScheme = "javascript";
-constexpr std::array<std::string_view, 3> kPrefixes = {kWebLinkPrefix, kLessonPrefix, kDoitPrefix};
 
 std::string ReplaceIgnoringCase(std::string_view text, std::string_view needle,
                                 std::string_view replacement) {
@@ -58,10 +53,11 @@ std::string WhyNotRecognised(std::string_view url) {
 
   if (url.find(kWebLinkPrefix) != std::string_view::npos && url.find(kCommandEnd) == std::string_view::npos)
     return "the web link has no closing \"')\", so it is not recognised";
-  if (url.find(kScheme) == std::string_view::npos && Recognised(ReplaceIgnoringCase(url, kScheme, kScheme)))
+  if (url.find(kScriptWord) == std::string_view::npos &&
+      Recognised(ReplaceIgnoringCase(url, kScriptWord, kScriptWord)))
     return "\"javascript:\" written with capitals is never recognised; write it in lower case";
   std::string fixedCase(url);
-  for (const auto prefix : kPrefixes) fixedCase = ReplaceIgnoringCase(fixedCase, prefix, prefix);
+  for (const auto prefix : kCommandPrefixes) fixedCase = ReplaceIgnoringCase(fixedCase, prefix, prefix);
   if (Recognised(fixedCase)) return "the letter case of the function name differs from " + form;
   if (Recognised(Replaced(url, '"', '\''))) return "the argument must be in single quotation marks: " + form;
   if (Recognised(WithoutBlanks(url))) return "blanks break the command; write it as " + form;
@@ -226,17 +222,9 @@ void JudgeDoit(const std::string& word, const std::string& discFolder, const TLa
 
 }  // namespace
 
-std::string_view FunctionNameOf(std::string_view prefix) {
-  constexpr std::string_view kSchemeColon = "javascript:";
-  constexpr std::string_view kOpen = "('";
-  prefix.remove_prefix(std::min(prefix.size(), kSchemeColon.size()));
-  if (prefix.ends_with(kOpen)) prefix.remove_suffix(kOpen.size());
-  return prefix;
-}
-
 std::string_view MeantPrefixOf(std::string_view text) {
   const std::string lower = LowerAscii(text);
-  for (const auto prefix : kPrefixes)
+  for (const auto prefix : kCommandPrefixes)
     if (lower.find(LowerAscii(FunctionNameOf(prefix))) != std::string::npos) return prefix;
   return {};
 }

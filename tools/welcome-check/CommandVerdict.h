@@ -35,9 +35,6 @@ struct TVerdict {
 TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, const TLauncherFacts& facts,
                          const TCheckOptions& options = {});
 
-// The script function a page-command prefix names ("ts_doit" for the doit prefix).
-std::string_view FunctionNameOf(std::string_view prefix);
-
 // The page-command prefix whose function the text names, in any letter case; empty when it names none.
 std::string_view MeantPrefixOf(std::string_view text);
 

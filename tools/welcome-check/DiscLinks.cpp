@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "TextMatch.h"
-#include "dialog/PageCommand.h"
+#include "dialog/PageCommandUrl.h"
 #include "util/FileUtils.h"
 
 namespace welcome::check {
@@ -37,13 +37,9 @@ bool InsideDisc(const fs::path& discRoot, const fs::path& path) {
 
 }  // namespace
 
-bool IsScriptAddress(std::string_view address) {
-  return SchemeOf(TrimSpace(address)) == "javascript" || MatchPageCommand(address).Handled;
-}
-
 TLinkTarget ResolveDiscLink(const fs::path& discRoot, const fs::path& baseFolder, std::string_view address) {
   address = TrimSpace(address);
-  if (IsScriptAddress(address)) return {.Kind = TLinkTarget::TKind::Script};
+  if (IsScriptUrl(address)) return {.Kind = TLinkTarget::TKind::Script};
   const std::string scheme = SchemeOf(address);
   if (scheme == "file") return {.Kind = TLinkTarget::TKind::MachinePath};
   if (scheme == "http" || scheme == "https") return {.Kind = TLinkTarget::TKind::Web};

@@ -11,7 +11,7 @@ namespace welcome::check {
 struct TLinkTarget {
   enum class TKind {
     Nothing,      // empty, or only a fragment of the same page
-    Script,       // a javascript: address
+    Script,       // a `javascript:` URL as the engine reads it
     Web,          // http: or https:, shown inside the launcher's own window
     External,     // another scheme, handed on by the engine
     DiscFile,     // a file of the disc, which may or may not exist
@@ -21,9 +21,6 @@ struct TLinkTarget {
   TKind Kind = TKind::Nothing;
   std::filesystem::path Path{};  // DiscFile: where it would be
 };
-
-// True for an address the browser runs as script, or one in which the launcher finds a page command.
-bool IsScriptAddress(std::string_view address);
 
 TLinkTarget ResolveDiscLink(const std::filesystem::path& discRoot, const std::filesystem::path& baseFolder,
                             std::string_view address);

@@ -11,7 +11,7 @@
 #include "ScriptScan.h"
 #include "TextMatch.h"
 #include "WindowsEngineCheck.h"
-#include "dialog/PageCommand.h"
+#include "dialog/PageCommandUrl.h"
 
 namespace welcome::check {
 namespace {
@@ -19,9 +19,20 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string_view>& PageCommandFunctions() {
-  static const std::vector<std::string_view> kFunctions = {
-      FunctionNameOf(kWebLinkPrefix), FunctionNameOf(kLessonPrefix), FunctionNameOf(kDoitPrefix)};
+  static const std::vector<std::string_view> kFunctions = [] {
+    std::vector<std::string_view> functions;
+    functions.reserve(kCommandPrefixes.size());
+    for (const auto prefix : kCommandPrefixes) functions.push_back(FunctionNameOf(prefix));
+    return functions;
+  }();
   return kFunctions;
+}
+
+// The page command that a direct call of one of its functions stands for.
+std::string CommandUrlOf(std::string_view function, std::string_view argument) {
+  for (const auto prefix : kCommandPrefixes)
+    if (FunctionNameOf(prefix) == function) return std::string(prefix).append(argument).append(kCommandEnd);
+  return {};
 }
 
 class TPageCrawler {
@@ -241,7 +252,7 @@ class TPageCrawler {
     const TScriptScan scan = ScanScript(script.Code, PageCommandFunctions());
     const auto lineOf = [&script](int codeLine) { return script.Line + codeLine - 1; };
     for (const auto& text : scan.Strings) {
-      if (!IsScriptAddress(text.Value)) {
+      if (!IsScriptUrl(text.Value)) {
         // A page that script goes to is reached like a linked one.
         if (text.Navigates && !text.Joined)
           Follow({.Kind = TReferenceKind::Link,
@@ -275,7 +286,7 @@ class TPageCrawler {
               function + " is called directly: no navigation happens, so the Windows launcher never sees it");
         continue;
       }
-      const std::string url = "javascript:" + call.Function + "('" + call.Argument + "')";
+      const std::string url = CommandUrlOf(call.Function, call.Argument);
       if (FOwnFunctions.contains(call.Function)) {
         // The page's own function decides what happens; the command it was given is still judged.
         JudgeAddress(lineOf(call.Line), script.Source, url, TSeverity::Info);

@@ -1,13 +1,12 @@
 #include "platform/gtk/GtkBrowserView.h"
 
-#include <cstdio>
 #include <memory>
 #include <string_view>
 
-#include "dialog/PageCommand.h"
+#include "dialog/PageCommandUrl.h"
 #include "dialog/dvdunit1.h"
 #include "platform/HandlerGuard.h"
-#include "platform/gtk/EmbeddedFiles.h"
+#include "platform/gtk/PageCommandBridge.h"
 #include "platform/gtk/WebPolicies.h"
 #include "util/ProgramFolder.h"
 
@@ -24,20 +23,6 @@ std::string NewBridgeMarker() {
 
 // The document's own scroll bars are never shown; frames and scrolling elements inside it keep theirs.
 constexpr const char* kNoScrollBarsStyle = "html { overflow: hidden !important; }";
-
-std::string JavaScriptStringLiteral(std::string_view text) {
-  std::string literal = "\"";
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-      literal += escaped;
-    } else {
-      literal += c;
-    }
-  }
-  return literal + "\"";
-}
 
 struct TUserScriptUnref {
   void operator()(WebKitUserScript* script) const noexcept { webkit_user_script_unref(script); }
@@ -57,10 +42,9 @@ std::string DiscDocumentsPattern() {
 
 TGObjectPtr<WebKitUserContentManager> MakeUserContent(const std::string& marker) {
   TGObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
-  // The bridge file is one function expression, called here with the marker it is to use. It goes
-  // only into the disc's own documents: a page from anywhere else has no way to ask the launcher.
-  const std::string bridge =
-      EmbeddedFile("PageCommandBridge.js") + "(" + JavaScriptStringLiteral(marker) + ");";
+  // The bridge goes only into the disc's own documents: a page from anywhere else has no way to ask
+  // the launcher.
+  const std::string bridge = PageCommandBridgeScript(marker);
   // Without a disc folder to name there is no disc document, and no bridge.
   if (const std::string discDocuments = DiscDocumentsPattern(); !discDocuments.empty()) {
     const char* allowList[] = {discDocuments.c_str(), nullptr};

@@ -11,9 +11,14 @@
 // user's gesture.
 //
 // A URL that a page script assigns to `location` cannot be caught. For those the script defines the
-// three page-command functions, which hand the same URL text to the launcher when the engine runs it.
-(function installPageCommandBridge(marker) {
+// page-command functions, which hand the same URL text to the launcher when the engine runs it.
+//
+// The launcher hands over the words of its page commands in `vocabulary`: the `javascript:` scheme, the
+// command end and each command's prefix by the name of its function.
+(function installPageCommandBridge(marker, vocabulary) {
   'use strict';
+
+  const { scheme, commandEnd, prefixes } = vocabulary;
 
   const nativePrompt = window.prompt.bind(window);
   const nativeOpen = window.open;
@@ -22,10 +27,14 @@
   // True when the launcher handled the URL, so that it must not run.
   const launcherHandles = (urlText) => nativePrompt(marker + '\n' + documentUrl, urlText) !== 'proceed';
 
-  // Whether the engine reads a URL as a `javascript:` URL: its parser drops surrounding blanks and
-  // control characters and every tab and line break, and the scheme is not case-sensitive.
-  const isScriptUrl = (urlText) =>
-    /^javascript:/i.test(String(urlText).replace(/^[\u0000-\u0020]+/, '').replace(/[\t\n\r]/g, ''));
+  // Whether the engine reads a URL as a `javascript:` URL, as the launcher's IsScriptUrl reads it: its
+  // parser drops leading blanks and control characters and every tab and line break, and the scheme
+  // is compared without regard to the letter case of A to Z.
+  const asciiLowerCase = (text) => text.replace(/[A-Z]/g, (letter) => letter.toLowerCase());
+  const isScriptUrl = (urlText) => {
+    const url = String(urlText).replace(/^[\u0000-\u0020]+/, '').replace(/[\t\n\r]/g, '');
+    return asciiLowerCase(url.slice(0, scheme.length)) === scheme;
+  };
 
   // Above zero while a URL that the launcher let through runs: its page-command functions then
   // belong to that URL, which the launcher has already decided. The engine runs a link's URL as the
@@ -125,9 +134,7 @@
       // The engine runs an assigned URL in a task of its own, and the URL is one navigation: its
       // first page command stands for it, and whatever else it calls acts no more.
       quietUntilNextTask();
-      launcherHandles(prefix + String(argument) + "')");
+      launcherHandles(prefix + String(argument) + commandEnd);
     };
-  window.ts_doit = commandFunction("javascript:ts_doit('");
-  window.ts_weblink = commandFunction("javascript:ts_weblink('");
-  window.tsShowYouTube = commandFunction("javascript:tsShowYouTube('");
+  for (const [name, prefix] of Object.entries(prefixes)) window[name] = commandFunction(prefix);
 })

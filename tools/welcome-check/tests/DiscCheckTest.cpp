@@ -160,6 +160,18 @@ TEST_F(DiscCheck, CommandsInScriptWorkOnlyThroughTheLinuxFallback) {
                                                             {TSeverity::Info, 4, "built at run time"}});
 }
 
+// The engine skips control characters before the scheme and drops tabs and line breaks inside it, so
+// these are script addresses, not names of missing files.
+TEST_F(DiscCheck, AddressesAreScriptWhereverTheEngineReadsThemAsScript) {
+  Disc.Write(kStart,
+             "<a href=\"java&#9;script:ts_doit('INSTALL_APP')\">x</a>\n"
+             "<a href=\"&#1;javascript:void(0)\">y</a>\n"
+             "<a href=\"JAVA&#10;SCRIPT:void(0)\">z</a>\n");
+  const TCheckReport report = Check();
+  ExpectFindings(report.Findings, {{E, 1, "not recognised as a page command: blanks break the command"}});
+  EXPECT_EQ(report.Commands.size(), 3u);
+}
+
 TEST_F(DiscCheck, FramesWithAPageCommandReachBothLaunchersARefreshOnlyTheFallback) {
   // A frameset after body content is dropped by HTML parsing, so the frame lives on a page of its own.
   Disc.Write(kStart,

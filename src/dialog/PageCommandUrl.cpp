@@ -1,4 +1,4 @@
-#include "dialog/PageCommand.h"
+#include "dialog/PageCommandUrl.h"
 
 #include "util/TextSearch.h"
 
@@ -20,10 +20,9 @@ std::string ArgumentBetween(std::string_view url, size_t prefixAt, size_t prefix
 }  // namespace
 
 bool IsScriptUrl(std::string_view url) {
-  constexpr std::string_view kScheme = "javascript:";
   size_t at = 0;
   while (at < url.size() && static_cast<unsigned char>(url[at]) <= 0x20) ++at;
-  for (const char expected : kScheme) {
+  for (const char expected : kScriptScheme) {
     while (at < url.size() && (url[at] == '\t' || url[at] == '\n' || url[at] == '\r')) ++at;
     if (at == url.size()) return false;
     char c = url[at++];
@@ -33,12 +32,8 @@ bool IsScriptUrl(std::string_view url) {
   return true;
 }
 
-std::string PageCommandArgument(std::string_view url, std::string_view prefix) {
-  return ArgumentBetween(url, FindText(url, prefix), prefix.size(), FindText(url, kCommandEnd));
-}
-
 TPageCommandMatch MatchPageCommand(std::string_view url) {
-  if (!IsScriptUrl(url) || FindText(url, "javascript") == npos) return {};
+  if (!IsScriptUrl(url) || FindText(url, kScriptWord) == npos) return {};
   const size_t endAt = FindText(url, kCommandEnd);
 
   if (endAt != npos) {

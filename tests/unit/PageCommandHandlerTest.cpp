@@ -94,14 +94,5 @@ TEST_F(TDialogTest, HandleWebLinkCommandRecognisesOnlyCompleteWebLinks) {
   EXPECT_EQ(Requests(), "online?\nshell open http://example.com show=1\n");
 }
 
-TEST(PageCommandArgument, RunsFromThePrefixToTheFirstEndOfTheWholeUrl) {
-  EXPECT_EQ(PageCommandArgument("javascript:ts_doit('A')", kDoitPrefix), "A");
-  EXPECT_EQ(PageCommandArgument("javascript:ts_doit('A')B')", kDoitPrefix), "A");
-  EXPECT_EQ(PageCommandArgument("javascript:ts_doit(')", kDoitPrefix), "");  // the end overlaps the prefix
-  EXPECT_EQ(PageCommandArgument("x')javascript:ts_doit('A')", kDoitPrefix), "");
-  EXPECT_EQ(PageCommandArgument("javascript:ts_doit('A", kDoitPrefix), "");
-  EXPECT_EQ(PageCommandArgument("javascript:ts_doit('a b\n%20;')", kDoitPrefix), "a b\n%20;");
-}
-
 }  // namespace
 }  // namespace welcome::testing

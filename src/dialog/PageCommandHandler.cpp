@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "dialog/NavigationSource.h"
-#include "dialog/PageCommand.h"
+#include "dialog/PageCommandUrl.h"
 #include "dialog/dvdunit1.h"
 
 namespace welcome {

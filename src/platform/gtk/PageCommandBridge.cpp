@@ -1,0 +1,43 @@
+#include "platform/gtk/PageCommandBridge.h"
+
+#include <cstdio>
+
+#include "dialog/PageCommandUrl.h"
+#include "platform/gtk/EmbeddedFiles.h"
+
+namespace welcome {
+namespace {
+
+std::string JavaScriptStringLiteral(std::string_view text) {
+  std::string literal = "\"";
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+      literal += escaped;
+    } else {
+      literal += c;
+    }
+  }
+  return literal + "\"";
+}
+
+// {scheme: "javascript:", commandEnd: "')", prefixes: {ts_weblink: "javascript:ts_weblink('", ...}}
+std::string VocabularyObject() {
+  std::string prefixes;
+  for (const auto prefix : kCommandPrefixes) {
+    if (!prefixes.empty()) prefixes += ", ";
+    prefixes += JavaScriptStringLiteral(FunctionNameOf(prefix)) + ": " + JavaScriptStringLiteral(prefix);
+  }
+  return "{scheme: " + JavaScriptStringLiteral(kScriptScheme) +
+         ", commandEnd: " + JavaScriptStringLiteral(kCommandEnd) + ", prefixes: {" + prefixes + "}}";
+}
+
+}  // namespace
+
+std::string PageCommandBridgeScript(std::string_view marker) {
+  return EmbeddedFile("PageCommandBridge.js") + "(" + JavaScriptStringLiteral(marker) + ", " +
+         VocabularyObject() + ");";
+}
+
+}  // namespace welcome
