@@ -112,7 +112,9 @@ gboolean RefuseFullscreen(WebKitWebView*, gpointer) { return TRUE; }
 
 // The engine does not say which frame asks for a real navigation or a new window; such a source
 // commands nothing, which is all it needs, since only a `javascript:` URL can be a page command.
-TNavigationSource UnknownSource() { return {}; }
+auto FromUnknownSource(const char* uri) {
+  return [uri] { return TNavigation{.Url = uri, .Source = {}}; };
+}
 
 }  // namespace
 
@@ -132,7 +134,8 @@ TGtkBrowserView::TGtkBrowserView(TGtkPanel& parent, const TBrowserViewDescriptio
   g_signal_connect(widget, "create", G_CALLBACK(OnCreate), this);
   g_signal_connect(widget, "permission-request", G_CALLBACK(DenyPermission), nullptr);
   g_signal_connect(widget, "enter-fullscreen", G_CALLBACK(RefuseFullscreen), nullptr);
-  // As the C library starts a program; stated for the engine's libraries, which could change them.
+  // Masked as the C library starts a program; masked again in case a library that came with the
+  // engine changed them for itself.
   if (!description.FpExceptions) fedisableexcept(FE_ALL_EXCEPT);
 }
 
@@ -164,7 +167,7 @@ gboolean TGtkBrowserView::OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDe
   // not say which frame asks for any other navigation, and none of them can be a page command.
   if (uri == nullptr || IsScriptUrl(uri)) return FALSE;
   const auto& browser = *static_cast<TGtkBrowserView*>(self);
-  if (!browser.FEventRaiser.BeforeNavigate([uri] { return TNavigation{uri, UnknownSource()}; })) return FALSE;
+  if (!browser.FEventRaiser.BeforeNavigate(FromUnknownSource(uri))) return FALSE;
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
@@ -192,9 +195,7 @@ GtkWidget* TGtkBrowserView::OnCreate(WebKitWebView* /*view*/, WebKitNavigationAc
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   // A `javascript:` URL reaching here has been decided by the bridge already; like any other address
   // that is no web address, it gets no window.
-  if (uri == nullptr || IsScriptUrl(uri) || browser.FEventRaiser.BeforeNavigate([uri] {
-        return TNavigation{uri, UnknownSource()};
-      }))
+  if (uri == nullptr || IsScriptUrl(uri) || browser.FEventRaiser.BeforeNavigate(FromUnknownSource(uri)))
     return nullptr;
   // A web page that a page opens in a window of its own goes to the user's browser, as the page
   // would open it anywhere; the launcher shows no other window than its dialog.
