@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "app/SingleInstanceGuard.h"
-#include "platform/Forms.h"
+#include "platform/Toolkit.h"
 
 namespace welcome {
 namespace {

@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "app/Welcome.h"
+#include "platform/gtk/EngineEnvironment.h"
 #include "platform/gtk/GtkToolkit.h"
-#include "platform/gtk/QuietEngine.h"
 
 int main() {
   // Before any library reads them: the toolkit, the graphics driver and the media framework look at

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/Forms.h"
+#include "platform/Toolkit.h"
 
 namespace welcome {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "dialog/PageCommandUrl.h"
-#include "platform/Forms.h"
+#include "platform/Toolkit.h"
 
 namespace welcome {
 
@@ -45,7 +45,7 @@ class TDvdWelcomeDlg final : private TFormEvents, private TBrowserEvents {
   void FormCreate();
   void FormShow() override;
   void FormKeyDown(std::uint16_t& key, TShiftState shift) override;
-  void wb1BeforeNavigate2(const std::string& url, const TNavigationSource& source, bool& cancel) override;
+  void wb1BeforeNavigate2(const std::string& url, const TNavigationSource& source, bool& cancel);
 
   void SetStartPage(const std::string& location);
   void ReadDiscSettings();
@@ -54,6 +54,10 @@ class TDvdWelcomeDlg final : private TFormEvents, private TBrowserEvents {
   void PlayLesson(const std::string& lesson);
 
  private:
+  // The view's before-navigate event is handled by wb1BeforeNavigate2.
+  void BeforeNavigate(const std::string& url, const TNavigationSource& source, bool& cancel) override {
+    wb1BeforeNavigate2(url, source, cancel);
+  }
   // One action at a time: a command that arrives while another runs (its message box is open) or after
   // an installer has closed the dialog is cancelled and does nothing.
   bool MayAct() const { return !FActing && !FClosedByInstaller; }

@@ -11,49 +11,36 @@ struct TBounds {
   int Height = 0;
 };
 
-struct TFontDescription {
-  std::string_view Name;
-  int Height = 0;  // negative: character height in pixels, as the toolkit's form files give it
-};
-
+// Every back end reads every setting below that its kind of window or view has; a setting that no back
+// end would read has no place here.
 struct TFormDescription {
-  std::string_view Name;
   std::string_view Caption;
-  int DesignLeft = 0;  // replaced by centring on the primary display once, when first shown
-  int DesignTop = 0;
   int DesignClientWidth = 0;  // replaced by auto-size
   int DesignClientHeight = 0;
+  // The form sees a key press before the focused control does, while the focus is on one of its own
+  // windows.
   bool KeyPreview = false;
-  bool Scaled = false;
-  TFontDescription Font;
 };
 
 struct TPanelDescription {
-  std::string_view Name;
   TBounds Bounds;
 };
 
-struct TPrintOptions {
-  double MarginLeft = 0;
-  double MarginRight = 0;
-  double MarginTop = 0;
-  double MarginBottom = 0;
-  std::string_view Header;
-  std::string_view Footer;
-  std::string_view HtmlHeader;
-  bool Portrait = true;
-};
+// Download control: what the engine fetches for a page besides the page itself (the values of the
+// Windows engine's DLCTL_DLIMAGES, DLCTL_VIDEOS and DLCTL_BGSOUNDS).
+inline constexpr unsigned kDownloadImages = 0x10;
+inline constexpr unsigned kDownloadVideos = 0x20;
+inline constexpr unsigned kDownloadBackgroundSounds = 0x40;
+// Host user-interface flags: how the engine shows a page (DOCHOSTUIFLAG_DISABLE_HELP_MENU and
+// DOCHOSTUIFLAG_SCROLL_NO).
+inline constexpr unsigned kHostNoHelpMenu = 0x2;
+inline constexpr unsigned kHostNoScrollBars = 0x8;
 
 struct TBrowserViewDescription {
-  std::string_view Name;
   TBounds Bounds;
-  bool TabStop = false;
-  unsigned DownloadOptions = 0;       // ambient download control reported to the engine
-  unsigned UserInterfaceOptions = 0;  // host user-interface flags reported to the engine
-  TPrintOptions PrintOptions;
-  bool ReplaceCaption = false;
-  bool EnableDDE = false;
-  bool FpExceptions = false;  // false: the UI thread runs with floating-point exceptions masked
+  unsigned DownloadOptions = 0;       // download control, reported to the engine
+  unsigned UserInterfaceOptions = 0;  // host user-interface flags, reported to the engine
+  bool FpExceptions = false;          // false: the UI thread runs with floating-point exceptions masked
 };
 
 }  // namespace welcome

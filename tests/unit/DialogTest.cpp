@@ -97,7 +97,7 @@ TEST_F(TDialogTest, ARefusedStartPageIsReportedInTheApplicationErrorBoxAndTheDia
   Toolkit.RefuseNavigate = true;
   Dialog();
   Toolkit.Run();
-  EXPECT_TRUE(Form().Shown);
+  EXPECT_TRUE(Form().Shown());
   EXPECT_FALSE(Form().Closed);
   ASSERT_EQ(Desktop().Calls.size(), 1u);
   EXPECT_EQ(Desktop().Calls[0].Caption, "Welcome");

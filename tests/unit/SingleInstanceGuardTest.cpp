@@ -11,7 +11,7 @@
 
 #include "TempDisc.h"
 #include "app/SingleInstanceGuard.h"
-#include "platform/Forms.h"
+#include "platform/Toolkit.h"
 
 namespace welcome::testing {
 namespace {

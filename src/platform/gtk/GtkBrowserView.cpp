@@ -1,11 +1,11 @@
 #include "platform/gtk/GtkBrowserView.h"
 
+#include <cfenv>
 #include <memory>
 #include <string_view>
 
 #include "dialog/PageCommandUrl.h"
 #include "dialog/dvdunit1.h"
-#include "platform/HandlerGuard.h"
 #include "platform/gtk/PageCommandBridge.h"
 #include "platform/gtk/WebPolicies.h"
 #include "util/ProgramFolder.h"
@@ -40,7 +40,8 @@ std::string DiscDocumentsPattern() {
   return pattern + "*";
 }
 
-TGObjectPtr<WebKitUserContentManager> MakeUserContent(const std::string& marker) {
+TGObjectPtr<WebKitUserContentManager> MakeUserContent(const std::string& marker,
+                                                      const TBrowserViewDescription& description) {
   TGObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   // The bridge goes only into the disc's own documents: a page from anywhere else has no way to ask
   // the launcher.
@@ -53,15 +54,21 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent(const std::string& marker)
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr));
     webkit_user_content_manager_add_script(content.get(), script.get());
   }
-  const std::unique_ptr<WebKitUserStyleSheet, TUserStyleSheetUnref> style(
-      webkit_user_style_sheet_new(kNoScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                  WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
-  webkit_user_content_manager_add_style_sheet(content.get(), style.get());
+  if ((description.UserInterfaceOptions & kHostNoScrollBars) != 0) {
+    const std::unique_ptr<WebKitUserStyleSheet, TUserStyleSheetUnref> style(
+        webkit_user_style_sheet_new(kNoScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
+    webkit_user_content_manager_add_style_sheet(content.get(), style.get());
+  }
   return content;
 }
 
-TGObjectPtr<WebKitSettings> MakeSettings() {
+TGObjectPtr<WebKitSettings> MakeSettings(const TBrowserViewDescription& description) {
   TGObjectPtr<WebKitSettings> settings(webkit_settings_new());
+  // What a page fetches beside itself: the engine's media stand for both videos and background sounds.
+  webkit_settings_set_auto_load_images(settings.get(), (description.DownloadOptions & kDownloadImages) != 0);
+  webkit_settings_set_enable_media(
+      settings.get(), (description.DownloadOptions & (kDownloadVideos | kDownloadBackgroundSounds)) != 0);
   // Welcome pages start their background sound and videos by themselves.
   webkit_settings_set_media_playback_requires_user_gesture(settings.get(), FALSE);
   webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
@@ -89,20 +96,17 @@ gboolean RefuseFullscreen(WebKitWebView*, gpointer) { return TRUE; }
 
 // The engine does not say which frame asks for a real navigation or a new window; such a source
 // commands nothing, which is all it needs, since only a `javascript:` URL can be a page command.
-TNavigationSource UnknownSource() { return {}; }
+auto FromUnknownSource(const char* uri) {
+  return [uri] { return TNavigation{.Url = uri, .Source = {}}; };
+}
 
 }  // namespace
 
 TGtkBrowserView::TGtkBrowserView(TGtkPanel& parent, const TBrowserViewDescription& description,
-                                 TBrowserEvents& events, TDesktopServices& desktop,
-                                 const std::string& applicationTitle, WebKitWebContext* context)
-    : FEvents(events),
-      FDesktop(desktop),
-      FApplicationTitle(applicationTitle),
-      FOwner(parent.Form().Handle()),
-      FBridgeMarker(NewBridgeMarker()) {
-  const auto content = MakeUserContent(FBridgeMarker);
-  const auto settings = MakeSettings();
+                                 TBrowserEvents& events, WebKitWebContext* context)
+    : FEventRaiser(parent.Form().Guard(), events), FBridgeMarker(NewBridgeMarker()) {
+  const auto content = MakeUserContent(FBridgeMarker, description);
+  const auto settings = MakeSettings(description);
   FView = AdoptSunk(
       WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings.get(),
                                    "user-content-manager", content.get(), nullptr)));
@@ -114,6 +118,9 @@ TGtkBrowserView::TGtkBrowserView(TGtkPanel& parent, const TBrowserViewDescriptio
   g_signal_connect(widget, "create", G_CALLBACK(OnCreate), this);
   g_signal_connect(widget, "permission-request", G_CALLBACK(DenyPermission), nullptr);
   g_signal_connect(widget, "enter-fullscreen", G_CALLBACK(RefuseFullscreen), nullptr);
+  // Masked as the C library starts a program; masked again in case a library that came with the
+  // engine changed them for itself.
+  if (!description.FpExceptions) fedisableexcept(FE_ALL_EXCEPT);
 }
 
 TGtkBrowserView::~TGtkBrowserView() { g_signal_handlers_disconnect_by_data(FView.get(), this); }
@@ -132,12 +139,6 @@ void TGtkBrowserView::Navigate2(const std::string& location) {
   webkit_web_view_load_uri(FView.get(), uri.get());
 }
 
-bool TGtkBrowserView::CancelledBeforeNavigate(const std::string& url, const TNavigationSource& source) {
-  bool cancel = false;
-  RunHandler(FDesktop, FOwner, FApplicationTitle, [&] { FEvents.wb1BeforeNavigate2(url, source, cancel); });
-  return cancel;
-}
-
 gboolean TGtkBrowserView::OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
                                          WebKitPolicyDecisionType type, gpointer self) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return IgnoreUnshowableResponse(decision);
@@ -149,7 +150,8 @@ gboolean TGtkBrowserView::OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDe
   // The engine runs `javascript:` URLs without asking; the bridge has decided those. The engine does
   // not say which frame asks for any other navigation, and none of them can be a page command.
   if (uri == nullptr || IsScriptUrl(uri)) return FALSE;
-  if (!static_cast<TGtkBrowserView*>(self)->CancelledBeforeNavigate(uri, UnknownSource())) return FALSE;
+  const auto& browser = *static_cast<TGtkBrowserView*>(self);
+  if (!browser.FEventRaiser.BeforeNavigate(FromUnknownSource(uri))) return FALSE;
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
@@ -162,10 +164,12 @@ gboolean TGtkBrowserView::OnScriptDialog(WebKitWebView* view, WebKitScriptDialog
   if (!question.starts_with(browser.FBridgeMarker + "\n")) return FALSE;
   const char* url = webkit_script_dialog_prompt_get_default_text(dialog);
   const char* top = webkit_web_view_get_uri(view);
-  const TNavigationSource source{
-      .FrameDocument = std::string(question.substr(browser.FBridgeMarker.size() + 1)),
-      .TopDocument = top != nullptr ? top : ""};
-  const bool cancel = browser.CancelledBeforeNavigate(url ? url : "", source);
+  const bool cancel = browser.FEventRaiser.BeforeNavigate([&] {
+    return TNavigation{
+        .Url = url != nullptr ? url : "",
+        .Source = {.FrameDocument = std::string(question.substr(browser.FBridgeMarker.size() + 1)),
+                   .TopDocument = top != nullptr ? top : ""}};
+  });
   webkit_script_dialog_prompt_set_text(dialog, cancel ? "cancel" : "proceed");
   return TRUE;
 }
@@ -175,12 +179,15 @@ GtkWidget* TGtkBrowserView::OnCreate(WebKitWebView* /*view*/, WebKitNavigationAc
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   // A `javascript:` URL reaching here has been decided by the bridge already; like any other address
   // that is no web address, it gets no window.
-  if (uri == nullptr || IsScriptUrl(uri) || browser.CancelledBeforeNavigate(uri, UnknownSource()))
+  if (uri == nullptr || IsScriptUrl(uri) || browser.FEventRaiser.BeforeNavigate(FromUnknownSource(uri)))
     return nullptr;
   // A web page that a page opens in a window of its own goes to the user's browser, as the page
   // would open it anywhere; the launcher shows no other window than its dialog.
-  if (const std::string link = NewWindowWebAddress(uri); !link.empty())
-    browser.FDesktop.ShellOpen(nullptr, "open", link, TShowMode::ShowNormal, TShellItem::Link);
+  const THandlerGuard& guard = browser.FEventRaiser.Guard();
+  guard.Run([&] {
+    if (const std::string link = NewWindowWebAddress(uri); !link.empty())
+      guard.Desktop().ShellOpen(nullptr, "open", link, TShowMode::ShowNormal, TShellItem::Link);
+  });
   return nullptr;
 }
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "platform/Forms.h"
+#include "platform/EventRaisers.h"
+#include "platform/Toolkit.h"
 #include "platform/gtk/GObjectPtr.h"
 #include "platform/gtk/GtkPanel.h"
 
@@ -17,7 +18,7 @@ namespace welcome {
 class TGtkBrowserView final : public TBrowserView {
  public:
   TGtkBrowserView(TGtkPanel& parent, const TBrowserViewDescription& description, TBrowserEvents& events,
-                  TDesktopServices& desktop, const std::string& applicationTitle, WebKitWebContext* context);
+                  WebKitWebContext* context);
   ~TGtkBrowserView() override;
   TGtkBrowserView(const TGtkBrowserView&) = delete;
   TGtkBrowserView& operator=(const TGtkBrowserView&) = delete;
@@ -30,13 +31,7 @@ class TGtkBrowserView final : public TBrowserView {
                                  WebKitPolicyDecisionType type, gpointer self);
   static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
   static GtkWidget* OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
-  // Raises the before-navigate event; answers whether the dialog cancelled the navigation.
-  bool CancelledBeforeNavigate(const std::string& url, const TNavigationSource& source);
-
-  TBrowserEvents& FEvents;
-  TDesktopServices& FDesktop;
-  const std::string& FApplicationTitle;
-  TWindowHandle FOwner;
+  TBrowserEventRaiser FEventRaiser;
   std::string FBridgeMarker;
   TGObjectPtr<WebKitWebView> FView;
 };

@@ -1,8 +1,6 @@
 #include "platform/gtk/GtkForm.h"
 
-#include <algorithm>
-
-#include "platform/HandlerGuard.h"
+#include "platform/Centring.h"
 #include "platform/gtk/GtkKeys.h"
 #include "platform/gtk/GtkText.h"
 
@@ -10,9 +8,7 @@ namespace welcome {
 
 TGtkForm::TGtkForm(const TFormDescription& description, TFormEvents& events, TDesktopServices& desktop,
                    const std::string& applicationTitle)
-    : FEvents(events),
-      FDesktop(desktop),
-      FApplicationTitle(applicationTitle),
+    : FEventRaiser(*this, description, events, desktop, applicationTitle),
       FCaption(description.Caption),
       FDesignClientWidth(description.DesignClientWidth),
       FDesignClientHeight(description.DesignClientHeight),
@@ -61,10 +57,7 @@ void TGtkForm::Close() {
 }
 
 void TGtkForm::Show() {
-  if (FShown) return;
-  FShown = true;
-  RunHandler(FDesktop, Handle(), FApplicationTitle, [this] { FEvents.FormShow(); });
-  if (FClosing) return;
+  if (!FEventRaiser.FirstShow() || FClosing) return;
   // Children first: only visible children count towards the size that centring needs.
   gtk_widget_show_all(FClientArea);
   CentreOnPrimaryMonitor();
@@ -83,10 +76,9 @@ void TGtkForm::CentreOnPrimaryMonitor() {
   gdk_monitor_get_geometry(monitor, &area);
   GtkRequisition size{};
   gtk_widget_get_preferred_size(FWindow.get(), nullptr, &size);
-  // On a screen smaller than the window it sits at the top-left corner rather than off screen.
-  const int left = std::max(0, area.x + (area.width - size.width) / 2);
-  const int top = std::max(0, area.y + (area.height - size.height) / 2);
-  gtk_window_move(GTK_WINDOW(FWindow.get()), left, top);
+  const TBounds place = CentredOn({.Left = area.x, .Top = area.y, .Width = area.width, .Height = area.height},
+                                  size.width, size.height);
+  gtk_window_move(GTK_WINDOW(FWindow.get()), place.Left, place.Top);
 }
 
 // The dialog sees a key before the focused control, but only while the focus is on the dialog's own
@@ -95,15 +87,13 @@ void TGtkForm::CentreOnPrimaryMonitor() {
 gboolean TGtkForm::OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer self) {
   auto& form = *static_cast<TGtkForm*>(self);
   if (gtk_window_get_focus(GTK_WINDOW(window)) != nullptr) return FALSE;
-  std::uint16_t key = VirtualKeyOf(event->keyval);
+  const std::uint16_t key = VirtualKeyOf(event->keyval);
   if (key == 0) return FALSE;
   const TShiftState shift{.Shift = (event->state & GDK_SHIFT_MASK) != 0,
                           .Ctrl = (event->state & GDK_CONTROL_MASK) != 0,
                           .Alt = (event->state & GDK_MOD1_MASK) != 0};
-  RunHandler(form.FDesktop, form.Handle(), form.FApplicationTitle,
-             [&] { form.FEvents.FormKeyDown(key, shift); });
   // A handler that clears the key code swallows the key.
-  return key == 0 ? TRUE : FALSE;
+  return form.FEventRaiser.KeyDown(key, shift) == 0 ? TRUE : FALSE;
 }
 
 gboolean TGtkForm::OnDelete(GtkWidget* /*window*/, GdkEvent* /*event*/, gpointer self) {

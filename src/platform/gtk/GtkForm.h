@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Forms.h"
+#include "platform/EventRaisers.h"
+#include "platform/Toolkit.h"
 
 namespace welcome {
 
@@ -30,11 +31,11 @@ class TGtkForm final : public TForm {
   void Close() override;
   TWindowHandle Handle() const override { return FWindow.get(); }
 
+  GtkWidget* Window() const { return FWindow.get(); }
+  const THandlerGuard& Guard() const { return FEventRaiser.Guard(); }
   // The message loop's first show: runs FormShow, centres the window, then maps it.
   void Show();
   bool Closing() const { return FClosing; }
-  TDesktopServices& Desktop() const { return FDesktop; }
-  const std::string& ApplicationTitle() const { return FApplicationTitle; }
   // Where the form's children go; with auto-size on, the window takes the extent of what is placed.
   GtkFixed* ClientArea() const { return GTK_FIXED(FClientArea); }
 
@@ -45,14 +46,11 @@ class TGtkForm final : public TForm {
   static gboolean OnMoveFocus(GtkWidget* window, GtkDirectionType direction, gpointer unused);
   void CentreOnPrimaryMonitor();
 
-  TFormEvents& FEvents;
-  TDesktopServices& FDesktop;
-  const std::string& FApplicationTitle;
+  TFormEventRaiser FEventRaiser;
   std::string FCaption;
   int FDesignClientWidth;
   int FDesignClientHeight;
   bool FAutoScroll = true;
-  bool FShown = false;
   bool FClosing = false;
   TGtkWindowPtr FWindow;
   GtkWidget* FClientArea;  // owned by FWindow

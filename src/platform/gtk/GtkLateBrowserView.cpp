@@ -2,18 +2,16 @@
 
 #include <utility>
 
-#include "platform/HandlerGuard.h"
-
 namespace welcome {
 
 TGtkLateBrowserView::TGtkLateBrowserView(TGtkForm& form, TFactory factory,
                                          std::function<void(const std::string&)> engineFailed)
     : FForm(form), FFactory(std::move(factory)), FEngineFailed(std::move(engineFailed)) {
-  g_signal_connect(static_cast<GtkWidget*>(form.Handle()), "map-event", G_CALLBACK(OnMapped), this);
+  g_signal_connect(form.Window(), "map-event", G_CALLBACK(OnMapped), this);
 }
 
 TGtkLateBrowserView::~TGtkLateBrowserView() {
-  g_signal_handlers_disconnect_by_data(static_cast<GtkWidget*>(FForm.Handle()), this);
+  g_signal_handlers_disconnect_by_data(FForm.Window(), this);
   if (FIdle != 0) g_source_remove(FIdle);
   if (FView) g_signal_handlers_disconnect_by_data(FView->View(), this);
 }
@@ -47,7 +45,7 @@ void TGtkLateBrowserView::MakeView() {
   gtk_widget_show(GTK_WIDGET(FView->View()));
   if (!FPendingLocation) return;
   const std::string location = std::exchange(FPendingLocation, std::nullopt).value();
-  RunHandler(FForm.Desktop(), FForm.Handle(), FForm.ApplicationTitle(), [&] { FView->Navigate2(location); });
+  FForm.Guard().Run([&] { FView->Navigate2(location); });
 }
 
 // Without its web process the view shows nothing and reports no navigation: the dialog cannot work.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Forms.h"
+#include "platform/Toolkit.h"
 #include "platform/gtk/GtkBrowserView.h"
 #include "platform/gtk/GtkForm.h"
 

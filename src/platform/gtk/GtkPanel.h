@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include "platform/Forms.h"
+#include "platform/Toolkit.h"
 #include "platform/gtk/GtkForm.h"
 
 namespace welcome {

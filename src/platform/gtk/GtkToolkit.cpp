@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "platform/BackEndCast.h"
 #include "platform/gtk/EmbeddedFiles.h"
 #include "platform/gtk/GtkBrowserView.h"
 #include "platform/gtk/GtkForm.h"
@@ -154,17 +155,17 @@ std::unique_ptr<TForm> TGtkToolkit::CreateForm(const TFormDescription& descripti
 }
 
 std::unique_ptr<TPanel> TGtkToolkit::CreatePanel(TForm& owner, const TPanelDescription& description) {
-  return std::make_unique<TGtkPanel>(static_cast<TGtkForm&>(owner), description);
+  return std::make_unique<TGtkPanel>(BackEndCast<TGtkForm>(owner), description);
 }
 
 std::unique_ptr<TBrowserView> TGtkToolkit::CreateBrowserView(TPanel& parent,
                                                              const TBrowserViewDescription& description,
                                                              TBrowserEvents& events) {
-  auto& panel = static_cast<TGtkPanel&>(parent);
+  auto& panel = BackEndCast<TGtkPanel>(parent);
   return std::make_unique<TGtkLateBrowserView>(
       panel.Form(),
       [this, &panel, description, &events] {
-        return std::make_unique<TGtkBrowserView>(panel, description, events, FDesktop, FTitle, WebContext());
+        return std::make_unique<TGtkBrowserView>(panel, description, events, WebContext());
       },
       [this](const std::string& why) { EngineFailed(why); });
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Forms.h"
+#include "platform/Toolkit.h"
 #include "platform/gtk/GObjectPtr.h"
 #include "platform/gtk/GioDesktop.h"
 #include "platform/gtk/GtkText.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/HandlerGuard.h"
+#include "platform/BackEndCast.h"
 
 namespace welcome {
 
@@ -62,19 +62,11 @@ THeadlessForm::THeadlessForm(const TFormDescription& description, TFormEvents& e
     : FDesignWidth(description.DesignClientWidth),
       FDesignHeight(description.DesignClientHeight),
       FCaption(description.Caption),
-      FEvents(events),
-      FDesktop(desktop),
-      FApplicationTitle(applicationTitle) {}
+      FEventRaiser(*this, description, events, desktop, applicationTitle) {}
 
-void THeadlessForm::Show() {
-  if (Shown) return;
-  Shown = true;
-  RunHandler(FDesktop, Handle(), FApplicationTitle, [this] { FEvents.FormShow(); });
-}
-
-std::uint16_t THeadlessForm::PressKey(std::uint16_t key, TShiftState shift) {
-  RunHandler(FDesktop, Handle(), FApplicationTitle, [&] { FEvents.FormKeyDown(key, shift); });
-  return key;
+THeadlessPanel::THeadlessPanel(THeadlessForm& form, const TPanelDescription& description) : FForm(form) {
+  form.ChildExtent = {.Width = description.Bounds.Left + description.Bounds.Width,
+                      .Height = description.Bounds.Top + description.Bounds.Height};
 }
 
 void THeadlessBrowserView::Navigate2(const std::string& location) {
@@ -88,9 +80,7 @@ bool THeadlessBrowserView::BeforeNavigate(const std::string& url) {
 }
 
 bool THeadlessBrowserView::BeforeNavigate(const std::string& url, const TNavigationSource& source) {
-  bool cancel = false;
-  FEvents.wb1BeforeNavigate2(url, source, cancel);
-  return cancel;
+  return FEventRaiser.BeforeNavigate([&] { return TNavigation{url, source}; });
 }
 
 void THeadlessToolkit::Run() {
@@ -105,15 +95,12 @@ std::unique_ptr<TForm> THeadlessToolkit::CreateForm(const TFormDescription& desc
 }
 
 std::unique_ptr<TPanel> THeadlessToolkit::CreatePanel(TForm& owner, const TPanelDescription& description) {
-  auto& form = static_cast<THeadlessForm&>(owner);
-  form.ChildExtent = {.Width = description.Bounds.Left + description.Bounds.Width,
-                      .Height = description.Bounds.Top + description.Bounds.Height};
-  return std::make_unique<TPanel>();
+  return std::make_unique<THeadlessPanel>(BackEndCast<THeadlessForm>(owner), description);
 }
 
 std::unique_ptr<TBrowserView> THeadlessToolkit::CreateBrowserView(
-    TPanel& /*parent*/, const TBrowserViewDescription& /*description*/, TBrowserEvents& events) {
-  auto view = std::make_unique<THeadlessBrowserView>(events);
+    TPanel& parent, const TBrowserViewDescription& /*description*/, TBrowserEvents& events) {
+  auto view = std::make_unique<THeadlessBrowserView>(BackEndCast<THeadlessPanel>(parent), events);
   view->RefuseNavigate = RefuseNavigate;
   View = view.get();
   return view;

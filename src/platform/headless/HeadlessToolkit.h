@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Forms.h"
+#include "platform/EventRaisers.h"
+#include "platform/Toolkit.h"
 
 namespace welcome {
 
@@ -66,10 +67,14 @@ class THeadlessForm final : public TForm {
   void Close() override { Closed = true; }
   TWindowHandle Handle() const override { return const_cast<THeadlessForm*>(this); }
 
+  const THandlerGuard& Guard() const { return FEventRaiser.Guard(); }
   // Shows the form as the message loop does: once, running FormShow.
-  void Show();
-  // A key press seen by the form's key preview; answers the key code as the handler left it.
-  std::uint16_t PressKey(std::uint16_t key, TShiftState shift = {});
+  void Show() { FEventRaiser.FirstShow(); }
+  bool Shown() const { return FEventRaiser.Shown(); }
+  // A key press while the focus is on the form; answers the key code as the handler left it.
+  std::uint16_t PressKey(std::uint16_t key, TShiftState shift = {}) {
+    return FEventRaiser.KeyDown(key, shift);
+  }
 
   // With auto-size on the client area is the extent of the child panel, else the design size.
   int ClientWidth() const { return AutoSize ? ChildExtent.Width : FDesignWidth; }
@@ -78,25 +83,34 @@ class THeadlessForm final : public TForm {
   bool AutoSize = false;
   bool AutoScroll = true;
   bool Closed = false;
-  bool Shown = false;
   TBounds ChildExtent;
 
  private:
   int FDesignWidth;
   int FDesignHeight;
   std::string FCaption;
-  TFormEvents& FEvents;
-  TDesktopServices& FDesktop;
-  const std::string& FApplicationTitle;
+  TFormEventRaiser FEventRaiser;
+};
+
+class THeadlessPanel final : public TPanel {
+ public:
+  THeadlessPanel(THeadlessForm& form, const TPanelDescription& description);
+
+  THeadlessForm& Form() const { return FForm; }
+
+ private:
+  THeadlessForm& FForm;
 };
 
 class THeadlessBrowserView final : public TBrowserView {
  public:
-  explicit THeadlessBrowserView(TBrowserEvents& events) : FEvents(events) {}
+  THeadlessBrowserView(const THeadlessPanel& panel, TBrowserEvents& events)
+      : FEventRaiser(panel.Form().Guard(), events) {}
 
   void Navigate2(const std::string& location) override;
-  // A navigation about to happen: raises the before-navigate event and answers whether it was cancelled.
-  // Without a source it comes from the document the view shows, in its top frame.
+  // A navigation about to happen: raises the before-navigate event, through the handler guard as the
+  // real views do, and answers whether it was cancelled. Without a source it comes from the document
+  // the view shows, in its top frame.
   bool BeforeNavigate(const std::string& url);
   bool BeforeNavigate(const std::string& url, const TNavigationSource& source);
 
@@ -105,7 +119,7 @@ class THeadlessBrowserView final : public TBrowserView {
   std::vector<std::string> Navigations;  // locations asked for through Navigate2
 
  private:
-  TBrowserEvents& FEvents;
+  TBrowserEventRaiser FEventRaiser;
 };
 
 class THeadlessToolkit final : public TToolkit {

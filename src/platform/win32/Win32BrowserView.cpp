@@ -1,13 +1,12 @@
 #include "platform/win32/Win32BrowserView.h"
 
 #include <new>
+#include <utility>
 
 #include "dialog/NavigationSource.h"
 #include "dialog/dvdunit1.h"
-#include "platform/HandlerGuard.h"
 #include "platform/win32/FloatingPoint.h"
 #include "platform/win32/Win32Text.h"
-#include "platform/win32/Win32Toolkit.h"
 
 namespace welcome::win32 {
 
@@ -26,11 +25,10 @@ std::string ComErrorText(HRESULT result) {
   return fallback;
 }
 
-TWin32BrowserView::TWin32BrowserView(TWin32Toolkit& application, TWin32Panel& panel,
-                                     const TBrowserViewDescription& description, TBrowserEvents& events)
-    : FApplication(application),
-      FPanel(panel),
-      FEvents(events),
+TWin32BrowserView::TWin32BrowserView(TWin32Panel& panel, const TBrowserViewDescription& description,
+                                     TBrowserEvents& events)
+    : FPanel(panel),
+      FEventRaiser(panel.Form().Guard(), events),
       FBounds(description.Bounds),
       FHostFlags(description.UserInterfaceOptions),
       FDownloadControl(description.DownloadOptions) {
@@ -112,8 +110,7 @@ void TWin32BrowserView::SetActiveObject(IOleInPlaceActiveObject* active) {
 }
 
 bool TWin32BrowserView::BeforeNavigate2(IDispatch* frame, const std::wstring& url) {
-  bool cancel = false;
-  RunHandler(FApplication.Desktop(), FPanel.Form().Window(), FApplication.Title(), [&] {
+  return FEventRaiser.BeforeNavigate([&] {
     // The frame's document is the one the frame shows now, before this navigation replaces it; without
     // a frame object the source stays unknown, and unknown sources command nothing.
     TNavigationSource source;
@@ -125,16 +122,16 @@ bool TWin32BrowserView::BeforeNavigate2(IDispatch* frame, const std::wstring& ur
       if (HasNoDocumentOfItsOwn(source.FrameDocument) && !SameObject(frame, FBrowser.Get()))
         source.ContainerDocument = WideToAnsi(ContainerUrlOf(frame));
     }
-    FEvents.wb1BeforeNavigate2(WideToAnsi(url), source, cancel);
+    return TNavigation{WideToAnsi(url), std::move(source)};
   });
-  return cancel;
 }
 
 void TWin32BrowserView::NewWindow3(const std::wstring& url) {
   // A web page asked for in a window of its own opens in the user's browser; nothing else opens.
-  RunHandler(FApplication.Desktop(), FPanel.Form().Window(), FApplication.Title(), [&] {
+  const THandlerGuard& guard = FEventRaiser.Guard();
+  guard.Run([&] {
     if (const std::string address = NewWindowWebAddress(WideToAnsi(url)); !address.empty())
-      FApplication.Desktop().ShellOpen(nullptr, "open", address, TShowMode::ShowNormal, TShellItem::Link);
+      guard.Desktop().ShellOpen(nullptr, "open", address, TShowMode::ShowNormal, TShellItem::Link);
   });
 }
 

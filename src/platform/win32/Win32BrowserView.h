@@ -2,22 +2,20 @@
 
 #include <string>
 
-#include "platform/Forms.h"
+#include "platform/EventRaisers.h"
+#include "platform/Toolkit.h"
 #include "platform/win32/BrowserSite.h"
 #include "platform/win32/Win32Form.h"
 #include "platform/win32/Win32Handles.h"
 
 namespace welcome::win32 {
 
-class TWin32Toolkit;
-
 // The system WebBrowser control, in place inside a panel. When the control cannot be created the
 // view stays empty and refuses every navigation, so the dialog still appears and says why.
 // The view is the owner of its control's site and event sink, and answers them as such.
 class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, private TMessageFilter {
  public:
-  TWin32BrowserView(TWin32Toolkit& application, TWin32Panel& panel,
-                    const TBrowserViewDescription& description, TBrowserEvents& events);
+  TWin32BrowserView(TWin32Panel& panel, const TBrowserViewDescription& description, TBrowserEvents& events);
   ~TWin32BrowserView() override;
   TWin32BrowserView(const TWin32BrowserView&) = delete;
   TWin32BrowserView& operator=(const TWin32BrowserView&) = delete;
@@ -41,9 +39,8 @@ class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, p
   void NewWindow3(const std::wstring& url) override;
   bool PreTranslate(MSG& message) override;
 
-  TWin32Toolkit& FApplication;
   TWin32Panel& FPanel;
-  TBrowserEvents& FEvents;
+  TBrowserEventRaiser FEventRaiser;
   TBounds FBounds;
   DWORD FHostFlags;
   DWORD FDownloadControl;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/HandlerGuard.h"
+#include "platform/Centring.h"
 #include "platform/win32/Win32Toolkit.h"
 #include "platform/win32/WindowObject.h"
 
@@ -50,20 +50,20 @@ bool RegisterFormClasses(HINSTANCE instance, HICON icon, HICON smallIcon) {
   return Registered(form) && Registered(panel);
 }
 
-TWin32Form::TWin32Form(TWin32Toolkit& application, const TFormDescription& description, TFormEvents& events)
+TWin32Form::TWin32Form(TWin32Toolkit& application, const TFormDescription& description, TFormEvents& events,
+                       TDesktopServices& desktop, const std::string& applicationTitle)
     : FApplication(application),
-      FEvents(events),
+      FEventRaiser(*this, description, events, desktop, applicationTitle),
       FDesignClientWidth(description.DesignClientWidth),
-      FDesignClientHeight(description.DesignClientHeight),
-      FKeyPreview(description.KeyPreview) {
+      FDesignClientHeight(description.DesignClientHeight) {
   RECT frame{0, 0, FDesignClientWidth, FDesignClientHeight};
   AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
   const std::string caption(description.Caption);
-  // Owned by the application window, so that the dialog gets no task-bar entry of its own.
-  FWindow = TUniqueWindow(
-      CreateWindowExA(kFormExStyle, kFormClass, caption.c_str(), kFormStyle, description.DesignLeft,
-                      description.DesignTop, frame.right - frame.left, frame.bottom - frame.top,
-                      application.ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), this));
+  // Owned by the application window, so that the dialog gets no task-bar entry of its own. Where it is
+  // made does not matter: it is centred before it is first shown.
+  FWindow = TUniqueWindow(CreateWindowExA(
+      kFormExStyle, kFormClass, caption.c_str(), kFormStyle, 0, 0, frame.right - frame.left,
+      frame.bottom - frame.top, application.ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), this));
   if (!FWindow) throw std::runtime_error("the dialog window cannot be created");
 }
 
@@ -114,18 +114,15 @@ void TWin32Form::ApplyClientSize() {
 void TWin32Form::CentreOnPrimaryDisplay() {
   RECT frame{};
   GetWindowRect(FWindow.Get(), &frame);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  // On a screen smaller than the dialog the caption and close button must stay reachable.
-  const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-  const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-  SetWindowPos(FWindow.Get(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const TBounds place =
+      CentredOn({.Width = GetSystemMetrics(SM_CXSCREEN), .Height = GetSystemMetrics(SM_CYSCREEN)},
+                frame.right - frame.left, frame.bottom - frame.top);
+  SetWindowPos(FWindow.Get(), nullptr, place.Left, place.Top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TWin32Form::ShowFirstTime() {
-  if (FShown) return;
-  FShown = true;
-  RunHandler(FApplication.Desktop(), FWindow.Get(), FApplication.Title(), [this] { FEvents.FormShow(); });
+  if (!FEventRaiser.FirstShow()) return;
   CentreOnPrimaryDisplay();
   ShowWindow(FWindow.Get(), SW_SHOW);
   UpdateWindow(FWindow.Get());
@@ -135,11 +132,9 @@ void TWin32Form::ShowFirstTime() {
 
 bool TWin32Form::PreTranslate(MSG& message) {
   const bool keyDown = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
-  if (FKeyPreview && keyDown && IsOwnWindow(message.hwnd)) {
-    auto key = static_cast<std::uint16_t>(message.wParam);
-    const TShiftState shift = CurrentShiftState();
-    RunHandler(FApplication.Desktop(), FWindow.Get(), FApplication.Title(),
-               [&] { FEvents.FormKeyDown(key, shift); });
+  if (keyDown && IsOwnWindow(message.hwnd)) {
+    const std::uint16_t key =
+        FEventRaiser.KeyDown(static_cast<std::uint16_t>(message.wParam), CurrentShiftState());
     // A handler that clears the key takes it away from the focused window.
     if (key == 0) return true;
     message.wParam = key;

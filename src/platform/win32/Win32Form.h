@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Forms.h"
+#include "platform/EventRaisers.h"
+#include "platform/Toolkit.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Handles.h"
 
@@ -22,7 +23,8 @@ class TMessageFilter {
 // the button-face colour, its client area sized to its children.
 class TWin32Form final : public TForm {
  public:
-  TWin32Form(TWin32Toolkit& application, const TFormDescription& description, TFormEvents& events);
+  TWin32Form(TWin32Toolkit& application, const TFormDescription& description, TFormEvents& events,
+             TDesktopServices& desktop, const std::string& applicationTitle);
   ~TWin32Form() override;
   TWin32Form(const TWin32Form&) = delete;
   TWin32Form& operator=(const TWin32Form&) = delete;
@@ -36,6 +38,7 @@ class TWin32Form final : public TForm {
   TWindowHandle Handle() const override { return FWindow.Get(); }
 
   HWND Window() const { return FWindow.Get(); }
+  const THandlerGuard& Guard() const { return FEventRaiser.Guard(); }
   bool Created() const { return static_cast<bool>(FWindow); }
   // A child window of the dialog's own (not one of the page's), and the area it covers.
   void AddOwnChild(HWND child, const TBounds& bounds);
@@ -56,13 +59,11 @@ class TWin32Form final : public TForm {
   void CentreOnPrimaryDisplay();
 
   TWin32Toolkit& FApplication;
-  TFormEvents& FEvents;
+  TFormEventRaiser FEventRaiser;
   int FDesignClientWidth;
   int FDesignClientHeight;
-  bool FKeyPreview;
   bool FAutoSize = false;
   bool FAutoScroll = true;
-  bool FShown = false;
   TBounds FChildExtent;
   std::vector<HWND> FOwnChildren;
   TMessageFilter* FFilter = nullptr;

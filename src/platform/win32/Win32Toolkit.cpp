@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Toolkit.h"
 
+#include "platform/BackEndCast.h"
 #include "platform/win32/FloatingPoint.h"
 #include "platform/win32/HostFeatures.h"
 #include "platform/win32/Win32BrowserView.h"
@@ -54,14 +55,14 @@ void TWin32Toolkit::SetTitle(const std::string& title) {
 }
 
 std::unique_ptr<TForm> TWin32Toolkit::CreateForm(const TFormDescription& description, TFormEvents& events) {
-  auto form = std::make_unique<TWin32Form>(*this, description, events);
+  auto form = std::make_unique<TWin32Form>(*this, description, events, FDesktop, FTitle);
   // The first form is the main form: closing it ends the message loop.
   if (!FMainForm) FMainForm = form.get();
   return form;
 }
 
 std::unique_ptr<TPanel> TWin32Toolkit::CreatePanel(TForm& owner, const TPanelDescription& description) {
-  return std::make_unique<TWin32Panel>(dynamic_cast<TWin32Form&>(owner), description);
+  return std::make_unique<TWin32Panel>(BackEndCast<TWin32Form>(owner), description);
 }
 
 std::unique_ptr<TBrowserView> TWin32Toolkit::CreateBrowserView(TPanel& parent,
@@ -70,7 +71,7 @@ std::unique_ptr<TBrowserView> TWin32Toolkit::CreateBrowserView(TPanel& parent,
   // From here to the end of the run; the control's engines may reset it while they load, so the view
   // sets it again once the control is in place.
   if (!description.FpExceptions) MaskFloatingPointExceptions();
-  return std::make_unique<TWin32BrowserView>(*this, dynamic_cast<TWin32Panel&>(parent), description, events);
+  return std::make_unique<TWin32BrowserView>(BackEndCast<TWin32Panel>(parent), description, events);
 }
 
 void TWin32Toolkit::MainFormClosed(const TWin32Form& form) {

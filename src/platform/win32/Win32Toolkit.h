@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Forms.h"
+#include "platform/Toolkit.h"
 #include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Desktop.h"

@@ -248,8 +248,8 @@ struct TDecision {
 // Stands between the browser view and the dialog, recording every decision the dialog takes.
 class TRecordingEvents final : public TBrowserEvents {
  public:
-  void wb1BeforeNavigate2(const std::string& url, const TNavigationSource& source, bool& cancel) override {
-    Target->wb1BeforeNavigate2(url, source, cancel);
+  void BeforeNavigate(const std::string& url, const TNavigationSource& source, bool& cancel) override {
+    Target->BeforeNavigate(url, source, cancel);
     Decisions.push_back({url, cancel, source});
   }
   TBrowserEvents* Target = nullptr;

@@ -1,4 +1,4 @@
-#include "platform/gtk/QuietEngine.h"
+#include "platform/gtk/EngineEnvironment.h"
 
 #include <glib.h>
 

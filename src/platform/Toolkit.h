@@ -1,5 +1,8 @@
 #pragma once
 
+// The toolkit interface: forms, panels and browser views, the events they raise, and the application
+// object that makes them and runs the message loop.
+
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -47,7 +50,7 @@ class TBrowserEvents {
   virtual ~TBrowserEvents() = default;
   // Raised before every navigation of the view, top level or frame, with the URL as 8-bit text and
   // the documents it comes from. Setting cancel keeps the view from performing the navigation.
-  virtual void wb1BeforeNavigate2(const std::string& url, const TNavigationSource& source, bool& cancel) = 0;
+  virtual void BeforeNavigate(const std::string& url, const TNavigationSource& source, bool& cancel) = 0;
 };
 
 class TForm {
