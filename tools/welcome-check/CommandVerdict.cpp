@@ -10,7 +10,7 @@
 #include "dialog/DiscLayout.h"
 #include "dialog/PageCommand.h"
 #include "dialog/dvdunit1.h"
-#include "platform/gtk/CommandLine.h"
+#include "platform/posix/ShellWords.h"
 #include "util/FileUtils.h"
 
 namespace welcome::check {
@@ -152,7 +152,8 @@ void JudgeLesson(const std::string& url, const std::string& lesson, const std::s
       "starts the lesson player " + player.substr(discFolder.size()) + " with " + InQuotes(lesson);
   // The argument is appended to the player's path unquoted; Windows hands the line to the player as it
   // is, the Linux launcher splits it into words by the shell's rules first.
-  if (!SplitCommandLine(CommandLineFor(discFolder, url)))
+  const auto start = ProgramStartFor(discFolder, url);
+  if (start && !SplitShellWords(start->Arguments))
     verdict.Problems.push_back(
         {TSeverity::Warning,
          "the Linux launcher cannot split this lesson argument into words (an unbalanced "

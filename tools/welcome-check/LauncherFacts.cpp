@@ -20,21 +20,22 @@ TLauncherFacts LearnLauncherFacts(const std::string& discFolder) {
           .StartPage = dialog.StartPage()};
 }
 
-std::string CommandLineFor(const std::string& discFolder, const std::string& url) {
+std::optional<TProgramStart> ProgramStartFor(const std::string& discFolder, const std::string& url) {
   // Another dialog on the same disc reads the same settings; the names are put back all the same.
   const std::string appName = InstallAppName;
   const std::string extraName = InstallExtraName;
   THeadlessToolkit toolkit;
-  std::string commandLine;
+  std::optional<TProgramStart> start;
   {
     TDvdWelcomeDlg dialog(toolkit, discFolder);
     dialog.HandlePageCommand(url);
     for (const auto& call : toolkit.RecordingDesktop.Calls)
-      if (call.Kind == TDesktopCall::TKind::RunCommandLine) commandLine = call.Target;
+      if (call.Kind == TDesktopCall::TKind::RunProgram)
+        start = TProgramStart{.Program = call.Target, .Arguments = call.Arguments};
   }
   InstallAppName = appName;
   InstallExtraName = extraName;
-  return commandLine;
+  return start;
 }
 
 }  // namespace welcome::check

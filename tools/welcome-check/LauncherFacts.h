@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace welcome::check {
@@ -16,7 +17,12 @@ struct TLauncherFacts {
 // The folder must end with a separator, as the launcher's own folder does.
 TLauncherFacts LearnLauncherFacts(const std::string& discFolder);
 
-// The command line the launcher starts for a navigation to the address, or empty when it starts none.
-std::string CommandLineFor(const std::string& discFolder, const std::string& url);
+struct TProgramStart {
+  std::string Program{};
+  std::string Arguments{};
+};
+
+// The program the launcher starts for a navigation to the address, or nothing when it starts none.
+std::optional<TProgramStart> ProgramStartFor(const std::string& discFolder, const std::string& url);
 
 }  // namespace welcome::check
