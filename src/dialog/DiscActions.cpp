@@ -114,9 +114,9 @@ void TDvdWelcomeDlg::PlayLesson(const std::string& lesson) {
     FDesktop.MessageBox(FForm->Handle(), "Unable to find lesson player", "Error", TMessageIcon::Error);
     return;
   }
-  // The lesson argument is appended as it came, only read as the process's text: pages may pass
-  // several words to the player.
-  FDesktop.RunCommandLine("\"" + player + "\" " + ProcessTextOf(lesson, FCodePages), TShowMode::Show);
+  // The lesson argument goes as it came, only read as the process's text: pages may pass several words
+  // to the player.
+  FDesktop.RunProgram(player, ProcessTextOf(lesson, FCodePages), TShowMode::Show);
 }
 
 }  // namespace welcome

@@ -29,9 +29,10 @@ class TDesktopServices {
   // Asks the shell to open a file, folder or URL with a verb. The outcome is never examined.
   virtual void ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file,
                          TShowMode show, TShellItem item) = 0;
-  // Starts a command line as a new process and does not wait for it. Its first word is the program,
-  // which is only ever started directly, never through a shell.
-  virtual void RunCommandLine(const std::string& commandLine, TShowMode show) = 0;
+  // Starts a program as a new process and does not wait for it. The program is only ever started
+  // directly, never through a shell; the argument text is handed over as the page wrote it, and each
+  // system reads its words by its own rules for a command line.
+  virtual void RunProgram(const std::string& program, const std::string& arguments, TShowMode show) = 0;
   // Whether the computer currently has a connection to the Internet.
   virtual bool IsConnected() = 0;
   // A modal box with one OK button that Enter and Escape both press. A CR in the text breaks the line.

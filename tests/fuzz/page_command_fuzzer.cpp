@@ -80,12 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(installer == toolkit.MainForm->Closed);
         break;
       }
-      case TDesktopCall::TKind::RunCommandLine: {
-        const std::string player = "\"" + fuzz::FuzzDiscFolder() + "System/Coursetta.exe\" ";
-        Require(call.Target.starts_with(player));
+      case TDesktopCall::TKind::RunProgram: {
+        Require(call.Target == fuzz::FuzzDiscFolder() + "System/Coursetta.exe");
         // The argument is the URL's own text, or, where that was no UTF-8, the same bytes read as ISO
         // 8859-1 (the headless toolkit's legacy code page).
-        const std::string argument = call.Target.substr(player.size());
+        const std::string& argument = call.Arguments;
         const auto latin1 = fuzz::Latin1Of(argument);
         Require(Contains(url, std::string(kLessonPrefix) + argument + "')") ||
                 (latin1 && Contains(url, std::string(kLessonPrefix) + *latin1 + "')")));

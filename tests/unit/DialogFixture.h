@@ -63,8 +63,9 @@ class TDialogTest : public ::testing::Test {
           out += owner + "shell " + call.Verb + " " + disc(call.Target) +
                  " show=" + std::to_string(static_cast<int>(call.Show)) + "\n";
           break;
-        case TDesktopCall::TKind::RunCommandLine:
-          out += "run " + disc(call.Target) + " show=" + std::to_string(static_cast<int>(call.Show)) + "\n";
+        case TDesktopCall::TKind::RunProgram:
+          out += "run \"" + disc(call.Target) + "\" " + disc(call.Arguments) +
+                 " show=" + std::to_string(static_cast<int>(call.Show)) + "\n";
           break;
         case TDesktopCall::TKind::IsConnected:
           out += "online?\n";

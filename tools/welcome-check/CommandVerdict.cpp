@@ -8,7 +8,7 @@
 #include "dialog/DiscLayout.h"
 #include "dialog/PageCommandUrl.h"
 #include "dialog/dvdunit1.h"
-#include "platform/gtk/CommandLine.h"
+#include "platform/posix/ShellWords.h"
 #include "util/FileUtils.h"
 
 namespace welcome::check {
@@ -95,39 +95,52 @@ bool LookUp(const std::string& discFolder, const std::string& path, const std::s
   return false;
 }
 
-void JudgeWebLink(const std::string& link, TVerdict& verdict) {
+void JudgeWebLink(const std::string& link, const TDialogAnswer& answer, TVerdict& verdict) {
+  if (const TDesktopCall* open = answer.Request(TDesktopCall::TKind::ShellOpen)) {
+    const bool mail = LowerAscii(open->Target).starts_with("mailto:");
+    verdict.Outcome = "opens " + InQuotes(open->Target) +
+                      (mail ? " in the default mail program" : " in the default web browser") +
+                      " (a warning when offline)";
+    if (std::string why = JudgeWebLinkTarget(link).Why; !why.empty())
+      verdict.Problems.push_back({TSeverity::Info, std::move(why)});
+    return;
+  }
   if (link.empty()) {
     verdict.Outcome = "cancelled; the link is empty, so nothing happens";
     verdict.Problems.push_back({TSeverity::Error, "empty web link: nothing happens"});
     return;
   }
-  const TWebLinkVerdict judged = JudgeWebLinkTarget(link);
-  if (judged.Target.empty()) {
-    verdict.Outcome = "cancelled; the launcher refuses to open it";
-    verdict.Problems.push_back(
-        {TSeverity::Error, "the launcher will not open " + InQuotes(link) + ": " + judged.Why});
-    return;
-  }
-  const bool mail = LowerAscii(judged.Target).starts_with("mailto:");
-  verdict.Outcome = "opens " + InQuotes(judged.Target) +
-                    (mail ? " in the default mail program" : " in the default web browser") +
-                    " (a warning when offline)";
-  if (!judged.Why.empty()) verdict.Problems.push_back({TSeverity::Info, judged.Why});
+  verdict.Outcome = "cancelled; the launcher refuses to open it";
+  verdict.Problems.push_back({TSeverity::Error, "the launcher will not open " + InQuotes(link) + ": " +
+                                                    JudgeWebLinkTarget(link).Why});
 }
 
-void JudgeLesson(const std::string& url, const std::string& lesson, const std::string& discFolder,
+// The player starts with the argument text as the page wrote it; Windows hands the text to the player
+// as it is, the Linux launcher splits it into words first.
+void JudgeLessonWords(const std::string& lesson, const std::string& arguments, TVerdict& verdict) {
+  if (!SplitShellWords(arguments))
+    verdict.Problems.push_back(
+        {TSeverity::Warning,
+         "the Linux launcher cannot split this lesson argument into words (an unbalanced "
+         "quotation mark), so nothing starts there"});
+  else if (lesson.find_first_of("\"'\\") != std::string::npos)
+    verdict.Problems.push_back(
+        {TSeverity::Info,
+         "quotation marks and backslashes in a lesson argument are read by different rules "
+         "by the Windows and the Linux launcher"});
+}
+
+void JudgeLesson(const std::string& lesson, const TDialogAnswer& answer, const std::string& discFolder,
                  const TCheckOptions& options, bool hasEnd, TVerdict& verdict) {
   verdict.Need = TNeed::LessonPlayer;
-  if (lesson.empty()) {
-    verdict.Outcome = "cancelled; no lesson argument, so nothing happens";
-    verdict.Problems.push_back(
-        {TSeverity::Error, hasEnd ? "empty lesson argument: nothing happens"
-                                  : "no closing \"')\": the command is cancelled and nothing happens"});
+  if (const TDesktopCall* run = answer.Request(TDesktopCall::TKind::RunProgram)) {
+    verdict.Outcome =
+        "starts the lesson player " + run->Target.substr(discFolder.size()) + " with " + InQuotes(lesson);
+    JudgeLessonWords(lesson, run->Arguments, verdict);
     return;
   }
-  const std::string player = FindLessonPlayer(discFolder);
-  if (player.empty()) {
-    verdict.Outcome = "shows \"Unable to find lesson player\"";
+  if (const TDesktopCall* box = answer.Request(TDesktopCall::TKind::MessageBox)) {
+    verdict.Outcome = "shows " + InQuotes(box->Target);
     // Windows finds the player in other letter case too.
     for (const auto candidate : kLessonPlayerPaths) {
       TVerdict lookup;
@@ -144,20 +157,10 @@ void JudgeLesson(const std::string& url, const std::string& lesson, const std::s
       verdict.Problems.push_back({TSeverity::Error, "there is no lesson player on the disc"});
     return;
   }
-  verdict.Outcome =
-      "starts the lesson player " + player.substr(discFolder.size()) + " with " + InQuotes(lesson);
-  // The argument is appended to the player's path unquoted; Windows hands the line to the player as it
-  // is, the Linux launcher splits it into words by the shell's rules first.
-  if (!SplitCommandLine(CommandLineFor(discFolder, url)))
-    verdict.Problems.push_back(
-        {TSeverity::Warning,
-         "the Linux launcher cannot split this lesson argument into words (an unbalanced "
-         "quotation mark), so nothing starts there"});
-  else if (lesson.find_first_of("\"'\\") != std::string::npos)
-    verdict.Problems.push_back(
-        {TSeverity::Info,
-         "quotation marks and backslashes in a lesson argument are read by different rules "
-         "by the Windows and the Linux launcher"});
+  verdict.Outcome = "cancelled; no lesson argument, so nothing happens";
+  verdict.Problems.push_back(
+      {TSeverity::Error, hasEnd ? "empty lesson argument: nothing happens"
+                                : "no closing \"')\": the command is cancelled and nothing happens"});
 }
 
 std::string NearestDoitWord(const std::string& word) {
@@ -174,36 +177,49 @@ std::string NearestDoitWord(const std::string& word) {
   return "the words are " + words;
 }
 
-void JudgeInstaller(const std::string& discFolder, const std::string& name, const char* role,
-                    const TCheckOptions& options, TVerdict& verdict) {
-  const std::string path = InstallerPath(discFolder, name);
-  const std::string shown = path.substr(discFolder.size());
-  if (!LookUp(discFolder, path, "the " + std::string(role), options, verdict)) {
-    verdict.Outcome = "cancelled; nothing happens, the " + std::string(role) + " is missing";
+// The launcher starts an installer it finds by its exact name; Windows finds one in other letter case
+// too, and starts that.
+void JudgeInstaller(const std::string& discFolder, const std::string& name, const std::string& role,
+                    const TDialogAnswer& answer, const TCheckOptions& options, TVerdict& verdict) {
+  const std::string close = answer.Closed ? ", then the launcher closes" : "";
+  if (const TDesktopCall* open = answer.Request(TDesktopCall::TKind::ShellOpen)) {
+    verdict.Outcome = "starts the " + role + " " + open->Target.substr(discFolder.size()) + close;
     return;
   }
-  verdict.Outcome = "starts the " + std::string(role) + " " + shown + ", then the launcher closes";
+  const std::string path = InstallerPath(discFolder, name);
+  if (!LookUp(discFolder, path, "the " + role, options, verdict)) {
+    verdict.Outcome = "cancelled; nothing happens, the " + role + " is missing";
+    return;
+  }
+  verdict.Outcome =
+      "starts the " + role + " " + path.substr(discFolder.size()) + ", then the launcher closes";
+}
+
+// The launcher does not look for the licence first: the shell's own error box is all the user sees.
+void JudgeLicence(const std::string& discFolder, const TDialogAnswer& answer, const TCheckOptions& options,
+                  TVerdict& verdict) {
+  const TDesktopCall* open = answer.Request(TDesktopCall::TKind::ShellOpen);
+  if (open == nullptr) return;
+  const std::string shown = open->Target.substr(discFolder.size());
+  verdict.Outcome = "opens the licence " + shown;
+  if (!LookUp(discFolder, open->Target, "the licence", options, verdict))
+    verdict.Outcome = "asks the shell to open the licence " + shown + ", which reports it missing";
 }
 
 void JudgeDoit(const std::string& word, const std::string& discFolder, const TLauncherFacts& facts,
-               const TCheckOptions& options, bool hasEnd, TVerdict& verdict) {
+               const TDialogAnswer& answer, const TCheckOptions& options, bool hasEnd, TVerdict& verdict) {
   switch (DoitActionOf(word)) {
-    case TDoitAction::ViewEula: {
+    case TDoitAction::ViewEula:
       verdict.Need = TNeed::Licence;
-      const std::string shown = DiscPath("", kLicencePath);
-      verdict.Outcome = "opens the licence " + shown;
-      // The launcher does not look for the licence first: the shell's own error box is all the user sees.
-      if (!LookUp(discFolder, DiscPath(discFolder, kLicencePath), "the licence", options, verdict))
-        verdict.Outcome = "asks the shell to open the licence " + shown + ", which reports it missing";
+      JudgeLicence(discFolder, answer, options, verdict);
       return;
-    }
     case TDoitAction::InstallApp:
       verdict.Need = TNeed::MainInstaller;
-      JudgeInstaller(discFolder, facts.InstallAppName, "main installer", options, verdict);
+      JudgeInstaller(discFolder, facts.InstallAppName, "main installer", answer, options, verdict);
       return;
     case TDoitAction::InstallExtra:
       verdict.Need = TNeed::ExtraInstaller;
-      JudgeInstaller(discFolder, facts.InstallExtraName, "extra installer", options, verdict);
+      JudgeInstaller(discFolder, facts.InstallExtraName, "extra installer", answer, options, verdict);
       return;
     case TDoitAction::None:
       break;
@@ -231,21 +247,23 @@ std::string_view MeantPrefixOf(std::string_view text) {
 
 TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, const TLauncherFacts& facts,
                          const TCheckOptions& options) {
+  // What happens is the dialog's own answer; the command's name and argument only explain it.
+  const TDialogAnswer answer = AskTheDialog(discFolder, std::string(url));
   const TPageCommandMatch match = MatchPageCommand(url);
   const bool hasEnd = url.find(kCommandEnd) != std::string_view::npos;
-  TVerdict verdict{.Argument = match.Argument, .Cancelled = match.Handled};
+  TVerdict verdict{.Argument = match.Argument, .Cancelled = answer.Cancelled};
   switch (match.Command) {
     case TPageCommand::WebLink:
       verdict.Command = FunctionNameOf(kWebLinkPrefix);
-      JudgeWebLink(match.Argument, verdict);
+      JudgeWebLink(match.Argument, answer, verdict);
       break;
     case TPageCommand::Lesson:
       verdict.Command = FunctionNameOf(kLessonPrefix);
-      JudgeLesson(std::string(url), match.Argument, discFolder, options, hasEnd, verdict);
+      JudgeLesson(match.Argument, answer, discFolder, options, hasEnd, verdict);
       break;
     case TPageCommand::Doit:
       verdict.Command = FunctionNameOf(kDoitPrefix);
-      JudgeDoit(match.Argument, discFolder, facts, options, hasEnd, verdict);
+      JudgeDoit(match.Argument, discFolder, facts, answer, options, hasEnd, verdict);
       break;
     case TPageCommand::None:
       verdict.Outcome = "not a page command: proceeds to the page's own script";

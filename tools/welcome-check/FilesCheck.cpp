@@ -104,7 +104,7 @@ class TFilesChecker {
     }
     file.Kind = DescribeKind(facts.Kind);
     if (facts.Kind == TProgramKind::Script || facts.Kind == TProgramKind::LinuxProgram)
-      file.Kind += facts.Executable ? "" : " without permission to run";
+      file.Kind += facts.Runs ? "" : " without permission to run";
     const std::string name = "the " + file.Role + " " + file.Path;
     const bool forWindows = TargetsWindows(FOptions) && platform != TCheckTarget::Linux;
     const bool forLinux = TargetsLinux(FOptions) && platform != TCheckTarget::Windows;
@@ -138,11 +138,14 @@ class TFilesChecker {
     switch (facts.Kind) {
       case TProgramKind::LinuxProgram:
       case TProgramKind::Script:
-        // Started directly, never through a shell; a disc copied without its permissions loses them.
-        if (!facts.Executable)
+        // Started directly, never through a shell; a disc copied without its permissions loses them, and
+        // the launcher then treats an installer as any other file.
+        if (!facts.Runs)
           Add(TSeverity::Warning, OnDisc(file),
-              name + " is " + DescribeKind(facts.Kind) +
-                  " without permission to run: the Linux launcher cannot start it");
+              name + " is " + DescribeKind(facts.Kind) + " without permission to run: " +
+                  (start == TStart::Run ? std::string("the Linux launcher cannot start it")
+                                        : std::string("the Linux launcher does not start it, it hands the "
+                                                      "file to the desktop's default handler")));
         return;
       case TProgramKind::WindowsProgram:
         Add(TSeverity::Error, OnDisc(file),

@@ -1,7 +1,8 @@
 #include "LauncherFacts.h"
 
+#include <algorithm>
+
 #include "dialog/dvdunit1.h"
-#include "platform/headless/HeadlessToolkit.h"
 
 namespace welcome::check {
 
@@ -20,21 +21,28 @@ TLauncherFacts LearnLauncherFacts(const std::string& discFolder) {
           .StartPage = dialog.StartPage()};
 }
 
-std::string CommandLineFor(const std::string& discFolder, const std::string& url) {
+const TDesktopCall* TDialogAnswer::Request(TDesktopCall::TKind kind) const {
+  const auto found = std::find_if(Requests.begin(), Requests.end(),
+                                  [kind](const TDesktopCall& call) { return call.Kind == kind; });
+  return found == Requests.end() ? nullptr : &*found;
+}
+
+TDialogAnswer AskTheDialog(const std::string& discFolder, const std::string& url) {
   // Another dialog on the same disc reads the same settings; the names are put back all the same.
   const std::string appName = InstallAppName;
   const std::string extraName = InstallExtraName;
-  THeadlessToolkit toolkit;
-  std::string commandLine;
+  TDialogAnswer answer;
   {
+    THeadlessToolkit toolkit;
     TDvdWelcomeDlg dialog(toolkit, discFolder);
-    dialog.HandlePageCommand(url);
-    for (const auto& call : toolkit.RecordingDesktop.Calls)
-      if (call.Kind == TDesktopCall::TKind::RunCommandLine) commandLine = call.Target;
+    answer.Cancelled = dialog.HandlePageCommand(url);
+    for (auto& call : toolkit.RecordingDesktop.Calls)
+      if (call.Kind != TDesktopCall::TKind::IsConnected) answer.Requests.push_back(std::move(call));
+    answer.Closed = toolkit.MainForm != nullptr && toolkit.MainForm->Closed;
   }
   InstallAppName = appName;
   InstallExtraName = extraName;
-  return commandLine;
+  return answer;
 }
 
 }  // namespace welcome::check

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/headless/HeadlessToolkit.h"
 
 namespace welcome::check {
 
@@ -16,7 +19,18 @@ struct TLauncherFacts {
 // The folder must end with a separator, as the launcher's own folder does.
 TLauncherFacts LearnLauncherFacts(const std::string& discFolder);
 
-// The command line the launcher starts for a navigation to the address, or empty when it starts none.
-std::string CommandLineFor(const std::string& discFolder, const std::string& url);
+// What the launcher's dialog does when its view is about to navigate to an address, on a computer
+// that is online: whether it cancels the navigation, what it asks of the desktop, and whether it
+// closes.
+struct TDialogAnswer {
+  bool Cancelled = false;
+  std::vector<TDesktopCall> Requests{};  // in order; the connection query is left out
+  bool Closed = false;
+
+  // The first request of the kind, or nothing when there is none.
+  const TDesktopCall* Request(TDesktopCall::TKind kind) const;
+};
+
+TDialogAnswer AskTheDialog(const std::string& discFolder, const std::string& url);
 
 }  // namespace welcome::check

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "DiscLookup.h"
+#include "platform/posix/ProgramFile.h"
 
 namespace welcome::check {
 namespace {
@@ -46,6 +47,19 @@ bool IsWindowsProgram(const TFile& file, std::string_view head) {
   return file.ReadAt(static_cast<off_t>(offset), 4) == std::string_view("PE\0\0", 4);
 }
 
+TProgramKind KindOf(const TFile& file, std::string_view head) {
+  if (IsWindowsProgram(file, head)) return TProgramKind::WindowsProgram;
+  switch (NativeFormatOf(head)) {
+    case TNativeFormat::Binary:
+      return TProgramKind::LinuxProgram;
+    case TNativeFormat::Script:
+      return TProgramKind::Script;
+    case TNativeFormat::None:
+      break;
+  }
+  return TProgramKind::None;
+}
+
 }  // namespace
 
 TProgramFacts InspectProgram(const std::string& path) {
@@ -55,15 +69,7 @@ TProgramFacts InspectProgram(const std::string& path) {
   const bool executable =
       stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
   const std::string head = file.ReadAt(0, kDosHeaderSize);
-  TProgramKind kind = TProgramKind::None;
-  if (IsWindowsProgram(file, head))
-    kind = TProgramKind::WindowsProgram;
-  else if (head.starts_with("\x7F"
-                            "ELF"))
-    kind = TProgramKind::LinuxProgram;
-  else if (head.starts_with("#!"))
-    kind = TProgramKind::Script;
-  return {.Kind = kind, .Executable = executable};
+  return {.Kind = KindOf(file, head), .Executable = executable, .Runs = IsProgramFile(path)};
 }
 
 std::string DescribeKind(TProgramKind kind) {

@@ -2,7 +2,7 @@
 
 // What kind of program a disc file is, told by its first bytes as the systems tell it: Windows runs
 // only its own executable format, Linux runs its own format and scripts that name their interpreter,
-// both only with permission to run.
+// and only those that the Linux launcher's own test lets it start.
 
 #include <string>
 
@@ -18,7 +18,8 @@ enum class TProgramKind {
 
 struct TProgramFacts {
   TProgramKind Kind = TProgramKind::None;
-  bool Executable = false;  // the Linux permission to run it
+  bool Executable = false;  // marked as a program for someone: any of the Linux execute bits
+  bool Runs = false;        // the Linux launcher starts it as a program, as this user on this system
   std::string Reason{};     // Unreadable: the system's reason
 };
 

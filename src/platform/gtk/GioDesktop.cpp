@@ -1,16 +1,12 @@
 #include "platform/gtk/GioDesktop.h"
 
-#include "platform/gtk/CommandLine.h"
-
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,26 +15,11 @@
 
 #include "platform/gtk/GObjectPtr.h"
 #include "platform/gtk/GtkText.h"
+#include "platform/posix/ProgramFile.h"
+#include "platform/posix/ShellWords.h"
 
 namespace welcome {
 namespace {
-
-// A program that this system can start by itself: an executable regular file that is a native
-// binary or a script naming its interpreter. Discs are often mounted with every file marked
-// executable, and a document so marked must go to its viewer, never to a shell.
-bool IsProgramFile(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || access(path.c_str(), X_OK) != 0)
-    return false;
-  std::ifstream file(path, std::ios::binary);
-  char magic[4] = {};
-  file.read(magic, sizeof magic);
-  const std::string_view start(magic, static_cast<size_t>(file.gcount()));
-  return start.starts_with(
-             "\x7f"
-             "ELF") ||
-         start.starts_with("#!");
-}
 
 // The parts of a spawn request, each given back on every path.
 class TSpawnRequest {
@@ -78,7 +59,8 @@ class TSpawnRequest {
 };
 
 // Starts a program and lets it run on its own. The child is reaped when it ends, so a player that
-// the user starts several times leaves no zombies behind.
+// the user starts several times leaves no zombies behind. A document marked executable, as discs
+// often mark every file, is no program and is never handed to a shell.
 bool SpawnDetached(const std::vector<std::string>& words, gchar** environment) {
   if (words.empty() || !IsProgramFile(words.front())) return false;
   pid_t child = 0;
@@ -173,9 +155,13 @@ void TGioDesktop::ReportIfUnopened(TWindowHandle owner, const std::string& targe
   if (const auto why = OpenWithDefaultHandler(uri)) ReportOpenFailure(*this, owner, target, *why);
 }
 
-void TGioDesktop::RunCommandLine(const std::string& commandLine, TShowMode /*show*/) {
-  // A player that is no program starts nothing, as a command line that fails to start on Windows.
-  if (const auto words = SplitCommandLine(commandLine)) SpawnDetached(*words, FUserEnvironment.get());
+void TGioDesktop::RunProgram(const std::string& program, const std::string& arguments, TShowMode /*show*/) {
+  // Arguments that cannot be split into words (an unbalanced quotation mark) start nothing, and so
+  // does a player that is no program, as a command line that fails to start on Windows.
+  auto words = SplitShellWords(arguments);
+  if (!words) return;
+  words->insert(words->begin(), program);
+  SpawnDetached(*words, FUserEnvironment.get());
 }
 
 bool TGioDesktop::IsConnected() {

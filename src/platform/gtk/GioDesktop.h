@@ -18,7 +18,7 @@ class TGioDesktop final : public TDesktopServices {
 
   void ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file, TShowMode show,
                  TShellItem item) override;
-  void RunCommandLine(const std::string& commandLine, TShowMode show) override;
+  void RunProgram(const std::string& program, const std::string& arguments, TShowMode show) override;
   bool IsConnected() override;
   void MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
                   TMessageIcon icon) override;

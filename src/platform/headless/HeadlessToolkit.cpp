@@ -16,8 +16,9 @@ void TRecordingDesktop::ShellOpen(TWindowHandle owner, const std::string& verb, 
                    .Item = item});
 }
 
-void TRecordingDesktop::RunCommandLine(const std::string& commandLine, TShowMode show) {
-  Calls.push_back({.Kind = TDesktopCall::TKind::RunCommandLine, .Target = commandLine, .Show = show});
+void TRecordingDesktop::RunProgram(const std::string& program, const std::string& arguments, TShowMode show) {
+  Calls.push_back(
+      {.Kind = TDesktopCall::TKind::RunProgram, .Target = program, .Arguments = arguments, .Show = show});
 }
 
 bool TRecordingDesktop::IsConnected() {

@@ -16,22 +16,23 @@
 namespace welcome {
 
 struct TDesktopCall {
-  enum class TKind { ShellOpen, RunCommandLine, IsConnected, MessageBox };
+  enum class TKind { ShellOpen, RunProgram, IsConnected, MessageBox };
   TKind Kind{};
   TWindowHandle Owner = nullptr;
-  std::string Verb{};     // ShellOpen
-  std::string Target{};   // ShellOpen: file; RunCommandLine: command line; MessageBox: text
-  std::string Caption{};  // MessageBox
-  TMessageIcon Icon{};    // MessageBox
-  TShowMode Show{};       // ShellOpen, RunCommandLine
-  TShellItem Item{};      // ShellOpen
+  std::string Verb{};       // ShellOpen
+  std::string Target{};     // ShellOpen: file; RunProgram: program; MessageBox: text
+  std::string Arguments{};  // RunProgram
+  std::string Caption{};    // MessageBox
+  TMessageIcon Icon{};      // MessageBox
+  TShowMode Show{};         // ShellOpen, RunProgram
+  TShellItem Item{};        // ShellOpen
 };
 
 class TRecordingDesktop final : public TDesktopServices {
  public:
   void ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file, TShowMode show,
                  TShellItem item) override;
-  void RunCommandLine(const std::string& commandLine, TShowMode show) override;
+  void RunProgram(const std::string& program, const std::string& arguments, TShowMode show) override;
   bool IsConnected() override;
   void MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
                   TMessageIcon icon) override;

@@ -17,17 +17,21 @@ void TWin32Desktop::ShellOpen(TWindowHandle owner, const std::string& verb, cons
                 static_cast<int>(show));
 }
 
-std::string QuotedProgramOf(const std::string& commandLine) {
-  if (commandLine.size() < 2 || commandLine.front() != '"') return {};
-  const auto close = commandLine.find('"', 1);
-  if (close == std::string::npos) return {};
-  return commandLine.substr(1, close - 1);
+namespace {
+
+// The program's path in quotation marks, one blank, and the arguments exactly as the page gave them:
+// the program splits them into words by its own rules.
+std::string CommandLineOf(const std::string& program, const std::string& arguments) {
+  return "\"" + program + "\" " + arguments;
 }
 
-void TWin32Desktop::RunCommandLine(const std::string& commandLine, TShowMode show) {
+}  // namespace
+
+void TWin32Desktop::RunProgram(const std::string& program, const std::string& arguments, TShowMode show) {
   // Naming the program as well as the command line keeps the system from guessing which file a path
-  // with blanks means; the command line itself reaches the program unchanged.
-  const std::string program = QuotedProgramOf(commandLine);
+  // with blanks means; the program reads its words from the command line, which holds the arguments
+  // unchanged.
+  const std::string commandLine = CommandLineOf(program, arguments);
   std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
   mutableLine.push_back('\0');
   STARTUPINFOA startup{};
@@ -35,8 +39,8 @@ void TWin32Desktop::RunCommandLine(const std::string& commandLine, TShowMode sho
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(show);
   PROCESS_INFORMATION started{};
-  if (!CreateProcessA(program.empty() ? nullptr : program.c_str(), mutableLine.data(), nullptr, nullptr,
-                      FALSE, 0, nullptr, nullptr, &startup, &started))
+  if (!CreateProcessA(program.c_str(), mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &started))
     return;
   // Never waited for: the handles only go back to the system.
   const TUniqueHandle process(started.hProcess);

@@ -12,7 +12,7 @@ class TWin32Desktop final : public TDesktopServices {
  public:
   void ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file, TShowMode show,
                  TShellItem item) override;
-  void RunCommandLine(const std::string& commandLine, TShowMode show) override;
+  void RunProgram(const std::string& program, const std::string& arguments, TShowMode show) override;
   bool IsConnected() override;
   void MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
                   TMessageIcon icon) override;
@@ -23,8 +23,5 @@ class TWin32Desktop final : public TDesktopServices {
   // loads from there, and a copy beside the launcher would be loaded before it could stop that.
   std::optional<TSystemLibrary> FWininet;
 };
-
-// The program that a command line starts when its first word is a quoted path, else empty.
-std::string QuotedProgramOf(const std::string& commandLine);
 
 }  // namespace welcome::win32

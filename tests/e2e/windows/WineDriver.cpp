@@ -266,9 +266,10 @@ class TDriverDesktop final : public TDesktopServices {
                        std::to_string(static_cast<int>(show)));
     FReal.ShellOpen(owner, verb, file, show, item);
   }
-  void RunCommandLine(const std::string& commandLine, TShowMode show) override {
-    Requests.push_back("RunCommandLine " + commandLine + " " + std::to_string(static_cast<int>(show)));
-    FReal.RunCommandLine(commandLine, show);
+  void RunProgram(const std::string& program, const std::string& arguments, TShowMode show) override {
+    Requests.push_back("RunProgram \"" + program + "\" " + arguments + " " +
+                       std::to_string(static_cast<int>(show)));
+    FReal.RunProgram(program, arguments, show);
   }
   bool IsConnected() override {
     Requests.push_back("IsConnected");
@@ -508,14 +509,14 @@ std::vector<TCase> CasesOf(const std::string& group) {
          .Request = "ShellOpen owner Open <disc>eula.rtf 5"},
         {.Url = "javascript:tsShowYouTube('lesson one')",
          .Cancelled = true,
-         .Request = "RunCommandLine \"<disc>Coursetta.exe\" lesson one 5",
+         .Request = "RunProgram \"<disc>Coursetta.exe\" lesson one 5",
          .Marker = "Coursetta.exe.ran",
          .MarkerLine = "\"<disc>Coursetta.exe\" lesson one",
          .NoMarker = "System\\Coursetta.exe.ran"},
         // Letters that no single legacy code page holds reach the player whole.
         {.Url = "javascript:tsShowYouTube('урок 一 Café')",
          .Cancelled = true,
-         .Request = "RunCommandLine \"<disc>Coursetta.exe\" урок 一 Café 5",
+         .Request = "RunProgram \"<disc>Coursetta.exe\" урок 一 Café 5",
          .Marker = "Coursetta.exe.ran",
          .MarkerLine = "\"<disc>Coursetta.exe\" урок 一 Café",
          .NoMarker = "System\\Coursetta.exe.ran"},
@@ -546,7 +547,7 @@ std::vector<TCase> CasesOf(const std::string& group) {
     cases.push_back({.Url = "javascript:tsShowYouTube('lesson one')",
                      .Cancelled = true,
                      .FrameDocument = "<disc>Help/Welcome/menu.html",
-                     .Request = "RunCommandLine \"<disc>Coursetta.exe\" lesson one 5",
+                     .Request = "RunProgram \"<disc>Coursetta.exe\" lesson one 5",
                      .Marker = "Coursetta.exe.ran",
                      .MarkerLine = "\"<disc>Coursetta.exe\" lesson one"});
     // A new frame that a web frame makes and sends a command: its holder decides, not the top.

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -255,6 +257,38 @@ TEST_F(DiscCheck, AScriptPlayerMustBeAllowedToRun) {
                  {{W, 0, "lesson player Coursetta.exe is a script without permission to run"}});
   fs::permissions(Disc.PathOf("Coursetta.exe"), fs::perms::owner_exec, fs::perm_options::add);
   ExpectFindings(Check().Findings, {});
+}
+
+// The Linux launcher starts an installer only when this user may run it; otherwise the file goes to the
+// desktop's default handler like a document, and the launcher closes all the same.
+TEST_F(DiscCheck, AnInstallerThisUserMayNotRunGoesToTheDesktop) {
+  namespace fs = std::filesystem;
+  Disc.Write(kStart, "<a href=\"javascript:ts_doit('INSTALL_APP')\">a</a>");
+  Disc.Write("Install\\Install.exe", kLinuxProgram);
+  const std::string handedOn =
+      "main installer Install/Install.exe is a Linux program without permission to run: the Linux launcher "
+      "does not start it, it hands the file to the desktop's default handler";
+  const struct {
+    const char* Name;
+    fs::perms Permissions;
+    bool Runs;
+  } cases[] = {
+      {"nobody may run it", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, false},
+      // Only others may run it: not its owner, except root, whom any execute bit lets run a file.
+      {"only others may run it", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_exec,
+       getuid() == 0},
+      {"its owner may run it", fs::perms::owner_all, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::permissions(Disc.PathOf("Install\\Install.exe"), c.Permissions);
+    const TCheckReport report = Check();
+    ExpectFindings(report.Findings, c.Runs ? std::vector<TExpectedFinding>{}
+                                           : std::vector<TExpectedFinding>{{W, 0, handedOn}});
+    ASSERT_EQ(report.Commands.size(), 1u);
+    EXPECT_EQ(report.Commands[0].Outcome,
+              "starts the main installer Install/Install.exe, then the launcher closes");
+  }
 }
 
 TEST_F(DiscCheck, InstallerNamesFromTheSettingsAreTheOnesChecked) {
