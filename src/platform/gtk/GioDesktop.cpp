@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/gtk/GObjectPtr.h"
 #include "platform/gtk/GtkText.h"
 
@@ -197,10 +198,6 @@ void TGioDesktop::MessageBox(TWindowHandle owner, const std::string& text, const
   gtk_widget_destroy(box.get());
 }
 
-unsigned TGioDesktop::SetErrorMode(unsigned mode) {
-  const unsigned previous = FErrorMode;
-  FErrorMode = mode;
-  return previous;
-}
+bool TGioDesktop::QuietFileExists(const std::string& path) { return FileExists(path); }
 
 }  // namespace welcome

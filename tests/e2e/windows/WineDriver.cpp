@@ -264,7 +264,7 @@ class TDriverDesktop final : public TDesktopServices {
     Requests.push_back("MessageBox " + caption);
     FReal.MessageBox(owner, text, caption, icon);
   }
-  unsigned SetErrorMode(unsigned mode) override { return FReal.SetErrorMode(mode); }
+  bool QuietFileExists(const std::string& path) override { return FReal.QuietFileExists(path); }
 
   bool Offline = false;
   std::vector<std::string> Requests;
