@@ -119,7 +119,7 @@ std::string WindowText(HWND window) {
 // Reads a stub's marker file while letting a stub append to it: the launcher's own file reading keeps
 // writers out, and a stub started while the driver looks at its marker would fail to leave its mark.
 bool ReadMarker(const std::string& path, std::string& contents) {
-  const TUniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  const TUniqueHandle file = AdoptFileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   contents.clear();
@@ -622,7 +622,7 @@ class TNavigateRun {
     const auto frame =
         TComPtr<TFakeFrame>::Attach(new TFakeFrame(AnsiToWide(frameDocument), AnsiToWide(holder)));
     const auto sink = TComPtr<TBrowserEventSink>::Attach(new TBrowserEventSink(*FToolkit.View));
-    const TBstr text(AnsiToWide(url));
+    const TBstr text = AllocBstr(AnsiToWide(url));
     VARIANT urlValue;
     VariantInit(&urlValue);
     V_VT(&urlValue) = VT_BSTR;
