@@ -29,11 +29,7 @@ class TUniqueResource {
     if (const T old = std::exchange(FValue, value); old != Empty) Free(old);
   }
   T Get() const { return FValue; }
-  T operator->() const
-    requires std::is_pointer_v<T>
-  {
-    return FValue;
-  }
+  T operator->() const requires std::is_pointer_v<T> { return FValue; }
   explicit operator bool() const { return FValue != Empty; }
   // Hands the resource over to the caller, who gives it back from now on (or leaves that to the system
   // when the process ends).

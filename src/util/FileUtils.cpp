@@ -5,7 +5,9 @@
 
 namespace welcome {
 
-bool SafeFileExists(TDesktopServices& desktop, const std::string& path) { return desktop.QuietFileExists(path); }
+bool SafeFileExists(TDesktopServices& desktop, const std::string& path) {
+  return desktop.QuietFileExists(path);
+}
 
 std::string DiscPath(const std::string& folder, std::string_view relative) {
   std::string path = folder;

@@ -80,8 +80,7 @@ bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine
       {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &rawDiscs, nullptr, "DISC_FOLDER..."},
       {nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr},
   };
-  const TOptionContextPtr context(
-      g_option_context_new("- what the launcher will do with a disc"));
+  const TOptionContextPtr context(g_option_context_new("- what the launcher will do with a disc"));
   // The context takes the group; the group hands the colour setting to its callbacks.
   GOptionGroup* group = g_option_group_new(nullptr, nullptr, nullptr, &commandLine.Colour, nullptr);
   g_option_group_add_entries(group, entries);

@@ -59,14 +59,14 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent(const std::string& marker)
   // Without a disc folder to name there is no disc document, and no bridge.
   if (const std::string discDocuments = DiscDocumentsPattern(); !discDocuments.empty()) {
     const char* allowList[] = {discDocuments.c_str(), nullptr};
-    const TUserScriptPtr script(
-        webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr));
+    const TUserScriptPtr script(webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList,
+                                                       nullptr));
     webkit_user_content_manager_add_script(content.Get(), script.Get());
   }
-  const TUserStyleSheetPtr style(
-      webkit_user_style_sheet_new(kNoScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                  WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
+  const TUserStyleSheetPtr style(webkit_user_style_sheet_new(kNoScrollBarsStyle,
+                                                             WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                             WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
   webkit_user_content_manager_add_style_sheet(content.Get(), style.Get());
   return content;
 }

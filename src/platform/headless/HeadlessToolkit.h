@@ -37,8 +37,8 @@ class TRecordingDesktop final : public TDesktopServices {
   bool QuietFileExists(const std::string& path) override;
 
   bool Connected = true;
-  std::function<void()> DuringMessageBox;  // runs while a box is open, as the message loop runs on
-  bool FailQuietFileExists = false;        // QuietFileExists throws, as a failing system call would surface
+  std::function<void()> DuringMessageBox;   // runs while a box is open, as the message loop runs on
+  bool FailQuietFileExists = false;         // QuietFileExists throws, as a failing system call would surface
   std::vector<std::string> QuietFileTests;  // every path tested quietly, in order
   std::vector<TDesktopCall> Calls;
 };

@@ -119,8 +119,9 @@ std::string WindowText(HWND window) {
 // Reads a stub's marker file while letting a stub append to it: the launcher's own file reading keeps
 // writers out, and a stub started while the driver looks at its marker would fail to leave its mark.
 bool ReadMarker(const std::string& path, std::string& contents) {
-  const TUniqueHandle file = AdoptFileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const TUniqueHandle file =
+      AdoptFileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   contents.clear();
   char buffer[4096];
@@ -311,7 +312,8 @@ class TBrowserFactory final : public TComObject<IClassFactory> {
   explicit TBrowserFactory(TComPtr<IClassFactory> system) : FSystem(std::move(system)) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override {
     if (!result) return E_POINTER;
-    if (id == IID_IUnknown || id == IID_IClassFactory) return Found(static_cast<IClassFactory*>(this), result);
+    if (id == IID_IUnknown || id == IID_IClassFactory)
+      return Found(static_cast<IClassFactory*>(this), result);
     return NotFound(result);
   }
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID id, void** result) override {
@@ -845,7 +847,8 @@ void CheckQuietFileTest(TChecks& checks, TDesktopServices& desktop, const std::s
   const UINT saved = SetErrorMode(kBefore);
   {
     const TErrorModeScope quiet(SEM_FAILCRITICALERRORS);
-    checks.Check(GetErrorMode() == SEM_FAILCRITICALERRORS, "the error-mode scope switches critical-error boxes off");
+    checks.Check(GetErrorMode() == SEM_FAILCRITICALERRORS,
+                 "the error-mode scope switches critical-error boxes off");
   }
   checks.Check(GetErrorMode() == kBefore, "the error-mode scope puts the previous mode back");
   const bool file = desktop.QuietFileExists(DiscPath(disc, "Help\\Welcome\\index.html"));
@@ -903,7 +906,8 @@ int Navigate(const std::string& group, bool verbose) {
   checks.Check(real != nullptr, "the Win32 application object starts");
   if (!real) return checks.ExitCode();
   const TBrowserFactoryRegistration registration;
-  checks.Check(static_cast<bool>(registration.Factory), "the driver stands in for the WebBrowser class object");
+  checks.Check(static_cast<bool>(registration.Factory),
+               "the driver stands in for the WebBrowser class object");
   if (!registration.Factory) return checks.ExitCode();
   TDriverToolkit toolkit(*real);
   toolkit.Desktop_.Offline = true;
@@ -934,7 +938,8 @@ int Navigate(const std::string& group, bool verbose) {
     run.Observe(TComPtr<TEngineObserver>::Share(observer.Get()));
 
     const TLoopTurn turn([&] {
-      checks.Check(FileExists(dialog.StartPage()), "the start page " + dialog.StartPage() + " is on the disc");
+      checks.Check(FileExists(dialog.StartPage()),
+                   "the start page " + dialog.StartPage() + " is on the disc");
       run.CheckStartPage();
       for (const TCase& test : cases) {
         checks.Check(!run.Quit(), "the dialog is open before " + test.Url);
@@ -945,7 +950,8 @@ int Navigate(const std::string& group, bool verbose) {
                    "floating-point exceptions are masked after the dialog's creation and its navigations");
       // The groups that end with an installer's start end with the dialog closed.
       if (group.starts_with("install") || group == "web_source") {
-        checks.Check(run.PumpUntil([&] { return run.Quit(); }), "the dialog closed after starting the installer");
+        checks.Check(run.PumpUntil([&] { return run.Quit(); }),
+                     "the dialog closed after starting the installer");
       } else {
         run.PumpMessages();
         checks.Check(!run.Quit(), "the dialog is still open");
