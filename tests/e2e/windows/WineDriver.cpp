@@ -13,6 +13,8 @@
 //     BeforeNavigate2, that the control honoured it, and what the action left behind: marker files
 //     written by stub programs, message boxes (closed here with Escape), shell requests. Navigations of
 //     a frame go straight to the view's event sink, with a frame object that reports its document.
+//     The launcher keeps no door open for this: the driver finds the control by standing in for its
+//     class object, and runs its cases from inside the application's own message loop.
 //
 // Prints one line per check ("ok ..." or "FAIL ...") and exits 0 only when every check passed.
 
