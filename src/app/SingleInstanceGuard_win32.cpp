@@ -10,7 +10,7 @@ class TMutexGuard final : public TSingleInstanceGuard {
  public:
   // The mutex only marks a running copy: nobody waits on it, and the handle is handed to the process
   // so that the name stays taken until the process has truly gone, however it ends.
-  explicit TMutexGuard(win32::TUniqueHandle mutex) { mutex.ReleaseToProcess(); }
+  explicit TMutexGuard(win32::TUniqueHandle mutex) { mutex.Release(); }
 };
 
 }  // namespace

@@ -17,9 +17,6 @@ enum class TMessageIcon { Exclamation, Error };
 // goes to its viewer, and a link only to the desktop's handler for its scheme.
 enum class TShellItem { Program, Document, Link };
 
-// Process error mode that keeps the system from asking about drives that are not ready.
-inline constexpr unsigned kSemFailCriticalErrors = 0x0001;
-
 // Every side effect that leaves the process goes through here, so that the dialog's logic can be
 // driven by tests with a recording fake and by each platform with the real thing.
 class TDesktopServices {
@@ -38,8 +35,9 @@ class TDesktopServices {
   // A modal box with one OK button that Enter and Escape both press. A CR in the text breaks the line.
   virtual void MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
                           TMessageIcon icon) = 0;
-  // Sets the process error mode and answers the previous one.
-  virtual unsigned SetErrorMode(unsigned mode) = 0;
+  // Whether the path names an existing file (a folder does not count), asked so that the system never
+  // stops to ask the user about a drive that is not ready: such a drive answers "absent".
+  virtual bool QuietFileExists(const std::string& path) = 0;
 };
 
 }  // namespace welcome

@@ -51,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(InstallAppName == fuzz::AsProcessText(ExpectedValue(bytes, "App", kDefaultInstallAppName)));
   Require(InstallExtraName == fuzz::AsProcessText(ExpectedValue(bytes, "Extra", kDefaultInstallExtraName)));
   Require(toolkit.RecordingDesktop.Calls.empty());
-  Require(toolkit.RecordingDesktop.ErrorMode == 0);
+  Require(toolkit.RecordingDesktop.QuietFileTests.size() == 1);
   return 0;
 }

@@ -64,13 +64,13 @@ TEST_F(TDialogTest, MissingSettingsOrAFolderInTheirPlaceKeepTheDefaults) {
   EXPECT_EQ(Form().Caption(), kDefaultCaption);
   EXPECT_EQ(InstallAppName, "Install.exe");
   EXPECT_EQ(InstallExtraName, "Install_Extra.exe");
-  // The presence test ran with critical-error boxes off and put the mode back.
-  EXPECT_EQ(Desktop().ErrorModeHistory, (std::vector<unsigned>{kSemFailCriticalErrors, 0}));
+  // The presence test was the quiet one, which never asks about a drive that is not ready.
+  EXPECT_EQ(Desktop().QuietFileTests, std::vector<std::string>{Disc.PathOf("System\\info.ini")});
 }
 
 TEST_F(TDialogTest, AFailingSettingsReadIsSwallowedAndCreationGoesOn) {
   Disc.Write("System\\info.ini", "Title=Never read\r\n");
-  Desktop().FailErrorMode = true;
+  Desktop().FailQuietFileExists = true;
   EXPECT_EQ(Form().Caption(), kDefaultCaption);
   EXPECT_TRUE(Form().AutoSize);
   EXPECT_TRUE(Desktop().Calls.empty());

@@ -28,12 +28,13 @@ TEST_F(TDialogTest, TheLicenceOpensWithoutBeingLookedFor) {
   EXPECT_EQ(Requests(), "owned shell Open {disc}/eula.rtf show=5\n");
 }
 
-// Only the settings file is looked for with the critical-error boxes switched off; the installers and
-// the player are plain presence tests, and the licence is not looked for at all.
-TEST_F(TDialogTest, OnlyTheSettingsFileIsLookedForWithTheErrorModeChanged) {
+// Only the settings file is looked for with the quiet test (critical-error boxes switched off on
+// Windows); the installers and the player are plain presence tests, and the licence is not looked for
+// at all.
+TEST_F(TDialogTest, OnlyTheSettingsFileIsLookedForQuietly) {
   Disc.Write("System\\info.ini", "Title=Disc\r\n");
   Dialog();
-  EXPECT_EQ(Desktop().ErrorModeHistory, (std::vector<unsigned>{kSemFailCriticalErrors, 0}));
+  EXPECT_EQ(Desktop().QuietFileTests, std::vector<std::string>{Disc.PathOf("System\\info.ini")});
   const struct {
     const char* Url;
     const char* Present;  // disc file written before the command, or nullptr
@@ -48,10 +49,10 @@ TEST_F(TDialogTest, OnlyTheSettingsFileIsLookedForWithTheErrorModeChanged) {
       {"javascript:ts_doit('INSTALL_APP')", "Install\\Install.exe"},
   };
   for (const auto& c : cases) {
-    Desktop().ErrorModeHistory.clear();
+    Desktop().QuietFileTests.clear();
     if (c.Present != nullptr) Disc.Write(c.Present, "");
     EXPECT_TRUE(Navigate(c.Url)) << c.Url;
-    EXPECT_EQ(Desktop().ErrorModeHistory, std::vector<unsigned>{}) << c.Url;
+    EXPECT_EQ(Desktop().QuietFileTests, std::vector<std::string>{}) << c.Url;
   }
   EXPECT_TRUE(Form().Closed);  // the last case found its installer
 }

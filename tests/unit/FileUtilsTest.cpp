@@ -27,16 +27,16 @@ TEST(FileUtils, OnlyExistingFilesArePresent) {
   EXPECT_FALSE(FileExists(""));
 }
 
-TEST(FileUtils, SafeFileExistsSwitchesCriticalErrorBoxesOffAndRestoresTheMode) {
+// How the system is kept from asking about drives is the desktop's: on Windows the critical-error
+// boxes are switched off and the mode restored (checked by the Wine driver), elsewhere nothing is asked.
+TEST(FileUtils, SafeFileExistsIsTheDesktopsQuietTest) {
   TTempDisc disc;
   disc.Write("System\\info.ini", "Title=x");
   TRecordingDesktop desktop;
-  desktop.ErrorMode = 0x8000;
   EXPECT_TRUE(SafeFileExists(desktop, disc.PathOf("System\\info.ini")));
   EXPECT_FALSE(SafeFileExists(desktop, disc.PathOf("System")));
-  EXPECT_EQ(desktop.ErrorModeHistory,
-            (std::vector<unsigned>{kSemFailCriticalErrors, 0x8000, kSemFailCriticalErrors, 0x8000}));
-  EXPECT_EQ(desktop.ErrorMode, 0x8000u);
+  EXPECT_EQ(desktop.QuietFileTests,
+            (std::vector<std::string>{disc.PathOf("System\\info.ini"), disc.PathOf("System")}));
 }
 
 TEST(FileUtils, DiscPathUsesThePlatformSeparator) {

@@ -4,24 +4,15 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string_view>
+
+#include "platform/UniqueResource.h"
+#include "platform/gtk/GObjectPtr.h"
 
 namespace welcome::check {
 namespace {
 
-struct TOptionContextFree {
-  void operator()(GOptionContext* context) const { g_option_context_free(context); }
-};
-struct TStrvFree {
-  void operator()(gchar** strings) const { g_strfreev(strings); }
-};
-struct TCharFree {
-  void operator()(gchar* text) const { g_free(text); }
-};
-struct TErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
+using TOptionContextPtr = TUniqueResource<GOptionContext*, &g_option_context_free>;
 
 constexpr const char* kDescription =
     "Reads each disc folder (the one that holds the launcher) as the launcher would and reports the\n"
@@ -89,37 +80,36 @@ bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine
       {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &rawDiscs, nullptr, "DISC_FOLDER..."},
       {nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr},
   };
-  const std::unique_ptr<GOptionContext, TOptionContextFree> context(
-      g_option_context_new("- what the launcher will do with a disc"));
+  const TOptionContextPtr context(g_option_context_new("- what the launcher will do with a disc"));
   // The context takes the group; the group hands the colour setting to its callbacks.
   GOptionGroup* group = g_option_group_new(nullptr, nullptr, nullptr, &commandLine.Colour, nullptr);
   g_option_group_add_entries(group, entries);
-  g_option_context_set_main_group(context.get(), group);
-  g_option_context_set_description(context.get(), kDescription);
+  g_option_context_set_main_group(context.Get(), group);
+  g_option_context_set_description(context.Get(), kDescription);
 
   GError* rawError = nullptr;
-  const bool parsed = g_option_context_parse(context.get(), &argc, &argv, &rawError);
-  const std::unique_ptr<GError, TErrorFree> parseError(rawError);
-  const std::unique_ptr<gchar, TCharFree> format(rawFormat);
-  const std::unique_ptr<gchar, TCharFree> target(rawTarget);
-  const std::unique_ptr<gchar*, TStrvFree> discs(rawDiscs);
+  const bool parsed = g_option_context_parse(context.Get(), &argc, &argv, &rawError);
+  const TGErrorPtr parseError(rawError);
+  const TGCharPtr format(rawFormat);
+  const TGCharPtr target(rawTarget);
+  const TGStrvPtr discs(rawDiscs);
   if (!parsed) {
-    error = parseError != nullptr ? parseError->message : "the command line cannot be read";
+    error = parseError ? parseError->message : "the command line cannot be read";
     return false;
   }
 
   commandLine.Version = version;
   commandLine.Quiet = quiet;
   if (json) commandLine.Format = TOutputFormat::Json;
-  if (format != nullptr && !ParseFormat(format.get(), commandLine.Format)) {
-    error = std::string("unknown format \"") + format.get() + "\": text, json or gcc";
+  if (format && !ParseFormat(format.Get(), commandLine.Format)) {
+    error = std::string("unknown format \"") + format.Get() + "\": text, json or gcc";
     return false;
   }
-  if (target != nullptr && !ParseTarget(target.get(), commandLine.Options.Target)) {
-    error = std::string("unknown target \"") + target.get() + "\": windows, linux or both";
+  if (target && !ParseTarget(target.Get(), commandLine.Options.Target)) {
+    error = std::string("unknown target \"") + target.Get() + "\": windows, linux or both";
     return false;
   }
-  for (gchar** disc = discs.get(); disc != nullptr && *disc != nullptr; ++disc)
+  for (gchar** disc = discs.Get(); disc != nullptr && *disc != nullptr; ++disc)
     commandLine.Discs.emplace_back(*disc);
   if (commandLine.Discs.empty() && !commandLine.Version) {
     error = "no disc folder given";

@@ -4,20 +4,17 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <memory>
 #include <system_error>
 
 #include "TextMatch.h"
+#include "platform/UniqueResource.h"
 
 namespace welcome::check {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TDirCloser {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
-using TDir = std::unique_ptr<DIR, TDirCloser>;
+using TDir = TUniqueResource<DIR*, &closedir>;
 
 std::string ErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
@@ -51,10 +48,10 @@ TDiscLookup LookUpOnDisc(const fs::path& discRoot, const fs::path& path) {
     if (error != ENOENT) return Unreadable(found, error);
     // Windows compares names without regard to letter case; look for the one name that matches.
     const TDir dir(opendir(found.c_str()));
-    if (dir == nullptr) return Unreadable(found, errno);
+    if (!dir) return Unreadable(found, errno);
     const std::string wanted = LowerAscii(part.string());
     fs::path match;
-    while (const dirent* entry = readdir(dir.get()))
+    while (const dirent* entry = readdir(dir.Get()))
       if (LowerAscii(entry->d_name) == wanted) {
         match = found / entry->d_name;
         break;

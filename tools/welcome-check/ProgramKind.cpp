@@ -9,31 +9,27 @@
 #include <string_view>
 
 #include "DiscLookup.h"
+#include "platform/posix/FileDescriptor.h"
 #include "platform/posix/ProgramFile.h"
 
 namespace welcome::check {
 namespace {
 
-// Closes the descriptor on every path out.
+// A file opened for reading; the descriptor is closed on every path out.
 class TFile {
  public:
   explicit TFile(const std::string& path) : FFd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~TFile() {
-    if (FFd >= 0) close(FFd);
-  }
-  TFile(const TFile&) = delete;
-  TFile& operator=(const TFile&) = delete;
-  bool IsOpen() const { return FFd >= 0; }
+  bool IsOpen() const { return FFd.Get() >= 0; }
   // The bytes at the offset; fewer at the end of the file.
   std::string ReadAt(off_t offset, size_t count) const {
     std::string bytes(count, '\0');
-    const ssize_t got = pread(FFd, bytes.data(), count, offset);
+    const ssize_t got = pread(FFd.Get(), bytes.data(), count, offset);
     bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
     return bytes;
   }
 
  private:
-  int FFd;
+  TFileDescriptor FFd;
 };
 
 constexpr size_t kDosHeaderSize = 0x40;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/gtk/GObjectPtr.h"
 #include "platform/gtk/GtkText.h"
 #include "platform/posix/ProgramFile.h"
@@ -75,16 +76,16 @@ bool SpawnDetached(const std::vector<std::string>& words, gchar** environment) {
 std::string FileUriOf(const std::string& path) {
   if (!g_path_is_absolute(path.c_str())) return {};
   const TGCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
-  return uri ? std::string(uri.get()) : std::string();
+  return uri ? std::string(uri.Get()) : std::string();
 }
 
 // A default handler started by GIO gets the user's environment: each variable the launcher changed for
 // itself goes back to what it was, or away.
 void RestoreUserEnvironment(GAppLaunchContext* context, gchar** user) {
   const TGStrvPtr current(g_get_environ());
-  for (gchar** entry = current.get(); *entry != nullptr; ++entry) {
+  for (gchar** entry = current.Get(); *entry != nullptr; ++entry) {
     const std::string name(*entry, std::strcspn(*entry, "="));
-    const gchar* now = g_environ_getenv(current.get(), name.c_str());
+    const gchar* now = g_environ_getenv(current.Get(), name.c_str());
     const gchar* before = g_environ_getenv(user, name.c_str());
     if (before == nullptr)
       g_app_launch_context_unsetenv(context, name.c_str());
@@ -93,7 +94,7 @@ void RestoreUserEnvironment(GAppLaunchContext* context, gchar** user) {
   }
   for (gchar** entry = user; *entry != nullptr; ++entry) {
     const std::string name(*entry, std::strcspn(*entry, "="));
-    if (g_environ_getenv(current.get(), name.c_str()) == nullptr)
+    if (g_environ_getenv(current.Get(), name.c_str()) == nullptr)
       g_app_launch_context_setenv(context, name.c_str(), g_environ_getenv(user, name.c_str()));
   }
 }
@@ -103,14 +104,14 @@ void RestoreUserEnvironment(GAppLaunchContext* context, gchar** user) {
 void ReportOpenFailure(TDesktopServices& desktop, TWindowHandle owner, const std::string& target,
                        const std::string& why) {
   const TGCharPtr name(g_path_is_absolute(target.c_str()) ? g_path_get_basename(target.c_str()) : nullptr);
-  desktop.MessageBox(owner, target + "\r" + why, name ? std::string(name.get()) : target,
+  desktop.MessageBox(owner, target + "\r" + why, name ? std::string(name.Get()) : target,
                      TMessageIcon::Error);
 }
 
 }  // namespace
 
 TGioDesktop::TGioDesktop(TGStrvPtr userEnvironment) : FUserEnvironment(std::move(userEnvironment)) {
-  if (!FUserEnvironment) FUserEnvironment.reset(g_get_environ());
+  if (!FUserEnvironment) FUserEnvironment.Reset(g_get_environ());
 }
 
 std::optional<std::string> TGioDesktop::OpenWithDefaultHandler(const std::string& uri) {
@@ -119,9 +120,9 @@ std::optional<std::string> TGioDesktop::OpenWithDefaultHandler(const std::string
   TGObjectPtr<GAppLaunchContext> context(
       display != nullptr ? G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display))
                          : g_app_launch_context_new());
-  RestoreUserEnvironment(context.get(), FUserEnvironment.get());
+  RestoreUserEnvironment(context.Get(), FUserEnvironment.Get());
   GError* raw = nullptr;
-  const bool opened = g_app_info_launch_default_for_uri(uri.c_str(), context.get(), &raw) != FALSE;
+  const bool opened = g_app_info_launch_default_for_uri(uri.c_str(), context.Get(), &raw) != FALSE;
   const TGErrorPtr error(raw);
   if (opened) return std::nullopt;
   return error ? std::string(error->message) : std::string("no program opens it");
@@ -134,7 +135,7 @@ void TGioDesktop::ShellOpen(TWindowHandle owner, const std::string& /*verb*/, co
     case TShellItem::Program:
       // An installer is a program of the disc: started as it is, with no shell between. One that is
       // no program (a document, a Windows program) goes to its default handler, as the shell does.
-      if (SpawnDetached({file}, FUserEnvironment.get())) return;
+      if (SpawnDetached({file}, FUserEnvironment.Get())) return;
       ReportIfUnopened(owner, file, FileUriOf(file));
       return;
     case TShellItem::Document:
@@ -161,7 +162,7 @@ void TGioDesktop::RunProgram(const std::string& program, const std::string& argu
   auto words = SplitShellWords(arguments);
   if (!words) return;
   words->insert(words->begin(), program);
-  SpawnDetached(*words, FUserEnvironment.get());
+  SpawnDetached(*words, FUserEnvironment.Get());
 }
 
 bool TGioDesktop::IsConnected() {
@@ -175,18 +176,14 @@ void TGioDesktop::MessageBox(TWindowHandle owner, const std::string& text, const
   const GtkMessageType type = icon == TMessageIcon::Error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_WARNING;
   const TGObjectPtr<GtkWidget> box(AdoptSunk(gtk_message_dialog_new(
       parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", ToUtf8(CrToLineFeed(text)).c_str())));
-  gtk_window_set_title(GTK_WINDOW(box.get()), ToUtf8(caption).c_str());
-  gtk_window_set_position(GTK_WINDOW(box.get()), GTK_WIN_POS_CENTER);
+  gtk_window_set_title(GTK_WINDOW(box.Get()), ToUtf8(caption).c_str());
+  gtk_window_set_position(GTK_WINDOW(box.Get()), GTK_WIN_POS_CENTER);
   // Enter presses OK as the default button; Escape closes the box, which GTK answers as its cancel.
-  gtk_dialog_set_default_response(GTK_DIALOG(box.get()), GTK_RESPONSE_OK);
-  gtk_dialog_run(GTK_DIALOG(box.get()));
-  gtk_widget_destroy(box.get());
+  gtk_dialog_set_default_response(GTK_DIALOG(box.Get()), GTK_RESPONSE_OK);
+  gtk_dialog_run(GTK_DIALOG(box.Get()));
+  gtk_widget_destroy(box.Get());
 }
 
-unsigned TGioDesktop::SetErrorMode(unsigned mode) {
-  const unsigned previous = FErrorMode;
-  FErrorMode = mode;
-  return previous;
-}
+bool TGioDesktop::QuietFileExists(const std::string& path) { return FileExists(path); }
 
 }  // namespace welcome

@@ -22,8 +22,8 @@ class TGioDesktop final : public TDesktopServices {
   bool IsConnected() override;
   void MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
                   TMessageIcon icon) override;
-  // Linux never asks the user about drives that are not ready, so there is nothing to switch off.
-  unsigned SetErrorMode(unsigned mode) override;
+  // Linux never asks the user about drives that are not ready: the plain test is already quiet.
+  bool QuietFileExists(const std::string& path) override;
 
  private:
   // Answers why the desktop could not open the URI, or nothing when its handler was started.
@@ -32,7 +32,6 @@ class TGioDesktop final : public TDesktopServices {
   void ReportIfUnopened(TWindowHandle owner, const std::string& target, const std::string& uri);
 
   TGStrvPtr FUserEnvironment;
-  unsigned FErrorMode = 0;
 };
 
 }  // namespace welcome

@@ -18,24 +18,20 @@ namespace {
 // get, can ask. A page's own prompts carry anything else and get the engine's own dialog.
 std::string NewBridgeMarker() {
   const TGCharPtr unique(g_uuid_string_random());
-  return std::string("\x01welcome-before-navigate-") + unique.get();
+  return std::string("\x01welcome-before-navigate-") + unique.Get();
 }
 
 // The document's own scroll bars are never shown; frames and scrolling elements inside it keep theirs.
 constexpr const char* kNoScrollBarsStyle = "html { overflow: hidden !important; }";
 
-struct TUserScriptUnref {
-  void operator()(WebKitUserScript* script) const noexcept { webkit_user_script_unref(script); }
-};
-struct TUserStyleSheetUnref {
-  void operator()(WebKitUserStyleSheet* style) const noexcept { webkit_user_style_sheet_unref(style); }
-};
+using TUserScriptPtr = TUniqueResource<WebKitUserScript*, &webkit_user_script_unref>;
+using TUserStyleSheetPtr = TUniqueResource<WebKitUserStyleSheet*, &webkit_user_style_sheet_unref>;
 
 // The pattern of the engine's allow list that matches every document at or below the disc folder.
 std::string DiscDocumentsPattern() {
   const TGCharPtr folder(g_filename_to_uri(ProgramFolder().c_str(), nullptr, nullptr));
   if (!folder) return {};
-  std::string pattern = folder.get();
+  std::string pattern = folder.Get();
   if (!pattern.ends_with('/')) pattern += '/';
   return pattern + "*";
 }
@@ -49,16 +45,16 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent(const std::string& marker,
   // Without a disc folder to name there is no disc document, and no bridge.
   if (const std::string discDocuments = DiscDocumentsPattern(); !discDocuments.empty()) {
     const char* allowList[] = {discDocuments.c_str(), nullptr};
-    const std::unique_ptr<WebKitUserScript, TUserScriptUnref> script(
-        webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr));
-    webkit_user_content_manager_add_script(content.get(), script.get());
+    const TUserScriptPtr script(webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList,
+                                                       nullptr));
+    webkit_user_content_manager_add_script(content.Get(), script.Get());
   }
   if ((description.UserInterfaceOptions & kHostNoScrollBars) != 0) {
-    const std::unique_ptr<WebKitUserStyleSheet, TUserStyleSheetUnref> style(
-        webkit_user_style_sheet_new(kNoScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
-    webkit_user_content_manager_add_style_sheet(content.get(), style.get());
+    const TUserStyleSheetPtr style(webkit_user_style_sheet_new(kNoScrollBarsStyle,
+                                                               WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                               WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
+    webkit_user_content_manager_add_style_sheet(content.Get(), style.Get());
   }
   return content;
 }
@@ -66,21 +62,21 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent(const std::string& marker,
 TGObjectPtr<WebKitSettings> MakeSettings(const TBrowserViewDescription& description) {
   TGObjectPtr<WebKitSettings> settings(webkit_settings_new());
   // What a page fetches beside itself: the engine's media stand for both videos and background sounds.
-  webkit_settings_set_auto_load_images(settings.get(), (description.DownloadOptions & kDownloadImages) != 0);
+  webkit_settings_set_auto_load_images(settings.Get(), (description.DownloadOptions & kDownloadImages) != 0);
   webkit_settings_set_enable_media(
-      settings.get(), (description.DownloadOptions & (kDownloadVideos | kDownloadBackgroundSounds)) != 0);
+      settings.Get(), (description.DownloadOptions & (kDownloadVideos | kDownloadBackgroundSounds)) != 0);
   // Welcome pages start their background sound and videos by themselves.
-  webkit_settings_set_media_playback_requires_user_gesture(settings.get(), FALSE);
-  webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+  webkit_settings_set_media_playback_requires_user_gesture(settings.Get(), FALSE);
+  webkit_settings_set_enable_developer_extras(settings.Get(), FALSE);
   // One still page needs no graphics card: drawn on the processor it shows three to four times
   // sooner on a machine without 3D drivers (blurred shadows are costly in GL emulation), takes about
   // a fifth less memory, and no driver is loaded that could keep a shader cache.
-  webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_hardware_acceleration_policy(settings.Get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // The view shows the disc's own files: pages load their pictures, sounds and frames from beside them.
-  webkit_settings_set_allow_file_access_from_file_urls(settings.get(), TRUE);
+  webkit_settings_set_allow_file_access_from_file_urls(settings.Get(), TRUE);
   // A welcome page needs no camera, microphone or peer connection, and no page may ask for them.
-  webkit_settings_set_enable_media_stream(settings.get(), FALSE);
-  webkit_settings_set_enable_webrtc(settings.get(), FALSE);
+  webkit_settings_set_enable_media_stream(settings.Get(), FALSE);
+  webkit_settings_set_enable_webrtc(settings.Get(), FALSE);
   return settings;
 }
 
@@ -108,9 +104,9 @@ TGtkBrowserView::TGtkBrowserView(TGtkPanel& parent, const TBrowserViewDescriptio
   const auto content = MakeUserContent(FBridgeMarker, description);
   const auto settings = MakeSettings(description);
   FView = AdoptSunk(
-      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings.get(),
-                                   "user-content-manager", content.get(), nullptr)));
-  GtkWidget* widget = GTK_WIDGET(FView.get());
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings.Get(),
+                                   "user-content-manager", content.Get(), nullptr)));
+  GtkWidget* widget = GTK_WIDGET(FView.Get());
   gtk_widget_set_size_request(widget, description.Bounds.Width, description.Bounds.Height);
   gtk_fixed_put(parent.ClientArea(), widget, description.Bounds.Left, description.Bounds.Top);
   g_signal_connect(widget, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
@@ -123,12 +119,12 @@ TGtkBrowserView::TGtkBrowserView(TGtkPanel& parent, const TBrowserViewDescriptio
   if (!description.FpExceptions) fedisableexcept(FE_ALL_EXCEPT);
 }
 
-TGtkBrowserView::~TGtkBrowserView() { g_signal_handlers_disconnect_by_data(FView.get(), this); }
+TGtkBrowserView::~TGtkBrowserView() { g_signal_handlers_disconnect_by_data(FView.Get(), this); }
 
 void TGtkBrowserView::Navigate2(const std::string& location) {
   // The dialog names local pages by their path; the engine takes URIs.
   if (g_uri_peek_scheme(location.c_str()) != nullptr) {
-    webkit_web_view_load_uri(FView.get(), location.c_str());
+    webkit_web_view_load_uri(FView.Get(), location.c_str());
     return;
   }
   GError* raw = nullptr;
@@ -136,7 +132,7 @@ void TGtkBrowserView::Navigate2(const std::string& location) {
   const TGErrorPtr error(raw);
   if (!uri)
     throw TNavigateRefused("Cannot open " + location + (error ? ": " + std::string(error->message) : ""));
-  webkit_web_view_load_uri(FView.get(), uri.get());
+  webkit_web_view_load_uri(FView.Get(), uri.Get());
 }
 
 gboolean TGtkBrowserView::OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,

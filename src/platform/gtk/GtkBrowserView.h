@@ -24,7 +24,7 @@ class TGtkBrowserView final : public TBrowserView {
   TGtkBrowserView& operator=(const TGtkBrowserView&) = delete;
 
   void Navigate2(const std::string& location) override;
-  WebKitWebView* View() const { return FView.get(); }
+  WebKitWebView* View() const { return FView.Get(); }
 
  private:
   static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,

@@ -14,7 +14,7 @@ TGtkForm::TGtkForm(const TFormDescription& description, TFormEvents& events, TDe
       FDesignClientHeight(description.DesignClientHeight),
       FWindow(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       FClientArea(gtk_fixed_new()) {
-  GtkWindow* window = GTK_WINDOW(FWindow.get());
+  GtkWindow* window = GTK_WINDOW(FWindow.Get());
   gtk_window_set_title(window, ToUtf8(FCaption).c_str());
   gtk_window_set_resizable(window, FALSE);
   gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
@@ -26,11 +26,11 @@ TGtkForm::TGtkForm(const TFormDescription& description, TFormEvents& events, TDe
   g_signal_connect(window, "focus", G_CALLBACK(OnMoveFocus), nullptr);
 }
 
-TGtkForm::~TGtkForm() { g_signal_handlers_disconnect_by_data(FWindow.get(), this); }
+TGtkForm::~TGtkForm() { g_signal_handlers_disconnect_by_data(FWindow.Get(), this); }
 
 void TGtkForm::SetCaption(const std::string& caption) {
   FCaption = caption;
-  gtk_window_set_title(GTK_WINDOW(FWindow.get()), ToUtf8(caption).c_str());
+  gtk_window_set_title(GTK_WINDOW(FWindow.Get()), ToUtf8(caption).c_str());
 }
 
 void TGtkForm::SetAutoSize(bool on) {
@@ -47,7 +47,7 @@ void TGtkForm::SetAutoSize(bool on) {
 void TGtkForm::Close() {
   if (FClosing) return;
   FClosing = true;
-  gtk_widget_hide(FWindow.get());
+  gtk_widget_hide(FWindow.Get());
   g_idle_add(
       [](gpointer) -> gboolean {
         if (gtk_main_level() > 0) gtk_main_quit();
@@ -61,24 +61,24 @@ void TGtkForm::Show() {
   // Children first: only visible children count towards the size that centring needs.
   gtk_widget_show_all(FClientArea);
   CentreOnPrimaryMonitor();
-  gtk_widget_show(FWindow.get());
+  gtk_widget_show(FWindow.Get());
   // GTK hands the focus to the first child that takes it, the browser view; the dialog's own window
   // keeps it instead, so that Escape closes the dialog until the user clicks into the page.
-  gtk_window_set_focus(GTK_WINDOW(FWindow.get()), nullptr);
+  gtk_window_set_focus(GTK_WINDOW(FWindow.Get()), nullptr);
 }
 
 void TGtkForm::CentreOnPrimaryMonitor() {
-  GdkDisplay* display = gtk_widget_get_display(FWindow.get());
+  GdkDisplay* display = gtk_widget_get_display(FWindow.Get());
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
   if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
   if (monitor == nullptr) return;
   GdkRectangle area{};
   gdk_monitor_get_geometry(monitor, &area);
   GtkRequisition size{};
-  gtk_widget_get_preferred_size(FWindow.get(), nullptr, &size);
+  gtk_widget_get_preferred_size(FWindow.Get(), nullptr, &size);
   const TBounds place = CentredOn({.Left = area.x, .Top = area.y, .Width = area.width, .Height = area.height},
                                   size.width, size.height);
-  gtk_window_move(GTK_WINDOW(FWindow.get()), place.Left, place.Top);
+  gtk_window_move(GTK_WINDOW(FWindow.Get()), place.Left, place.Top);
 }
 
 // The dialog sees a key before the focused control, but only while the focus is on the dialog's own

@@ -7,13 +7,11 @@
 
 #include "platform/EventRaisers.h"
 #include "platform/Toolkit.h"
+#include "platform/UniqueResource.h"
 
 namespace welcome {
 
-struct TGtkWidgetDestroy {
-  void operator()(GtkWidget* widget) const noexcept { gtk_widget_destroy(widget); }
-};
-using TGtkWindowPtr = std::unique_ptr<GtkWidget, TGtkWidgetDestroy>;
+using TGtkWindowPtr = TUniqueResource<GtkWidget*, &gtk_widget_destroy>;
 
 // A fixed dialog window: not resizable, a close button only, centred once when first shown.
 class TGtkForm final : public TForm {
@@ -29,9 +27,9 @@ class TGtkForm final : public TForm {
   void SetAutoSize(bool on) override;
   void SetAutoScroll(bool on) override { FAutoScroll = on; }
   void Close() override;
-  TWindowHandle Handle() const override { return FWindow.get(); }
+  TWindowHandle Handle() const override { return FWindow.Get(); }
 
-  GtkWidget* Window() const { return FWindow.get(); }
+  GtkWidget* Window() const { return FWindow.Get(); }
   const THandlerGuard& Guard() const { return FEventRaiser.Guard(); }
   // The message loop's first show: runs FormShow, centres the window, then maps it.
   void Show();

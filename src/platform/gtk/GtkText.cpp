@@ -11,9 +11,9 @@ namespace {
 std::string Windows1252ToUtf8(std::string_view text) {
   const TGCharPtr converted(g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8", "WINDOWS-1252",
                                       nullptr, nullptr, nullptr));
-  if (converted) return converted.get();
+  if (converted) return converted.Get();
   const TGCharPtr repaired(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
-  return repaired.get();
+  return repaired.Get();
 }
 
 }  // namespace

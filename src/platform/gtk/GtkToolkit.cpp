@@ -18,6 +18,7 @@
 #include "platform/gtk/GtkLateBrowserView.h"
 #include "platform/gtk/GtkPanel.h"
 #include "platform/gtk/WebPolicies.h"
+#include "platform/posix/FileDescriptor.h"
 
 namespace welcome {
 
@@ -27,8 +28,8 @@ namespace {
 TGObjectPtr<WebKitWebContext> MakeEphemeralContext() {
   TGObjectPtr<WebKitWebContext> context(webkit_web_context_new_ephemeral());
   // One local page at a time: the smallest memory cache is enough.
-  webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  RefuseDownloads(context.get());
+  webkit_web_context_set_cache_model(context.Get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  RefuseDownloads(context.Get());
   return context;
 }
 
@@ -37,10 +38,10 @@ void SetApplicationIcon() {
   const TGObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("ico", nullptr));
   if (!loader) return;
   const std::string file = EmbeddedFile("Welcome.ico");
-  const bool read = gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(file.data()),
+  const bool read = gdk_pixbuf_loader_write(loader.Get(), reinterpret_cast<const guchar*>(file.data()),
                                             file.size(), nullptr);
-  if (!gdk_pixbuf_loader_close(loader.get(), nullptr) || !read) return;
-  GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader.get());  // owned by the loader
+  if (!gdk_pixbuf_loader_close(loader.Get(), nullptr) || !read) return;
+  GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader.Get());  // owned by the loader
   if (icon != nullptr) gtk_window_set_default_icon(icon);
 }
 
@@ -50,7 +51,7 @@ void SetApplicationIcon() {
 class TCapturedStandardError {
  public:
   TCapturedStandardError() : FMemory(memfd_create("welcome-start", MFD_CLOEXEC)), FSaved(dup(STDERR_FILENO)) {
-    if (FMemory < 0 || FSaved < 0 || dup2(FMemory, STDERR_FILENO) < 0) Restore();
+    if (!FMemory || !FSaved || dup2(FMemory.Get(), STDERR_FILENO) < 0) Restore();
   }
   ~TCapturedStandardError() { Release(); }
   TCapturedStandardError(const TCapturedStandardError&) = delete;
@@ -61,29 +62,27 @@ class TCapturedStandardError {
     std::fflush(stderr);
     Restore();
     std::string text;
-    if (FMemory < 0) return text;
+    if (!FMemory) return text;
     char buffer[4096];
     for (off_t at = 0;;) {
-      const ssize_t read = pread(FMemory, buffer, sizeof buffer, at);
+      const ssize_t read = pread(FMemory.Get(), buffer, sizeof buffer, at);
       if (read <= 0) break;
       text.append(buffer, static_cast<size_t>(read));
       at += read;
     }
-    close(FMemory);
-    FMemory = -1;
+    FMemory.Reset();
     return text;
   }
 
  private:
   void Restore() {
-    if (FSaved < 0) return;
-    dup2(FSaved, STDERR_FILENO);
-    close(FSaved);
-    FSaved = -1;
+    if (!FSaved) return;
+    dup2(FSaved.Get(), STDERR_FILENO);
+    FSaved.Reset();
   }
 
-  int FMemory;
-  int FSaved;
+  TFileDescriptor FMemory;
+  TFileDescriptor FSaved;
 };
 
 std::string OneLine(const std::string& text) {
@@ -139,7 +138,7 @@ void TGtkToolkit::Run() {
 // Made with the first view, which is made after the window is on screen.
 WebKitWebContext* TGtkToolkit::WebContext() {
   if (!FWebContext) FWebContext = MakeEphemeralContext();
-  return FWebContext.get();
+  return FWebContext.Get();
 }
 
 void TGtkToolkit::EngineFailed(const std::string& why) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/BackEndCast.h"
+#include "platform/FileSystem.h"
 
 namespace welcome {
 
@@ -36,12 +37,10 @@ void TRecordingDesktop::MessageBox(TWindowHandle owner, const std::string& text,
   if (DuringMessageBox) DuringMessageBox();
 }
 
-unsigned TRecordingDesktop::SetErrorMode(unsigned mode) {
-  if (FailErrorMode) throw std::runtime_error("error mode unavailable");
-  ErrorModeHistory.push_back(mode);
-  const unsigned previous = ErrorMode;
-  ErrorMode = mode;
-  return previous;
+bool TRecordingDesktop::QuietFileExists(const std::string& path) {
+  if (FailQuietFileExists) throw std::runtime_error("error mode unavailable");
+  QuietFileTests.push_back(path);
+  return FileExists(path);
 }
 
 std::string THeadlessCodePages::LegacyToUtf8(std::string_view text) const {

@@ -36,13 +36,12 @@ class TRecordingDesktop final : public TDesktopServices {
   bool IsConnected() override;
   void MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
                   TMessageIcon icon) override;
-  unsigned SetErrorMode(unsigned mode) override;
+  bool QuietFileExists(const std::string& path) override;
 
   bool Connected = true;
-  std::function<void()> DuringMessageBox;  // runs while a box is open, as the message loop runs on
-  bool FailErrorMode = false;              // SetErrorMode throws, as a failing system call would surface
-  unsigned ErrorMode = 0;
-  std::vector<unsigned> ErrorModeHistory;  // every mode set, in order
+  std::function<void()> DuringMessageBox;   // runs while a box is open, as the message loop runs on
+  bool FailQuietFileExists = false;         // QuietFileExists throws, as a failing system call would surface
+  std::vector<std::string> QuietFileTests;  // every path tested quietly, in order
   std::vector<TDesktopCall> Calls;
 };
 

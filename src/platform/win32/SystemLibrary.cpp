@@ -8,11 +8,7 @@ TSystemLibrary::TSystemLibrary(const char* name) {
   if (length == 0 || length >= MAX_PATH) return;
   const std::string path = std::string(folder, length) + "\\" + name;
   // Its own dependencies are looked for beside it, in the system folder, first.
-  FModule = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-}
-
-TSystemLibrary::~TSystemLibrary() {
-  if (FModule) FreeLibrary(FModule);
+  FModule.Reset(LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
 }  // namespace welcome::win32

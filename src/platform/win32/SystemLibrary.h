@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/UniqueResource.h"
 #include "platform/win32/Win32.h"
 
 namespace welcome::win32 {
@@ -12,19 +13,16 @@ namespace welcome::win32 {
 class TSystemLibrary {
  public:
   explicit TSystemLibrary(const char* name);
-  ~TSystemLibrary();
-  TSystemLibrary(const TSystemLibrary&) = delete;
-  TSystemLibrary& operator=(const TSystemLibrary&) = delete;
 
   // The named export as a function of the given type, or null.
   template <class TFunction>
   TFunction Function(const char* name) const {
     if (!FModule) return nullptr;
-    return reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(FModule, name)));
+    return reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(FModule.Get(), name)));
   }
 
  private:
-  HMODULE FModule = nullptr;
+  TUniqueResource<HMODULE, &FreeLibrary> FModule;
 };
 
 }  // namespace welcome::win32

@@ -144,7 +144,7 @@ bool TWin32BrowserView::PreTranslate(MSG& message) {
 
 void TWin32BrowserView::Navigate2(const std::string& location) {
   if (!FBrowser) throw TNavigateRefused(ComErrorText(FFailure));
-  const TBstr url(AnsiToWide(location));
+  const TBstr url = AllocBstr(AnsiToWide(location));
   VARIANT target;
   VariantInit(&target);
   V_VT(&target) = VT_BSTR;

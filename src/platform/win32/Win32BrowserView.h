@@ -22,9 +22,6 @@ class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, p
 
   void Navigate2(const std::string& location) override;
 
-  // The control itself, or nothing when it could not be created.
-  IWebBrowser2* Browser() const { return FBrowser.Get(); }
-
  private:
   HRESULT Embed();
   void Unembed();

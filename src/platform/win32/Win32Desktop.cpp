@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Handles.h"
 
@@ -61,6 +62,9 @@ void TWin32Desktop::MessageBox(TWindowHandle owner, const std::string& text, con
   MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(), MB_OK | iconStyle);
 }
 
-unsigned TWin32Desktop::SetErrorMode(unsigned mode) { return ::SetErrorMode(mode); }
+bool TWin32Desktop::QuietFileExists(const std::string& path) {
+  const TErrorModeScope quiet(SEM_FAILCRITICALERRORS);
+  return FileExists(path);
+}
 
 }  // namespace welcome::win32

@@ -16,7 +16,8 @@ class TWin32Desktop final : public TDesktopServices {
   bool IsConnected() override;
   void MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
                   TMessageIcon icon) override;
-  unsigned SetErrorMode(unsigned mode) override;
+  // With the system's critical-error boxes switched off for the length of the test.
+  bool QuietFileExists(const std::string& path) override;
 
  private:
   // Loaded from the system folder on first use, not imported: WinINet is no DLL that Windows always

@@ -1,13 +1,15 @@
 #pragma once
 
 // The owning types for every system resource the Windows platform holds: a COM pointer, a kernel
-// handle, a window, a BSTR, a connection-point advice and the OLE apartment. Each is movable, not
-// copyable; construction takes ownership and destruction gives the resource back on every path.
+// handle, a window, a BSTR, a connection-point advice, the OLE apartment and the process error mode.
+// Each is movable (the error-mode scope excepted, which belongs to its block), not copyable;
+// construction takes ownership and destruction gives the resource back on every path.
 
 #include <cstddef>
 #include <string>
 #include <utility>
 
+#include "platform/UniqueResource.h"
 #include "platform/win32/Win32.h"
 
 namespace welcome::win32 {
@@ -67,74 +69,23 @@ class TComPtr {
   T* FPointer = nullptr;
 };
 
-// A kernel object handle (process, thread, mutex) closed once when its owner goes.
-class TUniqueHandle {
- public:
-  TUniqueHandle() = default;
-  explicit TUniqueHandle(HANDLE handle) : FHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-  TUniqueHandle(const TUniqueHandle&) = delete;
-  TUniqueHandle& operator=(const TUniqueHandle&) = delete;
-  TUniqueHandle(TUniqueHandle&& other) noexcept : FHandle(std::exchange(other.FHandle, nullptr)) {}
-  TUniqueHandle& operator=(TUniqueHandle&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      FHandle = std::exchange(other.FHandle, nullptr);
-    }
-    return *this;
-  }
-  ~TUniqueHandle() { Reset(); }
+// A kernel object handle (process, thread, mutex, file) closed once when its owner goes.
+using TUniqueHandle = TUniqueResource<HANDLE, &CloseHandle>;
 
-  void Reset() {
-    if (HANDLE old = std::exchange(FHandle, nullptr)) CloseHandle(old);
-  }
-  HANDLE Get() const { return FHandle; }
-  explicit operator bool() const { return FHandle != nullptr; }
-  // Keeps the object alive until the process ends; the system closes it then.
-  HANDLE ReleaseToProcess() { return std::exchange(FHandle, nullptr); }
-
- private:
-  HANDLE FHandle = nullptr;
-};
+// CreateFile answers INVALID_HANDLE_VALUE, not null, when it fails: either way the handle holds nothing.
+inline TUniqueHandle AdoptFileHandle(HANDLE handle) {
+  return TUniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
 
 // A window destroyed together with its owner object.
-class TUniqueWindow {
- public:
-  TUniqueWindow() = default;
-  explicit TUniqueWindow(HWND window) : FWindow(window) {}
-  TUniqueWindow(const TUniqueWindow&) = delete;
-  TUniqueWindow& operator=(const TUniqueWindow&) = delete;
-  TUniqueWindow(TUniqueWindow&& other) noexcept : FWindow(std::exchange(other.FWindow, nullptr)) {}
-  TUniqueWindow& operator=(TUniqueWindow&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      FWindow = std::exchange(other.FWindow, nullptr);
-    }
-    return *this;
-  }
-  ~TUniqueWindow() { Reset(); }
+using TUniqueWindow = TUniqueResource<HWND, &DestroyWindow>;
 
-  void Reset() {
-    if (HWND old = std::exchange(FWindow, nullptr)) DestroyWindow(old);
-  }
-  HWND Get() const { return FWindow; }
-  explicit operator bool() const { return FWindow != nullptr; }
+// A BSTR, which COM callers own and free with the system's allocator.
+using TBstr = TUniqueResource<BSTR, &SysFreeString>;
 
- private:
-  HWND FWindow = nullptr;
-};
-
-class TBstr {
- public:
-  explicit TBstr(const std::wstring& text)
-      : FText(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
-  TBstr(const TBstr&) = delete;
-  TBstr& operator=(const TBstr&) = delete;
-  ~TBstr() { SysFreeString(FText); }
-  BSTR Get() const { return FText; }
-
- private:
-  BSTR FText;
-};
+inline TBstr AllocBstr(const std::wstring& text) {
+  return TBstr(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
+}
 
 // An event sink advised on a connection point, unadvised when the owner goes.
 class TAdvice {
@@ -179,6 +130,19 @@ class TOleApartment {
 
  private:
   bool FStarted;
+};
+
+// Sets the process error mode for the length of a block and puts the previous one back on every path
+// out.
+class TErrorModeScope {
+ public:
+  explicit TErrorModeScope(UINT mode) : FPrevious(SetErrorMode(mode)) {}
+  ~TErrorModeScope() { SetErrorMode(FPrevious); }
+  TErrorModeScope(const TErrorModeScope&) = delete;
+  TErrorModeScope& operator=(const TErrorModeScope&) = delete;
+
+ private:
+  UINT FPrevious;
 };
 
 }  // namespace welcome::win32

@@ -96,18 +96,6 @@ void TWin32Toolkit::Run() {
   while (!FTerminated && GetMessageA(&message, nullptr, 0, 0) > 0) Dispatch(message);
 }
 
-bool TWin32Toolkit::ProcessPendingMessages() {
-  MSG message{};
-  while (!FTerminated && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      FTerminated = true;
-      break;
-    }
-    Dispatch(message);
-  }
-  return !FTerminated;
-}
-
 void TWin32Toolkit::Dispatch(MSG& message) {
   if (FMainForm && FMainForm->PreTranslate(message)) return;
   TranslateMessage(&message);

@@ -37,14 +37,9 @@ class TWin32Toolkit final : public TToolkit {
   void MainFormClosed(const TWin32Form& form);
   void MainFormGone(const TWin32Form& form);
 
-  // Shows the main form the way Run does, for callers that run their own loop.
-  void ShowMainForm();
-  // Handles every message waiting now; answers false once the loop has been told to end.
-  bool ProcessPendingMessages();
-  bool Terminated() const { return FTerminated; }
-
  private:
   TWin32Toolkit() = default;
+  void ShowMainForm();
   void Dispatch(MSG& message);
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

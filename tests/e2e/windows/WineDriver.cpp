@@ -13,6 +13,8 @@
 //     BeforeNavigate2, that the control honoured it, and what the action left behind: marker files
 //     written by stub programs, message boxes (closed here with Escape), shell requests. Navigations of
 //     a frame go straight to the view's event sink, with a frame object that reports its document.
+//     The launcher keeps no door open for this: the driver finds the control by standing in for its
+//     class object, and runs its cases from inside the application's own message loop.
 //
 // Prints one line per check ("ok ..." or "FAIL ...") and exits 0 only when every check passed.
 
@@ -134,8 +136,9 @@ std::string WindowText(HWND window) {
 // Reads a stub's marker file while letting a stub append to it: the launcher's own file reading keeps
 // writers out, and a stub started while the driver looks at its marker would fail to leave its mark.
 bool ReadMarker(const std::string& path, std::string& contents) {
-  const TUniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const TUniqueHandle file =
+      AdoptFileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   contents.clear();
   char buffer[4096];
@@ -280,7 +283,7 @@ class TDriverDesktop final : public TDesktopServices {
     Requests.push_back("MessageBox " + caption);
     FReal.MessageBox(owner, text, caption, icon);
   }
-  unsigned SetErrorMode(unsigned mode) override { return FReal.SetErrorMode(mode); }
+  bool QuietFileExists(const std::string& path) override { return FReal.QuietFileExists(path); }
 
   bool Offline = false;
   std::vector<std::string> Requests;
@@ -296,7 +299,9 @@ class TDriverToolkit final : public TToolkit {
   std::string Title() const override { return Real.Title(); }
   void Run() override { Real.Run(); }
   std::unique_ptr<TForm> CreateForm(const TFormDescription& description, TFormEvents& events) override {
-    return Real.CreateForm(description, events);
+    auto form = Real.CreateForm(description, events);
+    if (!Form) Form = form.get();
+    return form;
   }
   std::unique_ptr<TPanel> CreatePanel(TForm& owner, const TPanelDescription& description) override {
     return Real.CreatePanel(owner, description);
@@ -314,8 +319,69 @@ class TDriverToolkit final : public TToolkit {
   TWin32Toolkit& Real;
   TDriverDesktop Desktop_;
   TRecordingEvents Events;
+  TForm* Form = nullptr;  // the first form made, the dialog
   TWin32BrowserView* View = nullptr;
 };
+
+// Takes the place of the WebBrowser control's class object in this process, so that the driver holds
+// the very control that the view creates: it has the system's class object make it, and keeps it.
+class TBrowserFactory final : public TComObject<IClassFactory> {
+ public:
+  explicit TBrowserFactory(TComPtr<IClassFactory> system) : FSystem(std::move(system)) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override {
+    if (!result) return E_POINTER;
+    if (id == IID_IUnknown || id == IID_IClassFactory)
+      return Found(static_cast<IClassFactory*>(this), result);
+    return NotFound(result);
+  }
+  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID id, void** result) override {
+    const HRESULT created = FSystem->CreateInstance(outer, id, result);
+    // Every interface pointer is an IUnknown pointer of its object.
+    if (SUCCEEDED(created) && result && *result)
+      Created = TComPtr<IUnknown>::Share(static_cast<IUnknown*>(*result));
+    return created;
+  }
+  HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override { return FSystem->LockServer(lock); }
+
+  TComPtr<IUnknown> Created;
+
+ private:
+  ~TBrowserFactory() override = default;
+  TComPtr<IClassFactory> FSystem;
+};
+
+// Registers the factory as this process's WebBrowser class object for as long as it lives: COM asks
+// the process's own class objects first.
+class TBrowserFactoryRegistration {
+ public:
+  TBrowserFactoryRegistration() {
+    TComPtr<IClassFactory> system;
+    if (FAILED(CoGetClassObject(CLSID_WebBrowser, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                reinterpret_cast<void**>(system.Put()))))
+      return;
+    Factory = TComPtr<TBrowserFactory>::Attach(new TBrowserFactory(std::move(system)));
+    if (FAILED(CoRegisterClassObject(CLSID_WebBrowser, static_cast<IClassFactory*>(Factory.Get()),
+                                     CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &FCookie)))
+      Factory.Reset();
+  }
+  TBrowserFactoryRegistration(const TBrowserFactoryRegistration&) = delete;
+  TBrowserFactoryRegistration& operator=(const TBrowserFactoryRegistration&) = delete;
+  ~TBrowserFactoryRegistration() {
+    if (Factory) CoRevokeClassObject(FCookie);
+  }
+
+  TComPtr<TBrowserFactory> Factory;
+
+ private:
+  DWORD FCookie = 0;
+};
+
+// Whether the control has a window of its own inside the dialog: it is in place.
+bool InPlaceIn(IUnknown* control, HWND dialog) {
+  const auto window = TComPtr<IUnknown>::Share(control).As<IOleInPlaceObject>();
+  HWND own = nullptr;
+  return window && SUCCEEDED(window->GetWindow(&own)) && own && IsChild(dialog, own);
+}
 
 // What the control itself reports after a navigation it went on with.
 class TEngineObserver final : public TComObject<IDispatch> {
@@ -600,12 +666,27 @@ class TNavigateRun {
   TNavigateRun(TDriverToolkit& toolkit, TChecks& checks, TBoxWatcher& boxes, std::string disc)
       : FToolkit(toolkit), FChecks(checks), FBoxes(boxes), FDisc(std::move(disc)) {}
 
+  // Handles every message waiting now. The application's loop has handed this run its turn, and is
+  // told to end with WM_QUIT when the dialog closes.
+  void PumpMessages() {
+    MSG message{};
+    while (!FQuit && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        FQuit = true;
+        break;
+      }
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+  }
+  bool Quit() const { return FQuit; }
+
   // Pumps the dialog's messages until the condition holds, the dialog has closed, or time runs out.
   bool PumpUntil(const std::function<bool()>& condition) {
     for (DWORD waited = 0; waited < kEventTimeoutMs; waited += kPollMs) {
-      FToolkit.Real.ProcessPendingMessages();
+      PumpMessages();
       if (condition()) return true;
-      if (FToolkit.Real.Terminated()) return condition();
+      if (FQuit) return condition();
       MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
     }
     return condition();
@@ -638,7 +719,7 @@ class TNavigateRun {
     const auto frame =
         TComPtr<TFakeFrame>::Attach(new TFakeFrame(AnsiToWide(frameDocument), AnsiToWide(holder)));
     const auto sink = TComPtr<TBrowserEventSink>::Attach(new TBrowserEventSink(*FToolkit.View));
-    const TBstr text(AnsiToWide(url));
+    const TBstr text = AllocBstr(AnsiToWide(url));
     VARIANT urlValue;
     VariantInit(&urlValue);
     V_VT(&urlValue) = VT_BSTR;
@@ -751,7 +832,7 @@ class TNavigateRun {
 
     // A cancelled navigation must leave no trace in the control: the next one that goes ahead is
     // reported, and this one never was.
-    if (test.Cancelled && !fromFrame && !FToolkit.Real.Terminated()) {
+    if (test.Cancelled && !fromFrame && !FQuit) {
       const std::string sentinel =
           DiscPath(FDisc, "Help\\Welcome\\index.html#after" + std::to_string(++FSentinels));
       const std::size_t sentinelFrom = FObserver->Reports.size();
@@ -774,6 +855,58 @@ class TNavigateRun {
   std::string FDisc;
   TComPtr<TEngineObserver> FObserver;
   int FSentinels = 0;
+  bool FQuit = false;
+};
+
+// The presence test the dialog makes for its settings file switches the critical-error boxes off for
+// its length only, whatever mode the process had.
+void CheckQuietFileTest(TChecks& checks, TDesktopServices& desktop, const std::string& disc) {
+  constexpr UINT kBefore = SEM_NOGPFAULTERRORBOX;
+  const UINT saved = SetErrorMode(kBefore);
+  {
+    const TErrorModeScope quiet(SEM_FAILCRITICALERRORS);
+    checks.Check(GetErrorMode() == SEM_FAILCRITICALERRORS,
+                 "the error-mode scope switches critical-error boxes off");
+  }
+  checks.Check(GetErrorMode() == kBefore, "the error-mode scope puts the previous mode back");
+  const bool file = desktop.QuietFileExists(DiscPath(disc, "Help\\Welcome\\index.html"));
+  const bool folder = desktop.QuietFileExists(DiscPath(disc, "Help"));
+  checks.Check(file && !folder, "the quiet presence test finds a file and not a folder");
+  checks.Check(GetErrorMode() == kBefore, "the quiet presence test puts the previous error mode back");
+  SetErrorMode(saved);
+}
+
+// Runs work once from inside the application's own message loop, once the loop has shown the dialog
+// and has nothing else to do, as a user's first click would come.
+class TLoopTurn {
+ public:
+  explicit TLoopTurn(std::function<void()> work)
+      : FWork(std::move(work)),
+        FWindow(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {
+    SetWindowLongPtrA(FWindow.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetTimer(FWindow.Get(), 1, 0, &TLoopTurn::Fire);
+  }
+  TLoopTurn(const TLoopTurn&) = delete;
+  TLoopTurn& operator=(const TLoopTurn&) = delete;
+  bool Ran() const { return FRan; }
+
+ private:
+  static void CALLBACK Fire(HWND window, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(window, timer);
+    // The window carries its turn as an integer.
+    auto& turn = *reinterpret_cast<TLoopTurn*>(GetWindowLongPtrA(window, GWLP_USERDATA));  // NOLINT
+    if (turn.FRan) return;
+    turn.FRan = true;
+    try {
+      turn.FWork();
+    } catch (const std::exception& error) {
+      std::printf("FAIL the cases stopped: %s\n", error.what());
+    }
+  }
+
+  std::function<void()> FWork;
+  TUniqueWindow FWindow;
+  bool FRan = false;
 };
 
 int Navigate(const std::string& group, bool verbose) {
@@ -790,21 +923,29 @@ int Navigate(const std::string& group, bool verbose) {
   auto real = TWin32Toolkit::Create();
   checks.Check(real != nullptr, "the Win32 application object starts");
   if (!real) return checks.ExitCode();
+  const TBrowserFactoryRegistration registration;
+  checks.Check(static_cast<bool>(registration.Factory),
+               "the driver stands in for the WebBrowser class object");
+  if (!registration.Factory) return checks.ExitCode();
   TDriverToolkit toolkit(*real);
   toolkit.Desktop_.Offline = true;
   toolkit.SetTitle(kApplicationTitle);
   const std::string disc = ProgramFolder();
+  CheckQuietFileTest(checks, real->Desktop(), disc);
   TBoxWatcher boxes;
   {
     TDvdWelcomeDlg dialog(toolkit, disc);
-    checks.Check(toolkit.View && toolkit.View->Browser(), "the WebBrowser control is created and in place");
-    if (!toolkit.View || !toolkit.View->Browser()) return checks.ExitCode();
+    const auto window = static_cast<HWND>(toolkit.Form ? toolkit.Form->Handle() : nullptr);
+    // Held by the view from here on; the driver keeps only its advice.
+    const TComPtr<IUnknown> control = std::move(registration.Factory->Created);
+    const bool inPlace = toolkit.View && control && InPlaceIn(control.Get(), window);
+    checks.Check(inPlace, "the WebBrowser control is created and in place");
+    if (!inPlace) return checks.ExitCode();
 
     auto observer = TComPtr<TEngineObserver>::Attach(new TEngineObserver());
     observer->Verbose = verbose;
     TAdvice advice;
-    if (auto container =
-            TComPtr<IWebBrowser2>::Share(toolkit.View->Browser()).As<IConnectionPointContainer>()) {
+    if (auto container = control.As<IConnectionPointContainer>()) {
       TComPtr<IConnectionPoint> point;
       DWORD cookie = 0;
       if (SUCCEEDED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put())) &&
@@ -814,24 +955,30 @@ int Navigate(const std::string& group, bool verbose) {
     TNavigateRun run(toolkit, checks, boxes, disc);
     run.Observe(TComPtr<TEngineObserver>::Share(observer.Get()));
 
-    real->ShowMainForm();
-    checks.Check(FileExists(dialog.StartPage()), "the start page " + dialog.StartPage() + " is on the disc");
-    run.CheckStartPage();
-    for (const TCase& test : cases) {
-      checks.Check(!real->Terminated(), "the dialog is open before " + test.Url);
-      if (real->Terminated()) break;
-      run.Run(test);
-    }
-    checks.Check(FloatingPointExceptionsMasked(),
-                 "floating-point exceptions are masked after the dialog's creation and its navigations");
-    // The groups that end with an installer's start end with the dialog closed.
-    if (group.starts_with("install") || group == "web_source") {
-      checks.Check(run.PumpUntil([&] { return real->Terminated(); }),
-                   "the dialog closed after starting the installer");
-    } else {
-      real->ProcessPendingMessages();
-      checks.Check(!real->Terminated(), "the dialog is still open");
-    }
+    const TLoopTurn turn([&] {
+      checks.Check(FileExists(dialog.StartPage()),
+                   "the start page " + dialog.StartPage() + " is on the disc");
+      run.CheckStartPage();
+      for (const TCase& test : cases) {
+        checks.Check(!run.Quit(), "the dialog is open before " + test.Url);
+        if (run.Quit()) break;
+        run.Run(test);
+      }
+      checks.Check(FloatingPointExceptionsMasked(),
+                   "floating-point exceptions are masked after the dialog's creation and its navigations");
+      // The groups that end with an installer's start end with the dialog closed.
+      if (group.starts_with("install") || group == "web_source") {
+        checks.Check(run.PumpUntil([&] { return run.Quit(); }),
+                     "the dialog closed after starting the installer");
+      } else {
+        run.PumpMessages();
+        checks.Check(!run.Quit(), "the dialog is still open");
+        // Closed as its close button does, which ends the application's loop.
+        PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+    });
+    toolkit.Run();
+    checks.Check(turn.Ran(), "the cases ran inside the application's message loop");
     if (verbose)
       for (const auto& report : observer->Reports) std::printf("  engine %s\n", report.c_str());
   }

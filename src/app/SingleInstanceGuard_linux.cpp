@@ -14,29 +14,10 @@
 
 #include "app/SingleInstanceGuard.h"
 #include "platform/Toolkit.h"
+#include "platform/posix/FileDescriptor.h"
 
 namespace welcome {
 namespace {
-
-class TFileDescriptor {
- public:
-  explicit TFileDescriptor(int descriptor) : FDescriptor(descriptor) {}
-  ~TFileDescriptor() {
-    if (FDescriptor >= 0) close(FDescriptor);
-  }
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-  TFileDescriptor(TFileDescriptor&& other) noexcept : FDescriptor(other.FDescriptor) {
-    other.FDescriptor = -1;
-  }
-  TFileDescriptor& operator=(TFileDescriptor&&) = delete;
-
-  int Get() const { return FDescriptor; }
-  explicit operator bool() const { return FDescriptor >= 0; }
-
- private:
-  int FDescriptor;
-};
 
 [[noreturn]] void Fail(const std::string& what, int error) {
   throw TStartFailure(what + ": " + std::strerror(error));

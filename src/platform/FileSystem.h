@@ -1,0 +1,29 @@
+#pragma once
+
+// The few file-system calls whose form differs between systems. Each platform implements them in its
+// own folder (src/platform/posix, src/platform/win32); the portable helpers in src/util build on them.
+
+#include <string>
+
+namespace welcome {
+
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+// A program file's folder ends at its last backslash, or at the colon of a bare drive ("D:Welcome.exe").
+inline constexpr const char* kFolderEnds = "\\:";
+#else
+inline constexpr char kPathSeparator = '/';
+inline constexpr const char* kFolderEnds = "/";
+#endif
+
+// True when the path names an existing file; a folder does not count and an empty path never does.
+bool FileExists(const std::string& path);
+
+// Reads a whole file opened for reading only, letting others read but not write while it is open.
+// Answers false when the file cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& contents);
+
+// The full path of the running program file, empty when the system cannot say.
+std::string RunningProgramFile();
+
+}  // namespace welcome

@@ -1,0 +1,58 @@
+#include "platform/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+#include <vector>
+
+#include "platform/posix/FileDescriptor.h"
+
+namespace welcome {
+
+bool FileExists(const std::string& path) {
+  if (path.empty()) return false;
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+  // POSIX has no share modes: other writers cannot be refused, only our own access kept read-only.
+  // Opened without blocking and checked once open, so that a named pipe (which would wait for a writer
+  // forever) or a device that never ends is refused, and the file checked is the file read.
+  const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!file) return false;
+  struct stat info {};
+  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+
+  std::string text;
+  text.reserve(static_cast<size_t>(info.st_size));
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t done = read(file.Get(), buffer, sizeof buffer);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (done == 0) break;
+    text.append(buffer, static_cast<size_t>(done));
+  }
+  contents = std::move(text);
+  return true;
+}
+
+std::string RunningProgramFile() {
+  // Linux names the running program file here; the link's length is only known once it fits.
+  std::vector<char> buffer(1024);
+  for (;;) {
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length < 0) return {};
+    if (static_cast<size_t>(length) < buffer.size())
+      return std::string(buffer.data(), static_cast<size_t>(length));
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace welcome

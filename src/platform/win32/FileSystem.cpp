@@ -1,0 +1,50 @@
+#include "platform/FileSystem.h"
+
+#include <vector>
+
+#include "platform/win32/Win32.h"
+#include "platform/win32/Win32Handles.h"
+
+namespace welcome {
+
+bool FileExists(const std::string& path) {
+  if (path.empty()) return false;
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+  const win32::TUniqueHandle file = win32::AdoptFileHandle(CreateFileA(
+      path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  // A pipe or a device never ends the way a file does; only a file on a disk is read whole.
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK) return false;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF) return false;
+  contents.resize(static_cast<size_t>(size.QuadPart));
+  DWORD done = 0;
+  size_t total = 0;
+  while (total < contents.size()) {
+    if (!ReadFile(file.Get(), contents.data() + total, static_cast<DWORD>(contents.size() - total), &done,
+                  nullptr))
+      return false;
+    if (done == 0) break;
+    total += done;
+  }
+  contents.resize(total);
+  return true;
+}
+
+std::string RunningProgramFile() {
+  // The name is cut short, without a word, when the buffer is too small: only a name that left room
+  // to spare is whole.
+  std::vector<char> buffer(1024);
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) return std::string(buffer.data(), length);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace welcome
