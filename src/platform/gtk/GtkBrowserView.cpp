@@ -51,9 +51,9 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent(const std::string& marker,
     webkit_user_content_manager_add_script(content.Get(), script.Get());
   }
   if ((description.UserInterfaceOptions & kHostNoScrollBars) != 0) {
-    const TUserStyleSheetPtr style(webkit_user_style_sheet_new(kNoScrollBarsStyle,
-                                                               WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                               WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
+    const TUserStyleSheetPtr style(
+        webkit_user_style_sheet_new(kNoScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
     webkit_user_content_manager_add_style_sheet(content.Get(), style.Get());
   }
   return content;
