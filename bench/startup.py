@@ -2,7 +2,7 @@
 """Start-up of the launcher against a plain GTK window and a bare host of the same engine.
 
 Every program runs in turn, RUNS times each, on one X server, the launcher from a temporary copy of the
-staged sample disc. For each run:
+staged sample disc; each round starts with the next program in the list. For each run:
 
 - window on screen: from starting the program until its top-level window is mapped;
 - page painted: until the page's last element, a small block at the window's bottom-right corner
@@ -132,13 +132,24 @@ def main():
         env = dict(os.environ, HOME=home, XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=runtime)
         results = {name: [] for name, _ in programs}
         results.update({"bare host": [], "plain window": []})
-        for run in range(RUNS):
-            for name, program in programs:
-                disc, _ = make_disc(os.path.join(scratch, f"{name}-{run}".replace(" ", "-")), program)
-                results[name].append(measure([os.path.join(disc, "Welcome")], env, True))
+        def launcher_run(name, program, run):
+            disc, _ = make_disc(os.path.join(scratch, f"{name}-{run}".replace(" ", "-")), program)
+            return measure([os.path.join(disc, "Welcome")], env, True)
+
+        def bare_host_run(run):
             _, page = make_disc(os.path.join(scratch, f"bare-{run}"), LAUNCHER)
-            results["bare host"].append(measure([os.path.join(BENCH, "bare_host"), page], env, True))
-            results["plain window"].append(measure([os.path.join(BENCH, "plain_window")], env, False))
+            return measure([os.path.join(BENCH, "bare_host"), page], env, True)
+
+        turns = [(name, lambda run, name=name, program=program: launcher_run(name, program, run))
+                 for name, program in programs]
+        turns.append(("bare host", bare_host_run))
+        turns.append(("plain window", lambda run: measure([os.path.join(BENCH, "plain_window")], env, False)))
+        for run in range(RUNS):
+            # Each round starts with the next program, so that none always runs right after the same one
+            # (whose processes may still be ending, or whose files it finds in the page cache).
+            shift = run % len(turns)
+            for name, turn in turns[shift:] + turns[:shift]:
+                results[name].append(turn(run))
 
         print(f"start-up, median of {RUNS} runs each (min-max)")
         print(f"{'program':<17}{'window on screen ms':>22}{'page painted ms':>20}{'RSS MiB':>10}{'PSS MiB':>10}")
