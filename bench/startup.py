@@ -12,7 +12,8 @@ staged sample disc; each round starts with the next program in the list. For eac
   processes), half a second after the page has painted.
 
 Set BENCH_BEFORE to another build of the launcher to measure it beside this one in the same run.
-Prints tables; never a pass/fail.
+A desktop has a session bus; started without one (DBUS_SESSION_BUS_ADDRESS unset), every program here
+also runs the bus's autolaunch helper whenever it looks the bus up. Prints tables; never a pass/fail.
 """
 import os
 import shutil
@@ -114,6 +115,14 @@ def median(values):
     return statistics.median(values) if values else float("nan")
 
 
+def spread(values, form):
+    """Median and quartiles of `values`, formatted with `form`."""
+    if len(values) < 2:
+        return format(median(values), form)
+    low, middle, high = statistics.quantiles(values, n=4)
+    return f"{format(middle, form)} ({format(low, form)} to {format(high, form)})"
+
+
 def main():
     programs = [("launcher", LAUNCHER)]
     if os.environ.get("BENCH_BEFORE"):
@@ -172,6 +181,15 @@ def main():
             print(f"{name}: window on screen {mine[0] / plain[0]:.2f} x the plain window (goal <= 2); "
                   f"page painted {mine[1] - bare[1]:+.0f} ms against the bare host (goal <= 0); "
                   f"RSS {mine[2] - bare[2]:+.1f} MiB, PSS {mine[3] - bare[3]:+.1f} MiB against the bare host")
+        print()
+        # A busy machine moves whole rounds: the difference within each round shows what the medians of
+        # the programs apart can hide.
+        print("within each round, median (quartiles) of the difference")
+        for name, _ in programs:
+            rounds = list(zip(results[name], results["bare host"], results["plain window"]))
+            print(f"{name}: window on screen {spread([m[0] / p[0] for m, _, p in rounds], '.2f')} x the plain "
+                  f"window; page painted {spread([(m[1] - b[1]) * 1000 for m, b, _ in rounds], '+.0f')} ms "
+                  f"against the bare host")
 
 
 if __name__ == "__main__":
