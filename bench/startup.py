@@ -2,7 +2,7 @@
 """Start-up of the launcher against a plain GTK window and a bare host of the same engine.
 
 Every program runs in turn, RUNS times each, on one X server, the launcher from a temporary copy of the
-staged sample disc. For each run:
+staged sample disc; each round starts with the next program in the list. For each run:
 
 - window on screen: from starting the program until its top-level window is mapped;
 - page painted: until the page's last element, a small block at the window's bottom-right corner
@@ -12,7 +12,8 @@ staged sample disc. For each run:
   processes), half a second after the page has painted.
 
 Set BENCH_BEFORE to another build of the launcher to measure it beside this one in the same run.
-Prints tables; never a pass/fail.
+A desktop has a session bus; started without one (DBUS_SESSION_BUS_ADDRESS unset), every program here
+also runs the bus's autolaunch helper whenever it looks the bus up. Prints tables; never a pass/fail.
 """
 import os
 import shutil
@@ -114,6 +115,14 @@ def median(values):
     return statistics.median(values) if values else float("nan")
 
 
+def spread(values, form):
+    """Median and quartiles of `values`, formatted with `form`."""
+    if len(values) < 2:
+        return format(median(values), form)
+    low, middle, high = statistics.quantiles(values, n=4)
+    return f"{format(middle, form)} ({format(low, form)} to {format(high, form)})"
+
+
 def main():
     programs = [("launcher", LAUNCHER)]
     if os.environ.get("BENCH_BEFORE"):
@@ -132,13 +141,24 @@ def main():
         env = dict(os.environ, HOME=home, XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=runtime)
         results = {name: [] for name, _ in programs}
         results.update({"bare host": [], "plain window": []})
-        for run in range(RUNS):
-            for name, program in programs:
-                disc, _ = make_disc(os.path.join(scratch, f"{name}-{run}".replace(" ", "-")), program)
-                results[name].append(measure([os.path.join(disc, "Welcome")], env, True))
+        def launcher_run(name, program, run):
+            disc, _ = make_disc(os.path.join(scratch, f"{name}-{run}".replace(" ", "-")), program)
+            return measure([os.path.join(disc, "Welcome")], env, True)
+
+        def bare_host_run(run):
             _, page = make_disc(os.path.join(scratch, f"bare-{run}"), LAUNCHER)
-            results["bare host"].append(measure([os.path.join(BENCH, "bare_host"), page], env, True))
-            results["plain window"].append(measure([os.path.join(BENCH, "plain_window")], env, False))
+            return measure([os.path.join(BENCH, "bare_host"), page], env, True)
+
+        turns = [(name, lambda run, name=name, program=program: launcher_run(name, program, run))
+                 for name, program in programs]
+        turns.append(("bare host", bare_host_run))
+        turns.append(("plain window", lambda run: measure([os.path.join(BENCH, "plain_window")], env, False)))
+        for run in range(RUNS):
+            # Each round starts with the next program, so that none always runs right after the same one
+            # (whose processes may still be ending, or whose files it finds in the page cache).
+            shift = run % len(turns)
+            for name, turn in turns[shift:] + turns[:shift]:
+                results[name].append(turn(run))
 
         print(f"start-up, median of {RUNS} runs each (min-max)")
         print(f"{'program':<17}{'window on screen ms':>22}{'page painted ms':>20}{'RSS MiB':>10}{'PSS MiB':>10}")
@@ -161,6 +181,15 @@ def main():
             print(f"{name}: window on screen {mine[0] / plain[0]:.2f} x the plain window (goal <= 2); "
                   f"page painted {mine[1] - bare[1]:+.0f} ms against the bare host (goal <= 0); "
                   f"RSS {mine[2] - bare[2]:+.1f} MiB, PSS {mine[3] - bare[3]:+.1f} MiB against the bare host")
+        print()
+        # A busy machine moves whole rounds: the difference within each round shows what the medians of
+        # the programs apart can hide.
+        print("within each round, median (quartiles) of the difference")
+        for name, _ in programs:
+            rounds = list(zip(results[name], results["bare host"], results["plain window"]))
+            print(f"{name}: window on screen {spread([m[0] / p[0] for m, _, p in rounds], '.2f')} x the plain "
+                  f"window; page painted {spread([(m[1] - b[1]) * 1000 for m, b, _ in rounds], '+.0f')} ms "
+                  f"against the bare host")
 
 
 if __name__ == "__main__":

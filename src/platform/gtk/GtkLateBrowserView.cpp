@@ -24,18 +24,23 @@ void TGtkLateBrowserView::Navigate2(const std::string& location) {
   FPendingLocation = location;
 }
 
-// Made after GTK has drawn the mapped window (drawing runs before idle callbacks of low priority).
+// Made as soon as GTK has drawn the mapped window: the idle callback's priority comes right after
+// drawing's, ahead of everything else that waits for the loop to be idle.
 gboolean TGtkLateBrowserView::OnMapped(GtkWidget* window, GdkEvent* /*event*/, gpointer self) {
   auto& view = *static_cast<TGtkLateBrowserView*>(self);
   g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(OnMapped), self);
-  if (!view.FView && view.FIdle == 0) view.FIdle = g_idle_add_full(G_PRIORITY_LOW, OnIdle, self, nullptr);
+  if (!view.FView && view.FIdle == 0)
+    view.FIdle = g_idle_add_full(GDK_PRIORITY_REDRAW + 1, OnIdle, self, nullptr);
   return FALSE;
 }
 
 gboolean TGtkLateBrowserView::OnIdle(gpointer self) {
   auto& view = *static_cast<TGtkLateBrowserView*>(self);
   view.FIdle = 0;
-  if (!view.FForm.Closing()) view.MakeView();
+  if (view.FForm.Closing()) return G_SOURCE_REMOVE;
+  // The drawn window goes to the screen before the engine takes the thread for a while.
+  gdk_display_flush(gtk_widget_get_display(view.FForm.Window()));
+  view.MakeView();
   return G_SOURCE_REMOVE;
 }
 
