@@ -9,7 +9,6 @@
 #include "platform/gtk/GObjectPtr.h"
 #include "platform/gtk/GioDesktop.h"
 #include "platform/gtk/GtkText.h"
-#include "platform/gtk/SessionBus.h"
 
 namespace welcome {
 
@@ -40,8 +39,6 @@ class TGtkToolkit final : public TToolkit {
   // Ends the message loop; Run then reports why the launcher cannot go on.
   void EngineFailed(const std::string& why);
 
-  // Connects while the window is made, so that the engine finds the connection when it starts.
-  TSessionBus FSessionBus;
   TGioDesktop FDesktop;
   TGtkCodePages FCodePages;
   std::string FTitle;
