@@ -24,8 +24,9 @@ std::string NewBridgeMarker() {
 // The document's own scroll bars are never shown; frames and scrolling elements inside it keep theirs.
 constexpr const char* kNoScrollBarsStyle = "html { overflow: hidden !important; }";
 
-using TUserScriptPtr = TUniqueResource<WebKitUserScript*, &webkit_user_script_unref>;
-using TUserStyleSheetPtr = TUniqueResource<WebKitUserStyleSheet*, &webkit_user_style_sheet_unref>;
+// The engine's own free functions come from its library at run time.
+using TUserScriptPtr = std::unique_ptr<WebKitUserScript, decltype(&webkit_user_script_unref)>;
+using TUserStyleSheetPtr = std::unique_ptr<WebKitUserStyleSheet, decltype(&webkit_user_style_sheet_unref)>;
 
 // The pattern of the engine's allow list that matches every document at or below the disc folder.
 std::string DiscDocumentsPattern() {
@@ -36,54 +37,59 @@ std::string DiscDocumentsPattern() {
   return pattern + "*";
 }
 
-TGObjectPtr<WebKitUserContentManager> MakeUserContent(const std::string& marker,
+TGObjectPtr<WebKitUserContentManager> MakeUserContent(const TWebKitLibrary& webKit, const std::string& marker,
                                                       const TBrowserViewDescription& description) {
-  TGObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  TGObjectPtr<WebKitUserContentManager> content(webKit.webkit_user_content_manager_new());
   // The bridge goes only into the disc's own documents: a page from anywhere else has no way to ask
   // the launcher.
   const std::string bridge = PageCommandBridgeScript(marker);
   // Without a disc folder to name there is no disc document, and no bridge.
   if (const std::string discDocuments = DiscDocumentsPattern(); !discDocuments.empty()) {
     const char* allowList[] = {discDocuments.c_str(), nullptr};
-    const TUserScriptPtr script(webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList,
-                                                       nullptr));
-    webkit_user_content_manager_add_script(content.Get(), script.Get());
+    const TUserScriptPtr script(
+        webKit.webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr),
+        webKit.webkit_user_script_unref);
+    webKit.webkit_user_content_manager_add_script(content.Get(), script.get());
   }
   if ((description.UserInterfaceOptions & kHostNoScrollBars) != 0) {
     const TUserStyleSheetPtr style(
-        webkit_user_style_sheet_new(kNoScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
-    webkit_user_content_manager_add_style_sheet(content.Get(), style.Get());
+        webKit.webkit_user_style_sheet_new(kNoScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                           WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr),
+        webKit.webkit_user_style_sheet_unref);
+    webKit.webkit_user_content_manager_add_style_sheet(content.Get(), style.get());
   }
   return content;
 }
 
-TGObjectPtr<WebKitSettings> MakeSettings(const TBrowserViewDescription& description) {
-  TGObjectPtr<WebKitSettings> settings(webkit_settings_new());
+TGObjectPtr<WebKitSettings> MakeSettings(const TWebKitLibrary& webKit,
+                                         const TBrowserViewDescription& description) {
+  TGObjectPtr<WebKitSettings> settings(webKit.webkit_settings_new());
   // What a page fetches beside itself: the engine's media stand for both videos and background sounds.
-  webkit_settings_set_auto_load_images(settings.Get(), (description.DownloadOptions & kDownloadImages) != 0);
-  webkit_settings_set_enable_media(
+  webKit.webkit_settings_set_auto_load_images(settings.Get(),
+                                              (description.DownloadOptions & kDownloadImages) != 0);
+  webKit.webkit_settings_set_enable_media(
       settings.Get(), (description.DownloadOptions & (kDownloadVideos | kDownloadBackgroundSounds)) != 0);
   // Welcome pages start their background sound and videos by themselves.
-  webkit_settings_set_media_playback_requires_user_gesture(settings.Get(), FALSE);
-  webkit_settings_set_enable_developer_extras(settings.Get(), FALSE);
+  webKit.webkit_settings_set_media_playback_requires_user_gesture(settings.Get(), FALSE);
+  webKit.webkit_settings_set_enable_developer_extras(settings.Get(), FALSE);
   // One still page needs no graphics card: drawn on the processor it shows three to four times
   // sooner on a machine without 3D drivers (blurred shadows are costly in GL emulation), takes about
   // a fifth less memory, and no driver is loaded that could keep a shader cache.
-  webkit_settings_set_hardware_acceleration_policy(settings.Get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webKit.webkit_settings_set_hardware_acceleration_policy(settings.Get(),
+                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // The view shows the disc's own files: pages load their pictures, sounds and frames from beside them.
-  webkit_settings_set_allow_file_access_from_file_urls(settings.Get(), TRUE);
+  webKit.webkit_settings_set_allow_file_access_from_file_urls(settings.Get(), TRUE);
   // A welcome page needs no camera, microphone or peer connection, and no page may ask for them.
-  webkit_settings_set_enable_media_stream(settings.Get(), FALSE);
-  webkit_settings_set_enable_webrtc(settings.Get(), FALSE);
+  webKit.webkit_settings_set_enable_media_stream(settings.Get(), FALSE);
+  webKit.webkit_settings_set_enable_webrtc(settings.Get(), FALSE);
   return settings;
 }
 
 // Whatever a page asks permission for (location, notifications, camera and microphone, pointer lock,
 // the clipboard) is refused without asking the user.
-gboolean DenyPermission(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
-  webkit_permission_request_deny(request);
+gboolean DenyPermission(WebKitWebView*, WebKitPermissionRequest* request, gpointer webKit) {
+  static_cast<const TWebKitLibrary*>(webKit)->webkit_permission_request_deny(request);
   return TRUE;
 }
 
@@ -98,21 +104,23 @@ auto FromUnknownSource(const char* uri) {
 
 }  // namespace
 
-TGtkBrowserView::TGtkBrowserView(TGtkPanel& parent, const TBrowserViewDescription& description,
-                                 TBrowserEvents& events, WebKitWebContext* context)
-    : FEventRaiser(parent.Form().Guard(), events), FBridgeMarker(NewBridgeMarker()) {
-  const auto content = MakeUserContent(FBridgeMarker, description);
-  const auto settings = MakeSettings(description);
-  FView = AdoptSunk(
-      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings.Get(),
-                                   "user-content-manager", content.Get(), nullptr)));
+TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent,
+                                 const TBrowserViewDescription& description, TBrowserEvents& events,
+                                 WebKitWebContext* context)
+    : FWebKit(webKit), FEventRaiser(parent.Form().Guard(), events), FBridgeMarker(NewBridgeMarker()) {
+  const auto content = MakeUserContent(webKit, FBridgeMarker, description);
+  const auto settings = MakeSettings(webKit, description);
+  FView = AdoptSunk(static_cast<WebKitWebView*>(
+      g_object_new(webKit.webkit_web_view_get_type(), "web-context", context, "settings", settings.Get(),
+                   "user-content-manager", content.Get(), nullptr)));
   GtkWidget* widget = GTK_WIDGET(FView.Get());
   gtk_widget_set_size_request(widget, description.Bounds.Width, description.Bounds.Height);
   gtk_fixed_put(parent.ClientArea(), widget, description.Bounds.Left, description.Bounds.Top);
   g_signal_connect(widget, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(widget, "script-dialog", G_CALLBACK(OnScriptDialog), this);
   g_signal_connect(widget, "create", G_CALLBACK(OnCreate), this);
-  g_signal_connect(widget, "permission-request", G_CALLBACK(DenyPermission), nullptr);
+  g_signal_connect(widget, "permission-request", G_CALLBACK(DenyPermission),
+                   const_cast<TWebKitLibrary*>(&webKit));
   g_signal_connect(widget, "enter-fullscreen", G_CALLBACK(RefuseFullscreen), nullptr);
   // Masked as the C library starts a program; masked again in case a library that came with the
   // engine changed them for itself.
@@ -124,7 +132,7 @@ TGtkBrowserView::~TGtkBrowserView() { g_signal_handlers_disconnect_by_data(FView
 void TGtkBrowserView::Navigate2(const std::string& location) {
   // The dialog names local pages by their path; the engine takes URIs.
   if (g_uri_peek_scheme(location.c_str()) != nullptr) {
-    webkit_web_view_load_uri(FView.Get(), location.c_str());
+    FWebKit.webkit_web_view_load_uri(FView.Get(), location.c_str());
     return;
   }
   GError* raw = nullptr;
@@ -132,47 +140,51 @@ void TGtkBrowserView::Navigate2(const std::string& location) {
   const TGErrorPtr error(raw);
   if (!uri)
     throw TNavigateRefused("Cannot open " + location + (error ? ": " + std::string(error->message) : ""));
-  webkit_web_view_load_uri(FView.Get(), uri.Get());
+  FWebKit.webkit_web_view_load_uri(FView.Get(), uri.Get());
 }
 
 gboolean TGtkBrowserView::OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
                                          WebKitPolicyDecisionType type, gpointer self) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return IgnoreUnshowableResponse(decision);
+  const auto& browser = *static_cast<TGtkBrowserView*>(self);
+  const TWebKitLibrary& webKit = browser.FWebKit;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return IgnoreUnshowableResponse(webKit, decision);
   // A new window is asked about once, when the engine creates it.
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
   WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      webKit.webkit_navigation_policy_decision_get_navigation_action(G_TYPE_CHECK_INSTANCE_CAST(
+          decision, webKit.webkit_navigation_policy_decision_get_type(), WebKitNavigationPolicyDecision));
+  const char* uri = webKit.webkit_uri_request_get_uri(webKit.webkit_navigation_action_get_request(action));
   // The engine runs `javascript:` URLs without asking; the bridge has decided those. The engine does
   // not say which frame asks for any other navigation, and none of them can be a page command.
   if (uri == nullptr || IsScriptUrl(uri)) return FALSE;
-  const auto& browser = *static_cast<TGtkBrowserView*>(self);
   if (!browser.FEventRaiser.BeforeNavigate(FromUnknownSource(uri))) return FALSE;
-  webkit_policy_decision_ignore(decision);
+  webKit.webkit_policy_decision_ignore(decision);
   return TRUE;
 }
 
 gboolean TGtkBrowserView::OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self) {
-  if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT) return FALSE;
   auto& browser = *static_cast<TGtkBrowserView*>(self);
-  const char* message = webkit_script_dialog_get_message(dialog);
+  const TWebKitLibrary& webKit = browser.FWebKit;
+  if (webKit.webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT) return FALSE;
+  const char* message = webKit.webkit_script_dialog_get_message(dialog);
   const std::string_view question = message != nullptr ? message : "";
   if (!question.starts_with(browser.FBridgeMarker + "\n")) return FALSE;
-  const char* url = webkit_script_dialog_prompt_get_default_text(dialog);
-  const char* top = webkit_web_view_get_uri(view);
+  const char* url = webKit.webkit_script_dialog_prompt_get_default_text(dialog);
+  const char* top = webKit.webkit_web_view_get_uri(view);
   const bool cancel = browser.FEventRaiser.BeforeNavigate([&] {
     return TNavigation{
         .Url = url != nullptr ? url : "",
         .Source = {.FrameDocument = std::string(question.substr(browser.FBridgeMarker.size() + 1)),
                    .TopDocument = top != nullptr ? top : ""}};
   });
-  webkit_script_dialog_prompt_set_text(dialog, cancel ? "cancel" : "proceed");
+  webKit.webkit_script_dialog_prompt_set_text(dialog, cancel ? "cancel" : "proceed");
   return TRUE;
 }
 
 GtkWidget* TGtkBrowserView::OnCreate(WebKitWebView* /*view*/, WebKitNavigationAction* action, gpointer self) {
   auto& browser = *static_cast<TGtkBrowserView*>(self);
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const TWebKitLibrary& webKit = browser.FWebKit;
+  const char* uri = webKit.webkit_uri_request_get_uri(webKit.webkit_navigation_action_get_request(action));
   // A `javascript:` URL reaching here has been decided by the bridge already; like any other address
   // that is no web address, it gets no window.
   if (uri == nullptr || IsScriptUrl(uri) || browser.FEventRaiser.BeforeNavigate(FromUnknownSource(uri)))

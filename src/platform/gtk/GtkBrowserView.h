@@ -1,13 +1,12 @@
 #pragma once
 
-#include <webkit2/webkit2.h>
-
 #include <string>
 
 #include "platform/EventRaisers.h"
 #include "platform/Toolkit.h"
 #include "platform/gtk/GObjectPtr.h"
 #include "platform/gtk/GtkPanel.h"
+#include "platform/gtk/WebKitLibrary.h"
 
 namespace welcome {
 
@@ -17,8 +16,8 @@ namespace welcome {
 // page asked for in a new window goes to the user's browser.
 class TGtkBrowserView final : public TBrowserView {
  public:
-  TGtkBrowserView(TGtkPanel& parent, const TBrowserViewDescription& description, TBrowserEvents& events,
-                  WebKitWebContext* context);
+  TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent, const TBrowserViewDescription& description,
+                  TBrowserEvents& events, WebKitWebContext* context);
   ~TGtkBrowserView() override;
   TGtkBrowserView(const TGtkBrowserView&) = delete;
   TGtkBrowserView& operator=(const TGtkBrowserView&) = delete;
@@ -31,6 +30,7 @@ class TGtkBrowserView final : public TBrowserView {
                                  WebKitPolicyDecisionType type, gpointer self);
   static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
   static GtkWidget* OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
+  const TWebKitLibrary& FWebKit;
   TBrowserEventRaiser FEventRaiser;
   std::string FBridgeMarker;
   TGObjectPtr<WebKitWebView> FView;

@@ -1,5 +1,7 @@
 #include "platform/gtk/GtkLateBrowserView.h"
 
+#include <exception>
+
 #include <utility>
 
 namespace welcome {
@@ -45,7 +47,14 @@ gboolean TGtkLateBrowserView::OnIdle(gpointer self) {
 }
 
 void TGtkLateBrowserView::MakeView() {
-  FView = FFactory();
+  // An engine that cannot be loaded leaves the dialog with nothing to show: the launcher ends and
+  // says why, as when the engine fails later.
+  try {
+    FView = FFactory();
+  } catch (const std::exception& failure) {
+    FEngineFailed(failure.what());
+    return;
+  }
   g_signal_connect(FView->View(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
   gtk_widget_show(GTK_WIDGET(FView->View()));
   if (!FPendingLocation) return;

@@ -25,11 +25,11 @@ namespace welcome {
 namespace {
 
 // Nothing the pages do is kept: no cache, cookie or storage file is written anywhere.
-TGObjectPtr<WebKitWebContext> MakeEphemeralContext() {
-  TGObjectPtr<WebKitWebContext> context(webkit_web_context_new_ephemeral());
+TGObjectPtr<WebKitWebContext> MakeEphemeralContext(const TWebKitLibrary& webKit) {
+  TGObjectPtr<WebKitWebContext> context(webKit.webkit_web_context_new_ephemeral());
   // One local page at a time: the smallest memory cache is enough.
-  webkit_web_context_set_cache_model(context.Get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  RefuseDownloads(context.Get());
+  webKit.webkit_web_context_set_cache_model(context.Get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  RefuseDownloads(webKit, context.Get());
   return context;
 }
 
@@ -135,9 +135,14 @@ void TGtkToolkit::Run() {
   if (!FEngineFailure.empty()) throw TStartFailure(FEngineFailure);
 }
 
-// Made with the first view, which is made after the window is on screen.
+// Both are made with the first view, which is made after the window is on screen.
+const TWebKitLibrary& TGtkToolkit::WebKit() {
+  if (!FWebKit) FWebKit = std::make_unique<TWebKitLibrary>();
+  return *FWebKit;
+}
+
 WebKitWebContext* TGtkToolkit::WebContext() {
-  if (!FWebContext) FWebContext = MakeEphemeralContext();
+  if (!FWebContext) FWebContext = MakeEphemeralContext(WebKit());
   return FWebContext.Get();
 }
 
@@ -164,7 +169,7 @@ std::unique_ptr<TBrowserView> TGtkToolkit::CreateBrowserView(TPanel& parent,
   return std::make_unique<TGtkLateBrowserView>(
       panel.Form(),
       [this, &panel, description, &events] {
-        return std::make_unique<TGtkBrowserView>(panel, description, events, WebContext());
+        return std::make_unique<TGtkBrowserView>(WebKit(), panel, description, events, WebContext());
       },
       [this](const std::string& why) { EngineFailed(why); });
 }

@@ -9,13 +9,14 @@
 #include "platform/gtk/GObjectPtr.h"
 #include "platform/gtk/GioDesktop.h"
 #include "platform/gtk/GtkText.h"
+#include "platform/gtk/WebKitLibrary.h"
 
 namespace welcome {
 
 class TGtkForm;
 
-// The application object on GTK: the message loop, the application's title and class, and the one
-// web context that all of its views share.
+// The application object on GTK: the message loop, the application's title and class, the browser
+// engine and the one web context that all of its views share.
 class TGtkToolkit final : public TToolkit {
  public:
   // Whatever the launcher starts gets `userEnvironment`.
@@ -35,6 +36,8 @@ class TGtkToolkit final : public TToolkit {
   const TCodePages& CodePages() const override { return FCodePages; }
 
  private:
+  // The engine, loaded with the first view. Throws TStartFailure when it cannot be loaded.
+  const TWebKitLibrary& WebKit();
   WebKitWebContext* WebContext();
   // Ends the message loop; Run then reports why the launcher cannot go on.
   void EngineFailed(const std::string& why);
@@ -43,6 +46,7 @@ class TGtkToolkit final : public TToolkit {
   TGtkCodePages FCodePages;
   std::string FTitle;
   TGtkForm* FMainForm = nullptr;
+  std::unique_ptr<TWebKitLibrary> FWebKit;
   TGObjectPtr<WebKitWebContext> FWebContext;
   std::string FEngineFailure;
 };

@@ -2,19 +2,21 @@
 
 namespace welcome {
 
-gboolean IgnoreUnshowableResponse(WebKitPolicyDecision* decision) {
-  if (webkit_response_policy_decision_is_mime_type_supported(WEBKIT_RESPONSE_POLICY_DECISION(decision)))
-    return FALSE;
-  webkit_policy_decision_ignore(decision);
+gboolean IgnoreUnshowableResponse(const TWebKitLibrary& webKit, WebKitPolicyDecision* decision) {
+  auto* response = G_TYPE_CHECK_INSTANCE_CAST(decision, webKit.webkit_response_policy_decision_get_type(),
+                                              WebKitResponsePolicyDecision);
+  if (webKit.webkit_response_policy_decision_is_mime_type_supported(response)) return FALSE;
+  webKit.webkit_policy_decision_ignore(decision);
   return TRUE;
 }
 
-void RefuseDownloads(WebKitWebContext* context) {
+void RefuseDownloads(const TWebKitLibrary& webKit, WebKitWebContext* context) {
+  // The library outlives every context it makes.
   g_signal_connect(context, "download-started",
-                   G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) {
-                     webkit_download_cancel(download);
+                   G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer library) {
+                     static_cast<const TWebKitLibrary*>(library)->webkit_download_cancel(download);
                    }),
-                   nullptr);
+                   const_cast<TWebKitLibrary*>(&webKit));
 }
 
 }  // namespace welcome

@@ -191,6 +191,23 @@ def engine_failure_ends_the_launcher_with_a_reason(launcher):
         check(not launcher_windows(), "the window is still shown")
 
 
+@scenario
+def an_engine_that_cannot_load_ends_the_launcher_with_a_reason(launcher):
+    """The engine's library is loaded once the window is up; one that is no library ends the launcher
+    with a line that says so, and nothing is left on the screen."""
+    with Session(launcher, {INDEX: page()}) as session:
+        broken = session.root / "libraries"
+        broken.mkdir()
+        (broken / "libwebkit2gtk-4.1.so.0").write_text("not a library\n")
+        process = session.start(env=dict(session.env, LD_LIBRARY_PATH=str(broken)))
+        poll(lambda: process.poll() is not None, "the launcher to end without its engine")
+        said = session.output(process)
+        check(process.returncode == 1, f"the launcher ended with code {process.returncode}")
+        check(said.count("\n") == 1 and said.startswith("Welcome: cannot load the browser engine"),
+              f"the launcher said {said!r}")
+        check(not launcher_windows(), "the window is still shown")
+
+
 # Run by another account: holds every name the launcher might use where that account can reach it
 # (abstract sockets of the names, unless some process holds them already, and the lock file in the
 # other user's runtime folder, which it cannot reach), then waits to be ended.

@@ -1,0 +1,31 @@
+#include "platform/gtk/WebKitLibrary.h"
+
+#include <dlfcn.h>
+
+#include <string>
+#include <type_traits>
+
+#include "platform/Toolkit.h"
+
+namespace welcome {
+
+TWebKitLibrary::TWebKitLibrary() {
+  // Found by the name a program linked with it would ask for.
+  void* library = dlopen(WELCOME_WEBKIT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* why = dlerror();
+    throw TStartFailure(std::string("cannot load the browser engine: ") +
+                        (why != nullptr ? why : WELCOME_WEBKIT_LIBRARY));
+  }
+  const auto lookUp = [library](auto& function, const char* name) {
+    // dlsym answers a function's address as an object pointer.
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+    if (function == nullptr)
+      throw TStartFailure(std::string("the browser engine ") + WELCOME_WEBKIT_LIBRARY + " has no " + name);
+  };
+#define WELCOME_WEBKIT_LOOK_UP(name) lookUp(name, #name);
+  WELCOME_WEBKIT_FUNCTIONS(WELCOME_WEBKIT_LOOK_UP)
+#undef WELCOME_WEBKIT_LOOK_UP
+}
+
+}  // namespace welcome

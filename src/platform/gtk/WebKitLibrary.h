@@ -1,0 +1,63 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+namespace welcome {
+
+// Every function of the browser engine that the launcher calls.
+#define WELCOME_WEBKIT_FUNCTIONS(X)                           \
+  X(webkit_download_cancel)                                   \
+  X(webkit_navigation_action_get_request)                     \
+  X(webkit_navigation_policy_decision_get_navigation_action)  \
+  X(webkit_navigation_policy_decision_get_type)               \
+  X(webkit_permission_request_deny)                           \
+  X(webkit_policy_decision_ignore)                            \
+  X(webkit_response_policy_decision_get_type)                 \
+  X(webkit_response_policy_decision_is_mime_type_supported)   \
+  X(webkit_script_dialog_get_dialog_type)                     \
+  X(webkit_script_dialog_get_message)                         \
+  X(webkit_script_dialog_prompt_get_default_text)             \
+  X(webkit_script_dialog_prompt_set_text)                     \
+  X(webkit_settings_new)                                      \
+  X(webkit_settings_set_allow_file_access_from_file_urls)     \
+  X(webkit_settings_set_auto_load_images)                     \
+  X(webkit_settings_set_enable_developer_extras)              \
+  X(webkit_settings_set_enable_media)                         \
+  X(webkit_settings_set_enable_media_stream)                  \
+  X(webkit_settings_set_enable_webrtc)                        \
+  X(webkit_settings_set_hardware_acceleration_policy)         \
+  X(webkit_settings_set_media_playback_requires_user_gesture) \
+  X(webkit_uri_request_get_uri)                               \
+  X(webkit_user_content_manager_add_script)                   \
+  X(webkit_user_content_manager_add_style_sheet)              \
+  X(webkit_user_content_manager_new)                          \
+  X(webkit_user_script_new)                                   \
+  X(webkit_user_script_unref)                                 \
+  X(webkit_user_style_sheet_new)                              \
+  X(webkit_user_style_sheet_unref)                            \
+  X(webkit_web_context_new_ephemeral)                         \
+  X(webkit_web_context_set_cache_model)                       \
+  X(webkit_web_view_get_type)                                 \
+  X(webkit_web_view_get_uri)                                  \
+  X(webkit_web_view_load_uri)
+
+// The browser engine's library, loaded when the first view is made rather than when the launcher
+// starts: the engine's libraries run about a tenth of a second of start-up code of their own, which
+// would otherwise come before the window shows. The functions are the library's own, called through
+// this table; a type of the engine is only ever named after the library is loaded.
+class TWebKitLibrary {
+ public:
+  // Loads the library and looks up every function. Throws TStartFailure naming what is missing.
+  TWebKitLibrary();
+  // The library stays loaded: an engine that has started cannot be unloaded.
+  ~TWebKitLibrary() = default;
+  TWebKitLibrary(const TWebKitLibrary&) = delete;
+  TWebKitLibrary& operator=(const TWebKitLibrary&) = delete;
+
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument names a member
+#define WELCOME_WEBKIT_FUNCTION(name) decltype(&::name) name = nullptr;
+  WELCOME_WEBKIT_FUNCTIONS(WELCOME_WEBKIT_FUNCTION)
+#undef WELCOME_WEBKIT_FUNCTION
+};
+
+}  // namespace welcome
