@@ -38,5 +38,5 @@ set(CPACK_DEBIAN_CHECK_PACKAGE_NAME welcome-check)
 set(CPACK_DEBIAN_CHECK_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # What the command links against, at the versions of the Debian release it is built on.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libstdc++6 (>= 11), libgcc-s1, libglib2.0-0 (>= 2.74), libxml2 (>= 2.9.14)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libstdc++6 (>= 11), libgcc-s1, libglib2.0-0 (>= 2.74), libgumbo1 (>= 0.10)")
 include(CPack)

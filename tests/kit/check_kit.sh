@@ -114,6 +114,21 @@ expect "package name" "$(dpkg-deb -f "$deb" Package)" welcome-check
 expect "package version" "$(dpkg-deb -f "$deb" Version)" "$version"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
 expect "package files" "$contents" "./usr/bin/welcome-check ./usr/share/man/man1/welcome-check.1 "
+# Every library welcome-check is linked with comes from a package that its package depends on.
+depends=$(dpkg-deb -f "$deb" Depends)
+depended=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | tr -d ' ')  # the package names alone
+dpkg-deb -x "$deb" "$work/package"
+for library in $(objdump -p "$work/package/usr/bin/welcome-check" | awk '/NEEDED/ {print $2}'); do
+  real=$(readlink -f "$(ldconfig -p | awk -v l="$library" '$1 == l && /x86-64/ {print $NF; exit}')")
+  # dpkg knows a library of a merged /usr by either path.
+  owner=$(dpkg -S "$real" 2>/dev/null || dpkg -S "${real#/usr}" 2>/dev/null) || owner=
+  owner=${owner%%:*}
+  if [ -n "$owner" ] && grep -qxF "$owner" <<<"$depended"; then
+    pass "package depends on $owner for $library"
+  else
+    fail "package does not depend on ${owner:-the package of $library} for $library: $depends"
+  fi
+done
 
 # Windows and Linux autorun files.
 inf=$(tr -d '\r' <"$kit/disc/autorun.inf" | grep -v '^;')
