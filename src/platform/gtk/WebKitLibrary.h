@@ -43,8 +43,9 @@ namespace welcome {
 
 // The browser engine's library, loaded when the first view is made rather than when the launcher
 // starts: the engine's libraries run about a tenth of a second of start-up code of their own, which
-// would otherwise come before the window shows. The functions are the library's own, called through
-// this table; a type of the engine is only ever named after the library is loaded.
+// would otherwise come before the window shows. The launcher calls the library's own functions through
+// this table, the engine's type look-ups (the `_get_type` functions) included, so that nothing of the
+// engine runs before it is loaded; the build does not link the library, so a direct call fails to link.
 class TWebKitLibrary {
  public:
   // Loads the library and looks up every function. Throws TStartFailure naming what is missing.
