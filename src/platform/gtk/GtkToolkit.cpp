@@ -6,10 +6,7 @@
 
 #include <cstdio>
 #include <string>
-
 #include <utility>
-
-#include <string>
 
 #include "platform/BackEndCast.h"
 #include "platform/gtk/EmbeddedFiles.h"
