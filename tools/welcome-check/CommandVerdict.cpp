@@ -94,8 +94,8 @@ TDiscLookup::TState LookUp(const std::string& discFolder, const std::string& pat
       break;
   }
   const std::string near = NearestFileName(root, path);
-  verdict.Problems.push_back(
-      {TSeverity::Error, what + " " + shown + " is missing" + (near.empty() ? "" : "; did you mean " + near + "?")});
+  verdict.Problems.push_back({TSeverity::Error, what + " " + shown + " is missing" +
+                                                    (near.empty() ? "" : "; did you mean " + near + "?")});
   return TDiscLookup::TState::Missing;
 }
 
@@ -173,8 +173,8 @@ void JudgeLesson(const std::string& lesson, const TDialogAnswer& answer, const s
         if (problem.Unchecked) verdict.Problems.push_back(std::move(problem));
     }
     if (verdict.Problems.empty())
-      verdict.Problems.push_back({TSeverity::Error, "there is no lesson player on the disc" +
-                                                        NearestLessonPlayer(discFolder)});
+      verdict.Problems.push_back(
+          {TSeverity::Error, "there is no lesson player on the disc" + NearestLessonPlayer(discFolder)});
     return;
   }
   verdict.Outcome = "cancelled; no lesson argument, so nothing happens";
@@ -209,11 +209,12 @@ void NameBelowInstall(const std::string& discFolder, const std::string& name, TV
   const std::string path = InstallerPath(discFolder, rest);
   const std::filesystem::path root = std::filesystem::path(discFolder).parent_path();
   const TDiscLookup lookup = LookUpOnDisc(root, path);
-  if (lookup.Folder || (lookup.State != TDiscLookup::TState::Found && lookup.State != TDiscLookup::TState::OtherCase))
+  if (lookup.Folder ||
+      (lookup.State != TDiscLookup::TState::Found && lookup.State != TDiscLookup::TState::OtherCase))
     return;
-  verdict.Problems.push_back({TSeverity::Info, "installer names are taken below " +
-                                                   std::string(kInstallFolder) + " already: write " +
-                                                   InQuotes(rest) + " for " + path.substr(discFolder.size())});
+  verdict.Problems.push_back(
+      {TSeverity::Info, "installer names are taken below " + std::string(kInstallFolder) +
+                            " already: write " + InQuotes(rest) + " for " + path.substr(discFolder.size())});
 }
 
 // The launcher starts an installer it finds by its exact name; Windows finds one in other letter case
@@ -232,7 +233,8 @@ void JudgeInstaller(const std::string& discFolder, const std::string& name, cons
     if (found == TDiscLookup::TState::Missing) NameBelowInstall(discFolder, name, verdict);
     return;
   }
-  verdict.Outcome = "starts the " + role + " " + path.substr(discFolder.size()) + ", then the launcher closes";
+  verdict.Outcome =
+      "starts the " + role + " " + path.substr(discFolder.size()) + ", then the launcher closes";
   // The Linux launcher looks for it by its exact name, finds nothing and stays open.
   if (TargetsLinux(options))
     verdict.Outcome = "starts the " + role + " " + path.substr(discFolder.size()) +
@@ -252,7 +254,8 @@ void JudgeLicence(const std::string& discFolder, const TDialogAnswer& answer, co
     case TDiscLookup::TState::OtherCase:
       // The Linux launcher hands the exact name to the desktop, which reports it missing.
       if (TargetsLinux(options))
-        verdict.Outcome = "opens the licence " + shown + " on Windows; on Linux the desktop reports it missing";
+        verdict.Outcome =
+            "opens the licence " + shown + " on Windows; on Linux the desktop reports it missing";
       break;
     case TDiscLookup::TState::Missing:
     case TDiscLookup::TState::Unreadable:

@@ -155,8 +155,8 @@ class TFilesChecker {
     }
     if (!runs) {
       Add(TSeverity::Info, OnDisc(file),
-          name + " is " + DescribeKind(facts.Kind) + ": Windows opens it with the program it associates with " +
-              extension + " files");
+          name + " is " + DescribeKind(facts.Kind) +
+              ": Windows opens it with the program it associates with " + extension + " files");
       return {false, "Windows opens it with the program for " + extension + " files"};
     }
     return {true, "Windows starts it"};
@@ -174,21 +174,22 @@ class TFilesChecker {
         if (facts.Runs) break;
         Refuse(file, TSeverity::Warning, "no permission to run",
                name + " is " + DescribeKind(facts.Kind) + " without permission to run: " +
-                   (start == TStart::Run ? cannot : "the Linux launcher does not start it, it hands the " +
-                                                        std::string("file to the desktop's default handler")));
+                   (start == TStart::Run ? cannot
+                                         : "the Linux launcher does not start it, it hands the " +
+                                               std::string("file to the desktop's default handler")));
         return {false, start == TStart::Run ? cannot : handsOn};
       case TProgramKind::WindowsProgram: {
         const std::string handsToDesktop =
             "the Linux launcher hands it to the desktop, which cannot run it without a Windows "
             "compatibility layer";
         Refuse(file, TSeverity::Error, "not a Linux program",
-               name + " is a Windows program: " +
-                   (start == TStart::Run ? cannot : handsToDesktop));
+               name + " is a Windows program: " + (start == TStart::Run ? cannot : handsToDesktop));
         return {false, start == TStart::Run ? cannot : handsToDesktop};
       }
       case TProgramKind::None:
         if (start == TStart::Run) {
-          Refuse(file, TSeverity::Error, "no program", name + " is no program: the Linux launcher starts nothing");
+          Refuse(file, TSeverity::Error, "no program",
+                 name + " is no program: the Linux launcher starts nothing");
           return {false, cannot};
         }
         Add(TSeverity::Info, OnDisc(file),

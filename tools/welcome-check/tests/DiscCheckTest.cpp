@@ -444,8 +444,9 @@ TEST_F(DiscCheck, AMisspeltInstallerOrPlayerGetsADidYouMean) {
       {{E, 1, "Install/photsetup.exe is missing; did you mean Install/PhotoSetup.EXE?"},
        {E, 2, "Install/install/Extras.exe is missing"},
        {TSeverity::Info, 2, "installer names are taken below Install\\ already: write \"Extras.exe\""},
-       {E, 3, "no lesson player on the disc; did you mean System/Courseta.EXE? The player must be named "
-              "Coursetta.exe"}});
+       {E, 3,
+        "no lesson player on the disc; did you mean System/Courseta.EXE? The player must be named "
+        "Coursetta.exe"}});
   // Nothing close: no guess.
   Disc.Write("System\\info.ini", "App=Other.exe\r\n");
   EXPECT_FALSE(Has(Check().Findings, {E, 1, "did you mean"})) << Describe(Check().Findings);
