@@ -175,8 +175,8 @@ class TFilesChecker {
         Refuse(file, TSeverity::Warning, "no permission to run",
                name + " is " + DescribeKind(facts.Kind) + " without permission to run: " +
                    (start == TStart::Run ? cannot
-                                         : "the Linux launcher does not start it, it hands the " +
-                                               std::string("file to the desktop's default handler")));
+                                         : std::string("the Linux launcher does not start it, it hands "
+                                                       "the file to the desktop's default handler")));
         return {false, start == TStart::Run ? cannot : handsOn};
       case TProgramKind::WindowsProgram: {
         const std::string handsToDesktop =
