@@ -49,6 +49,7 @@ struct TDiscFile {
   // What each target does with it, in its own words ("Windows cannot run it", "the Linux launcher starts
   // it"), when one of them does not simply start it; empty otherwise.
   std::vector<std::string> Treatments{};
+  bool WindowsRefuses = false;  // the first of them is Windows's, and Windows does not start it
 };
 
 // A javascript: address on a page, or a page-command call in script, and what the launcher makes of it.

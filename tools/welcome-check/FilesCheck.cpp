@@ -117,6 +117,7 @@ class TFilesChecker {
     const bool forLinux = TargetsLinux(FOptions) && platform != TCheckTarget::Windows;
     std::vector<TTreatment> treatments;
     if (forWindows) treatments.push_back(JudgeForWindows(facts, name, file, found, start));
+    file.WindowsRefuses = forWindows && !treatments.front().Starts;
     if (forLinux) treatments.push_back(JudgeForLinux(facts, name, file, start));
     // Page lines name each launcher's treatment only where one of them does not simply start it.
     if (std::any_of(treatments.begin(), treatments.end(), [](const TTreatment& t) { return !t.Starts; }))
@@ -212,21 +213,28 @@ int CountPageCommands(const TCheckReport& report) {
 }
 
 // A page command that starts a program which a target does not start says what each target does
-// instead, as the Files column does. A file found only in other letter case keeps the words the command
-// had: the Linux launcher does not find it at all.
+// instead, as the Files column does. Of a file found only in other letter case, only Windows's words
+// count: the Linux launcher does not find it at all, and the command says so already.
 void FollowFileTreatments(TCheckReport& report) {
   for (auto& command : report.Commands) {
     const auto file = std::find_if(report.Files.begin(), report.Files.end(), [&command](const TDiscFile& f) {
       return !command.Needs.empty() && f.Role == command.Needs;
     });
-    if (file == report.Files.end() || file->Treatments.empty() || !file->FoundAs.empty()) continue;
+    if (file == report.Files.end() || file->Treatments.empty()) continue;
+    const bool otherCase = !file->FoundAs.empty();
+    if (otherCase && !file->WindowsRefuses) continue;
     const std::string subject = "the " + file->Role + " " + file->Path;
-    if (!command.Outcome.starts_with("starts " + subject)) continue;
-    constexpr std::string_view kCloses = ", then the launcher closes";
-    const bool closes = command.Outcome.ends_with(kCloses);
     std::string outcome = subject;
     if (command.Needs == RoleOf(TNeed::LessonPlayer)) outcome += " with " + InQuotes(command.Argument);
     outcome += ": ";
+    if (const std::string onWindows = "starts " + subject + " on Windows";
+        otherCase && command.Outcome.starts_with(onWindows)) {
+      command.Outcome = outcome + file->Treatments.front() + command.Outcome.substr(onWindows.size());
+      continue;
+    }
+    if (!command.Outcome.starts_with("starts " + subject)) continue;
+    constexpr std::string_view kCloses = ", then the launcher closes";
+    const bool closes = command.Outcome.ends_with(kCloses);
     for (size_t i = 0; i < file->Treatments.size(); ++i)
       outcome += (i == 0 ? "" : "; ") + file->Treatments[i];
     // With two targets' words, the closing belongs to both.

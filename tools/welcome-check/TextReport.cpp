@@ -63,18 +63,23 @@ void WriteSettings(const TCheckReport& report, const TWriter& out, std::ostream&
          << "\n";
 }
 
-// The Files column's word for a file: what the target does with it.
+// The Files column's word for a file: what the target does with it, the most serious first; a program
+// that a target cannot run outweighs a name in other letter case.
+bool RefusedOutright(const TDiscFile& file) {
+  return !file.State.empty() && file.StateSeverity == TSeverity::Error;
+}
+
 std::string FileState(const TDiscFile& file) {
   if (file.Unreadable) return "unread";
   if (!file.Present) return "missing";
-  if (!file.FoundAs.empty()) return "case";
+  if (!file.FoundAs.empty() && !RefusedOutright(file)) return "case";
   return file.State.empty() ? "ok" : file.State;
 }
 
 const char* FileStateColour(const TDiscFile& file) {
   if (file.Unreadable) return "1;35";
   if (!file.Present) return file.UsedBy > 0 ? "1;31" : "33";
-  if (!file.FoundAs.empty()) return "1;33";
+  if (!file.FoundAs.empty() && !RefusedOutright(file)) return "1;33";
   if (file.State.empty()) return "32";
   return file.StateSeverity == TSeverity::Error ? "1;31" : "1;33";
 }

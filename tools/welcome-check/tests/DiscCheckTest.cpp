@@ -424,6 +424,14 @@ TEST_F(DiscCheck, TheFilesColumnAndThePageLineSayWhatEachTargetDoes) {
     ASSERT_EQ(report.Commands.size(), 1u);
     EXPECT_EQ(report.Commands[0].Outcome, c.Outcome);
   }
+  // Found only in other letter case: Windows's words, and the Linux launcher finds nothing.
+  std::filesystem::remove(Disc.PathOf("Install\\Install.exe"));
+  WriteProgram("Install\\install.EXE", kLinuxProgram);
+  const TCheckReport report = CheckFor(TCheckTarget::Both);
+  ASSERT_EQ(report.Commands.size(), 1u);
+  EXPECT_EQ(report.Commands[0].Outcome, subject +
+                                            "Windows cannot run it, then the launcher closes; nothing "
+                                            "happens on Linux");
 }
 
 // A missing installer or player whose name is a slip away from a file beside it is named, the letter
