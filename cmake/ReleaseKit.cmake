@@ -22,7 +22,7 @@ install(FILES docs/authoring.md LICENSE DESTINATION . COMPONENT kit)
 
 set(CPACK_PACKAGE_NAME welcome-check)
 set(CPACK_PACKAGE_VENDOR "${WELCOME_AUTHORS}")
-set(CPACK_PACKAGE_CONTACT "${WELCOME_AUTHORS}")
+set(CPACK_PACKAGE_CONTACT "${WELCOME_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "checks installation discs for the Welcome launcher")
 set(CPACK_PACKAGE_DESCRIPTION
     "welcome-check reads an installation disc as the Welcome launcher does and reports the settings it\n"
@@ -37,6 +37,12 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_CHECK_PACKAGE_NAME welcome-check)
 set(CPACK_DEBIAN_CHECK_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# Debian's long description, below the summary, in lines that fit a terminal.
+string(CONCAT CPACK_DEBIAN_CHECK_DESCRIPTION
+    "welcome-check reads an installation disc as the Welcome launcher does and\n"
+    "reports the settings the launcher will apply, its files, which platform can\n"
+    "run each program, and what every page command on the disc's welcome pages\n"
+    "will do.")
 # What the command links against, at the versions of the Debian release it is built on.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libstdc++6 (>= 11), libgcc-s1, libglib2.0-0 (>= 2.74), libgumbo1 (>= 0.10)")
 include(CPack)

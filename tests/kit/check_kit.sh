@@ -113,11 +113,21 @@ expect "manual page" "$(head -n1 "$kit/welcome-check.1" | cut -d' ' -f1-3)" ".TH
 expect "package name" "$(dpkg-deb -f "$deb" Package)" welcome-check
 expect "package version" "$(dpkg-deb -f "$deb" Version)" "$version"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
-expect "package files" "$contents" "./usr/bin/welcome-check ./usr/share/man/man1/welcome-check.1 "
+expect "package files" "$contents" \
+  "./usr/bin/welcome-check ./usr/share/doc/welcome-check/changelog.gz ./usr/share/doc/welcome-check/copyright ./usr/share/man/man1/welcome-check.1.gz "
+dpkg-deb -x "$deb" "$work/package"
+# Debian's own check of the package: no errors and no warnings (notes and hints are left to taste).
+if lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1; then
+  pass "lintian: no errors or warnings"
+else
+  fail "lintian:"; cat "$work/lintian.txt"
+fi
+# The page in the package is the kit's, compressed.
+gzip -dc "$work/package/usr/share/man/man1/welcome-check.1.gz" | cmp -s - "$kit/welcome-check.1" &&
+  pass "package manual page is the kit's" || fail "package manual page differs from the kit's"
 # Every library welcome-check is linked with comes from a package that its package depends on.
 depends=$(dpkg-deb -f "$deb" Depends)
 depended=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | tr -d ' ')  # the package names alone
-dpkg-deb -x "$deb" "$work/package"
 for library in $(objdump -p "$work/package/usr/bin/welcome-check" | awk '/NEEDED/ {print $2}'); do
   real=$(readlink -f "$(ldconfig -p | awk -v l="$library" '$1 == l && /x86-64/ {print $NF; exit}')")
   # dpkg knows a library of a merged /usr by either path.
@@ -159,6 +169,9 @@ done
 if "$kit/welcome-check" --target=windows "$disc" >"$work/check.txt"; then pass "template with the author's files checks clean"; else
   fail "template with the author's files does not check clean:"; cat "$work/check.txt"; fi
 caption=$(python3 -c 'import json,sys; print([s["value"] for s in json.load(sys.stdin)["settings"] if s["key"] == "Title"][0])' <<<"$report")
+
+# The guide's disc-image recipe, run on the template disc as the kit ships it.
+bash "$here/check_iso.sh" "$kit/disc" "$kit/authoring.md" || status=1
 
 # The Linux launcher of the kit starts on the template disc and shows the caption from its settings. The
 # single-instance name lives in the network namespace: a namespace of its own keeps other launchers on

@@ -75,7 +75,7 @@ bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine
        nullptr},
       {"no-colour", 0, G_OPTION_FLAG_NO_ARG | G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_CALLBACK, colour, nullptr,
        nullptr},
-      {"json", 0, G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_NONE, &json, nullptr, nullptr},
+      {"json", 0, 0, G_OPTION_ARG_NONE, &json, "The same as --format=json", nullptr},
       {"version", 'V', 0, G_OPTION_ARG_NONE, &version, "Print the version and end", nullptr},
       {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &rawDiscs, nullptr, "DISC_FOLDER..."},
       {nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr},

@@ -42,6 +42,14 @@ struct TDiscFile {
   std::string FoundAs{};  // disc-relative, when only a name in other letter case is there
   std::string Kind{};     // for programs: "a Windows program", "a script", ...
   bool Unreadable = false;
+  // What the target does with a program it does not simply start ("not a Windows program", ...), and
+  // how serious that is; empty when every target starts it.
+  std::string State{};
+  TSeverity StateSeverity = TSeverity::Info;
+  // What each target does with it, in its own words ("Windows cannot run it", "the Linux launcher starts
+  // it"), when one of them does not simply start it; empty otherwise.
+  std::vector<std::string> Treatments{};
+  bool WindowsRefuses = false;  // the first of them is Windows's, and Windows does not start it
 };
 
 // A javascript: address on a page, or a page-command call in script, and what the launcher makes of it.
@@ -54,6 +62,7 @@ struct TCommandUse {
   std::string Argument{};
   bool Cancelled = false;  // the launcher cancels the navigation
   std::string Outcome{};
+  std::string Needs{};  // the role of the disc file the command starts or opens, empty when none
 };
 
 // Exit codes, in rising order of what a build should stop for.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "DiscLookup.h"
+#include "NearMiss.h"
 #include "TextMatch.h"
 #include "WebLinkRules.h"
 #include "dialog/DiscLayout.h"
@@ -67,32 +68,39 @@ std::string WhyNotRecognised(std::string_view url) {
 }
 
 // How the launchers find a disc file: the Linux launcher by its exact name, Windows in any letter case.
-// Answers whether Windows finds it; adds the problem when a launcher the target names does not.
-bool LookUp(const std::string& discFolder, const std::string& path, const std::string& what,
-            const TCheckOptions& options, TVerdict& verdict) {
+// Answers how Windows finds it (Missing for a folder); adds the problem when a launcher the target names
+// does not.
+TDiscLookup::TState LookUp(const std::string& discFolder, const std::string& path, const std::string& what,
+                           const TCheckOptions& options, TVerdict& verdict) {
   const std::filesystem::path root = std::filesystem::path(discFolder).parent_path();
   const TDiscLookup lookup = LookUpOnDisc(root, path);
   const std::string shown = path.substr(discFolder.size());
   switch (lookup.Folder ? TDiscLookup::TState::Missing : lookup.State) {
     case TDiscLookup::TState::Found:
-      return true;
+      return TDiscLookup::TState::Found;
     case TDiscLookup::TState::OtherCase:
       if (TargetsLinux(options))
         verdict.Problems.push_back(
             {TSeverity::Warning, what + " " + shown + " is found only as " +
                                      lookup.Found.lexically_relative(root).string() +
                                      ", which differs in letter case: it works on Windows, not on Linux"});
-      return true;
+      return TDiscLookup::TState::OtherCase;
     case TDiscLookup::TState::Unreadable:
       verdict.Problems.push_back(
           {TSeverity::Error, "could not look for " + what + " " + shown + ": " + WhyUnreadable(root, lookup),
            true});
-      return false;
+      return TDiscLookup::TState::Unreadable;
     case TDiscLookup::TState::Missing:
       break;
   }
-  verdict.Problems.push_back({TSeverity::Error, what + " " + shown + " is missing"});
-  return false;
+  const std::string near = NearestFileName(root, path);
+  verdict.Problems.push_back({TSeverity::Error, what + " " + shown + " is missing" +
+                                                    (near.empty() ? "" : "; did you mean " + near + "?")});
+  return TDiscLookup::TState::Missing;
+}
+
+bool FoundOnWindows(TDiscLookup::TState state) {
+  return state == TDiscLookup::TState::Found || state == TDiscLookup::TState::OtherCase;
 }
 
 void JudgeWebLink(const std::string& link, const TDialogAnswer& answer, TVerdict& verdict) {
@@ -130,6 +138,16 @@ void JudgeLessonWords(const std::string& lesson, const std::string& arguments, T
          "by the Windows and the Linux launcher"});
 }
 
+// A player under a name close to the one the launcher looks for, as "; did you mean ...", or nothing.
+std::string NearestLessonPlayer(const std::string& discFolder) {
+  const std::filesystem::path root = std::filesystem::path(discFolder).parent_path();
+  for (const auto candidate : kLessonPlayerPaths)
+    if (const std::string near = NearestFileName(root, DiscPath(discFolder, candidate)); !near.empty())
+      return "; did you mean " + near + "? The player must be named " +
+             std::filesystem::path(DiscPath("", candidate)).filename().string();
+  return {};
+}
+
 void JudgeLesson(const std::string& lesson, const TDialogAnswer& answer, const std::string& discFolder,
                  const TCheckOptions& options, bool hasEnd, TVerdict& verdict) {
   verdict.Need = TNeed::LessonPlayer;
@@ -144,7 +162,8 @@ void JudgeLesson(const std::string& lesson, const TDialogAnswer& answer, const s
     // Windows finds the player in other letter case too.
     for (const auto candidate : kLessonPlayerPaths) {
       TVerdict lookup;
-      if (LookUp(discFolder, DiscPath(discFolder, candidate), "the lesson player", options, lookup)) {
+      if (FoundOnWindows(
+              LookUp(discFolder, DiscPath(discFolder, candidate), "the lesson player", options, lookup))) {
         verdict.Outcome = "starts the lesson player " + DiscPath("", candidate) + " on Windows; " +
                           verdict.Outcome + " on Linux";
         verdict.Problems = std::move(lookup.Problems);
@@ -154,7 +173,8 @@ void JudgeLesson(const std::string& lesson, const TDialogAnswer& answer, const s
         if (problem.Unchecked) verdict.Problems.push_back(std::move(problem));
     }
     if (verdict.Problems.empty())
-      verdict.Problems.push_back({TSeverity::Error, "there is no lesson player on the disc"});
+      verdict.Problems.push_back(
+          {TSeverity::Error, "there is no lesson player on the disc" + NearestLessonPlayer(discFolder)});
     return;
   }
   verdict.Outcome = "cancelled; no lesson argument, so nothing happens";
@@ -177,6 +197,26 @@ std::string NearestDoitWord(const std::string& word) {
   return "the words are " + words;
 }
 
+// An installer name is taken below Install\ already, so one that starts with it names a folder of its
+// own: the usual slip is Install\Setup.exe for Setup.exe.
+void NameBelowInstall(const std::string& discFolder, const std::string& name, TVerdict& verdict) {
+  const std::string folder = LowerAscii(std::string(kInstallFolder).substr(0, kInstallFolder.size() - 1));
+  const std::string lower = LowerAscii(name);
+  if (lower.size() <= folder.size() + 1 || !lower.starts_with(folder) ||
+      (lower[folder.size()] != '\\' && lower[folder.size()] != '/'))
+    return;
+  const std::string rest = name.substr(folder.size() + 1);
+  const std::string path = InstallerPath(discFolder, rest);
+  const std::filesystem::path root = std::filesystem::path(discFolder).parent_path();
+  const TDiscLookup lookup = LookUpOnDisc(root, path);
+  if (lookup.Folder ||
+      (lookup.State != TDiscLookup::TState::Found && lookup.State != TDiscLookup::TState::OtherCase))
+    return;
+  verdict.Problems.push_back(
+      {TSeverity::Info, "installer names are taken below " + std::string(kInstallFolder) +
+                            " already: write " + InQuotes(rest) + " for " + path.substr(discFolder.size())});
+}
+
 // The launcher starts an installer it finds by its exact name; Windows finds one in other letter case
 // too, and starts that.
 void JudgeInstaller(const std::string& discFolder, const std::string& name, const std::string& role,
@@ -187,12 +227,18 @@ void JudgeInstaller(const std::string& discFolder, const std::string& name, cons
     return;
   }
   const std::string path = InstallerPath(discFolder, name);
-  if (!LookUp(discFolder, path, "the " + role, options, verdict)) {
+  const TDiscLookup::TState found = LookUp(discFolder, path, "the " + role, options, verdict);
+  if (!FoundOnWindows(found)) {
     verdict.Outcome = "cancelled; nothing happens, the " + role + " is missing";
+    if (found == TDiscLookup::TState::Missing) NameBelowInstall(discFolder, name, verdict);
     return;
   }
   verdict.Outcome =
       "starts the " + role + " " + path.substr(discFolder.size()) + ", then the launcher closes";
+  // The Linux launcher looks for it by its exact name, finds nothing and stays open.
+  if (TargetsLinux(options))
+    verdict.Outcome = "starts the " + role + " " + path.substr(discFolder.size()) +
+                      " on Windows, then the launcher closes; nothing happens on Linux";
 }
 
 // The launcher does not look for the licence first: the shell's own error box is all the user sees.
@@ -202,8 +248,20 @@ void JudgeLicence(const std::string& discFolder, const TDialogAnswer& answer, co
   if (open == nullptr) return;
   const std::string shown = open->Target.substr(discFolder.size());
   verdict.Outcome = "opens the licence " + shown;
-  if (!LookUp(discFolder, open->Target, "the licence", options, verdict))
-    verdict.Outcome = "asks the shell to open the licence " + shown + ", which reports it missing";
+  switch (LookUp(discFolder, open->Target, "the licence", options, verdict)) {
+    case TDiscLookup::TState::Found:
+      break;
+    case TDiscLookup::TState::OtherCase:
+      // The Linux launcher hands the exact name to the desktop, which reports it missing.
+      if (TargetsLinux(options))
+        verdict.Outcome =
+            "opens the licence " + shown + " on Windows; on Linux the desktop reports it missing";
+      break;
+    case TDiscLookup::TState::Missing:
+    case TDiscLookup::TState::Unreadable:
+      verdict.Outcome = "asks the shell to open the licence " + shown + ", which reports it missing";
+      break;
+  }
 }
 
 void JudgeDoit(const std::string& word, const std::string& discFolder, const TLauncherFacts& facts,
@@ -237,6 +295,22 @@ void JudgeDoit(const std::string& word, const std::string& discFolder, const TLa
 }
 
 }  // namespace
+
+std::string RoleOf(TNeed need) {
+  switch (need) {
+    case TNeed::Licence:
+      return "licence";
+    case TNeed::MainInstaller:
+      return "main installer";
+    case TNeed::ExtraInstaller:
+      return "extra installer";
+    case TNeed::LessonPlayer:
+      return "lesson player";
+    case TNeed::None:
+      break;
+  }
+  return {};
+}
 
 std::string_view MeantPrefixOf(std::string_view text) {
   const std::string lower = LowerAscii(text);

@@ -13,6 +13,9 @@ namespace welcome::check {
 // The disc file a page command relies on.
 enum class TNeed { None, Licence, MainInstaller, ExtraInstaller, LessonPlayer };
 
+// The role of the file in the report: "licence", "main installer", ...; empty for None.
+std::string RoleOf(TNeed need);
+
 struct TProblem {
   TSeverity Severity;
   std::string Message{};

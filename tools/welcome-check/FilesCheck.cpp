@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "AutorunCheck.h"
+#include "CommandVerdict.h"
 #include "DiscLinks.h"
 #include "DiscLookup.h"
 #include "ProgramKind.h"
@@ -87,6 +88,12 @@ class TFilesChecker {
     return file.FoundAs.empty() ? file.Path : file.FoundAs;
   }
 
+  // What one launcher does with a program: started as one, or else how it treats it instead.
+  struct TTreatment {
+    bool Starts = true;
+    std::string Words{};  // "Windows starts it", "the Linux launcher hands it to the desktop, ..."
+  };
+
   void JudgeProgram(TDiscFile& file, const fs::path& found, TStart start, TCheckTarget platform) {
     const TProgramFacts facts = InspectProgram(found.string());
     if (facts.Kind == TProgramKind::Unreadable) {
@@ -108,63 +115,91 @@ class TFilesChecker {
     const std::string name = "the " + file.Role + " " + file.Path;
     const bool forWindows = TargetsWindows(FOptions) && platform != TCheckTarget::Linux;
     const bool forLinux = TargetsLinux(FOptions) && platform != TCheckTarget::Windows;
-    if (forWindows) JudgeForWindows(facts, name, file, found, start);
-    if (forLinux) JudgeForLinux(facts, name, file, start);
+    std::vector<TTreatment> treatments;
+    if (forWindows) treatments.push_back(JudgeForWindows(facts, name, file, found, start));
+    file.WindowsRefuses = forWindows && !treatments.front().Starts;
+    if (forLinux) treatments.push_back(JudgeForLinux(facts, name, file, start));
+    // Page lines name each launcher's treatment only where one of them does not simply start it.
+    if (std::any_of(treatments.begin(), treatments.end(), [](const TTreatment& t) { return !t.Starts; }))
+      for (auto& treatment : treatments) file.Treatments.push_back(std::move(treatment.Words));
+  }
+
+  // The state the Files column shows: the most serious thing a target does with the file.
+  void Refuse(TDiscFile& file, TSeverity severity, std::string state, const std::string& message) {
+    Add(severity, OnDisc(file), message);
+    if (file.State.empty() || severity > file.StateSeverity) {
+      file.State = std::move(state);
+      file.StateSeverity = severity;
+    }
   }
 
   // The Windows shell opens a file by its name's extension: only .exe and .com run as programs, any
   // other goes to the program associated with it.
-  void JudgeForWindows(const TProgramFacts& facts, const std::string& name, const TDiscFile& file,
-                       const fs::path& found, TStart start) {
+  TTreatment JudgeForWindows(const TProgramFacts& facts, const std::string& name, TDiscFile& file,
+                             const fs::path& found, TStart start) {
     const std::string extension = LowerAscii(found.extension().string());
     const bool runs = start == TStart::Run || extension == ".exe" || extension == ".com";
-    if (runs && facts.Kind != TProgramKind::WindowsProgram)
-      Add(TSeverity::Error, OnDisc(file),
-          name + " is " + DescribeKind(facts.Kind) + ", not a Windows program: Windows cannot run it");
-    else if (!runs && facts.Kind == TProgramKind::WindowsProgram)
-      Add(TSeverity::Error, OnDisc(file),
-          name + " is a Windows program, but its name does not end in .exe: Windows does not run it");
-    else if (!runs && extension.empty())
-      Add(TSeverity::Warning, OnDisc(file),
-          name + " has no extension: Windows asks the user which program should open it");
-    else if (!runs)
+    if (runs && facts.Kind != TProgramKind::WindowsProgram) {
+      Refuse(file, TSeverity::Error, "not a Windows program",
+             name + " is " + DescribeKind(facts.Kind) + ", not a Windows program: Windows cannot run it");
+      return {false, "Windows cannot run it"};
+    }
+    if (!runs && facts.Kind == TProgramKind::WindowsProgram) {
+      Refuse(file, TSeverity::Error, "not named .exe",
+             name + " is a Windows program, but its name does not end in .exe: Windows does not run it");
+      return {false, "Windows does not run it, as its name does not end in .exe"};
+    }
+    if (!runs && extension.empty()) {
+      Refuse(file, TSeverity::Warning, "no extension",
+             name + " has no extension: Windows asks the user which program should open it");
+      return {false, "Windows asks the user which program should open it"};
+    }
+    if (!runs) {
       Add(TSeverity::Info, OnDisc(file),
           name + " is " + DescribeKind(facts.Kind) +
               ": Windows opens it with the program it associates with " + extension + " files");
+      return {false, "Windows opens it with the program for " + extension + " files"};
+    }
+    return {true, "Windows starts it"};
   }
 
-  void JudgeForLinux(const TProgramFacts& facts, const std::string& name, const TDiscFile& file,
-                     TStart start) {
+  TTreatment JudgeForLinux(const TProgramFacts& facts, const std::string& name, TDiscFile& file,
+                           TStart start) {
+    const std::string cannot = "the Linux launcher cannot start it";
+    const std::string handsOn = "the Linux launcher hands it to the desktop's default handler";
     switch (facts.Kind) {
       case TProgramKind::LinuxProgram:
       case TProgramKind::Script:
         // Started directly, never through a shell; a disc copied without its permissions loses them, and
         // the launcher then treats an installer as any other file.
-        if (!facts.Runs)
-          Add(TSeverity::Warning, OnDisc(file),
-              name + " is " + DescribeKind(facts.Kind) + " without permission to run: " +
-                  (start == TStart::Run ? std::string("the Linux launcher cannot start it")
-                                        : std::string("the Linux launcher does not start it, it hands the "
-                                                      "file to the desktop's default handler")));
-        return;
-      case TProgramKind::WindowsProgram:
-        Add(TSeverity::Error, OnDisc(file),
-            name + " is a Windows program: " +
-                (start == TStart::Run
-                     ? std::string("the Linux launcher cannot start it")
-                     : std::string("the Linux launcher hands it to the desktop, which cannot "
-                                   "run it without a Windows compatibility layer")));
-        return;
+        if (facts.Runs) break;
+        Refuse(file, TSeverity::Warning, "no permission to run",
+               name + " is " + DescribeKind(facts.Kind) + " without permission to run: " +
+                   (start == TStart::Run ? cannot
+                                         : std::string("the Linux launcher does not start it, it hands "
+                                                       "the file to the desktop's default handler")));
+        return {false, start == TStart::Run ? cannot : handsOn};
+      case TProgramKind::WindowsProgram: {
+        const std::string handsToDesktop =
+            "the Linux launcher hands it to the desktop, which cannot run it without a Windows "
+            "compatibility layer";
+        Refuse(file, TSeverity::Error, "not a Linux program",
+               name + " is a Windows program: " + (start == TStart::Run ? cannot : handsToDesktop));
+        return {false, start == TStart::Run ? cannot : handsToDesktop};
+      }
       case TProgramKind::None:
-        if (start == TStart::Run)
-          Add(TSeverity::Error, OnDisc(file), name + " is no program: the Linux launcher starts nothing");
-        else
-          Add(TSeverity::Info, OnDisc(file),
-              name + " is no program: the Linux launcher hands it to the desktop's default handler");
-        return;
+        if (start == TStart::Run) {
+          Refuse(file, TSeverity::Error, "no program",
+                 name + " is no program: the Linux launcher starts nothing");
+          return {false, cannot};
+        }
+        Add(TSeverity::Info, OnDisc(file),
+            name + " is no program: the Linux launcher hands it to the desktop's default handler");
+        return {false, handsOn};
       case TProgramKind::Unreadable:
-        return;
+        break;
     }
+    return {true, "the Linux launcher starts it"};
   }
 
   fs::path FRoot;
@@ -175,6 +210,37 @@ class TFilesChecker {
 int CountPageCommands(const TCheckReport& report) {
   return static_cast<int>(std::count_if(report.Commands.begin(), report.Commands.end(),
                                         [](const TCommandUse& use) { return !use.Command.empty(); }));
+}
+
+// A page command that starts a program which a target does not start says what each target does
+// instead, as the Files column does. Of a file found only in other letter case, only Windows's words
+// count: the Linux launcher does not find it at all, and the command says so already.
+void FollowFileTreatments(TCheckReport& report) {
+  for (auto& command : report.Commands) {
+    const auto file = std::find_if(report.Files.begin(), report.Files.end(), [&command](const TDiscFile& f) {
+      return !command.Needs.empty() && f.Role == command.Needs;
+    });
+    if (file == report.Files.end() || file->Treatments.empty()) continue;
+    const bool otherCase = !file->FoundAs.empty();
+    if (otherCase && !file->WindowsRefuses) continue;
+    const std::string subject = "the " + file->Role + " " + file->Path;
+    std::string outcome = subject;
+    if (command.Needs == RoleOf(TNeed::LessonPlayer)) outcome += " with " + InQuotes(command.Argument);
+    outcome += ": ";
+    if (const std::string onWindows = "starts " + subject + " on Windows";
+        otherCase && command.Outcome.starts_with(onWindows)) {
+      command.Outcome = outcome + file->Treatments.front() + command.Outcome.substr(onWindows.size());
+      continue;
+    }
+    if (!command.Outcome.starts_with("starts " + subject)) continue;
+    constexpr std::string_view kCloses = ", then the launcher closes";
+    const bool closes = command.Outcome.ends_with(kCloses);
+    for (size_t i = 0; i < file->Treatments.size(); ++i)
+      outcome += (i == 0 ? "" : "; ") + file->Treatments[i];
+    // With two targets' words, the closing belongs to both.
+    if (closes) outcome += file->Treatments.size() > 1 ? "; then the launcher closes" : std::string(kCloses);
+    command.Outcome = outcome;
+  }
 }
 
 }  // namespace
@@ -194,11 +260,12 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
   else if (start.UsedBy > 0)
     start.Note = UseNote(start.Present, start.UsedBy);
 
-  checker.File("licence", DiscPath(folder, kLicencePath), need(TNeed::Licence), true, TStart::Document);
-  checker.File("main installer", InstallerPath(folder, facts.InstallAppName), need(TNeed::MainInstaller),
-               true, TStart::ShellOpen);
-  checker.File("extra installer", InstallerPath(folder, facts.InstallExtraName), need(TNeed::ExtraInstaller),
-               true, TStart::ShellOpen);
+  checker.File(RoleOf(TNeed::Licence), DiscPath(folder, kLicencePath), need(TNeed::Licence), true,
+               TStart::Document);
+  checker.File(RoleOf(TNeed::MainInstaller), InstallerPath(folder, facts.InstallAppName),
+               need(TNeed::MainInstaller), true, TStart::ShellOpen);
+  checker.File(RoleOf(TNeed::ExtraInstaller), InstallerPath(folder, facts.InstallExtraName),
+               need(TNeed::ExtraInstaller), true, TStart::ShellOpen);
 
   // The first place where the player is found, in the order the launcher tries them; Windows finds it in
   // other letter case too.
@@ -211,7 +278,7 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
       break;
     }
   }
-  TDiscFile& lesson = checker.File("lesson player", player, lessons, true, TStart::Run);
+  TDiscFile& lesson = checker.File(RoleOf(TNeed::LessonPlayer), player, lessons, true, TStart::Run);
   if (!lesson.Present && !lesson.Unreadable) {
     lesson.Note = "in neither " + DiscPath("", kLessonPlayerPaths[0]) + " nor " +
                   DiscPath("", kLessonPlayerPaths[1]) + "; " + lesson.Note;
@@ -237,6 +304,7 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
       checker.Add(TSeverity::Info, launcher.Path,
                   "there is no " + std::string(kLinuxLauncher) + ": the disc has no launcher for Linux");
   }
+  FollowFileTreatments(report);
 }
 
 }  // namespace welcome::check

@@ -10,7 +10,7 @@ namespace {
 using TJson = nlohmann::ordered_json;
 
 // Raised whenever a field is added, renamed or changes meaning.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 const char* SeverityName(TSeverity severity) {
   switch (severity) {
@@ -70,6 +70,7 @@ TJson Files(const TCheckReport& report) {
                      {"found_as", AsUtf8(file.FoundAs)},
                      {"readable", !file.Unreadable},
                      {"kind", file.Kind},
+                     {"state", file.State},
                      {"used_by", file.UsedBy},
                      {"note", AsUtf8(file.Note)}});
   return files;

@@ -233,7 +233,8 @@ class TPageCrawler {
                                 .Command = verdict.Command,
                                 .Argument = verdict.Argument,
                                 .Cancelled = verdict.Cancelled,
-                                .Outcome = verdict.Outcome});
+                                .Outcome = verdict.Outcome,
+                                .Needs = RoleOf(verdict.Need)});
     ++FNeeds[static_cast<size_t>(verdict.Need)];
     const bool meant = verdict.Cancelled || !verdict.Problems.empty();
     if (meant && platformNote != TSeverity::Info && Concerns(platform))

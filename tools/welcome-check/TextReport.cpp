@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include "TextMatch.h"
@@ -62,16 +63,33 @@ void WriteSettings(const TCheckReport& report, const TWriter& out, std::ostream&
          << "\n";
 }
 
+// The Files column's word for a file: what the target does with it, the most serious first; a program
+// that a target cannot run outweighs a name in other letter case.
+bool RefusedOutright(const TDiscFile& file) {
+  return !file.State.empty() && file.StateSeverity == TSeverity::Error;
+}
+
+std::string FileState(const TDiscFile& file) {
+  if (file.Unreadable) return "unread";
+  if (!file.Present) return "missing";
+  if (!file.FoundAs.empty() && !RefusedOutright(file)) return "case";
+  return file.State.empty() ? "ok" : file.State;
+}
+
+const char* FileStateColour(const TDiscFile& file) {
+  if (file.Unreadable) return "1;35";
+  if (!file.Present) return file.UsedBy > 0 ? "1;31" : "33";
+  if (!file.FoundAs.empty() && !RefusedOutright(file)) return "1;33";
+  if (file.State.empty()) return "32";
+  return file.StateSeverity == TSeverity::Error ? "1;31" : "1;33";
+}
+
 void WriteFiles(const TCheckReport& report, const TWriter& out, std::ostream& text) {
   text << "\n" << out.Heading("Files") << "\n";
+  size_t width = 7;
+  for (const auto& file : report.Files) width = std::max(width, FileState(file).size());
   for (const auto& file : report.Files) {
-    std::string state = out.Paint("ok     ", "32");
-    if (file.Unreadable)
-      state = out.Paint("unread ", "1;35");
-    else if (!file.Present)
-      state = out.Paint("missing", file.UsedBy > 0 ? "1;31" : "33");
-    else if (!file.FoundAs.empty())
-      state = out.Paint("case   ", "1;33");
+    const std::string state = out.Paint(Padded(FileState(file), width), FileStateColour(file));
     std::string details;
     for (const std::string& part :
          {file.FoundAs.empty() ? std::string() : "found as " + file.FoundAs, file.Kind, file.Note})
@@ -144,11 +162,18 @@ void WritePage(const TCheckReport& report, const TPageIndex& index, const std::s
 std::string FormatFindingLines(const TCheckReport& report, bool colour, bool notes) {
   const TWriter out(colour);
   std::ostringstream text;
-  for (const auto& finding : report.Findings) {
-    if (finding.Severity == TSeverity::Info && !notes) continue;
-    text << (finding.File.empty() ? report.Disc : report.Disc + finding.File);
-    if (finding.Line > 0) text << ":" << finding.Line;
-    text << ": " << out.Label(finding.Severity) << ": " << Visible(finding.Message) << "\n";
+  // In file and line order, as a compiler's log reads; findings of one line keep the order they were
+  // found in.
+  std::vector<const TFinding*> findings;
+  for (const auto& finding : report.Findings)
+    if (finding.Severity != TSeverity::Info || notes) findings.push_back(&finding);
+  std::stable_sort(findings.begin(), findings.end(), [](const TFinding* a, const TFinding* b) {
+    return std::tie(a->File, a->Line) < std::tie(b->File, b->Line);
+  });
+  for (const auto* finding : findings) {
+    text << (finding->File.empty() ? report.Disc : report.Disc + finding->File);
+    if (finding->Line > 0) text << ":" << finding->Line;
+    text << ": " << out.Label(finding->Severity) << ": " << Visible(finding->Message) << "\n";
   }
   return text.str();
 }

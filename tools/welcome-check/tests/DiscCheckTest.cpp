@@ -287,7 +287,9 @@ TEST_F(DiscCheck, AnInstallerThisUserMayNotRunGoesToTheDesktop) {
                                            : std::vector<TExpectedFinding>{{W, 0, handedOn}});
     ASSERT_EQ(report.Commands.size(), 1u);
     EXPECT_EQ(report.Commands[0].Outcome,
-              "starts the main installer Install/Install.exe, then the launcher closes");
+              c.Runs ? "starts the main installer Install/Install.exe, then the launcher closes"
+                     : "the main installer Install/Install.exe: the Linux launcher hands it to the desktop's "
+                       "default handler, then the launcher closes");
   }
 }
 
@@ -378,6 +380,84 @@ TEST_F(DiscCheck, EachProgramIsJudgedForThePlatformsTheDiscIsFor) {
                     c.Executable ? fs::perm_options::add : fs::perm_options::remove);
     ExpectFindings(CheckFor(c.Target).Findings, c.Expected);
   }
+}
+
+// The Files column and the page line tell the same story: what each target does with the installer.
+TEST_F(DiscCheck, TheFilesColumnAndThePageLineSayWhatEachTargetDoes) {
+  Disc.Write(kStart, "<a href=\"javascript:ts_doit('INSTALL_APP')\">a</a>");
+  const std::string subject = "the main installer Install/Install.exe: ";
+  const struct {
+    std::string Bytes;
+    bool Executable;
+    TCheckTarget Target;
+    std::string State;
+    std::string Outcome;
+  } cases[] = {
+      {WindowsProgram(), false, TCheckTarget::Windows, "",
+       "starts the main installer Install/Install.exe, then the launcher closes"},
+      {kLinuxProgram, true, TCheckTarget::Windows, "not a Windows program",
+       subject + "Windows cannot run it, then the launcher closes"},
+      {WindowsProgram(), false, TCheckTarget::Linux, "not a Linux program",
+       subject + "the Linux launcher hands it to the desktop, which cannot run it without a Windows "
+                 "compatibility layer, then the launcher closes"},
+      {"#!/bin/sh\n", false, TCheckTarget::Linux, "no permission to run",
+       subject + "the Linux launcher hands it to the desktop's default handler, then the launcher closes"},
+      // The error for one target outweighs the warning for the other.
+      {"#!/bin/sh\n", false, TCheckTarget::Both, "not a Windows program",
+       subject + "Windows cannot run it; the Linux launcher hands it to the desktop's default handler; "
+                 "then the launcher closes"},
+      {WindowsProgram(), false, TCheckTarget::Both, "not a Linux program",
+       subject + "Windows starts it; the Linux launcher hands it to the desktop, which cannot run it "
+                 "without a Windows compatibility layer; then the launcher closes"},
+      {"#!/bin/sh\n", true, TCheckTarget::Linux, "",
+       "starts the main installer Install/Install.exe, then the launcher closes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.State + " for target " + std::to_string(static_cast<int>(c.Target)));
+    Disc.Write("Install\\Install.exe", c.Bytes);
+    namespace fs = std::filesystem;
+    fs::permissions(Disc.PathOf("Install\\Install.exe"), fs::perms::owner_exec,
+                    c.Executable ? fs::perm_options::add : fs::perm_options::remove);
+    const TCheckReport report = CheckFor(c.Target);
+    EXPECT_EQ(report.Files[2].Role, "main installer");
+    EXPECT_EQ(report.Files[2].State, c.State);
+    ASSERT_EQ(report.Commands.size(), 1u);
+    EXPECT_EQ(report.Commands[0].Outcome, c.Outcome);
+  }
+  // Found only in other letter case: Windows's words, and the Linux launcher finds nothing.
+  std::filesystem::remove(Disc.PathOf("Install\\Install.exe"));
+  WriteProgram("Install\\install.EXE", kLinuxProgram);
+  const TCheckReport report = CheckFor(TCheckTarget::Both);
+  ASSERT_EQ(report.Commands.size(), 1u);
+  EXPECT_EQ(report.Commands[0].Outcome, subject +
+                                            "Windows cannot run it, then the launcher closes; nothing "
+                                            "happens on Linux");
+}
+
+// A missing installer or player whose name is a slip away from a file beside it is named, the letter
+// case aside; so is an installer name that repeats the Install folder.
+TEST_F(DiscCheck, AMisspeltInstallerOrPlayerGetsADidYouMean) {
+  Disc.Write(kStart,
+             "<a href=\"javascript:ts_doit('INSTALL_APP')\">a</a>\n"
+             "<a href=\"javascript:ts_doit('INSTALL_EXTRA')\">b</a>\n"
+             "<a href=\"javascript:tsShowYouTube('intro')\">c</a>\n");
+  Disc.Write("System\\info.ini", "App=photsetup.exe\r\nExtra=install\\Extras.exe\r\n");
+  WriteProgram("Install\\PhotoSetup.EXE", "#!/bin/sh\n");
+  WriteProgram("Install\\Extras.exe", "#!/bin/sh\n");
+  WriteProgram("Install\\PhotoSetup.txt", "#!/bin/sh\n");  // as close, but later in byte order
+  std::filesystem::remove(Disc.PathOf("Coursetta.exe"));
+  WriteProgram("System\\Courseta.EXE", "#!/bin/sh\n");
+  ExpectFindings(
+      Check().Findings,
+      {{E, 1, "Install/photsetup.exe is missing; did you mean Install/PhotoSetup.EXE?"},
+       {E, 2, "Install/install/Extras.exe is missing"},
+       {TSeverity::Info, 2, "installer names are taken below Install\\ already: write \"Extras.exe\""},
+       {E, 3,
+        "no lesson player on the disc; did you mean System/Courseta.EXE? The player must be named "
+        "Coursetta.exe"}});
+  // Nothing close: no guess.
+  Disc.Write("System\\info.ini", "App=Other.exe\r\n");
+  EXPECT_FALSE(Has(Check().Findings, {E, 1, "did you mean"})) << Describe(Check().Findings);
 }
 
 TEST_F(DiscCheck, WindowsOpensAnInstallerByItsExtension) {

@@ -40,7 +40,7 @@ TEST(ReportFormat, JsonEscapesTextAndPassesValidUtf8On) {
   const auto json = nlohmann::json::parse(text);
   // The Latin-1 byte becomes its character; valid UTF-8 passes unchanged.
   EXPECT_EQ(json["settings"][0]["value"], "Caf\xC3\xA9 \"7\"\\\t\xC3\xA9") << text;
-  EXPECT_EQ(json["schema_version"], 2);
+  EXPECT_EQ(json["schema_version"], 3);
   EXPECT_EQ(json["commands"][0]["cancelled"], true);
   EXPECT_EQ(json["findings"][0]["severity"], "warning");
   EXPECT_EQ(json["findings"][0]["area"], "pages");
@@ -57,6 +57,35 @@ TEST(ReportFormat, TextShowsTheCommandWithItsOutcomeAndFindingAndColoursOnlyWhen
   EXPECT_NE(plain.find("0 errors, 1 warning, 0 notes"), std::string::npos);
   EXPECT_EQ(plain.find('\x1b'), std::string::npos);
   EXPECT_NE(FormatTextReport(SmallReport(), true).find("\x1b[1;33mwarning\x1b[0m"), std::string::npos);
+}
+
+// Findings are gathered settings first, then pages, then files; the one-line form reads as a
+// compiler's log does, by file and line, with the whole disc's findings first.
+TEST(ReportFormat, FindingLinesAreInFileAndLineOrder) {
+  TCheckReport report;
+  report.Disc = "/d/";
+  const auto add = [&report](TSeverity severity, const std::string& file, int line, const std::string& text) {
+    report.Findings.push_back({.Severity = severity, .File = file, .Line = line, .Message = text});
+  };
+  add(TSeverity::Error, "b.html", 10, "b10");
+  add(TSeverity::Warning, "a.html", 7, "a7");
+  add(TSeverity::Info, "b.html", 2, "b2 note");
+  add(TSeverity::Error, "b.html", 2, "b2 error");
+  add(TSeverity::Warning, "", 0, "whole disc");
+  add(TSeverity::Error, "a.html", 0, "a0");
+  EXPECT_EQ(FormatFindingLines(report, false, true),
+            "/d/: warning: whole disc\n"
+            "/d/a.html: error: a0\n"
+            "/d/a.html:7: warning: a7\n"
+            "/d/b.html:2: note: b2 note\n"
+            "/d/b.html:2: error: b2 error\n"
+            "/d/b.html:10: error: b10\n");
+  EXPECT_EQ(FormatFindingLines(report, false, false),
+            "/d/: warning: whole disc\n"
+            "/d/a.html: error: a0\n"
+            "/d/a.html:7: warning: a7\n"
+            "/d/b.html:2: error: b2 error\n"
+            "/d/b.html:10: error: b10\n");
 }
 
 TEST(ReportFormat, ExitCodeFollowsTheWorstFinding) {

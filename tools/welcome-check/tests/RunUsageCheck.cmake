@@ -1,7 +1,8 @@
 # The command line through the real checker: the conventions of command-line tools, and wrong usage
 # told apart from a disc with errors (64, not 2).
 #   cmake -DCHECKER=... -DFILE=<a file that is not a folder> -DGOOD=<a clean disc> -DBROKEN=<a disc with
-#         errors> -DVERSION=<the project version> -DMANPAGE=<welcome-check.1> -P RunUsageCheck.cmake
+#         errors> -DVERSION=<the project version> -DMANPAGE=<welcome-check.1> -DGUIDE=<authoring.md>
+#         -P RunUsageCheck.cmake
 
 # expect(<exit code> <text in the output> <stream: out, err or any> arguments...)
 function(expect code message stream)
@@ -68,3 +69,21 @@ foreach(code 0 1 2 3 64)
     message(FATAL_ERROR "the manual page does not document exit code ${code}")
   endif()
 endforeach()
+
+# Every option the author's guide shows is one that --help lists.
+file(STRINGS ${GUIDE} guide_lines REGEX "welcome-check .*--")
+foreach(line IN LISTS guide_lines)
+  string(REGEX MATCHALL "--[a-z][a-z-]*" used "${line}")
+  foreach(option IN LISTS used)
+    string(REGEX MATCH "${option}[^a-z-]" listed "${help}")
+    if(NOT listed)
+      message(FATAL_ERROR "the guide uses ${option}, which --help does not list: ${line}")
+    endif()
+  endforeach()
+endforeach()
+# --json is the short form of --format=json, not a different report.
+execute_process(COMMAND ${CHECKER} --json --target=linux ${GOOD} OUTPUT_VARIABLE short)
+execute_process(COMMAND ${CHECKER} --format=json --target=linux ${GOOD} OUTPUT_VARIABLE long)
+if(NOT short STREQUAL long)
+  message(FATAL_ERROR "--json and --format=json differ:\n${short}\n${long}")
+endif()
