@@ -62,6 +62,15 @@ void WriteSettings(const TCheckReport& report, const TWriter& out, std::ostream&
          << "\n";
 }
 
+// Only for a disc with pages or captions by language.
+void WriteLanguages(const TCheckReport& report, const TWriter& out, std::ostream& text) {
+  if (report.Languages.empty()) return;
+  text << "\n" << out.Heading("Languages") << "  what a user of each language gets\n";
+  for (const auto& language : report.Languages)
+    text << "  " << Padded(language.Tag, 12) << Padded(language.StartPage, 32) << "  " << InQuotes(language.Caption)
+         << "\n";
+}
+
 void WriteFiles(const TCheckReport& report, const TWriter& out, std::ostream& text) {
   text << "\n" << out.Heading("Files") << "\n";
   for (const auto& file : report.Files) {
@@ -158,6 +167,7 @@ std::string FormatTextReport(const TCheckReport& report, bool colour) {
   std::ostringstream text;
   text << "Disc " << report.Disc << "\n\n";
   WriteSettings(report, out, text);
+  WriteLanguages(report, out, text);
   WriteFiles(report, out, text);
   text << "\n" << out.Heading("Pages") << "  " << report.Pages.size() << " reachable from the start page\n";
   const TPageIndex index = IndexPages(report);
