@@ -75,8 +75,8 @@ class TLanguageChecker {
       startPages.push_back(page.Path);
       Learn(page.Tag);
       if (!HasOwnTitle(page.Tag))
-        Add(TArea::Pages, page.File, 0,
-            "users of " + InQuotes(page.Tag) + " start with this page under the caption " +
+        Add(TArea::Files, page.File, 0,
+            "users of " + InQuotes(page.Tag) + " start with " + page.File + " under the caption " +
                 InQuotes(FEveryone.Caption) + " that every user gets; add " + LanguageTitleKey(page.Tag) +
                 "=... to " + FSettingsFile);
     }

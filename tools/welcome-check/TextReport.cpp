@@ -169,7 +169,9 @@ std::string FormatTextReport(const TCheckReport& report, bool colour) {
   WriteSettings(report, out, text);
   WriteLanguages(report, out, text);
   WriteFiles(report, out, text);
-  text << "\n" << out.Heading("Pages") << "  " << report.Pages.size() << " reachable from the start page\n";
+  text << "\n"
+       << out.Heading("Pages") << "  " << report.Pages.size() << " reachable from the start page"
+       << (report.Languages.empty() ? "\n" : "s\n");
   const TPageIndex index = IndexPages(report);
   for (const auto& page : report.Pages) WritePage(report, index, page, out, text);
   // Style sheets and scripts that pages link have findings of their own.
