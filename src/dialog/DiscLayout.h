@@ -47,7 +47,9 @@ inline std::string LanguagePageName(std::string_view tag) {
   return std::string(kLanguagePageStem).append(tag).append(kLanguagePageEnd);
 }
 
-inline std::string LanguageTitleKey(std::string_view tag) { return std::string(kLanguageTitleStem).append(tag); }
+inline std::string LanguageTitleKey(std::string_view tag) {
+  return std::string(kLanguageTitleStem).append(tag);
+}
 
 // The start page for a user who reads the languages in this order (tags as LanguageTagsToTry gives
 // them): the first of their language pages on the disc, in any letter case, else the plain page.

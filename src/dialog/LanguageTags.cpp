@@ -52,7 +52,8 @@ std::string LanguageTagOf(std::string_view systemName) {
 std::vector<std::string> LanguageTagsToTry(const std::vector<std::string>& systemNames) {
   std::vector<std::string> tags;
   const auto add = [&tags](std::string_view tag) {
-    if (std::none_of(tags.begin(), tags.end(), [tag](const std::string& known) { return SameLanguageTag(known, tag); }))
+    if (std::none_of(tags.begin(), tags.end(),
+                     [tag](const std::string& known) { return SameLanguageTag(known, tag); }))
       tags.emplace_back(tag);
   };
   for (const auto& name : systemNames) {

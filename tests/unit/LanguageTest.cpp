@@ -31,14 +31,13 @@ INSTANTIATE_TEST_SUITE_P(
         TTagsCase{"LinuxLocaleNames",
                   {"de_AT.UTF-8@euro", "de_AT.UTF-8", "de_AT@euro", "de_AT", "de.UTF-8@euro", "de", "C"},
                   {"de-AT", "de"}},
-        TTagsCase{"CAndPosixAreNoLanguage", {"C", "C.UTF-8", "POSIX"}, {}},
-        TTagsCase{"EmptyList", {}, {}},
+        TTagsCase{"CAndPosixAreNoLanguage", {"C", "C.UTF-8", "POSIX"}, {}}, TTagsCase{"EmptyList", {}, {}},
         TTagsCase{"ALanguageAlreadyTriedComesOnce", {"en-US", "en-GB", "EN"}, {"en-US", "en", "en-GB"}},
         // A private-use part goes with the letter that introduces it.
         TTagsCase{"PrivateUse", {"sr-Latn-x-old"}, {"sr-Latn-x-old", "sr-Latn", "sr"}},
         // Names that are no tag never become part of a file name.
-        TTagsCase{"NotATag", {"../../etc", "de/x", "", "deutsch", "de-", "de--AT", "de-ABCDEFGHI", "fr"},
-                  {"fr"}}),
+        TTagsCase{
+            "NotATag", {"../../etc", "de/x", "", "deutsch", "de-", "de--AT", "de-ABCDEFGHI", "fr"}, {"fr"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(IsLanguageTag, ReadsTagsAndNothingElse) {
@@ -54,8 +53,8 @@ TEST(IsLanguageTag, ReadsTagsAndNothingElse) {
 struct TLanguageCase {
   const char* Name;
   TNames UserLanguages;
-  TNames Pages;          // files in Help/Welcome besides index.html
-  std::string Settings;  // System/info.ini
+  TNames Pages;           // files in Help/Welcome besides index.html
+  std::string Settings;   // System/info.ini
   std::string StartPage;  // in Help/Welcome
   std::string Caption;
   friend void PrintTo(const TLanguageCase& c, std::ostream* os) { *os << c.Name; }
@@ -81,7 +80,11 @@ const std::string kTitles = "Title=Plain\r\nTitle.de=Deutsch\r\nTitle.pt=Portugu
 INSTANTIATE_TEST_SUITE_P(
     Cases, LanguagePages,
     ::testing::Values(
-        TLanguageCase{"RegionFallsBackToTheLanguage", {"pt-BR"}, {"index.pt.html"}, kTitles, "index.pt.html",
+        TLanguageCase{"RegionFallsBackToTheLanguage",
+                      {"pt-BR"},
+                      {"index.pt.html"},
+                      kTitles,
+                      "index.pt.html",
                       "Português"},
         TLanguageCase{"TheRegionsOwnComesFirst",
                       {"pt-BR"},
@@ -102,20 +105,48 @@ INSTANTIATE_TEST_SUITE_P(
                       "index.html",
                       "Plain"},
         TLanguageCase{"NoLanguagesGetThePlainPage", {}, {"index.de.html"}, kTitles, "index.html", "Plain"},
-        TLanguageCase{"ALanguageWithoutAPageGetsThePlainPage", {"fr-FR", "fr"}, {"index.de.html"}, kTitles,
-                      "index.html", "Plain"},
-        TLanguageCase{"LinuxLocaleNames", {"de_AT.UTF-8", "de_AT", "de.UTF-8", "de", "C"}, {"index.de.html"},
-                      kTitles, "index.de.html", "Deutsch"},
-        TLanguageCase{"TagInOtherLetterCase", {"de-AT"}, {"index.DE-at.html"}, "TITLE.DE-AT=Österreich\r\n",
-                      "index.DE-at.html", "Österreich"},
+        TLanguageCase{"ALanguageWithoutAPageGetsThePlainPage",
+                      {"fr-FR", "fr"},
+                      {"index.de.html"},
+                      kTitles,
+                      "index.html",
+                      "Plain"},
+        TLanguageCase{"LinuxLocaleNames",
+                      {"de_AT.UTF-8", "de_AT", "de.UTF-8", "de", "C"},
+                      {"index.de.html"},
+                      kTitles,
+                      "index.de.html",
+                      "Deutsch"},
+        TLanguageCase{"TagInOtherLetterCase",
+                      {"de-AT"},
+                      {"index.DE-at.html"},
+                      "TITLE.DE-AT=Österreich\r\n",
+                      "index.DE-at.html",
+                      "Österreich"},
         // Windows cannot hold both; a Linux folder can, and the same one is taken every time.
-        TLanguageCase{"SeveralSpellingsTheFirstInByteOrder", {"de"}, {"index.De.html", "index.DE.html"}, kTitles,
-                      "index.DE.html", "Deutsch"},
-        TLanguageCase{"AnEmptyLanguageTitleCountsAsAbsent", {"de-AT"}, {}, kTitles + "Title.de-AT=\r\n",
-                      "index.html", "Deutsch"},
-        TLanguageCase{"AnEmptyTitleForTheOnlyLanguageLeavesTheTitle", {"fr"}, {}, "Title.fr=\r\nTitle=Plain\r\n",
-                      "index.html", "Plain"},
-        TLanguageCase{"NeitherLanguageTitleNorTitleLeavesTheDefault", {"fr"}, {}, "Title.fr=\r\n", "index.html",
+        TLanguageCase{"SeveralSpellingsTheFirstInByteOrder",
+                      {"de"},
+                      {"index.De.html", "index.DE.html"},
+                      kTitles,
+                      "index.DE.html",
+                      "Deutsch"},
+        TLanguageCase{"AnEmptyLanguageTitleCountsAsAbsent",
+                      {"de-AT"},
+                      {},
+                      kTitles + "Title.de-AT=\r\n",
+                      "index.html",
+                      "Deutsch"},
+        TLanguageCase{"AnEmptyTitleForTheOnlyLanguageLeavesTheTitle",
+                      {"fr"},
+                      {},
+                      "Title.fr=\r\nTitle=Plain\r\n",
+                      "index.html",
+                      "Plain"},
+        TLanguageCase{"NeitherLanguageTitleNorTitleLeavesTheDefault",
+                      {"fr"},
+                      {},
+                      "Title.fr=\r\n",
+                      "index.html",
                       "Install Program"},
         TLanguageCase{"TheFirstLanguageWithAPageWins",
                       {"ja-JP", "fr-CH", "de-CH"},

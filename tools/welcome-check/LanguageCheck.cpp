@@ -68,7 +68,8 @@ class TLanguageChecker {
       if (!IsLanguageTag(page.Tag)) {
         const std::string meant = MeantTag(page.Tag);
         Add(TArea::Files, page.File, 0,
-            "no user starts with " + page.File + ": " + InQuotes(page.Tag) + " cannot be read as a language tag" +
+            "no user starts with " + page.File + ": " + InQuotes(page.Tag) +
+                " cannot be read as a language tag" +
                 (meant.empty() ? "" : "; name it " + LanguagePageName(meant)));
         continue;
       }
@@ -126,15 +127,16 @@ class TLanguageChecker {
     for (const auto& known : FReport.Languages)
       if (SameLanguageTag(known.Tag, tag)) return known;
     const TLauncherFacts facts = LearnLauncherFacts(FFolder, {tag});
-    return FReport.Languages.emplace_back(
-        TLanguageFact{.Tag = tag, .StartPage = DiscRelative(FRoot, facts.StartPage), .Caption = facts.Caption});
+    return FReport.Languages.emplace_back(TLanguageFact{
+        .Tag = tag, .StartPage = DiscRelative(FRoot, facts.StartPage), .Caption = facts.Caption});
   }
 
   // Whether a Title line for the tag or one of its shorter forms gives a caption.
   bool HasOwnTitle(const std::string& tag) const {
     const auto forms = LanguageTagsToTry({tag});
-    return std::any_of(forms.begin(), forms.end(),
-                       [this](const std::string& form) { return !FSettings.Value(LanguageTitleKey(form)).empty(); });
+    return std::any_of(forms.begin(), forms.end(), [this](const std::string& form) {
+      return !FSettings.Value(LanguageTitleKey(form)).empty();
+    });
   }
 
   void CheckTitle(const TLanguageTitle& title) {
@@ -142,13 +144,15 @@ class TLanguageChecker {
     if (!IsLanguageTag(title.Tag)) {
       const std::string meant = MeantTag(title.Tag);
       Add(TArea::Settings, FSettingsFile, title.Line,
-          InQuotes(title.Tag) + " in " + key + " cannot be read as a language tag, so no user gets this caption" +
+          InQuotes(title.Tag) + " in " + key +
+              " cannot be read as a language tag, so no user gets this caption" +
               (meant.empty() ? "" : "; write " + LanguageTitleKey(meant) + "=..."));
       return;
     }
     if (const int first = FSettings.IndexOfName(key) + 1; first != title.Line) {
       Add(TArea::Settings, FSettingsFile, title.Line,
-          "a second " + key + " line is ignored: only the first one, line " + std::to_string(first) + ", counts");
+          "a second " + key + " line is ignored: only the first one, line " + std::to_string(first) +
+              ", counts");
       return;
     }
     const TLanguageFact& fact = Learn(title.Tag);
@@ -159,7 +163,8 @@ class TLanguageChecker {
     else if (fact.StartPage == DiscRelative(FRoot, FEveryone.StartPage))
       Add(TArea::Settings, FSettingsFile, title.Line,
           key + " gives users of " + InQuotes(title.Tag) + " a caption of their own, but there is no " +
-              DiscPath("", kStartPageFolder) + LanguagePageName(title.Tag) + ": they get the plain start page");
+              DiscPath("", kStartPageFolder) + LanguagePageName(title.Tag) +
+              ": they get the plain start page");
   }
 
   // A Linux folder can hold names that differ only in letter case; a Windows disc cannot.
@@ -169,7 +174,8 @@ class TLanguageChecker {
         if (TLineList::SameKey(FPages[j].File, FPages[i].File)) {
           Add(TArea::Files, FPages[i].File, 0,
               FPages[j].File + " and " + FPages[i].File +
-                  " differ only in letter case: Windows cannot hold both on one disc, and which one the Linux "
+                  " differ only in letter case: Windows cannot hold both on one disc, and which one the "
+                  "Linux "
                   "launcher shows depends on how the system writes the tag; keep one");
           break;
         }

@@ -6,7 +6,8 @@
 
 namespace welcome::check {
 
-TLauncherFacts LearnLauncherFacts(const std::string& discFolder, const std::vector<std::string>& userLanguages) {
+TLauncherFacts LearnLauncherFacts(const std::string& discFolder,
+                                  const std::vector<std::string>& userLanguages) {
   // The installer names live for the launcher's whole run; each disc checked starts from the defaults
   // just as each launcher start does.
   InstallAppName = kDefaultInstallAppName;

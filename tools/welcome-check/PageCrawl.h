@@ -19,6 +19,7 @@ using TNeedCounts = std::array<int, 5>;
 // through links and frames, each once, and judges every page command on them.
 TNeedCounts CrawlPages(const std::filesystem::path& discRoot, const std::string& discFolder,
                        const TLauncherFacts& facts, const TCheckOptions& options, TCheckReport& report,
-                       bool fromStartPage = true, const std::vector<std::filesystem::path>& languagePages = {});
+                       bool fromStartPage = true,
+                       const std::vector<std::filesystem::path>& languagePages = {});
 
 }  // namespace welcome::check

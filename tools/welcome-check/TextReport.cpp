@@ -67,8 +67,8 @@ void WriteLanguages(const TCheckReport& report, const TWriter& out, std::ostream
   if (report.Languages.empty()) return;
   text << "\n" << out.Heading("Languages") << "  what a user of each language gets\n";
   for (const auto& language : report.Languages)
-    text << "  " << Padded(language.Tag, 12) << Padded(language.StartPage, 32) << "  " << InQuotes(language.Caption)
-         << "\n";
+    text << "  " << Padded(language.Tag, 12) << Padded(language.StartPage, 32) << "  "
+         << InQuotes(language.Caption) << "\n";
 }
 
 void WriteFiles(const TCheckReport& report, const TWriter& out, std::ostream& text) {

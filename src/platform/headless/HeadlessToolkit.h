@@ -140,7 +140,7 @@ class THeadlessToolkit final : public TToolkit {
   THeadlessCodePages FakeCodePages;
   THeadlessForm* MainForm = nullptr;
   THeadlessBrowserView* View = nullptr;
-  bool RefuseNavigate = false;  // the next views created refuse every Navigate2
+  bool RefuseNavigate = false;         // the next views created refuse every Navigate2
   std::vector<std::string> Languages;  // the user's languages, as the system names them
 
  private:
