@@ -6,12 +6,18 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/FileUtils.h"
 
 namespace welcome {
 
 inline constexpr std::string_view kStartPagePath = "Help\\Welcome\\index.html";
+// Pages in the user's language lie beside the plain one, as "index.<tag>.html", so that they share its
+// pictures and style sheets.
+inline constexpr std::string_view kStartPageFolder = "Help\\Welcome\\";
+inline constexpr std::string_view kLanguagePageStem = "index.";
+inline constexpr std::string_view kLanguagePageEnd = ".html";
 inline constexpr std::string_view kSettingsPath = "System\\info.ini";
 inline constexpr std::string_view kLicencePath = "eula.rtf";
 inline constexpr std::string_view kInstallFolder = "Install\\";
@@ -22,6 +28,8 @@ inline constexpr std::array<std::string_view, 2> kLessonPlayerPaths = {"Coursett
 inline constexpr std::string_view kTitleKey = "Title";
 inline constexpr std::string_view kAppKey = "App";
 inline constexpr std::string_view kExtraKey = "Extra";
+// "Title.<tag>": the caption for users of that language.
+inline constexpr std::string_view kLanguageTitleStem = "Title.";
 
 // An installer name is used as it came, so it may also name a file in a sub-folder of "Install".
 inline std::string InstallerPath(const std::string& programFolder, const std::string& name) {
@@ -33,6 +41,23 @@ inline std::string FindLessonPlayer(const std::string& programFolder) {
   for (const auto relative : kLessonPlayerPaths)
     if (std::string path = DiscPath(programFolder, relative); FileExists(path)) return path;
   return {};
+}
+
+inline std::string LanguagePageName(std::string_view tag) {
+  return std::string(kLanguagePageStem).append(tag).append(kLanguagePageEnd);
+}
+
+inline std::string LanguageTitleKey(std::string_view tag) {
+  return std::string(kLanguageTitleStem).append(tag);
+}
+
+// The start page for a user who reads the languages in this order (tags as LanguageTagsToTry gives
+// them): the first of their language pages on the disc, in any letter case, else the plain page.
+inline std::string FindStartPage(const std::string& programFolder, const std::vector<std::string>& tags) {
+  const std::string folder = DiscPath(programFolder, kStartPageFolder);
+  for (const auto& tag : tags)
+    if (std::string page = FindFileIgnoringCase(folder, LanguagePageName(tag)); !page.empty()) return page;
+  return DiscPath(programFolder, kStartPagePath);
 }
 
 }  // namespace welcome

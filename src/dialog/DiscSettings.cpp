@@ -5,6 +5,17 @@
 #include "util/FileUtils.h"
 
 namespace welcome {
+namespace {
+
+// The caption for the user's languages, tried in order, else the one for everybody. An empty value
+// counts as absent, here as for every key.
+std::string TitleFor(const TLineList& settings, const std::vector<std::string>& languageTags) {
+  for (const auto& tag : languageTags)
+    if (std::string title = settings.Value(LanguageTitleKey(tag)); !title.empty()) return title;
+  return settings.Value(kTitleKey);
+}
+
+}  // namespace
 
 void TDvdWelcomeDlg::ReadDiscSettings() {
   const std::string path = DiscPath(FProgramFolder, kSettingsPath);
@@ -14,7 +25,7 @@ void TDvdWelcomeDlg::ReadDiscSettings() {
   if (!settings.LoadFromFile(path)) return;
 
   // Discs made for one Windows code page must read the same where the launcher speaks UTF-8.
-  if (const std::string title = settings.Value(kTitleKey); !title.empty())
+  if (const std::string title = TitleFor(settings, FLanguageTags); !title.empty())
     FForm->SetCaption(ProcessTextOf(title, FCodePages));
   if (const std::string app = settings.Value(kAppKey); !app.empty())
     InstallAppName = ProcessTextOf(app, FCodePages);

@@ -3,13 +3,17 @@
 #include <utility>
 
 #include "dialog/DiscLayout.h"
+#include "dialog/LanguageTags.h"
 #include "dialog/dvdunit1_form.h"
 #include "util/FileUtils.h"
 
 namespace welcome {
 
 TDvdWelcomeDlg::TDvdWelcomeDlg(TToolkit& toolkit, std::string programFolder)
-    : FDesktop(toolkit.Desktop()), FCodePages(toolkit.CodePages()), FProgramFolder(std::move(programFolder)) {
+    : FDesktop(toolkit.Desktop()),
+      FCodePages(toolkit.CodePages()),
+      FProgramFolder(std::move(programFolder)),
+      FLanguageTags(LanguageTagsToTry(toolkit.UserLanguages())) {
   FForm = toolkit.CreateForm(kDvdWelcomeDlgForm, *this);
   Panel1 = toolkit.CreatePanel(*FForm, kPanel1);
   wb1 = toolkit.CreateBrowserView(*Panel1, kWb1, *this);
@@ -34,7 +38,7 @@ void TDvdWelcomeDlg::FormCreate() {
   }
 }
 
-void TDvdWelcomeDlg::FormShow() { SetStartPage(DiscPath(FProgramFolder, kStartPagePath)); }
+void TDvdWelcomeDlg::FormShow() { SetStartPage(FindStartPage(FProgramFolder, FLanguageTags)); }
 
 void TDvdWelcomeDlg::SetStartPage(const std::string& location) {
   FStartPage = location;

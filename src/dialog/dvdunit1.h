@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialog/PageCommandUrl.h"
 #include "platform/Toolkit.h"
@@ -68,6 +69,8 @@ class TDvdWelcomeDlg final : private TFormEvents, private TBrowserEvents {
   TDesktopServices& FDesktop;
   const TCodePages& FCodePages;
   std::string FProgramFolder;
+  // The user's languages in the order their pages and captions are tried.
+  std::vector<std::string> FLanguageTags;
   std::unique_ptr<TForm> FForm;
   std::unique_ptr<TPanel> Panel1;
   std::unique_ptr<TBrowserView> wb1;

@@ -19,6 +19,11 @@ inline constexpr const char* kFolderEnds = "/";
 // True when the path names an existing file; a folder does not count and an empty path never does.
 bool FileExists(const std::string& path);
 
+// The file in the folder (which ends with a separator) whose name is the given one in any letter case,
+// as Windows finds files: the name as given when that file exists, else the first in byte order of the
+// names that differ from it only in the letter case of A to Z. Empty when there is none.
+std::string FindFileIgnoringCase(const std::string& folder, const std::string& name);
+
 // Reads a whole file opened for reading only, letting others read but not write while it is open.
 // Answers false when the file cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& contents);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/CodePages.h"
 #include "platform/DesktopServices.h"
@@ -111,6 +112,10 @@ class TToolkit {
                                                           TBrowserEvents& events) = 0;
   virtual TDesktopServices& Desktop() = 0;
   virtual const TCodePages& CodePages() const = 0;
+  // The languages the user wants the user interface in, most preferred first, as the system names them
+  // (Windows: tags such as "de-AT"; Linux: locale names such as "de_AT.UTF-8", and "C"). Empty when
+  // the system names none.
+  virtual std::vector<std::string> UserLanguages() const = 0;
 };
 
 }  // namespace welcome

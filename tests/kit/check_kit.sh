@@ -60,6 +60,7 @@ authoring.md
 disc
 disc/Help
 disc/Help/Welcome
+disc/Help/Welcome/index.de.html
 disc/Help/Welcome/index.html
 disc/Help/Welcome/style.css
 disc/Install
@@ -178,7 +179,9 @@ bash "$here/check_iso.sh" "$kit/disc" "$kit/authoring.md" || status=1
 # this machine out of the way, where the machine allows one.
 isolate=()
 unshare -n true 2>/dev/null && isolate=(unshare -n)
-shown=$("${isolate[@]}" xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- \
+# The caption expected is the plain Title: the launcher runs for a user of no language the template has
+# a page for, whatever the machine's own.
+shown=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 "${isolate[@]}" xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- \
   bash "$0" --caption-in-display "$kit/disc" 3>&1 >"$work/launcher.log" 2>&1) || { cat "$work/launcher.log"; true; }
 expect "Linux launcher caption on the template disc" "$shown" "$caption"
 

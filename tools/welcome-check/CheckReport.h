@@ -33,6 +33,14 @@ struct TSettingFact {
   std::string Why{};  // why the default stays, when it does
 };
 
+// What a user of one language gets: the tags are those the disc names in its page files and its
+// Title.<tag> lines.
+struct TLanguageFact {
+  std::string Tag{};
+  std::string StartPage{};  // disc-relative
+  std::string Caption{};
+};
+
 struct TDiscFile {
   std::string Role{};
   std::string Path{};    // disc-relative
@@ -77,6 +85,7 @@ struct TCheckReport {
   std::string SettingsFile{};
   bool SettingsPresent = false;
   std::vector<TSettingFact> Settings{};
+  std::vector<TLanguageFact> Languages{};
   std::vector<TDiscFile> Files{};
   std::vector<std::string> Pages{};  // reachable pages, in the order they were visited
   std::vector<TCommandUse> Commands{};

@@ -4,6 +4,7 @@
 
 #include "DiscLookup.h"
 #include "FilesCheck.h"
+#include "LanguageCheck.h"
 #include "LauncherFacts.h"
 #include "PageCrawl.h"
 #include "SettingsCheck.h"
@@ -23,15 +24,19 @@ TCheckReport CheckDisc(const std::string& discFolder, const TCheckOptions& optio
   report.Target = options.Target;
   const TLauncherFacts facts = LearnLauncherFacts(folder);
   CheckSettings(folder, facts, report, options);
+  // Every language page is a start page for the users of its language.
+  const std::vector<fs::path> languagePages = CheckLanguages(folder, report);
 
   TNeedCounts needs{};
   // Windows shows the start page in other letter case too, so its links are checked all the same.
   const TDiscLookup startPage = LookUpOnDisc(root, facts.StartPage);
-  if ((startPage.State == TDiscLookup::TState::Found || startPage.State == TDiscLookup::TState::OtherCase) &&
-      !startPage.Folder) {
+  const bool plainPage =
+      (startPage.State == TDiscLookup::TState::Found || startPage.State == TDiscLookup::TState::OtherCase) &&
+      !startPage.Folder;
+  if (plainPage || !languagePages.empty()) {
     TLauncherFacts crawlFacts = facts;
-    crawlFacts.StartPage = startPage.Found.string();
-    needs = CrawlPages(root, folder, crawlFacts, options, report);
+    if (plainPage) crawlFacts.StartPage = startPage.Found.string();
+    needs = CrawlPages(root, folder, crawlFacts, options, report, plainPage, languagePages);
   }
   CheckFiles(root, facts, needs, options, report);
   return report;

@@ -61,6 +61,15 @@ TJson Settings(const TCheckReport& report) {
   return settings;
 }
 
+TJson Languages(const TCheckReport& report) {
+  TJson languages = TJson::array();
+  for (const auto& language : report.Languages)
+    languages.push_back({{"tag", AsUtf8(language.Tag)},
+                         {"start_page", AsUtf8(language.StartPage)},
+                         {"caption", AsUtf8(language.Caption)}});
+  return languages;
+}
+
 TJson Files(const TCheckReport& report) {
   TJson files = TJson::array();
   for (const auto& file : report.Files)
@@ -114,6 +123,7 @@ std::string FormatJsonReport(const TCheckReport& report) {
       {"target", TargetName(report.Target)},
       {"settings_file", {{"path", report.SettingsFile}, {"present", report.SettingsPresent}}},
       {"settings", Settings(report)},
+      {"languages", Languages(report)},
       {"files", Files(report)},
       {"pages", std::move(pages)},
       {"commands", Commands(report)},

@@ -6,13 +6,15 @@
 
 namespace welcome::check {
 
-TLauncherFacts LearnLauncherFacts(const std::string& discFolder) {
+TLauncherFacts LearnLauncherFacts(const std::string& discFolder,
+                                  const std::vector<std::string>& userLanguages) {
   // The installer names live for the launcher's whole run; each disc checked starts from the defaults
   // just as each launcher start does.
   InstallAppName = kDefaultInstallAppName;
   InstallExtraName = kDefaultInstallExtraName;
 
   THeadlessToolkit toolkit;
+  toolkit.Languages = userLanguages;
   TDvdWelcomeDlg dialog(toolkit, discFolder);
   if (toolkit.MainForm != nullptr) toolkit.MainForm->Show();
   return {.Caption = dialog.Form().Caption(),

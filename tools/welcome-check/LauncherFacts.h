@@ -16,8 +16,10 @@ struct TLauncherFacts {
   std::string StartPage{};  // full path
 };
 
-// The folder must end with a separator, as the launcher's own folder does.
-TLauncherFacts LearnLauncherFacts(const std::string& discFolder);
+// The folder must end with a separator, as the launcher's own folder does. The user's languages are
+// named as the system names them; with none, the facts are those every user shares.
+TLauncherFacts LearnLauncherFacts(const std::string& discFolder,
+                                  const std::vector<std::string>& userLanguages = {});
 
 // What the launcher's dialog does when its view is about to navigate to an address, on a computer
 // that is online: whether it cancels the navigation, what it asks of the desktop, and whether it

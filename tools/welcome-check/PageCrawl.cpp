@@ -46,8 +46,8 @@ class TPageCrawler {
         FReport(report),
         FWindowsEngine(FRoot, report) {}
 
-  TNeedCounts Run(const fs::path& startPage) {
-    Enqueue(startPage);
+  TNeedCounts Run(const std::vector<fs::path>& startPages) {
+    for (const auto& page : startPages) Enqueue(page);
     while (!FQueue.empty()) {
       const fs::path page = FQueue.front();
       FQueue.pop_front();
@@ -321,8 +321,12 @@ class TPageCrawler {
 }  // namespace
 
 TNeedCounts CrawlPages(const fs::path& discRoot, const std::string& discFolder, const TLauncherFacts& facts,
-                       const TCheckOptions& options, TCheckReport& report) {
-  return TPageCrawler(discRoot, discFolder, facts, options, report).Run(fs::path(facts.StartPage));
+                       const TCheckOptions& options, TCheckReport& report, bool fromStartPage,
+                       const std::vector<fs::path>& languagePages) {
+  std::vector<fs::path> startPages;
+  if (fromStartPage) startPages.emplace_back(facts.StartPage);
+  startPages.insert(startPages.end(), languagePages.begin(), languagePages.end());
+  return TPageCrawler(discRoot, discFolder, facts, options, report).Run(startPages);
 }
 
 }  // namespace welcome::check

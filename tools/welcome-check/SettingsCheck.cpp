@@ -75,7 +75,7 @@ class TSettingsChecker {
         continue;
       }
       const auto key = TLineList::KeyOf(line);
-      if (IsKnown(key)) continue;
+      if (IsKnown(key) || IsLanguageTitle(key)) continue;
       if (i == 0 && key.starts_with(kByteOrderMark)) {
         if (const auto* meant = Known(TrimBlanks(key.substr(kByteOrderMark.size())))) {
           Add(TSeverity::Warning, number,
@@ -106,6 +106,11 @@ class TSettingsChecker {
     return nullptr;
   }
   static bool IsKnown(std::string_view key) { return Known(key) != nullptr; }
+  // "Title.<tag>" lines have a check of their own, with the disc's language pages.
+  static bool IsLanguageTitle(std::string_view key) {
+    return key.size() >= kLanguageTitleStem.size() &&
+           TLineList::SameKey(key.substr(0, kLanguageTitleStem.size()), kLanguageTitleStem);
+  }
 
   // The name is appended to "Install\" as it is: ".." or a path of its own starts a file that lies
   // elsewhere, on the disc or off it.

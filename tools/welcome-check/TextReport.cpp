@@ -84,6 +84,15 @@ const char* FileStateColour(const TDiscFile& file) {
   return file.StateSeverity == TSeverity::Error ? "1;31" : "1;33";
 }
 
+// Only for a disc with pages or captions by language.
+void WriteLanguages(const TCheckReport& report, const TWriter& out, std::ostream& text) {
+  if (report.Languages.empty()) return;
+  text << "\n" << out.Heading("Languages") << "  what a user of each language gets\n";
+  for (const auto& language : report.Languages)
+    text << "  " << Padded(language.Tag, 12) << Padded(language.StartPage, 32) << "  "
+         << InQuotes(language.Caption) << "\n";
+}
+
 void WriteFiles(const TCheckReport& report, const TWriter& out, std::ostream& text) {
   text << "\n" << out.Heading("Files") << "\n";
   size_t width = 7;
@@ -183,8 +192,11 @@ std::string FormatTextReport(const TCheckReport& report, bool colour) {
   std::ostringstream text;
   text << "Disc " << report.Disc << "\n\n";
   WriteSettings(report, out, text);
+  WriteLanguages(report, out, text);
   WriteFiles(report, out, text);
-  text << "\n" << out.Heading("Pages") << "  " << report.Pages.size() << " reachable from the start page\n";
+  text << "\n"
+       << out.Heading("Pages") << "  " << report.Pages.size() << " reachable from the start page"
+       << (report.Languages.empty() ? "\n" : "s\n");
   const TPageIndex index = IndexPages(report);
   for (const auto& page : report.Pages) WritePage(report, index, page, out, text);
   // Style sheets and scripts that pages link have findings of their own.

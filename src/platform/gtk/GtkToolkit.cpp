@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/BackEndCast.h"
 #include "platform/gtk/EmbeddedFiles.h"
@@ -123,6 +124,14 @@ void TGtkToolkit::SetTitle(const std::string& title) {
   FTitle = title;
   g_set_prgname(title.c_str());
   gdk_set_program_class(title.c_str());
+}
+
+// GLib reads LANGUAGE, LC_ALL, LC_MESSAGES and LANG as gettext does, whether or not the C library
+// has the locale.
+std::vector<std::string> TGtkToolkit::UserLanguages() const {
+  std::vector<std::string> names;
+  for (const gchar* const* name = g_get_language_names(); *name != nullptr; ++name) names.emplace_back(*name);
+  return names;
 }
 
 void TGtkToolkit::Run() {

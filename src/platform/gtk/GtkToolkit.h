@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Toolkit.h"
 #include "platform/gtk/GObjectPtr.h"
@@ -34,6 +35,7 @@ class TGtkToolkit final : public TToolkit {
                                                   TBrowserEvents& events) override;
   TDesktopServices& Desktop() override { return FDesktop; }
   const TCodePages& CodePages() const override { return FCodePages; }
+  std::vector<std::string> UserLanguages() const override;
 
  private:
   // The engine, loaded with the first view. Throws TStartFailure when it cannot be loaded.

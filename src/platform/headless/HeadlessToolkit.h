@@ -134,12 +134,14 @@ class THeadlessToolkit final : public TToolkit {
                                                   TBrowserEvents& events) override;
   TDesktopServices& Desktop() override { return RecordingDesktop; }
   const TCodePages& CodePages() const override { return FakeCodePages; }
+  std::vector<std::string> UserLanguages() const override { return Languages; }
 
   TRecordingDesktop RecordingDesktop;
   THeadlessCodePages FakeCodePages;
   THeadlessForm* MainForm = nullptr;
   THeadlessBrowserView* View = nullptr;
-  bool RefuseNavigate = false;  // the next views created refuse every Navigate2
+  bool RefuseNavigate = false;         // the next views created refuse every Navigate2
+  std::vector<std::string> Languages;  // the user's languages, as the system names them
 
  private:
   std::string FTitle;

@@ -1,16 +1,33 @@
 #include "platform/FileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/posix/FileDescriptor.h"
 
 namespace welcome {
+namespace {
+
+using TDirectory = TUniqueResource<DIR*, &closedir>;
+
+char FoldLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldLetter(a[i]) != FoldLetter(b[i])) return false;
+  return true;
+}
+
+}  // namespace
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
@@ -41,6 +58,23 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
   }
   contents = std::move(text);
   return true;
+}
+
+std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {
+  if (name.empty()) return {};
+  if (FileExists(folder + name)) return folder + name;
+  // Names that differ only in letter case cannot lie side by side on Windows; here they can, and the
+  // same one is taken every time.
+  const TDirectory directory(opendir(folder.c_str()));
+  if (!directory) return {};
+  std::optional<std::string> first;
+  while (const dirent* entry = readdir(directory.Get())) {
+    const std::string_view entryName = entry->d_name;
+    if (SameNameIgnoringCase(entryName, name) && (!first || entryName < *first) &&
+        FileExists(folder + std::string(entryName)))
+      first = std::string(entryName);
+  }
+  return first ? folder + *first : std::string();
 }
 
 std::string RunningProgramFile() {

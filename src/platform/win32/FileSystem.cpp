@@ -13,6 +13,12 @@ bool FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// The file system itself finds a name in any letter case.
+std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {
+  if (name.empty() || !FileExists(folder + name)) return {};
+  return folder + name;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& contents) {
   const win32::TUniqueHandle file = win32::AdoptFileHandle(CreateFileA(
       path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

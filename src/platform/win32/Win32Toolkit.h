@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Toolkit.h"
 #include "platform/win32/SystemLibrary.h"
+#include "platform/win32/UserLanguages.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Handles.h"
@@ -31,6 +33,7 @@ class TWin32Toolkit final : public TToolkit {
                                                   TBrowserEvents& events) override;
   TDesktopServices& Desktop() override { return FDesktop; }
   const TCodePages& CodePages() const override { return FCodePages; }
+  std::vector<std::string> UserLanguages() const override { return UserPreferredUILanguages(); }
 
   HWND ApplicationWindow() const { return FWindow.Get(); }
   // The main form calls this when it closes: the message loop ends.

@@ -21,7 +21,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from e2e_support import (CLIENT_HEIGHT, CLIENT_WIDTH, INDEX, LOCK_NAME, OFFLINE, ONLINE, READY,  # noqa: E402
-                         SETTINGS, Scenarios, Session, check, click, geometry, grid_link, key, link_centre,
+                         SETTINGS, Scenarios, Session, caption_of, check, click, geometry, grid_link, key, link_centre,
                          page, pixel, poll, read_words, run, snapshot, stays_running, stub, tone_wav,
                          wait_colour, wait_exit, wait_ready, wait_window, windows)
 
@@ -617,6 +617,32 @@ def a_whole_session_writes_nothing(launcher):
         changed = sorted(set(before.items()) ^ set(after.items()))
         check(not changed, "the session wrote: " + ", ".join(path for path, _ in changed))
 
+
+
+@scenario
+def each_user_gets_the_page_and_caption_of_their_language(launcher):
+    german = (120, 20, 40)
+    files = {INDEX: page(),
+             "Help/Welcome/index.de.html": page(title="Willkommen", ready=german),
+             SETTINGS: "Title=World Atlas\r\nTitle.de=Weltatlas f\u00fcr Schulen\r\n"}
+    users = [
+        # how the user's environment names their languages, the caption, the page's colour
+        ({"LANG": "de_AT.UTF-8"}, "Weltatlas f\u00fcr Schulen", german),
+        ({"LANGUAGE": "ja:de_CH", "LANG": "en_GB.UTF-8"}, "Weltatlas f\u00fcr Schulen", german),
+        ({"LANGUAGE": "fr_FR:fr", "LANG": "fr_FR.UTF-8"}, "World Atlas", READY),
+        ({"LANG": "C.UTF-8"}, "World Atlas", READY),
+    ]
+    with Session(launcher, files) as session:
+        for languages, caption, colour in users:
+            env = {name: value for name, value in session.env.items()
+                   if name not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")}
+            env.update(languages)
+            process = session.start(env=env)
+            window = wait_ready(session, re.escape(caption), colour)
+            check(caption_of(window) == caption, f"{languages}: the caption is {caption_of(window)!r}")
+            key(window, "Escape")
+            wait_exit(process)
+            print("passed:", languages)
 
 
 if __name__ == "__main__":

@@ -315,6 +315,7 @@ class TDriverToolkit final : public TToolkit {
   }
   TDesktopServices& Desktop() override { return Desktop_; }
   const TCodePages& CodePages() const override { return Real.CodePages(); }
+  std::vector<std::string> UserLanguages() const override { return Real.UserLanguages(); }
 
   TWin32Toolkit& Real;
   TDriverDesktop Desktop_;
@@ -652,12 +653,25 @@ std::vector<TCase> CasesOf(const std::string& group) {
              .Request = "ShellOpen open <disc>Install\\Instalação.exe 5",
              .Marker = "Install\\Instalação.exe.ran",
              .MarkerLine = "Instalação.exe"}};
+  if (group == "languages") return {{.Url = "<disc>Help\\Welcome\\second.html", .Cancelled = false}};
   if (group == "install_extra")
     return {{.Url = "javascript:ts_doit('INSTALL_EXTRA')",
              .Cancelled = true,
              .Request = "ShellOpen open <disc>Install\\Install_Extra.exe 5",
              .Marker = "Install\\Install_Extra.exe.ran",
              .MarkerLine = "Install_Extra.exe"}};
+  return {};
+}
+
+// What the dialog starts with on a group's disc: its start page and its caption.
+struct TStart {
+  std::string Page = "Help\\Welcome\\index.html";
+  std::string Caption = "Install Program";
+};
+
+TStart StartOf(const std::string& group) {
+  // The disc has pages and captions in Russian and German, and the driver runs for a Russian user.
+  if (group == "languages") return {.Page = "Help\\Welcome\\index.ru.html", .Caption = "Атлас мира"};
   return {};
 }
 
@@ -706,11 +720,11 @@ class TNavigateRun {
   }
 
   // The control's own report that a navigation went ahead: it follows BeforeNavigate2 of that URL.
-  void CheckStartPage() {
-    const std::string start = FToolkit.View ? DiscPath(FDisc, "Help\\Welcome\\index.html") : "";
+  void CheckStartPage(const std::string& relative) {
+    const std::string start = FToolkit.View ? DiscPath(FDisc, relative) : "";
     const bool seen = PumpUntil([&] { return DecisionFor(start, 0) != nullptr; });
     FChecks.Check(seen && !DecisionFor(start, 0)->Cancelled,
-                  "the start page passes BeforeNavigate2 and proceeds");
+                  "the start page " + relative + " passes BeforeNavigate2 and proceeds");
   }
 
   // Raises BeforeNavigate2 on the view's own event sink, as the control does for a navigation of one
@@ -956,9 +970,12 @@ int Navigate(const std::string& group, bool verbose) {
     run.Observe(TComPtr<TEngineObserver>::Share(observer.Get()));
 
     const TLoopTurn turn([&] {
-      checks.Check(FileExists(dialog.StartPage()),
-                   "the start page " + dialog.StartPage() + " is on the disc");
-      run.CheckStartPage();
+      const TStart start = StartOf(group);
+      checks.Check(dialog.StartPage() == DiscPath(disc, start.Page) && FileExists(dialog.StartPage()),
+                   "the start page " + dialog.StartPage() + " is " + start.Page + " on the disc");
+      checks.Check(toolkit.Form->Caption() == start.Caption,
+                   "captioned \"" + start.Caption + "\" (is \"" + toolkit.Form->Caption() + "\")");
+      run.CheckStartPage(start.Page);
       for (const TCase& test : cases) {
         checks.Check(!run.Quit(), "the dialog is open before " + test.Url);
         if (run.Quit()) break;

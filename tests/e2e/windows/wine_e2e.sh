@@ -11,6 +11,8 @@
 #   wine_e2e.sh letters-window <state dir> <build dir>     Welcome.exe in that folder: its caption
 #   wine_e2e.sh settings-encodings <state dir> <build dir> captions from settings files in legacy code
 #                                                          pages and in UTF-8, on two system locales
+#   wine_e2e.sh languages <state dir> <build dir>          a disc with pages and captions in Russian
+#                                                          and German, for a Russian and an English user
 #
 # Every wait is a short poll with an overall bound; every test ends its own Wine processes and X server.
 set -euo pipefail
@@ -265,6 +267,32 @@ settings-encodings)
     fi
     wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
     echo "ok $locale, $bytes: captioned \"$caption\""
+  done
+  ;;
+
+languages)
+  # Fields: user locale | caption. The Russian user gets index.ru.html (the driver's "languages" group
+  # checks the start page of the real dialog) and Title.ru; an English user the plain page and Title.
+  begin_test "$3"
+  printf '<html lang="ru"><body><p>Добро пожаловать</p></body></html>\n' >"$disc/Help/Welcome/index.ru.html"
+  printf '<html lang="de"><body><p>Willkommen</p></body></html>\n' >"$disc/Help/Welcome/index.de.html"
+  printf 'Title=World Atlas\r\nTitle.de=Weltatlas\r\nTitle.ru=Атлас мира\r\n' >"$disc/System/info.ini"
+  for entry in 'ru_RU.UTF-8|Атлас мира' 'C.UTF-8|World Atlas'; do
+    IFS='|' read -r locale caption <<<"$entry"
+    # One Wine server per locale.
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+    LC_ALL=$locale "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
+    launcher=$!
+    if ! "$wine" "$driver" close "$caption" >/dev/null; then
+      xdotool search --onlyvisible --name . getwindowname %@ >&2 || true
+      fail "$locale: no window captioned \"$caption\" (the visible windows are listed above)"
+    fi
+    wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
+    echo "ok $locale: captioned \"$caption\""
+    if [ "$locale" = ru_RU.UTF-8 ]; then
+      LC_ALL=$locale timeout 120 "$wine" "$driver" navigate languages
+    fi
   done
   ;;
 

@@ -556,5 +556,64 @@ TEST_F(DiscCheck, APageInTheWindowsCodePageLinksToItsFiles) {
   EXPECT_EQ(report.Pages.size(), 2u);
 }
 
+TEST_F(DiscCheck, EachLanguagePageIsListedAndCheckedAsAStartPage) {
+  Disc.Write(kStart, "<a href=\"javascript:ts_doit('INSTALL_APP')\">a</a>");
+  Disc.Write("Help\\Welcome\\index.de.html",
+             "<a href=\"javascript:ts_doit('INSTALL_EXTRA')\">b</a>\n<a href=\"de/tour.html\">c</a>");
+  Disc.Write("Help\\Welcome\\de\\tour.html", "<a href=\"gone.html\">d</a>");
+  Disc.Write("Help\\Welcome\\index.pt-BR.html", "");
+  Disc.Write("System\\info.ini",
+             "Title=Atlas\r\nTitle.de=Weltatlas\r\nTitle.pt-BR=Atlas do Brasil\r\n"
+             "Title.de-AT=Weltatlas für Österreich\r\n");
+  const TCheckReport report = Check();
+  ASSERT_EQ(report.Languages.size(), 3u);
+  const auto fact = [&report](size_t i) {
+    const auto& language = report.Languages[i];
+    return language.Tag + " " + language.StartPage + " " + language.Caption;
+  };
+  EXPECT_EQ(fact(0), "de Help/Welcome/index.de.html Weltatlas");
+  EXPECT_EQ(fact(1), "pt-BR Help/Welcome/index.pt-BR.html Atlas do Brasil");
+  // An Austrian caption over the German page is as meant: no warning for it.
+  EXPECT_EQ(fact(2), "de-AT Help/Welcome/index.de.html Weltatlas für Österreich");
+  EXPECT_EQ(report.Pages, (Strings{Page(kStart), "Help/Welcome/index.de.html",
+                                   "Help/Welcome/index.pt-BR.html", "Help/Welcome/de/tour.html"}));
+  EXPECT_EQ(report.Commands.size(), 2u);
+  ExpectFindings(report.Findings, {{E, 1, "gone.html"}});
+}
+
+TEST_F(DiscCheck, WarnsAboutCaptionsAndPagesThatNoUserGetsAsMeant) {
+  Disc.Write(kStart, "");
+  for (const char* page : {"index.fr.html", "index.de_AT.html", "index.it.html", "index.de.html",
+                           "index.DE.html", "index.print.html"})
+    Disc.Write("Help\\Welcome\\" + std::string(page), "");
+  Disc.Write("System\\info.ini",
+             "Title=Atlas\r\n"               // 1
+             "Title.es=Atlas del mundo\r\n"  // 2: no Spanish page
+             "Title.de_AT=Weltatlas\r\n"     // 3: no tag
+             "Title.it=\r\n"                 // 4: empty, and so the Italian page has no caption
+             "Title.de=Weltatlas\r\n"        // 5
+             "Title.DE=Zweiter\r\n"          // 6: the second of its key
+             "Title.=Nothing\r\n");          // 7: no tag
+  const TCheckReport report = Check();
+  ExpectFindings(
+      report.Findings,
+      {{W, 0, "users of \"fr\" start with Help/Welcome/index.fr.html under the caption \"Atlas\""},
+       {W, 2,
+        "Title.es gives users of \"es\" a caption of their own, but there is no "
+        "Help/Welcome/index.es.html"},
+       {W, 0,
+        "no user starts with Help/Welcome/index.de_AT.html: \"de_AT\" cannot be read as a language "
+        "tag; name it index.de-AT.html"},
+       {W, 3,
+        "\"de_AT\" in Title.de_AT cannot be read as a language tag, so no user gets this caption; "
+        "write Title.de-AT=..."},
+       {W, 4, "Title.it has an empty value, so users of \"it\" get the caption \"Atlas\""},
+       {W, 0, "users of \"it\" start with Help/Welcome/index.it.html under"},
+       {W, 6, "a second Title.DE line is ignored: only the first one, line 5, counts"},
+       {W, 7, "\"\" in Title. cannot be read as a language tag"},
+       {W, 0, "Help/Welcome/index.DE.html and Help/Welcome/index.de.html differ only in letter case"},
+       {W, 0, "no user starts with Help/Welcome/index.print.html"}});
+}
+
 }  // namespace
 }  // namespace welcome::check::testing
