@@ -51,19 +51,11 @@ skip() {
 # The loader must start before anything can be tested with it.
 require_loader() {
   local said
-  [ -e "$wine" ] || skip "$wine is not installed (the 32-bit one comes with wine32, which scripts/setup" \
-    "installs where the kernel starts 32-bit programs)"
-  if ! said=$("$wine" --version 2>&1); then
-    [[ $said != *"format error"* ]] || skip "this kernel does not start 32-bit programs: $wine fails with" \
-      "\"Exec format error\""
-    skip "$wine cannot start here: $(tr '\n' ' ' <<<"$said")"
+  if [ "$wine" != "$wine64" ] && ! bash "$(dirname "$0")/../../../scripts/runs-32bit"; then
+    skip "this kernel does not start 32-bit programs (scripts/runs-32bit), so the 32-bit Wine cannot run here"
   fi
-}
-
-use_prefix() {
-  [ -f "$state/prefix" ] || fail "no Wine prefix: the prefix-setup test has not run"
-  WINEPREFIX=$(cat "$state/prefix")
-  export WINEPREFIX
+  [ -e "$wine" ] || skip "$wine is not installed: scripts/setup installs it"
+  said=$("$wine" --version 2>&1) || skip "$wine cannot start here: $(tr '\n' ' ' <<<"$said")"
 }
 
 # Polls a condition every 0.1 s for at most the given number of seconds.
