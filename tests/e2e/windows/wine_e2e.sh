@@ -52,10 +52,16 @@ skip() {
 require_loader() {
   local said
   if [ "$wine" != "$wine64" ] && ! bash "$(dirname "$0")/../../../scripts/runs-32bit"; then
-    skip "this kernel does not start 32-bit programs (scripts/runs-32bit), so the 32-bit Wine cannot run here"
+    skip "this kernel does not start 32-bit programs (scripts/runs-32bit): the 32-bit Wine cannot run"
   fi
   [ -e "$wine" ] || skip "$wine is not installed: scripts/setup installs it"
   said=$("$wine" --version 2>&1) || skip "$wine cannot start here: $(tr '\n' ' ' <<<"$said")"
+}
+
+use_prefix() {
+  [ -f "$state/prefix" ] || fail "no Wine prefix: the prefix-setup test has not run"
+  WINEPREFIX=$(cat "$state/prefix")
+  export WINEPREFIX
 }
 
 # Polls a condition every 0.1 s for at most the given number of seconds.
