@@ -183,7 +183,10 @@ if [ -n "$win32_build" ]; then
   bash "$wine_e2e" prefix-cleanup "$work/wine-state" >/dev/null 2>&1 || true
   case $wine_status in
   0) pass "the kit's Welcome.exe under the 32-bit Wine: $(grep -c '^ok' "$work/wine.log") checks" ;;
-  77) echo "SKIP the kit's Welcome.exe under the 32-bit Wine: $(sed -n 's/^SKIP //p' "$work/wine.log" | head -n 1)" ;;
+  77)
+    reason=$(sed -n 's/^SKIP //p' "$work/wine.log" | head -n 1)
+    echo "SKIP the kit's Welcome.exe under the 32-bit Wine: $reason"
+    ;;
   *) fail "the kit's Welcome.exe under the 32-bit Wine:"; cat "$work/wine.log" ;;
   esac
 fi
