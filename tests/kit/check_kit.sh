@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks a release kit as a disc author gets it: its layout and checksums, the Windows launcher's build
 # and version, welcome-check and its package, the template disc under welcome-check, and the Linux
-# launcher started on the template disc through its autorun file, under Xvfb.
-#   check_kit.sh KIT.zip PACKAGE.deb VERSION
+# launcher started on the template disc through its autorun file, under Xvfb; given the 32-bit Windows
+# build folder, the kit's own Welcome.exe under the 32-bit Wine, driven by that build's test driver.
+#   check_kit.sh KIT.zip PACKAGE.deb VERSION [WIN32-BUILD-FOLDER]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -37,6 +38,7 @@ fi
 zip=$(realpath "$1")
 deb=$(realpath "$2")
 version=$3
+win32_build=${4:+$(realpath "$4")}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -184,5 +186,25 @@ unshare -n true 2>/dev/null && isolate=(unshare -n)
 shown=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 "${isolate[@]}" xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- \
   bash "$0" --caption-in-display "$kit/disc" 3>&1 >"$work/launcher.log" 2>&1) || { cat "$work/launcher.log"; true; }
 expect "Linux launcher caption on the template disc" "$shown" "$caption"
+
+# The Windows launcher of the kit, the very file a disc gets, under the 32-bit Wine: the Wine suite's
+# window test (its window, a second copy, Escape and the close button, the disc left as it was) in a
+# prefix of its own. A Wine that cannot run here says why, and that is shown, not counted as a fault.
+if [ -n "$win32_build" ]; then
+  wine_e2e=$here/../e2e/windows/wine_e2e.sh
+  export WELCOME_WINE=/usr/lib/wine/wine WELCOME_EXE=$kit/disc/Welcome.exe
+  wine_status=0
+  bash "$wine_e2e" prefix-setup "$work/wine-state" >"$work/wine.log" 2>&1 &&
+    bash "$wine_e2e" window "$work/wine-state" "$win32_build" >>"$work/wine.log" 2>&1 || wine_status=$?
+  bash "$wine_e2e" prefix-cleanup "$work/wine-state" >/dev/null 2>&1 || true
+  case $wine_status in
+  0) pass "the kit's Welcome.exe under the 32-bit Wine: $(grep -c '^ok' "$work/wine.log") checks" ;;
+  77)
+    reason=$(sed -n 's/^SKIP //p' "$work/wine.log" | head -n 1)
+    echo "SKIP the kit's Welcome.exe under the 32-bit Wine: $reason"
+    ;;
+  *) fail "the kit's Welcome.exe under the 32-bit Wine:"; cat "$work/wine.log" ;;
+  esac
+fi
 
 exit $status

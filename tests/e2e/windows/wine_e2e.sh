@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End-to-end tests of the Windows launcher under wine64, each in a fresh temporary disc folder.
+# End-to-end tests of the Windows launcher under Wine, each in a fresh temporary disc folder.
 #
 #   wine_e2e.sh prefix-setup   <state dir>                 makes the private Wine prefix for this run
 #   wine_e2e.sh prefix-cleanup <state dir>                 ends its processes and removes it
@@ -14,12 +14,21 @@
 #   wine_e2e.sh languages <state dir> <build dir>          a disc with pages and captions in Russian
 #                                                          and German, for a Russian and an English user
 #
+# WELCOME_WINE names the Wine loader for the build's programs: wine64 for the 64-bit build (the
+# default), wine for the 32-bit one. Either runs in a 64-bit prefix, which holds the 32-bit system too
+# when the 32-bit Wine is installed: the shipped 32-bit exe meets what it meets on 64-bit Windows, where
+# nearly every copy runs (the system's 32-bit WebBrowser control, the 32-bit system folder, redirected
+# registry views). A loader that is missing, or that this kernel cannot start, makes every test end
+# with code 77 (skipped) after a line "SKIP" and the reason.
+# WELCOME_EXE, when set, is the Welcome.exe to test in place of the build's (the release kit's).
+#
 # Every wait is a short poll with an overall bound; every test ends its own Wine processes and X server.
 set -euo pipefail
 
 command=$1
 state=$2
-wine=/usr/lib/wine/wine64
+wine=${WELCOME_WINE:-/usr/lib/wine/wine64}
+wine64=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 xvfb=""
 
@@ -34,6 +43,21 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 fail() {
   echo "FAIL $*" >&2
   exit 1
+}
+
+skip() {
+  echo "SKIP $*"
+  exit 77
+}
+
+# The loader must start before anything can be tested with it.
+require_loader() {
+  local said
+  if [ "$wine" != "$wine64" ] && ! bash "$(dirname "$0")/../../../scripts/runs-32bit"; then
+    skip "this kernel does not start 32-bit programs (scripts/runs-32bit): the 32-bit Wine cannot run"
+  fi
+  [ -e "$wine" ] || skip "$wine is not installed: scripts/setup installs it"
+  said=$("$wine" --version 2>&1) || skip "$wine cannot start here: $(tr '\n' ' ' <<<"$said")"
 }
 
 use_prefix() {
@@ -91,7 +115,7 @@ begin_test() {
   new_disc "${2:-}"
   trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
   start_display
-  cp "$build/Welcome.exe" "$disc/"
+  cp "${WELCOME_EXE:-$build/Welcome.exe}" "$disc/Welcome.exe"
   driver="$disc/driver.exe"
   cp "$build/tests/welcome_wine_driver.exe" "$driver"
 }
@@ -115,12 +139,14 @@ ends_with_code_0() {
   [ "$code" -eq 0 ] || fail "the launcher ended with code $code after $how"
 }
 
+[ "$command" = prefix-cleanup ] || require_loader
+
 case "$command" in
 prefix-setup)
   mkdir -p "$state"
   prefix=$(mktemp -d "${TMPDIR:-/tmp}/welcome-wine.XXXXXX")
   echo "$prefix" >"$state/prefix"
-  WINEPREFIX=$prefix timeout 300 "$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot"
+  WINEARCH=win64 WINEPREFIX=$prefix timeout 300 "$wine64" wineboot -i >/dev/null 2>&1 || fail "wineboot"
   WINEPREFIX=$prefix timeout 60 "$wineserver" -w || true
   echo "ok Wine prefix $prefix"
   ;;
