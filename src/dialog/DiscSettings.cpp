@@ -5,6 +5,16 @@
 #include "util/FileUtils.h"
 
 namespace welcome {
+namespace {
+
+// The first of the keys with a value: a system's own installer, else the one every system shares.
+std::string InstallerValue(const TLineList& settings, TInstallerKeys keys) {
+  if (!keys.Own.empty())
+    if (std::string own = settings.Value(keys.Own); !own.empty()) return own;
+  return settings.Value(keys.Shared);
+}
+
+}  // namespace
 
 void TDvdWelcomeDlg::ReadDiscSettings() {
   const std::string path = DiscPath(FProgramFolder, kSettingsPath);
@@ -16,9 +26,9 @@ void TDvdWelcomeDlg::ReadDiscSettings() {
   // Discs made for one Windows code page must read the same where the launcher speaks UTF-8.
   if (const std::string title = settings.Value(kTitleKey); !title.empty())
     FForm->SetCaption(ProcessTextOf(title, FCodePages));
-  if (const std::string app = settings.Value(kAppKey); !app.empty())
+  if (const std::string app = InstallerValue(settings, AppKeysOf(FSystem)); !app.empty())
     InstallAppName = ProcessTextOf(app, FCodePages);
-  if (const std::string extra = settings.Value(kExtraKey); !extra.empty())
+  if (const std::string extra = InstallerValue(settings, ExtraKeysOf(FSystem)); !extra.empty())
     InstallExtraName = ProcessTextOf(extra, FCodePages);
 }
 

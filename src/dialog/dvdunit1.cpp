@@ -9,7 +9,10 @@
 namespace welcome {
 
 TDvdWelcomeDlg::TDvdWelcomeDlg(TToolkit& toolkit, std::string programFolder)
-    : FDesktop(toolkit.Desktop()), FCodePages(toolkit.CodePages()), FProgramFolder(std::move(programFolder)) {
+    : FDesktop(toolkit.Desktop()),
+      FCodePages(toolkit.CodePages()),
+      FSystem(toolkit.DiscSystem()),
+      FProgramFolder(std::move(programFolder)) {
   FForm = toolkit.CreateForm(kDvdWelcomeDlgForm, *this);
   Panel1 = toolkit.CreatePanel(*FForm, kPanel1);
   wb1 = toolkit.CreateBrowserView(*Panel1, kWb1, *this);

@@ -19,6 +19,11 @@ inline constexpr const char* kFolderEnds = "/";
 // True when the path names an existing file; a folder does not count and an empty path never does.
 bool FileExists(const std::string& path);
 
+// Whether this system starts the file by itself as a new process. Linux: a regular file this user may
+// execute that is a native binary or names its interpreter; Windows: a file whose name ends in .exe or
+// .com, the two the shell runs as programs.
+bool IsProgramFile(const std::string& path);
+
 // Reads a whole file opened for reading only, letting others read but not write while it is open.
 // Answers false when the file cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& contents);

@@ -34,6 +34,7 @@ class TGtkToolkit final : public TToolkit {
                                                   TBrowserEvents& events) override;
   TDesktopServices& Desktop() override { return FDesktop; }
   const TCodePages& CodePages() const override { return FCodePages; }
+  TDiscSystem DiscSystem() const override { return TDiscSystem::Linux; }
 
  private:
   // The engine, loaded with the first view. Throws TStartFailure when it cannot be loaded.

@@ -134,12 +134,14 @@ class THeadlessToolkit final : public TToolkit {
                                                   TBrowserEvents& events) override;
   TDesktopServices& Desktop() override { return RecordingDesktop; }
   const TCodePages& CodePages() const override { return FakeCodePages; }
+  TDiscSystem DiscSystem() const override { return PlaysSystem; }
 
   TRecordingDesktop RecordingDesktop;
   THeadlessCodePages FakeCodePages;
   THeadlessForm* MainForm = nullptr;
   THeadlessBrowserView* View = nullptr;
-  bool RefuseNavigate = false;  // the next views created refuse every Navigate2
+  bool RefuseNavigate = false;                     // the next views created refuse every Navigate2
+  TDiscSystem PlaysSystem = TDiscSystem::Windows;  // whose disc names the dialogs made next follow
 
  private:
   std::string FTitle;

@@ -31,6 +31,7 @@ class TWin32Toolkit final : public TToolkit {
                                                   TBrowserEvents& events) override;
   TDesktopServices& Desktop() override { return FDesktop; }
   const TCodePages& CodePages() const override { return FCodePages; }
+  TDiscSystem DiscSystem() const override { return TDiscSystem::Windows; }
 
   HWND ApplicationWindow() const { return FWindow.Get(); }
   // The main form calls this when it closes: the message loop ends.
