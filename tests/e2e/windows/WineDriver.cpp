@@ -315,6 +315,7 @@ class TDriverToolkit final : public TToolkit {
   }
   TDesktopServices& Desktop() override { return Desktop_; }
   const TCodePages& CodePages() const override { return Real.CodePages(); }
+  TDiscSystem DiscSystem() const override { return Real.DiscSystem(); }
 
   TWin32Toolkit& Real;
   TDriverDesktop Desktop_;
