@@ -646,6 +646,13 @@ std::vector<TCase> CasesOf(const std::string& group) {
              .Request = "ShellOpen open <disc>Install\\Setup.exe 5",
              .Marker = "Install\\Setup.exe.ran",
              .MarkerLine = "Setup.exe"}};
+  // LinuxApp names the Linux launcher's installer; the Windows launcher reads App alone.
+  if (group == "install_linux_names")
+    return {{.Url = "javascript:ts_doit('INSTALL_APP')",
+             .Cancelled = true,
+             .Request = "ShellOpen open <disc>Install\\Setup.exe 5",
+             .Marker = "Install\\Setup.exe.ran",
+             .MarkerLine = "Setup.exe"}};
   // The settings file names the installer in Windows-1252, as discs made for Western Windows do.
   if (group == "install_legacy_name")
     return {{.Url = "javascript:ts_doit('INSTALL_APP')",
