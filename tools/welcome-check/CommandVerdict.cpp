@@ -195,6 +195,40 @@ void JudgeInstaller(const std::string& discFolder, const std::string& name, cons
       "starts the " + role + " " + path.substr(discFolder.size()) + ", then the launcher closes";
 }
 
+// A disc for both systems may name the Linux launcher's installer apart; what is wrong with it names
+// the key it comes from, since the Windows installer's line names another file.
+// The Linux launcher's own installer, with the key that names it.
+// The Linux launcher's own installer, with the key that names it.
+std::string LinuxRole(const std::string& role, std::string_view key) {
+  return "Linux " + role + " (" + std::string(key) + " in " + DiscPath("", kSettingsPath) + ")";
+}
+
+void JudgeLinuxInstaller(const std::string& discFolder, const std::string& name, const std::string& role,
+                         std::string_view key, const TCheckOptions& options, TVerdict& verdict) {
+  const std::string path = InstallerPath(discFolder, name);
+  if (LookUp(discFolder, path, "the " + LinuxRole(role, key), options, verdict))
+    verdict.Outcome += "; the Linux launcher starts " + path.substr(discFolder.size());
+}
+
+// The installer each launcher of the target starts for a doit word.
+void JudgeInstallers(const std::string& discFolder, const TLauncherFacts& facts, bool extra,
+                     const TDialogAnswer& answer, const TCheckOptions& options, TVerdict& verdict) {
+  const std::string role = extra ? "extra installer" : "main installer";
+  const std::string& windowsName = extra ? facts.InstallExtraName : facts.InstallAppName;
+  const std::string& linuxName = extra ? facts.LinuxInstallExtraName : facts.LinuxInstallAppName;
+  const std::string_view linuxKey = extra ? kLinuxExtraKey : kLinuxAppKey;
+  if (!TargetsWindows(options)) {
+    if (linuxName == windowsName)
+      JudgeInstaller(discFolder, linuxName, role, answer, options, verdict);
+    else
+      JudgeInstaller(discFolder, linuxName, LinuxRole(role, linuxKey), answer, options, verdict);
+    return;
+  }
+  JudgeInstaller(discFolder, windowsName, role, answer, options, verdict);
+  if (TargetsLinux(options) && linuxName != windowsName)
+    JudgeLinuxInstaller(discFolder, linuxName, role, linuxKey, options, verdict);
+}
+
 // The launcher does not look for the licence first: the shell's own error box is all the user sees.
 void JudgeLicence(const std::string& discFolder, const TDialogAnswer& answer, const TCheckOptions& options,
                   TVerdict& verdict) {
@@ -215,11 +249,11 @@ void JudgeDoit(const std::string& word, const std::string& discFolder, const TLa
       return;
     case TDoitAction::InstallApp:
       verdict.Need = TNeed::MainInstaller;
-      JudgeInstaller(discFolder, facts.InstallAppName, "main installer", answer, options, verdict);
+      JudgeInstallers(discFolder, facts, false, answer, options, verdict);
       return;
     case TDoitAction::InstallExtra:
       verdict.Need = TNeed::ExtraInstaller;
-      JudgeInstaller(discFolder, facts.InstallExtraName, "extra installer", answer, options, verdict);
+      JudgeInstallers(discFolder, facts, true, answer, options, verdict);
       return;
     case TDoitAction::None:
       break;
@@ -248,7 +282,8 @@ std::string_view MeantPrefixOf(std::string_view text) {
 TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, const TLauncherFacts& facts,
                          const TCheckOptions& options) {
   // What happens is the dialog's own answer; the command's name and argument only explain it.
-  const TDialogAnswer answer = AskTheDialog(discFolder, std::string(url));
+  const TDialogAnswer answer = AskTheDialog(
+      discFolder, std::string(url), TargetsWindows(options) ? TDiscSystem::Windows : TDiscSystem::Linux);
   const TPageCommandMatch match = MatchPageCommand(url);
   const bool hasEnd = url.find(kCommandEnd) != std::string_view::npos;
   TVerdict verdict{.Argument = match.Argument, .Cancelled = answer.Cancelled};
