@@ -195,10 +195,8 @@ void JudgeInstaller(const std::string& discFolder, const std::string& name, cons
       "starts the " + role + " " + path.substr(discFolder.size()) + ", then the launcher closes";
 }
 
-// A disc for both systems may name the Linux launcher's installer apart; what is wrong with it names
-// the key it comes from, since the Windows installer's line names another file.
-// The Linux launcher's own installer, with the key that names it.
-// The Linux launcher's own installer, with the key that names it.
+// The Linux launcher's own installer, with the key that names it: what is wrong with it names the key,
+// since the Windows installer's line names another file.
 std::string LinuxRole(const std::string& role, std::string_view key) {
   return "Linux " + role + " (" + std::string(key) + " in " + DiscPath("", kSettingsPath) + ")";
 }
