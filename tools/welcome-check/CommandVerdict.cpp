@@ -163,6 +163,16 @@ void JudgeLesson(const std::string& lesson, const TDialogAnswer& answer, const s
                                 : "no closing \"')\": the command is cancelled and nothing happens"});
 }
 
+// A disc for both systems may give the Linux launcher a player of its own.
+void NoteLinuxPlayer(const std::string& discFolder, std::string_view url, const TDialogAnswer& windows,
+                     TVerdict& verdict) {
+  const TDesktopCall* windowsRun = windows.Request(TDesktopCall::TKind::RunProgram);
+  const TDesktopCall* linuxRun =
+      AskTheDialog(discFolder, std::string(url), TDiscSystem::Linux).Request(TDesktopCall::TKind::RunProgram);
+  if (windowsRun != nullptr && linuxRun != nullptr && linuxRun->Target != windowsRun->Target)
+    verdict.Outcome += "; the Linux launcher starts " + linuxRun->Target.substr(discFolder.size());
+}
+
 std::string NearestDoitWord(const std::string& word) {
   for (const auto& entry : kDoitWords)
     if (LowerAscii(entry.Word) == LowerAscii(word))
@@ -293,6 +303,7 @@ TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, co
     case TPageCommand::Lesson:
       verdict.Command = FunctionNameOf(kLessonPrefix);
       JudgeLesson(match.Argument, answer, discFolder, options, hasEnd, verdict);
+      if (TargetsWindows(options) && TargetsLinux(options)) NoteLinuxPlayer(discFolder, url, answer, verdict);
       break;
     case TPageCommand::Doit:
       verdict.Command = FunctionNameOf(kDoitPrefix);
