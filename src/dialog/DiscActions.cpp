@@ -99,6 +99,12 @@ void TDvdWelcomeDlg::ViewLicence() {
                      TShellItem::Document);
 }
 
+void TDvdWelcomeDlg::ViewDiscDocument(const std::string& relative) {
+  std::string path = FProgramFolder;
+  for (const char c : relative) path += c == '/' ? kPathSeparator : c;
+  FDesktop.ShellOpen(FForm->Handle(), "Open", path, TShowMode::Show, TShellItem::Document);
+}
+
 void TDvdWelcomeDlg::RunInstaller(const std::string& name) {
   const std::string path = InstallerPath(FProgramFolder, name);
   if (!FileExists(path)) return;
@@ -109,7 +115,7 @@ void TDvdWelcomeDlg::RunInstaller(const std::string& name) {
 
 void TDvdWelcomeDlg::PlayLesson(const std::string& lesson) {
   if (lesson.empty()) return;
-  const std::string player = FindLessonPlayer(FProgramFolder);
+  const std::string player = FindLessonPlayer(FProgramFolder, FSystem);
   if (player.empty()) {
     FDesktop.MessageBox(FForm->Handle(), "Unable to find lesson player", "Error", TMessageIcon::Error);
     return;

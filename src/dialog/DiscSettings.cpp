@@ -15,6 +15,13 @@ std::string TitleFor(const TLineList& settings, const std::vector<std::string>& 
   return settings.Value(kTitleKey);
 }
 
+// The first of the keys with a value: a system's own installer, else the one every system shares.
+std::string InstallerValue(const TLineList& settings, TInstallerKeys keys) {
+  if (!keys.Own.empty())
+    if (std::string own = settings.Value(keys.Own); !own.empty()) return own;
+  return settings.Value(keys.Shared);
+}
+
 }  // namespace
 
 void TDvdWelcomeDlg::ReadDiscSettings() {
@@ -27,9 +34,9 @@ void TDvdWelcomeDlg::ReadDiscSettings() {
   // Discs made for one Windows code page must read the same where the launcher speaks UTF-8.
   if (const std::string title = TitleFor(settings, FLanguageTags); !title.empty())
     FForm->SetCaption(ProcessTextOf(title, FCodePages));
-  if (const std::string app = settings.Value(kAppKey); !app.empty())
+  if (const std::string app = InstallerValue(settings, AppKeysOf(FSystem)); !app.empty())
     InstallAppName = ProcessTextOf(app, FCodePages);
-  if (const std::string extra = settings.Value(kExtraKey); !extra.empty())
+  if (const std::string extra = InstallerValue(settings, ExtraKeysOf(FSystem)); !extra.empty())
     InstallExtraName = ProcessTextOf(extra, FCodePages);
 }
 

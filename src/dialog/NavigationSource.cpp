@@ -87,7 +87,7 @@ std::optional<std::string> FolderKey(std::string_view folder, bool windows) {
 }
 
 // The local path that a `file:` URL names, or nothing when it is no file URL.
-std::optional<std::string> FileUrlPath(std::string_view url, bool windows) {
+std::optional<std::string> FileUrlPath(std::string_view url) {
   if (!StartsWithIgnoringCase(url, "file:")) return std::nullopt;
   std::string_view rest = url.substr(5);
   rest = rest.substr(0, rest.find_first_of("?#"));
@@ -108,21 +108,26 @@ std::optional<std::string> FileUrlPath(std::string_view url, bool windows) {
   }
   if (path.size() >= 3 && path[0] == '/' && StartsWithDrive(path.substr(1))) path = path.substr(1);
   if (StartsWithDrive(path)) path[1] = ':';
-  auto resolved = Resolved(path);
-  if (!resolved) return std::nullopt;
-  if (windows)
-    for (char& c : *resolved) c = LowerAscii(c);
-  return resolved;
+  return Resolved(path);
 }
 
 bool IsDiscDocument(std::string_view documentUrl, std::string_view programFolder) {
-  const bool windows = IsWindowsFolder(programFolder);
-  const auto folder = FolderKey(programFolder, windows);
-  const auto document = FileUrlPath(documentUrl, windows);
-  return folder && document && document->starts_with(*folder);
+  return DiscRelativePath(documentUrl, programFolder).has_value();
 }
 
 }  // namespace
+
+std::optional<std::string> DiscRelativePath(std::string_view url, std::string_view programFolder) {
+  const bool windows = IsWindowsFolder(programFolder);
+  const auto folder = FolderKey(programFolder, windows);
+  const auto document = FileUrlPath(url);
+  if (!folder || !document) return std::nullopt;
+  std::string key = *document;
+  if (windows)
+    for (char& c : key) c = LowerAscii(c);
+  if (!key.starts_with(*folder)) return std::nullopt;
+  return document->substr(folder->size());
+}
 
 bool HasNoDocumentOfItsOwn(std::string_view documentUrl) {
   if (documentUrl.empty()) return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/Toolkit.h"
@@ -18,5 +20,10 @@ bool HasNoDocumentOfItsOwn(std::string_view documentUrl);
 // case, as Windows names files; `file://localhost/` is the local machine and `file://server/share/` a
 // UNC share.
 bool IsDiscSource(const TNavigationSource& source, std::string_view programFolder);
+
+// The path below the program folder that a `file:` URL names, with "/" separators and in its own letter
+// case; empty for the folder itself ("file:///disc/"). Nothing when the URL names no place at or below the
+// folder, by the rules of IsDiscSource.
+std::optional<std::string> DiscRelativePath(std::string_view url, std::string_view programFolder);
 
 }  // namespace welcome

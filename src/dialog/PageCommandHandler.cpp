@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "dialog/DiscDocuments.h"
 #include "dialog/NavigationSource.h"
 #include "dialog/PageCommandUrl.h"
 #include "dialog/dvdunit1.h"
@@ -28,7 +29,16 @@ void TDvdWelcomeDlg::wb1BeforeNavigate2(const std::string& url, const TNavigatio
     if (MatchPageCommand(url).Handled) cancel = true;
     return;
   }
-  if (HandlePageCommand(url)) cancel = true;
+  if (HandlePageCommand(url)) {
+    cancel = true;
+    return;
+  }
+  if (const auto document = DiscDocumentToView(url, source, FProgramFolder)) {
+    cancel = true;
+    if (!MayAct()) return;
+    const TActingScope acting(FActing);
+    ViewDiscDocument(*document);
+  }
 }
 
 bool TDvdWelcomeDlg::HandleWebLinkCommand(const std::string& url) {

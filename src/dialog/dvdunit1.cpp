@@ -12,6 +12,7 @@ namespace welcome {
 TDvdWelcomeDlg::TDvdWelcomeDlg(TToolkit& toolkit, std::string programFolder)
     : FDesktop(toolkit.Desktop()),
       FCodePages(toolkit.CodePages()),
+      FSystem(toolkit.DiscSystem()),
       FProgramFolder(std::move(programFolder)),
       FLanguageTags(LanguageTagsToTry(toolkit.UserLanguages())) {
   FForm = toolkit.CreateForm(kDvdWelcomeDlgForm, *this);

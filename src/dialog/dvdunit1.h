@@ -65,9 +65,13 @@ class TDvdWelcomeDlg final : private TFormEvents, private TBrowserEvents {
   void RunDoitAction(TDoitAction action);
   void RunInstaller(const std::string& name);
   void ViewLicence();
+  // Opens a file or folder of the disc, given by its path below the program folder with "/"
+  // separators, with the desktop's viewer for its type, as the licence is opened.
+  void ViewDiscDocument(const std::string& relative);
 
   TDesktopServices& FDesktop;
   const TCodePages& FCodePages;
+  TDiscSystem FSystem;
   std::string FProgramFolder;
   // The user's languages in the order their pages and captions are tried.
   std::vector<std::string> FLanguageTags;

@@ -26,6 +26,10 @@ struct TShiftState {
 
 inline constexpr std::uint16_t VK_ESCAPE_KEY = 27;
 
+// The system a launcher runs on, which decides the names of the disc's programs that it starts: a disc
+// may carry programs for each.
+enum class TDiscSystem { Windows, Linux };
+
 // Handlers that a form's owner binds to the form's events. They run on the UI thread; the platform
 // catches whatever escapes them and reports it in the application's error box, so no exception ever
 // crosses a toolkit callback.
@@ -39,11 +43,13 @@ class TFormEvents {
 // Where a navigation comes from, as far as the browser view can tell: the URL of the document shown in
 // the frame that navigates (empty while that frame has no document of its own yet), the URL of the
 // document that holds that frame (empty for the top frame) and the URL of the document in the view's
-// top frame. Each is empty where the view cannot tell.
+// top frame. Each is empty where the view cannot tell. TopFrame says that the navigation replaces the
+// document of the top frame; false also where the view cannot tell.
 struct TNavigationSource {
   std::string FrameDocument;
   std::string TopDocument;
   std::string ContainerDocument{};
+  bool TopFrame = false;
 };
 
 class TBrowserEvents {
@@ -116,6 +122,8 @@ class TToolkit {
   // (Windows: tags such as "de-AT"; Linux: locale names such as "de_AT.UTF-8", and "C"). Empty when
   // the system names none.
   virtual std::vector<std::string> UserLanguages() const = 0;
+  // Whose names the disc's files are read by (the Linux launcher has installers and a player of its own).
+  virtual TDiscSystem DiscSystem() const = 0;
 };
 
 }  // namespace welcome

@@ -61,10 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool cancelled = toolkit.View->BeforeNavigate(url);
   const auto& calls = toolkit.RecordingDesktop.Calls;
 
-  if (!Contains(url, "javascript")) Require(!cancelled && calls.empty());
-  if (!Contains(url, kWebLinkPrefix) && !Contains(url, kLessonPrefix) && !Contains(url, kDoitPrefix))
-    Require(!cancelled && calls.empty());
-  if (!Contains(url, kCommandEnd)) Require(calls.empty());
+  // A file: address may name a disc file that is no web page, which goes to the desktop's viewer; every
+  // other address without a command is left to the view.
+  const bool fileUrl = url.size() >= 5 && TLineList::SameKey(std::string_view(url).substr(0, 5), "file:");
+  if (!fileUrl) {
+    if (!Contains(url, "javascript")) Require(!cancelled && calls.empty());
+    if (!Contains(url, kWebLinkPrefix) && !Contains(url, kLessonPrefix) && !Contains(url, kDoitPrefix))
+      Require(!cancelled && calls.empty());
+    if (!Contains(url, kCommandEnd)) Require(calls.empty());
+  }
   Require(calls.size() <= 2);
   for (const auto& call : calls) {
     switch (call.Kind) {
@@ -73,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool installer = target == fuzz::FuzzDiscFolder() + "Install/Install.exe" ||
                                target == fuzz::FuzzDiscFolder() + "Install/Install_Extra.exe";
         const bool licence = target == fuzz::FuzzDiscFolder() + "eula.rtf";
+        if (fileUrl && call.Item == TShellItem::Document && target.starts_with(fuzz::FuzzDiscFolder())) {
+          Require(cancelled && calls.size() == 1 && !toolkit.MainForm->Closed);
+          break;
+        }
         const bool link = Contains(url, target) ||
                           (target.starts_with("http://") && Contains(url, target.substr(7))) ||
                           MailLinkFrom(url, target);

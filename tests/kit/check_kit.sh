@@ -158,7 +158,7 @@ report = json.load(sys.stdin)
 missing = sorted(f["role"] for f in report["files"] if not f["present"])
 print(report["warnings"], "warnings; missing:", ", ".join(missing))' <<<"$1"; }
 expect "template as shipped" "$(summary "$report")" \
-  "0 warnings; missing: extra installer, lesson player, main installer"
+  "0 warnings; missing: Linux extra installer, Linux main installer, extra installer, lesson player, main installer"
 disc=$work/disc
 cp -a "$kit/disc" "$disc"
 python3 -c '

@@ -183,6 +183,16 @@ void JudgeLesson(const std::string& lesson, const TDialogAnswer& answer, const s
                                 : "no closing \"')\": the command is cancelled and nothing happens"});
 }
 
+// A disc for both systems may give the Linux launcher a player of its own.
+void NoteLinuxPlayer(const std::string& discFolder, std::string_view url, const TDialogAnswer& windows,
+                     TVerdict& verdict) {
+  const TDesktopCall* windowsRun = windows.Request(TDesktopCall::TKind::RunProgram);
+  const TDesktopCall* linuxRun =
+      AskTheDialog(discFolder, std::string(url), TDiscSystem::Linux).Request(TDesktopCall::TKind::RunProgram);
+  if (windowsRun != nullptr && linuxRun != nullptr && linuxRun->Target != windowsRun->Target)
+    verdict.Outcome += "; the Linux launcher starts " + linuxRun->Target.substr(discFolder.size());
+}
+
 std::string NearestDoitWord(const std::string& word) {
   for (const auto& entry : kDoitWords)
     if (LowerAscii(entry.Word) == LowerAscii(word))
@@ -241,6 +251,39 @@ void JudgeInstaller(const std::string& discFolder, const std::string& name, cons
                       " on Windows, then the launcher closes; nothing happens on Linux";
 }
 
+// The Linux launcher's own installer, with the key that names it: what is wrong with it names the key,
+// since the Windows installer's line names another file.
+std::string LinuxRole(const std::string& role, std::string_view key) {
+  return "Linux " + role + " (" + std::string(key) + " in " + DiscPath("", kSettingsPath) + ")";
+}
+
+void JudgeLinuxInstaller(const std::string& discFolder, const std::string& name, const std::string& role,
+                         std::string_view key, const TCheckOptions& options, TVerdict& verdict) {
+  const std::string path = InstallerPath(discFolder, name);
+  // Only the exact name: the Linux launcher does not find one in other letter case.
+  if (LookUp(discFolder, path, "the " + LinuxRole(role, key), options, verdict) == TDiscLookup::TState::Found)
+    verdict.Outcome += "; the Linux launcher starts " + path.substr(discFolder.size());
+}
+
+// The installer each launcher of the target starts for a doit word.
+void JudgeInstallers(const std::string& discFolder, const TLauncherFacts& facts, bool extra,
+                     const TDialogAnswer& answer, const TCheckOptions& options, TVerdict& verdict) {
+  const std::string role = extra ? "extra installer" : "main installer";
+  const std::string& windowsName = extra ? facts.InstallExtraName : facts.InstallAppName;
+  const std::string& linuxName = extra ? facts.LinuxInstallExtraName : facts.LinuxInstallAppName;
+  const std::string_view linuxKey = extra ? kLinuxExtraKey : kLinuxAppKey;
+  if (!TargetsWindows(options)) {
+    if (linuxName == windowsName)
+      JudgeInstaller(discFolder, linuxName, role, answer, options, verdict);
+    else
+      JudgeInstaller(discFolder, linuxName, LinuxRole(role, linuxKey), answer, options, verdict);
+    return;
+  }
+  JudgeInstaller(discFolder, windowsName, role, answer, options, verdict);
+  if (TargetsLinux(options) && linuxName != windowsName)
+    JudgeLinuxInstaller(discFolder, linuxName, role, linuxKey, options, verdict);
+}
+
 // The launcher does not look for the licence first: the shell's own error box is all the user sees.
 void JudgeLicence(const std::string& discFolder, const TDialogAnswer& answer, const TCheckOptions& options,
                   TVerdict& verdict) {
@@ -273,11 +316,11 @@ void JudgeDoit(const std::string& word, const std::string& discFolder, const TLa
       return;
     case TDoitAction::InstallApp:
       verdict.Need = TNeed::MainInstaller;
-      JudgeInstaller(discFolder, facts.InstallAppName, "main installer", answer, options, verdict);
+      JudgeInstallers(discFolder, facts, false, answer, options, verdict);
       return;
     case TDoitAction::InstallExtra:
       verdict.Need = TNeed::ExtraInstaller;
-      JudgeInstaller(discFolder, facts.InstallExtraName, "extra installer", answer, options, verdict);
+      JudgeInstallers(discFolder, facts, true, answer, options, verdict);
       return;
     case TDoitAction::None:
       break;
@@ -322,7 +365,8 @@ std::string_view MeantPrefixOf(std::string_view text) {
 TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, const TLauncherFacts& facts,
                          const TCheckOptions& options) {
   // What happens is the dialog's own answer; the command's name and argument only explain it.
-  const TDialogAnswer answer = AskTheDialog(discFolder, std::string(url));
+  const TDialogAnswer answer = AskTheDialog(
+      discFolder, std::string(url), TargetsWindows(options) ? TDiscSystem::Windows : TDiscSystem::Linux);
   const TPageCommandMatch match = MatchPageCommand(url);
   const bool hasEnd = url.find(kCommandEnd) != std::string_view::npos;
   TVerdict verdict{.Argument = match.Argument, .Cancelled = answer.Cancelled};
@@ -334,6 +378,7 @@ TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, co
     case TPageCommand::Lesson:
       verdict.Command = FunctionNameOf(kLessonPrefix);
       JudgeLesson(match.Argument, answer, discFolder, options, hasEnd, verdict);
+      if (TargetsWindows(options) && TargetsLinux(options)) NoteLinuxPlayer(discFolder, url, answer, verdict);
       break;
     case TPageCommand::Doit:
       verdict.Command = FunctionNameOf(kDoitPrefix);

@@ -207,6 +207,43 @@ class TFilesChecker {
   TCheckReport& FReport;
 };
 
+// The lesson player each launcher of the target starts.
+void CheckLessonPlayers(TFilesChecker& checker, const fs::path& discRoot, const std::string& folder,
+                        int lessons, const TCheckOptions& options) {
+  // The first place where the player is found, in the order the launcher tries them; Windows finds it in
+  // other letter case too.
+  std::string player = DiscPath(folder, kLessonPlayerPaths[0]);
+  for (const auto candidate : kLessonPlayerPaths) {
+    const TDiscLookup lookup = LookUpOnDisc(discRoot, DiscPath(folder, candidate));
+    if (lookup.State != TDiscLookup::TState::Missing && !lookup.Folder) {
+      player = DiscPath(folder, candidate);
+      break;
+    }
+  }
+  // A player of the Linux launcher's own makes the Windows names Windows' alone.
+  std::string linuxPlayer;
+  for (const auto& place : kLinuxLessonPlayerPlaces)
+    if (!place.MustBeProgram && FileExists(DiscPath(folder, place.Path))) {
+      linuxPlayer = DiscPath(folder, place.Path);
+      break;
+    }
+  if (!linuxPlayer.empty() && TargetsLinux(options))
+    checker.File("Linux " + RoleOf(TNeed::LessonPlayer), linuxPlayer, lessons, true, TStart::Run,
+                 TCheckTarget::Linux);
+  if (!linuxPlayer.empty() && !TargetsWindows(options)) return;
+  TDiscFile& lesson = checker.File(RoleOf(TNeed::LessonPlayer), player, lessons, true, TStart::Run,
+                                   linuxPlayer.empty() ? TCheckTarget::Both : TCheckTarget::Windows);
+  if (!lesson.Present && !lesson.Unreadable) {
+    lesson.Note = "in neither " + DiscPath("", kLessonPlayerPaths[0]) + " nor " +
+                  DiscPath("", kLessonPlayerPaths[1]) + "; " + lesson.Note;
+  } else if (player == DiscPath(folder, kLessonPlayerPaths[0])) {
+    const TDiscLookup other = LookUpOnDisc(discRoot, DiscPath(folder, kLessonPlayerPaths[1]));
+    if (other.State == TDiscLookup::TState::Found || other.State == TDiscLookup::TState::OtherCase)
+      lesson.Note =
+          "wins over " + DiscPath("", kLessonPlayerPaths[1]) + ", which is never used; " + lesson.Note;
+  }
+}
+
 int CountPageCommands(const TCheckReport& report) {
   return static_cast<int>(std::count_if(report.Commands.begin(), report.Commands.end(),
                                         [](const TCommandUse& use) { return !use.Command.empty(); }));
@@ -262,32 +299,27 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
 
   checker.File(RoleOf(TNeed::Licence), DiscPath(folder, kLicencePath), need(TNeed::Licence), true,
                TStart::Document);
-  checker.File(RoleOf(TNeed::MainInstaller), InstallerPath(folder, facts.InstallAppName),
-               need(TNeed::MainInstaller), true, TStart::ShellOpen);
-  checker.File(RoleOf(TNeed::ExtraInstaller), InstallerPath(folder, facts.InstallExtraName),
-               need(TNeed::ExtraInstaller), true, TStart::ShellOpen);
-
-  // The first place where the player is found, in the order the launcher tries them; Windows finds it in
-  // other letter case too.
-  const int lessons = need(TNeed::LessonPlayer);
-  std::string player = DiscPath(folder, kLessonPlayerPaths[0]);
-  for (const auto candidate : kLessonPlayerPaths) {
-    const TDiscLookup lookup = LookUpOnDisc(discRoot, DiscPath(folder, candidate));
-    if (lookup.State != TDiscLookup::TState::Missing && !lookup.Folder) {
-      player = DiscPath(folder, candidate);
-      break;
+  // A disc for both systems may give the Linux launcher installers of its own: each launcher is then
+  // judged by the installer it starts.
+  const auto installer = [&](const std::string& role, const std::string& windowsName,
+                             const std::string& linuxName, TNeed which) {
+    if (linuxName == windowsName) {
+      checker.File(role, InstallerPath(folder, windowsName), need(which), true, TStart::ShellOpen);
+      return;
     }
-  }
-  TDiscFile& lesson = checker.File(RoleOf(TNeed::LessonPlayer), player, lessons, true, TStart::Run);
-  if (!lesson.Present && !lesson.Unreadable) {
-    lesson.Note = "in neither " + DiscPath("", kLessonPlayerPaths[0]) + " nor " +
-                  DiscPath("", kLessonPlayerPaths[1]) + "; " + lesson.Note;
-  } else if (player == DiscPath(folder, kLessonPlayerPaths[0])) {
-    const TDiscLookup other = LookUpOnDisc(discRoot, DiscPath(folder, kLessonPlayerPaths[1]));
-    if (other.State == TDiscLookup::TState::Found || other.State == TDiscLookup::TState::OtherCase)
-      lesson.Note =
-          "wins over " + DiscPath("", kLessonPlayerPaths[1]) + ", which is never used; " + lesson.Note;
-  }
+    if (TargetsWindows(options))
+      checker.File(role, InstallerPath(folder, windowsName), need(which), true, TStart::ShellOpen,
+                   TCheckTarget::Windows);
+    if (TargetsLinux(options))
+      checker.File("Linux " + role, InstallerPath(folder, linuxName), need(which), true, TStart::ShellOpen,
+                   TCheckTarget::Linux);
+  };
+  installer(RoleOf(TNeed::MainInstaller), facts.InstallAppName, facts.LinuxInstallAppName,
+            TNeed::MainInstaller);
+  installer(RoleOf(TNeed::ExtraInstaller), facts.InstallExtraName, facts.LinuxInstallExtraName,
+            TNeed::ExtraInstaller);
+
+  CheckLessonPlayers(checker, discRoot, folder, need(TNeed::LessonPlayer), options);
 
   if (TargetsWindows(options)) {
     const TDiscFile& launcher = checker.File("Windows launcher", DiscPath(folder, kWindowsLauncher), 0, false,

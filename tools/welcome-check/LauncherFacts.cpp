@@ -17,10 +17,21 @@ TLauncherFacts LearnLauncherFacts(const std::string& discFolder,
   toolkit.Languages = userLanguages;
   TDvdWelcomeDlg dialog(toolkit, discFolder);
   if (toolkit.MainForm != nullptr) toolkit.MainForm->Show();
-  return {.Caption = dialog.Form().Caption(),
-          .InstallAppName = InstallAppName,
-          .InstallExtraName = InstallExtraName,
-          .StartPage = dialog.StartPage()};
+  TLauncherFacts facts{.Caption = dialog.Form().Caption(),
+                       .InstallAppName = InstallAppName,
+                       .InstallExtraName = InstallExtraName,
+                       .StartPage = dialog.StartPage()};
+
+  InstallAppName = kDefaultInstallAppName;
+  InstallExtraName = kDefaultInstallExtraName;
+  THeadlessToolkit linux;
+  linux.PlaysSystem = TDiscSystem::Linux;
+  const TDvdWelcomeDlg linuxDialog(linux, discFolder);
+  facts.LinuxInstallAppName = InstallAppName;
+  facts.LinuxInstallExtraName = InstallExtraName;
+  InstallAppName = facts.InstallAppName;
+  InstallExtraName = facts.InstallExtraName;
+  return facts;
 }
 
 const TDesktopCall* TDialogAnswer::Request(TDesktopCall::TKind kind) const {
@@ -29,13 +40,14 @@ const TDesktopCall* TDialogAnswer::Request(TDesktopCall::TKind kind) const {
   return found == Requests.end() ? nullptr : &*found;
 }
 
-TDialogAnswer AskTheDialog(const std::string& discFolder, const std::string& url) {
+TDialogAnswer AskTheDialog(const std::string& discFolder, const std::string& url, TDiscSystem system) {
   // Another dialog on the same disc reads the same settings; the names are put back all the same.
   const std::string appName = InstallAppName;
   const std::string extraName = InstallExtraName;
   TDialogAnswer answer;
   {
     THeadlessToolkit toolkit;
+    toolkit.PlaysSystem = system;
     TDvdWelcomeDlg dialog(toolkit, discFolder);
     answer.Cancelled = dialog.HandlePageCommand(url);
     for (auto& call : toolkit.RecordingDesktop.Calls)

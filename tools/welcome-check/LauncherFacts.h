@@ -14,6 +14,9 @@ struct TLauncherFacts {
   std::string InstallAppName{};
   std::string InstallExtraName{};
   std::string StartPage{};  // full path
+  // The installers the Linux launcher starts: its own, or the same as Windows.
+  std::string LinuxInstallAppName{};
+  std::string LinuxInstallExtraName{};
 };
 
 // The folder must end with a separator, as the launcher's own folder does. The user's languages are
@@ -33,6 +36,8 @@ struct TDialogAnswer {
   const TDesktopCall* Request(TDesktopCall::TKind kind) const;
 };
 
-TDialogAnswer AskTheDialog(const std::string& discFolder, const std::string& url);
+// The Windows launcher's dialog unless the Linux one is asked for.
+TDialogAnswer AskTheDialog(const std::string& discFolder, const std::string& url,
+                           TDiscSystem system = TDiscSystem::Windows);
 
 }  // namespace welcome::check

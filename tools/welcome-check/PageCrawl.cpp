@@ -11,6 +11,7 @@
 #include "ScriptScan.h"
 #include "TextMatch.h"
 #include "WindowsEngineCheck.h"
+#include "dialog/DiscDocuments.h"
 #include "dialog/PageCommandUrl.h"
 
 namespace welcome::check {
@@ -204,11 +205,19 @@ class TPageCrawler {
                   ": it works on Windows, not on Linux");
         break;
     }
+    // A link of the page itself to a disc file that is no web page hands the file to the desktop.
+    const bool opensHere = reference.Kind == TReferenceKind::Link && !reference.NewWindow;
     if (lookup.Folder) {
-      if (reference.Kind != TReferenceKind::Resource)
+      if (opensHere)
+        Add(TSeverity::Info, reference.Line,
+            shown + " opens the folder in the desktop's file manager; the welcome page stays");
+      else if (reference.Kind != TReferenceKind::Resource)
         Add(TSeverity::Warning, reference.Line, shown + " leads to a folder, not a page");
       return;
     }
+    if (opensHere && !IsWebPageName(found.filename().string()) && !IsProgramName(found.filename().string()))
+      Add(TSeverity::Info, reference.Line,
+          shown + " opens in the desktop's viewer for its type; the welcome page stays");
     if (reference.Kind != TReferenceKind::Resource && IsHtmlPage(found)) Enqueue(found);
   }
 

@@ -22,11 +22,14 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 struct TKey {
   std::string_view Name;
   const char* Role;
+  std::string_view SharedKey{};  // the key the Linux launcher falls back to without this one
 };
-constexpr std::array<TKey, 3> kKeys = {{
+constexpr std::array<TKey, 5> kKeys = {{
     {kTitleKey, "caption"},
     {kAppKey, "main installer"},
     {kExtraKey, "extra installer"},
+    {kLinuxAppKey, "Linux main installer", kAppKey},
+    {kLinuxExtraKey, "Linux extra installer", kExtraKey},
 }};
 
 class TSettingsChecker {
@@ -55,7 +58,10 @@ class TSettingsChecker {
       if (TLineList::ValueOf(line).empty()) {
         fact.Why = "line " + std::to_string(index + 1) + " has an empty value";
         Add(TSeverity::Warning, index + 1,
-            std::string(key.Name) + " has an empty value, so the " + key.Role + " stays \"" + used + "\"");
+            std::string(key.Name) + " has an empty value, so the " + key.Role +
+                (key.SharedKey.empty()
+                     ? " stays \"" + used + "\""
+                     : " is the one " + std::string(key.SharedKey) + " names, \"" + used + "\""));
       }
     }
     FReport.Settings.push_back(std::move(fact));
@@ -232,9 +238,15 @@ void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, T
     }
   }
 
-  const std::array<const std::string*, 3> used = {&facts.Caption, &facts.InstallAppName,
-                                                  &facts.InstallExtraName};
-  for (size_t i = 0; i < kKeys.size(); ++i) checker.Explain(lines, kKeys[i], *used[i], whyDefault);
+  const std::array<const std::string*, 5> used = {&facts.Caption, &facts.InstallAppName,
+                                                  &facts.InstallExtraName, &facts.LinuxInstallAppName,
+                                                  &facts.LinuxInstallExtraName};
+  for (size_t i = 0; i < kKeys.size(); ++i) {
+    // The Linux launcher's own keys are told only on a disc that has them.
+    if (!kKeys[i].SharedKey.empty() && (!TargetsLinux(options) || lines.IndexOfName(kKeys[i].Name) < 0))
+      continue;
+    checker.Explain(lines, kKeys[i], *used[i], whyDefault);
+  }
   checker.ReportNearMisses(lines);
 }
 

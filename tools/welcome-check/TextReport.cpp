@@ -41,13 +41,16 @@ std::string Padded(std::string text, size_t width) {
   return text;
 }
 
+// A role as wide as its column or wider ("Linux extra installer") keeps one blank before the next.
+std::string RoleColumn(const std::string& role) { return Padded(role + ' ', 17); }
+
 std::string LineTag(int line) { return line > 0 ? "line " + std::to_string(line) + ": " : std::string(); }
 
 void WriteSettings(const TCheckReport& report, const TWriter& out, std::ostream& text) {
   text << out.Heading("Settings") << "  " << report.SettingsFile
        << (report.SettingsPresent ? "" : " (not present)") << "\n";
   for (const auto& fact : report.Settings) {
-    text << "  " << Padded(fact.Role, 17) << Padded(InQuotes(fact.Value), 24) << "  ";
+    text << "  " << RoleColumn(fact.Role) << Padded(InQuotes(fact.Value), 24) << "  ";
     if (fact.Line > 0 && fact.Why.empty())
       text << "from line " << fact.Line << ": " << Visible(fact.LineText) << "\n";
     else
@@ -103,7 +106,7 @@ void WriteFiles(const TCheckReport& report, const TWriter& out, std::ostream& te
     for (const std::string& part :
          {file.FoundAs.empty() ? std::string() : "found as " + file.FoundAs, file.Kind, file.Note})
       if (!part.empty()) details += (details.empty() ? "" : "; ") + part;
-    text << "  " << state << "  " << Padded(file.Role, 17);
+    text << "  " << state << "  " << RoleColumn(file.Role);
     text << (details.empty() ? file.Path : Padded(file.Path, 28) + "  " + details);
     text << "\n";
   }

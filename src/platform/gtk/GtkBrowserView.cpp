@@ -119,6 +119,12 @@ TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent
   g_signal_connect(widget, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(widget, "script-dialog", G_CALLBACK(OnScriptDialog), this);
   g_signal_connect(widget, "create", G_CALLBACK(OnCreate), this);
+  g_signal_connect(widget, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  // Keys that go back to the page before, as in the Windows launcher's view. A handler connected after
+  // the engine's own sees only the keys that the page left alone: the engine gives every key to the
+  // page first and hands back those it did not use.
+  g_signal_connect(widget, "key-press-event", G_CALLBACK(OnKeyForTheView), this);
+  g_signal_connect_after(widget, "key-press-event", G_CALLBACK(OnKeyLeftToTheView), this);
   g_signal_connect(widget, "permission-request", G_CALLBACK(DenyPermission),
                    const_cast<TWebKitLibrary*>(&webKit));
   g_signal_connect(widget, "enter-fullscreen", G_CALLBACK(RefuseFullscreen), nullptr);
@@ -147,7 +153,8 @@ gboolean TGtkBrowserView::OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDe
                                          WebKitPolicyDecisionType type, gpointer self) {
   const auto& browser = *static_cast<TGtkBrowserView*>(self);
   const TWebKitLibrary& webKit = browser.FWebKit;
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return IgnoreUnshowableResponse(webKit, decision);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+    return browser.SendsTopDocumentElsewhere(decision) || IgnoreUnshowableResponse(webKit, decision);
   // A new window is asked about once, when the engine creates it.
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
   WebKitNavigationAction* action =
@@ -197,6 +204,65 @@ GtkWidget* TGtkBrowserView::OnCreate(WebKitWebView* /*view*/, WebKitNavigationAc
       guard.Desktop().ShellOpen(nullptr, "open", link, TShowMode::ShowNormal, TShellItem::Link);
   });
   return nullptr;
+}
+
+// The engine tells which frame a document is for only once the document answers, and not which frame
+// asked for it; the top frame's new document is reported then, as coming from the document the top
+// frame shows, so that the dialog can send a disc file that is no web page to the desktop's viewer. A
+// frame of another origin cannot have asked: the engine lets no web content load a local file.
+bool TGtkBrowserView::SendsTopDocumentElsewhere(WebKitPolicyDecision* decision) const {
+  auto* response = G_TYPE_CHECK_INSTANCE_CAST(decision, FWebKit.webkit_response_policy_decision_get_type(),
+                                              WebKitResponsePolicyDecision);
+  if (!FWebKit.webkit_response_policy_decision_is_main_frame_main_resource(response)) return false;
+  const char* uri =
+      FWebKit.webkit_uri_request_get_uri(FWebKit.webkit_response_policy_decision_get_request(response));
+  if (uri == nullptr) return false;
+  const bool cancel = FEventRaiser.BeforeNavigate([&] {
+    return TNavigation{
+        .Url = uri,
+        .Source = {.FrameDocument = FShownDocument, .TopDocument = FShownDocument, .TopFrame = true}};
+  });
+  if (cancel) FWebKit.webkit_policy_decision_ignore(decision);
+  return cancel;
+}
+
+void TGtkBrowserView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+  auto& browser = *static_cast<TGtkBrowserView*>(self);
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  const char* uri = browser.FWebKit.webkit_web_view_get_uri(view);
+  browser.FShownDocument = uri != nullptr ? uri : "";
+}
+
+namespace {
+
+bool IsAltLeft(const GdkEventKey& event) {
+  const guint modifiers = event.state & gtk_accelerator_get_default_mod_mask();
+  return (event.keyval == GDK_KEY_Left || event.keyval == GDK_KEY_KP_Left) &&
+         modifiers == static_cast<guint>(GDK_MOD1_MASK);
+}
+
+bool IsPlainBackspace(const GdkEventKey& event) {
+  return event.keyval == GDK_KEY_BackSpace && (event.state & gtk_accelerator_get_default_mod_mask()) == 0;
+}
+
+}  // namespace
+
+bool TGtkBrowserView::GoBack() const {
+  WebKitWebView* view = FView.Get();
+  if (!FWebKit.webkit_web_view_can_go_back(view)) return false;
+  FWebKit.webkit_web_view_go_back(view);
+  return true;
+}
+
+// Alt+Left goes back to the page before wherever the focus is, as in browsers; the engine would take
+// it for scrolling.
+gboolean TGtkBrowserView::OnKeyForTheView(GtkWidget* /*view*/, GdkEventKey* event, gpointer self) {
+  return IsAltLeft(*event) && static_cast<TGtkBrowserView*>(self)->GoBack() ? TRUE : FALSE;
+}
+
+// Backspace goes back only where the page did not take it for its own: outside a text field.
+gboolean TGtkBrowserView::OnKeyLeftToTheView(GtkWidget* /*view*/, GdkEventKey* event, gpointer self) {
+  return IsPlainBackspace(*event) && static_cast<TGtkBrowserView*>(self)->GoBack() ? TRUE : FALSE;
 }
 
 }  // namespace welcome

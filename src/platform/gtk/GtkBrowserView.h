@@ -30,9 +30,16 @@ class TGtkBrowserView final : public TBrowserView {
                                  WebKitPolicyDecisionType type, gpointer self);
   static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
   static GtkWidget* OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
+  static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+  static gboolean OnKeyForTheView(GtkWidget* view, GdkEventKey* event, gpointer self);
+  static gboolean OnKeyLeftToTheView(GtkWidget* view, GdkEventKey* event, gpointer self);
+  // Goes back to the page before, when there is one; answers whether there was.
+  bool GoBack() const;
+  bool SendsTopDocumentElsewhere(WebKitPolicyDecision* decision) const;
   const TWebKitLibrary& FWebKit;
   TBrowserEventRaiser FEventRaiser;
   std::string FBridgeMarker;
+  std::string FShownDocument;  // the address of the document the top frame shows, once committed
   TGObjectPtr<WebKitWebView> FView;
 };
 

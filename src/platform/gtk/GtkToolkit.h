@@ -36,6 +36,7 @@ class TGtkToolkit final : public TToolkit {
   TDesktopServices& Desktop() override { return FDesktop; }
   const TCodePages& CodePages() const override { return FCodePages; }
   std::vector<std::string> UserLanguages() const override;
+  TDiscSystem DiscSystem() const override { return TDiscSystem::Linux; }
 
  private:
   // The engine, loaded with the first view. Throws TStartFailure when it cannot be loaded.

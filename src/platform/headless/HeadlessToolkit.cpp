@@ -76,7 +76,7 @@ void THeadlessBrowserView::Navigate2(const std::string& location) {
 }
 
 bool THeadlessBrowserView::BeforeNavigate(const std::string& url) {
-  return BeforeNavigate(url, {.FrameDocument = Document, .TopDocument = Document});
+  return BeforeNavigate(url, {.FrameDocument = Document, .TopDocument = Document, .TopFrame = true});
 }
 
 bool THeadlessBrowserView::BeforeNavigate(const std::string& url, const TNavigationSource& source) {

@@ -135,13 +135,15 @@ class THeadlessToolkit final : public TToolkit {
   TDesktopServices& Desktop() override { return RecordingDesktop; }
   const TCodePages& CodePages() const override { return FakeCodePages; }
   std::vector<std::string> UserLanguages() const override { return Languages; }
+  TDiscSystem DiscSystem() const override { return PlaysSystem; }
 
   TRecordingDesktop RecordingDesktop;
   THeadlessCodePages FakeCodePages;
   THeadlessForm* MainForm = nullptr;
   THeadlessBrowserView* View = nullptr;
-  bool RefuseNavigate = false;         // the next views created refuse every Navigate2
-  std::vector<std::string> Languages;  // the user's languages, as the system names them
+  bool RefuseNavigate = false;                     // the next views created refuse every Navigate2
+  std::vector<std::string> Languages;              // the user's languages, as the system names them
+  TDiscSystem PlaysSystem = TDiscSystem::Windows;  // whose disc names the dialogs made next follow
 
  private:
   std::string FTitle;

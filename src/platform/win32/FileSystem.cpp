@@ -41,6 +41,14 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
   return true;
 }
 
+bool IsProgramFile(const std::string& path) {
+  if (!FileExists(path) || path.size() < 4) return false;
+  std::string extension = path.substr(path.size() - 4);
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return extension == ".exe" || extension == ".com";
+}
+
 std::string RunningProgramFile() {
   // The name is cut short, without a word, when the buffer is too small: only a name that left room
   // to spare is whole.

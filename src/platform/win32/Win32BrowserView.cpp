@@ -117,6 +117,7 @@ bool TWin32BrowserView::BeforeNavigate2(IDispatch* frame, const std::wstring& ur
     if (frame) {
       source.FrameDocument = WideToAnsi(LocationUrlOf(frame));
       source.TopDocument = WideToAnsi(LocationUrlOf(FBrowser.Get()));
+      source.TopFrame = SameObject(frame, FBrowser.Get());
       // A frame without a document of its own yet is its holder's: a frame that a web page makes inside
       // the disc's page has no say.
       if (HasNoDocumentOfItsOwn(source.FrameDocument) && !SameObject(frame, FBrowser.Get()))

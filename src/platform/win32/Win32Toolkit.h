@@ -34,6 +34,7 @@ class TWin32Toolkit final : public TToolkit {
   TDesktopServices& Desktop() override { return FDesktop; }
   const TCodePages& CodePages() const override { return FCodePages; }
   std::vector<std::string> UserLanguages() const override { return UserPreferredUILanguages(); }
+  TDiscSystem DiscSystem() const override { return TDiscSystem::Windows; }
 
   HWND ApplicationWindow() const { return FWindow.Get(); }
   // The main form calls this when it closes: the message loop ends.

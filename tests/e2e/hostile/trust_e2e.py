@@ -19,8 +19,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from e2e_support import (INDEX, ONLINE, Scenarios, Session, check, click, grid_link, link_centre,  # noqa: E402
-                         page, poll, read_words, register_handlers, run, stays_running, wait_colour,
-                         wait_exit, wait_ready, windows)
+                         key, page, poll, read_words, register_handlers, run, stays_running, wait_colour,
+                         wait_exit, wait_ready, wait_window, windows)
 
 COMMAND = "javascript:ts_doit('INSTALL_APP')"
 
@@ -310,6 +310,9 @@ def nothing_runs_through_a_shell(launcher):
         process = session.start()
         window = wait_ready(session)
         click(window, *link_centre(0))
+        # A player that is no Linux program is no player to the Linux launcher, and it says so.
+        key(wait_window("^Error$"), "Return")
+        poll(lambda: not windows("^Error$"), "the error box to close")
         click(window, *link_centre(1))
         # The licence goes to its viewer; by then the player's turn has long been decided.
         check(read_words(session.marker("licence"))[1:] == [str(session.disc / "eula.rtf")],

@@ -358,6 +358,84 @@ def licence_opens_in_the_default_viewer(launcher):
 
 
 @scenario
+def a_disc_for_both_systems_starts_its_linux_programs(launcher):
+    links = page(grid_link(0, "play", "javascript:tsShowYouTube('intro')"),
+                 grid_link(1, "install", "javascript:ts_doit('INSTALL_APP')"))
+    settings = "Title=Both\r\nApp=Setup.exe\r\nLinuxApp=setup.sh\r\nExtra=Extra.exe\r\n"
+    with Session(launcher, {INDEX: links, SETTINGS: settings}) as session:
+        windows_installer = session.add_stub("Install/Setup.exe", "windows-installer")
+        linux_installer = session.add_stub("Install/setup.sh", "linux-installer")
+        windows_player = session.add_stub("Coursetta.exe", "windows-player")
+        linux_player = session.add_stub("System/Coursetta", "linux-player")
+        process = session.start()
+        window = wait_ready(session, "Both")
+        click(window, *link_centre(0))
+        check(read_words(linux_player) == [str(session.disc / "System/Coursetta"), "intro"],
+              f"the player got {linux_player.read_text()!r}")
+        click(window, *link_centre(1))
+        check(read_words(linux_installer) == [str(session.disc / "Install/setup.sh")],
+              f"the installer got {linux_installer.read_text()!r}")
+        wait_exit(process, "the launcher to close after starting the installer")
+        check(not windows_installer.exists() and not windows_player.exists(), "a Windows name was started")
+
+
+@scenario
+def disc_documents_open_in_their_viewer_and_the_page_stays(launcher):
+    links = page(grid_link(0, "manual", "../../Docs/Manual%20One.pdf#page=2"),
+                 grid_link(1, "folder", "../../Docs/"),
+                 grid_link(2, "readme", "../../readme.txt"))
+    files = {INDEX: links, "Docs/Manual One.pdf": "%PDF-1.4\n%%EOF\n", "readme.txt": "Read me\n"}
+    with Session(launcher, files) as session:
+        viewers = {"pdf": ["application/pdf"], "folder": ["inode/directory"], "text": ["text/plain"]}
+        for name, types in viewers.items():
+            register_default_handler(session, session.marker(name), types, "%f")
+        process = session.start()
+        window = wait_ready(session)
+        for index, (name, opened) in enumerate([("pdf", "Docs/Manual One.pdf"), ("folder", "Docs"),
+                                                ("text", "readme.txt")]):
+            click(window, *link_centre(index))
+            words = read_words(session.marker(name))
+            check([word.rstrip("/") for word in words[1:]] == [str(session.disc / opened)],
+                  f"the {name} viewer got {words[1:]}")
+            # The welcome page is still shown, and still answers.
+            wait_colour(window, READY)
+            stays_running(process, 0.3)
+        click(window, *link_centre(0))
+        poll(lambda: len(read_words(session.marker("pdf"))) == 2, "the PDF viewer to run again")
+
+
+@scenario
+def backspace_and_alt_left_go_back_to_the_page_before(launcher):
+    second_colour, typed_colour = (120, 30, 40), (30, 120, 40)
+    typed = f"document.body.style.background='rgb{typed_colour}'"
+    files = {INDEX: page(grid_link(0, "next", "second.html")),
+             "Help/Welcome/second.html": page(f"<input id='field' value='text' oninput=\"{typed}\" "
+                                              "style='position:absolute;left:10px;top:10px;width:180px;"
+                                              "height:60px'>", ready=second_colour)}
+    with Session(launcher, files) as session:
+        process = session.start()
+        window = wait_ready(session)
+        # Nothing to go back to yet: the page stays.
+        click(window, CLIENT_WIDTH - 20, CLIENT_HEIGHT - 20)
+        key(window, "BackSpace")
+        stays_running(process, 0.5)
+        wait_colour(window, READY)
+        for keys in (["BackSpace"], ["alt+Left"]):
+            click(window, *link_centre(0))
+            wait_colour(window, second_colour)
+            # Inside a text field Backspace deletes text and stays on the page.
+            click(window, *link_centre(0))
+            key(window, "BackSpace")
+            wait_colour(window, typed_colour)
+            stays_running(process, 0.5)
+            check(pixel(window, CLIENT_WIDTH - 5, CLIENT_HEIGHT - 5) == typed_colour,
+                  "Backspace in a text field left the page")
+            click(window, CLIENT_WIDTH - 20, CLIENT_HEIGHT - 20)
+            key(window, *keys)
+            wait_colour(window, READY)
+
+
+@scenario
 def web_link_online_opens_the_default_handler(launcher):
     links = page(grid_link(0, "https", "javascript:ts_weblink('https://example.com/a?b=c')"),
                  grid_link(1, "www", "javascript:ts_weblink('www.example.com/help')"))

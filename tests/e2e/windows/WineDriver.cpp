@@ -316,6 +316,7 @@ class TDriverToolkit final : public TToolkit {
   TDesktopServices& Desktop() override { return Desktop_; }
   const TCodePages& CodePages() const override { return Real.CodePages(); }
   std::vector<std::string> UserLanguages() const override { return Real.UserLanguages(); }
+  TDiscSystem DiscSystem() const override { return Real.DiscSystem(); }
 
   TWin32Toolkit& Real;
   TDriverDesktop Desktop_;
@@ -641,6 +642,13 @@ std::vector<TCase> CasesOf(const std::string& group) {
              .BoxText = "Unable to find lesson player",
              .BoxLook = "error, 1 button"}};
   if (group == "install_app")
+    return {{.Url = "javascript:ts_doit('INSTALL_APP')",
+             .Cancelled = true,
+             .Request = "ShellOpen open <disc>Install\\Setup.exe 5",
+             .Marker = "Install\\Setup.exe.ran",
+             .MarkerLine = "Setup.exe"}};
+  // LinuxApp names the Linux launcher's installer; the Windows launcher reads App alone.
+  if (group == "install_linux_names")
     return {{.Url = "javascript:ts_doit('INSTALL_APP')",
              .Cancelled = true,
              .Request = "ShellOpen open <disc>Install\\Setup.exe 5",

@@ -243,6 +243,13 @@ navigate)
     cp "$stub" "$disc/Install/Setup.exe"
     cp "$stub" "$disc/Install/Install_Extra.exe"
     ;;
+  install_linux_names)
+    # A disc for both systems: the Linux launcher's own installers come first in the file, and
+    # Windows must not take them.
+    printf 'LinuxApp=setup.sh\r\nLinuxExtra=extra.sh\r\nApp=Setup.exe\r\n' >"$disc/System/info.ini"
+    cp "$stub" "$disc/Install/setup.sh"
+    cp "$stub" "$disc/Install/Setup.exe"
+    ;;
   install_legacy_name)
     # "Instalação.exe" in Windows-1252, as a settings file saved on a Western Windows holds it.
     printf 'App=Instala\xe7\xe3o.exe\r\n' >"$disc/System/info.ini"

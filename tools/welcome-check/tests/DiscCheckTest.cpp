@@ -122,7 +122,8 @@ TEST_F(DiscCheck, ReportsLinksToFilesThatAreNotThere) {
   Disc.Write(kStart,
              "<p>\n<a href=\"gone.html\">x</a>\n<img src=\"pics/logo.png\">\n<a href=\"TOUR.HTML\">t</a>\n"
              "<a href=\"../../../outside.html\">o</a>\n<a href=\"file:///C:/disc/a.html\">f</a>\n"
-             "<a href=\"pics\">folder</a>\n<a href=\"http://example.com\">web</a>\n");
+             "<a href=\"pics\">folder</a>\n<a href=\"http://example.com\">web</a>\n<iframe "
+             "src=\"pics\"></iframe>\n");
   Disc.Write("Help\\Welcome\\tour.html", "<a href=\"missing-too.html\">x</a>");
   Disc.MakeFolder("Help\\Welcome\\pics");
   const TCheckReport report = Check();
@@ -131,11 +132,31 @@ TEST_F(DiscCheck, ReportsLinksToFilesThatAreNotThere) {
                                    {W, 4, "differs in letter case from the file Help/Welcome/tour.html"},
                                    {W, 5, "leads out of the disc folder"},
                                    {W, 6, "absolute path"},
-                                   {W, 7, "leads to a folder"},
+                                   {TSeverity::Info, 7, "opens the folder in the desktop's file manager"},
                                    {TSeverity::Info, 8, "opens inside the launcher's window"},
+                                   {W, 9, "leads to a folder"},
                                    {E, 1, "missing-too.html"}});
   EXPECT_EQ(report.Pages.size(), 2u);  // the page with the wrong letter case is still checked
   EXPECT_EQ(report.ExitCode(), 2);
+}
+
+// A link to a disc file that is no web page opens it in the desktop's viewer; the checker says which.
+TEST_F(DiscCheck, SaysWhichLinksOpenAViewer) {
+  Disc.Write(kStart,
+             "<p>\n<a href=\"../../Docs/Manual.pdf\">m</a>\n<a href=\"readme.TXT#x\">r</a>\n"
+             "<a href=\"second.htm\">s</a>\n<a href=\"../../Install/Setup.exe\">i</a>\n"
+             "<iframe src=\"readme.TXT\"></iframe>\n<a href=\"readme.TXT\" target=\"_blank\">n</a>\n");
+  Disc.Write("Docs\\Manual.pdf", "%PDF");
+  Disc.Write("Help\\Welcome\\readme.TXT", "text");
+  Disc.Write("Help\\Welcome\\second.htm", "<p>");
+  Disc.Write("Install\\Setup.exe", "MZ");
+  const TCheckReport report = Check();
+  std::vector<int> viewed;
+  for (const auto& finding : report.Findings)
+    if (finding.Message.find("opens in the desktop's viewer") != std::string::npos)
+      viewed.push_back(finding.Line);
+  EXPECT_EQ(viewed, (std::vector<int>{2, 3}));
+  EXPECT_EQ(report.Pages.size(), 2u);
 }
 
 TEST_F(DiscCheck, CommandsInScriptWorkOnlyThroughTheLinuxFallback) {

@@ -145,6 +145,49 @@ TEST(SettingsCheckFolder, AFolderNamedLikeTheFileCountsAsNoFile) {
   EXPECT_EQ(report.Settings[0].Why, "no settings file");
 }
 
+// The Linux launcher's own installer keys are read as the others are, told only where a disc has them,
+// and fall back to App and Extra.
+TEST(SettingsCheckLinux, TheLinuxKeysAreToldWhereTheDiscHasThem) {
+  const struct {
+    const char* File;
+    std::vector<std::string> Keys;  // the settings told, after Title, App and Extra
+    std::string LinuxApp;
+    std::vector<TExpectedFinding> Findings;
+  } cases[] = {
+      {"App=a.exe\r\n", {}, "a.exe", {}},
+      {"App=a.exe\r\nLinuxApp=a.sh\r\nLinuxExtra=e.sh\r\n", {"LinuxApp", "LinuxExtra"}, "a.sh", {}},
+      {"App=a.exe\r\nLinuxApp=\r\n",
+       {"LinuxApp"},
+       "a.exe",
+       {{TSeverity::Warning, 2,
+         "LinuxApp has an empty value, so the Linux main installer is the one App names"}}},
+      {"LinuxApp=a.sh\r\nLinuxApp=b.sh\r\n",
+       {"LinuxApp"},
+       "a.sh",
+       {{TSeverity::Warning, 2, "a second LinuxApp line is ignored"}}},
+      {"LinuxApp=..\\..\\a.sh\r\n",
+       {"LinuxApp"},
+       "..\\..\\a.sh",
+       {{TSeverity::Warning, 1, "climbs out of Install"}}},
+      {" LinuxApp=a.sh\r\n", {}, "Install.exe", {{TSeverity::Warning, 1, "blanks around the key"}}},
+  };
+  for (const auto& c : cases) {
+    TTempDisc disc;
+    disc.Write("System\\info.ini", c.File);
+    const TLauncherFacts facts = LearnLauncherFacts(disc.Folder());
+    EXPECT_EQ(facts.LinuxInstallAppName, c.LinuxApp) << c.File;
+    TCheckReport report;
+    CheckSettings(disc.Folder(), facts, report);
+    std::vector<std::string> keys;
+    for (size_t i = 3; i < report.Settings.size(); ++i) keys.push_back(report.Settings[i].Key);
+    EXPECT_EQ(keys, c.Keys) << c.File;
+    ExpectFindings(report.Findings, c.Findings);
+    TCheckReport windowsOnly;
+    CheckSettings(disc.Folder(), facts, windowsOnly, {.Target = TCheckTarget::Windows});
+    EXPECT_EQ(windowsOnly.Settings.size(), 3u) << c.File;
+  }
+}
+
 // Checking one disc after another starts each from the launcher's defaults.
 TEST(SettingsCheckFolder, EachDiscStartsFromTheDefaults) {
   TTempDisc first;
