@@ -146,7 +146,9 @@ bool StaysInside(std::string_view below) {
   for (const std::string_view reading : {below, below.substr(0, below.find_first_of("?#"))}) {
     const std::string decoded = PercentDecoded(reading);
     if (decoded.find('\0') != std::string::npos) return false;
-    if (!Resolved("/" + WithForwardSlashes(decoded))) return false;
+    std::string rooted(1, '/');
+    rooted += WithForwardSlashes(decoded);
+    if (!Resolved(rooted)) return false;
   }
   return true;
 }
@@ -162,7 +164,8 @@ bool IsBelowFolderUrl(std::string_view documentUrl, std::string_view folderUrl, 
   return StaysInside(documentUrl.substr(folderUrl.size()));
 }
 
-bool IsDiscDocument(std::string_view documentUrl, std::string_view programFolder, std::string_view folderUrl) {
+bool IsDiscDocument(std::string_view documentUrl, std::string_view programFolder,
+                    std::string_view folderUrl) {
   const bool windows = IsWindowsFolder(programFolder);
   if (IsBelowFolderUrl(documentUrl, folderUrl, windows)) return true;
   const auto folder = FolderKey(programFolder, windows);

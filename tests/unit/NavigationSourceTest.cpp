@@ -76,9 +76,10 @@ TEST(IsDiscSource, TheFolderAsTheEngineWritesIt) {
       {"D:\\Disc #1\\", "", "file:///D:/Disc%20%231/Help/a.html", true},
       {"D:\\Disc #1\\", "", "file:///D:/Disc #1/Help/a.html", false},
       {"D:\\Disc #1\\", "file:///D:/Disc #1/Help/Welcome/index.html", "file:///D:/Disc #1/Help/a.html", true},
-      {"D:\\Disc #1\\", "file:///D:/Disc #1/Help/Welcome/index.html", "file:///D:/Disc #1/a.html#/../../x.html",
+      {"D:\\Disc #1\\", "file:///D:/Disc #1/Help/Welcome/index.html",
+       "file:///D:/Disc #1/a.html#/../../x.html", false},
+      {"D:\\Disc #1\\", "file:///D:/Disc #1/Help/Welcome/index.html", "file:///D:/Disc #1/a.html?/../../x",
        false},
-      {"D:\\Disc #1\\", "file:///D:/Disc #1/Help/Welcome/index.html", "file:///D:/Disc #1/a.html?/../../x", false},
       // A literal "%41" in a folder name is no escape of "A".
       {"D:\\Disc%41\\", "", "file:///D:/Disc%41/Help/a.html", false},
       {"D:\\Disc%41\\", "file:///D:/Disc%41/Help/Welcome/index.html", "file:///D:/Disc%41/Help/a.html", true},
@@ -115,14 +116,15 @@ TEST(IsDiscSource, TheFolderAsTheEngineWritesIt) {
       {"C:\\Elsewhere\\", "file:///D:/Disc/Help/Welcome/index.html", "http://example.com/", false},
   };
   for (const auto& c : cases) {
-    const TNavigationSource source{.FrameDocument = c.Document, .TopDocument = c.Document, .StartDocument = c.Start};
+    const TNavigationSource source{
+        .FrameDocument = c.Document, .TopDocument = c.Document, .StartDocument = c.Start};
     EXPECT_EQ(IsDiscSource(source, c.Folder), c.OnTheDisc) << c.Folder << " " << c.Start << " " << c.Document;
   }
 }
 
 struct TAskerCase {
   const char* Name;
-  const char* Frame;  // the frame that navigates, "<d>" standing for the disc folder's address
+  const char* Frame;                // the frame that navigates, "<d>" standing for the disc folder's address
   std::vector<const char*> Askers;  // every document the view shows
   bool Acts;
   const char* Container = "";
@@ -132,24 +134,44 @@ struct TAskerCase {
 // any other could have aimed the navigation at the top or at one of the disc's frames.
 TEST(IsDiscSource, EveryDocumentThatMayHaveAskedIsTheDiscs) {
   const TAskerCase cases[] = {
-      {"the disc's page alone: a click or its own script on load", "<d>Help/Welcome/index.html",
-       {"<d>Help/Welcome/index.html"}, true},
-      {"a disc frameset with a new and a blank frame", "<d>Help/Welcome/menu.html",
-       {"<d>Help/Welcome/index.html", "<d>Help/Welcome/menu.html", "", "about:blank"}, true},
-      {"a disc frame's blank frame", "about:blank",
-       {"<d>Help/Welcome/index.html", "<d>Help/Welcome/menu.html", "about:blank"}, true,
+      {"the disc's page alone: a click or its own script on load",
+       "<d>Help/Welcome/index.html",
+       {"<d>Help/Welcome/index.html"},
+       true},
+      {"a disc frameset with a new and a blank frame",
+       "<d>Help/Welcome/menu.html",
+       {"<d>Help/Welcome/index.html", "<d>Help/Welcome/menu.html", "", "about:blank"},
+       true},
+      {"a disc frame's blank frame",
+       "about:blank",
+       {"<d>Help/Welcome/index.html", "<d>Help/Welcome/menu.html", "about:blank"},
+       true,
        "<d>Help/Welcome/menu.html"},
-      {"a web frame aims at the top", "<d>Help/Welcome/index.html",
-       {"<d>Help/Welcome/index.html", "http://127.0.0.1/ad.html"}, false},
-      {"a web frame aims at a blank disc frame", "about:blank",
-       {"<d>Help/Welcome/index.html", "about:blank", "https://example.com/"}, false, "<d>Help/Welcome/index.html"},
-      {"a web frame deep in a disc frame", "<d>Help/Welcome/menu.html",
-       {"<d>Help/Welcome/index.html", "<d>Help/Welcome/menu.html", "https://example.com/"}, false},
-      {"a data frame", "<d>Help/Welcome/index.html", {"<d>Help/Welcome/index.html", "data:text/html,x"}, false},
-      {"a page beside the disc", "<d>Help/Welcome/index.html",
-       {"<d>Help/Welcome/index.html", "file:///D:/Other/a.html"}, false},
-      {"a frame that could not be read", "<d>Help/Welcome/index.html",
-       {"<d>Help/Welcome/index.html", "unreadable:"}, false},
+      {"a web frame aims at the top",
+       "<d>Help/Welcome/index.html",
+       {"<d>Help/Welcome/index.html", "http://127.0.0.1/ad.html"},
+       false},
+      {"a web frame aims at a blank disc frame",
+       "about:blank",
+       {"<d>Help/Welcome/index.html", "about:blank", "https://example.com/"},
+       false,
+       "<d>Help/Welcome/index.html"},
+      {"a web frame deep in a disc frame",
+       "<d>Help/Welcome/menu.html",
+       {"<d>Help/Welcome/index.html", "<d>Help/Welcome/menu.html", "https://example.com/"},
+       false},
+      {"a data frame",
+       "<d>Help/Welcome/index.html",
+       {"<d>Help/Welcome/index.html", "data:text/html,x"},
+       false},
+      {"a page beside the disc",
+       "<d>Help/Welcome/index.html",
+       {"<d>Help/Welcome/index.html", "file:///D:/Other/a.html"},
+       false},
+      {"a frame that could not be read",
+       "<d>Help/Welcome/index.html",
+       {"<d>Help/Welcome/index.html", "unreadable:"},
+       false},
       {"nothing read at all", "<d>Help/Welcome/index.html", {}, false},
   };
   for (const auto& c : cases) {

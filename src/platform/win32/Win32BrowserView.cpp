@@ -153,8 +153,9 @@ TNavigationSource TWin32BrowserView::SourceOf(IDispatch* frame) {
   auto documents = DocumentsOf(FBrowser.Get());
   // The frames beside the navigating one are read through its own holder as well, so that they count
   // even where the walk down from the top does not reach them.
-  const auto more = holder ? DocumentsInside(holder.Get()) : top != FBrowser.Get() ? DocumentsOf(top)
-                                                                                   : decltype(documents)();
+  const auto more = holder                  ? DocumentsInside(holder.Get())
+                    : top != FBrowser.Get() ? DocumentsOf(top)
+                                            : decltype(documents)();
   documents.insert(documents.end(), more.begin(), more.end());
   source.PossibleAskers = DocumentTexts(documents);
   return source;

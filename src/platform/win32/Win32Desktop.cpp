@@ -15,8 +15,8 @@ namespace welcome::win32 {
 // The Windows shell opens programs, documents and links alike, each with its registered handler.
 void TWin32Desktop::ShellOpen(TWindowHandle owner, const std::string& verb, const std::string& file,
                               TShowMode show, TShellItem /*item*/) {
-  ShellExecuteW(static_cast<HWND>(owner), Utf8ToWide(verb).c_str(), Utf8ToWide(file).c_str(), nullptr, nullptr,
-                static_cast<int>(show));
+  ShellExecuteW(static_cast<HWND>(owner), Utf8ToWide(verb).c_str(), Utf8ToWide(file).c_str(), nullptr,
+                nullptr, static_cast<int>(show));
 }
 
 namespace {
@@ -61,7 +61,8 @@ bool TWin32Desktop::IsConnected() {
 void TWin32Desktop::MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
                                TMessageIcon icon) {
   const UINT iconStyle = icon == TMessageIcon::Error ? MB_ICONERROR : MB_ICONEXCLAMATION;
-  MessageBoxW(static_cast<HWND>(owner), Utf8ToWide(text).c_str(), Utf8ToWide(caption).c_str(), MB_OK | iconStyle);
+  MessageBoxW(static_cast<HWND>(owner), Utf8ToWide(text).c_str(), Utf8ToWide(caption).c_str(),
+              MB_OK | iconStyle);
 }
 
 bool TWin32Desktop::QuietFileExists(const std::string& path) {

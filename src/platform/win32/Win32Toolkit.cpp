@@ -31,7 +31,8 @@ std::unique_ptr<TWin32Toolkit> TWin32Toolkit::Create() {
   const auto smallIcon =
       static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                     GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-  if (!RegisterFormClasses(instance, icon, smallIcon)) FailWithLastError("the window classes cannot be registered");
+  if (!RegisterFormClasses(instance, icon, smallIcon))
+    FailWithLastError("the window classes cannot be registered");
 
   WNDCLASSEXW application{};
   application.cbSize = sizeof(application);

@@ -146,8 +146,8 @@ std::string WindowText(HWND window) {
 // writers out, and a stub started while the driver looks at its marker would fail to leave its mark.
 bool ReadMarker(const std::string& path, std::string& contents) {
   const TUniqueHandle file =
-      AdoptFileHandle(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      AdoptFileHandle(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   contents.clear();
   char buffer[4096];
@@ -446,7 +446,7 @@ class TFakeEnumeration final : public TComObject<IEnumUnknown> {
     return given == count ? S_OK : S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
-    FNext = std::min(FObjects.size(), FNext + count);
+    FNext = std::min(FObjects.size(), FNext + static_cast<std::size_t>(count));
     return FNext < FObjects.size() ? S_OK : S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE Reset() override {
@@ -563,7 +563,8 @@ class TFakeFrame final : public TComObject<IDispatch> {
       frames.insert(frames.begin(), TComPtr<IDispatch>::Share(this));
       return ObjectResult(new TFakeDocument(FHolder, std::move(frames)), result);
     }
-    if (member == kFakeDocument && FHolder.empty()) return ObjectResult(new TFakeDocument(FLocation, Frames(FOthers)), result);
+    if (member == kFakeDocument && FHolder.empty())
+      return ObjectResult(new TFakeDocument(FLocation, Frames(FOthers)), result);
     return DISP_E_MEMBERNOTFOUND;
   }
 
@@ -661,13 +662,13 @@ struct TCase {
   // word that the user's click led to it.
   bool NewWindow = false;
   bool UserAsked = false;
-  std::string Request{};         // the desktop request it must make, "<disc>" standing for the disc folder
-  std::string Marker{};          // a marker file that a stub must write, relative to the disc
-  std::string MarkerLine{};      // text that marker must contain
-  std::string NoMarker{};        // a marker file that must not be written
-  std::string Box{};             // caption of the message box that must appear
-  std::string BoxText{};         // its text, lines joined with "|"
-  std::string BoxLook{};         // its icon and buttons
+  std::string Request{};     // the desktop request it must make, "<disc>" standing for the disc folder
+  std::string Marker{};      // a marker file that a stub must write, relative to the disc
+  std::string MarkerLine{};  // text that marker must contain
+  std::string NoMarker{};    // a marker file that must not be written
+  std::string Box{};         // caption of the message box that must appear
+  std::string BoxText{};     // its text, lines joined with "|"
+  std::string BoxLook{};     // its icon and buttons
 };
 
 std::string Expand(std::string text, const std::string& disc) {
@@ -780,7 +781,9 @@ std::vector<TCase> CasesOf(const std::string& group) {
          .Request = "RunProgram \"<disc>Coursetta.exe\" lesson one 5",
          .Marker = "Coursetta.exe.ran",
          .MarkerLine = "\"<disc>Coursetta.exe\" lesson one"},
-        {.Url = "javascript:ts_doit('VIEW_EULA')", .Cancelled = true, .Request = "ShellOpen owner Open <disc>eula.rtf 5"},
+        {.Url = "javascript:ts_doit('VIEW_EULA')",
+         .Cancelled = true,
+         .Request = "ShellOpen owner Open <disc>eula.rtf 5"},
         {.Url = "javascript:ts_doit('INSTALL_APP')",
          .Cancelled = true,
          .FrameDocument = "about:blank",
@@ -801,8 +804,14 @@ std::vector<TCase> CasesOf(const std::string& group) {
          .NewWindow = true,
          .UserAsked = true,
          .NoMarker = "Install\\Install.exe.ran"},
-        {.Url = "javascript:ts_doit('INSTALL_APP')", .NewWindow = true, .UserAsked = true, .NoMarker = "browser.ran"},
-        {.Url = "file:///C:/windows/notepad.exe", .NewWindow = true, .UserAsked = true, .NoMarker = "browser.ran"},
+        {.Url = "javascript:ts_doit('INSTALL_APP')",
+         .NewWindow = true,
+         .UserAsked = true,
+         .NoMarker = "browser.ran"},
+        {.Url = "file:///C:/windows/notepad.exe",
+         .NewWindow = true,
+         .UserAsked = true,
+         .NoMarker = "browser.ran"},
         {.Url = "http://example.com/asked",
          .NewWindow = true,
          .UserAsked = true,
@@ -894,10 +903,11 @@ class TNavigateRun {
   // of its frames, with the arguments the control gives.
   void RaiseFromFrame(const std::string& url, const TCase& test) {
     std::vector<std::wstring> others;
-    for (const std::string& other : test.OtherFrames) others.push_back(Utf8ToWide(Expand(other, DiscUrl(FDisc))));
-    const auto frame = TComPtr<TFakeFrame>::Attach(new TFakeFrame(Utf8ToWide(Expand(test.FrameDocument, DiscUrl(FDisc))),
-                                                                  Utf8ToWide(Expand(test.HolderDocument, DiscUrl(FDisc))),
-                                                                  std::move(others)));
+    for (const std::string& other : test.OtherFrames)
+      others.push_back(Utf8ToWide(Expand(other, DiscUrl(FDisc))));
+    const auto frame = TComPtr<TFakeFrame>::Attach(
+        new TFakeFrame(Utf8ToWide(Expand(test.FrameDocument, DiscUrl(FDisc))),
+                       Utf8ToWide(Expand(test.HolderDocument, DiscUrl(FDisc))), std::move(others)));
     const auto sink = TComPtr<TBrowserEventSink>::Attach(new TBrowserEventSink(*FToolkit.View));
     const TBstr text = AllocBstr(Utf8ToWide(url));
     VARIANT urlValue;
@@ -1132,6 +1142,7 @@ int Navigate(const std::string& group, bool verbose) {
                 desktop.IsConnected() ? "connected" : "offline");
   }
   if (cases.empty()) return checks.ExitCode();
+  std::printf("info the system's ANSI code page is %u\n", GetACP());
 
   auto real = TWin32Toolkit::Create();
   checks.Check(real != nullptr, "the Win32 application object starts");

@@ -25,7 +25,9 @@ done < <(awk '/DLL Name:/ {print $3}' <<<"$headers")
 
 # Every path, command line and text goes to Windows in UTF-16: no 8-bit import of the file, shell,
 # process, window or message-box calls, which would pass only what the system's code page can hold.
-families='^(CreateFile|GetFileAttributes(Ex)?|FindFirstFile(Ex)?|FindNextFile|GetModuleFileName|GetFullPathName|GetLongPathName|GetShortPathName|GetSystemDirectory|GetWindowsDirectory|LoadLibrary(Ex)?|GetModuleHandle(Ex)?|SetDllDirectory|ShellExecute(Ex)?|CommandLineToArgv|CreateProcess|WinExec|GetCommandLine|CreateMutex(Ex)?|OpenMutex|CreateWindowEx|RegisterClass(Ex)?|DefWindowProc|CallWindowProc|SetWindowText|GetWindowText(Length)?|FindWindow(Ex)?|SendMessage|PostMessage|GetMessage|PeekMessage|DispatchMessage|SetWindowLong(Ptr)?|GetWindowLong(Ptr)?|LoadIcon|LoadCursor|LoadImage|SetProp|GetProp|RemoveProp|FormatMessage|MessageBox(Ex|Indirect)?)A$'
+# The 32-bit compiler runtime's start code asks for its own DLL by a fixed ASCII name
+# (GetModuleHandleA, LoadLibraryA) and reads the start-up information (GetStartupInfoA): those pass.
+families='^(CreateFile|GetFileAttributes(Ex)?|FindFirstFile(Ex)?|FindNextFile|GetModuleFileName|GetFullPathName|GetLongPathName|GetShortPathName|GetSystemDirectory|GetWindowsDirectory|LoadLibraryEx|GetModuleHandleEx|SetDllDirectory|ShellExecute(Ex)?|CommandLineToArgv|CreateProcess|WinExec|GetCommandLine|CreateMutex(Ex)?|OpenMutex|CreateWindowEx|RegisterClass(Ex)?|DefWindowProc|CallWindowProc|SetWindowText|GetWindowText(Length)?|FindWindow(Ex)?|SendMessage|PostMessage|GetMessage|PeekMessage|DispatchMessage|SetWindowLong(Ptr)?|GetWindowLong(Ptr)?|LoadIcon|LoadCursor|LoadImage|SetProp|GetProp|RemoveProp|FormatMessage|MessageBox(Ex|Indirect)?)A$'
 narrow=$(awk '/^[[:space:]]+[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+[A-Za-z_]/ {print $NF}' <<<"$headers" |
   grep -E "$families" || true)
 if [ -z "$narrow" ]; then echo "ok no 8-bit file, shell, process, window or message-box import"; else

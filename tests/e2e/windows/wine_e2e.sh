@@ -76,11 +76,18 @@ letters_stem="Диск Café 光盘"
 foreign_letters_stem="Δίσκος Café 光盘"
 foreign_letters_locale=ru_RU.UTF-8
 
-# Runs the rest of the test on a system of the given locale: Wine takes it when its server starts.
+# Runs the rest of the test on a system of the given locale: Wine takes it when its server starts. The
+# locale is compiled into the state folder, since the machine may lack it, and Wine needs its UTF-8
+# charset to name the disc's files.
 use_system_locale() {
+  local locale=$1
+  if [ ! -d "$state/locales/$locale" ]; then
+    mkdir -p "$state/locales"
+    localedef -i "${locale%%.*}" -f "${locale#*.}" "$state/locales/$locale" || fail "cannot compile $locale"
+  fi
   "$wineserver" -k 2>/dev/null || true
   "$wineserver" -w 2>/dev/null || true
-  export LC_ALL=$1
+  export LOCPATH="$state/locales" LC_ALL=$locale
 }
 
 new_disc() {
@@ -257,7 +264,11 @@ navigate)
     ;;
   *) fail "unknown group $group" ;;
   esac
-  timeout 120 "$wine" "$driver" navigate "$group"
+  timeout 120 "$wine" "$driver" navigate "$group" | tee "$logs/driver.log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || fail "the driver's checks failed"
+  if [ "${5:-}" = foreign-letters ]; then
+    grep -q "ANSI code page is 1251" "$logs/driver.log" || fail "the system's code page is not Cyrillic (1251)"
+  fi
   if [ "$group" = new_window ]; then
     # Only the window that the user asked for reached the browser, once.
     [ "$(cat "$disc/browser.ran")" = "http://example.com/asked" ] ||
