@@ -246,8 +246,6 @@ void CollectBrowser(IDispatch* browser, int depth, TDocuments& documents) {
 
 }  // namespace
 
-std::wstring LocationUrlOf(IDispatch* browser) { return TPropertyValue(browser, kLocationUrl).Text(); }
-
 std::optional<std::wstring> ReadLocationUrl(IDispatch* browser) {
   return TPropertyValue(browser, kLocationUrl).ExactText();
 }

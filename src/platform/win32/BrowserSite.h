@@ -173,9 +173,7 @@ TNewWindowArguments NewWindowArgumentsOf(const DISPPARAMS& parameters);
 std::wstring VariantText(const VARIANT* value);
 
 // The address of the document that a browser object (the control, or one of its frames) shows: its
-// LocationURL, empty when it has none or cannot say.
-std::wstring LocationUrlOf(IDispatch* browser);
-// The same, or nothing when the browser object does not answer.
+// LocationURL, empty while it shows none, nothing when the browser object does not answer.
 std::optional<std::wstring> ReadLocationUrl(IDispatch* browser);
 // The document that holds a frame's browser object (its Parent), or null for a browser object that no
 // document holds: the control itself.

@@ -33,14 +33,15 @@ TWin32BrowserView::TWin32BrowserView(TWin32Panel& panel, const TBrowserViewDescr
       FHostFlags(description.UserInterfaceOptions),
       FDownloadControl(description.DownloadOptions) {
   // A half-embedded control would keep pointers back into this view: on any failure, all of it goes.
+  HRESULT embedded = E_UNEXPECTED;
   try {
-    FFailure = Embed();
+    embedded = Embed();
   } catch (const std::bad_alloc&) {
-    FFailure = E_OUTOFMEMORY;
+    embedded = E_OUTOFMEMORY;
   }
-  if (FAILED(FFailure)) {
+  if (FAILED(embedded)) {
     Unembed();
-    throw TStartFailure("the WebBrowser control cannot be created: " + ComErrorText(FFailure));
+    throw TStartFailure("the WebBrowser control cannot be created: " + ComErrorText(embedded));
   }
   if (!description.FpExceptions) MaskFloatingPointExceptions();
   FPanel.Form().SetMessageFilter(this);
@@ -190,7 +191,7 @@ bool TWin32BrowserView::PreTranslate(MSG& message) {
 }
 
 void TWin32BrowserView::Navigate2(const std::string& location) {
-  if (!FBrowser) throw TNavigateRefused(ComErrorText(FFailure));
+  if (!FBrowser) throw TNavigateRefused(ComErrorText(E_UNEXPECTED));
   FStartRequested = true;
   const TBstr url = AllocBstr(Utf8ToWide(location));
   VARIANT target;

@@ -43,7 +43,6 @@ class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, p
   TBounds FBounds;
   DWORD FHostFlags;
   DWORD FDownloadControl;
-  HRESULT FFailure = S_OK;
   // The start page's address in the control's own words, once the control has shown it.
   std::string FStartDocument;
   bool FStartRequested = false;
