@@ -2,6 +2,7 @@
 
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Handles.h"
+#include "platform/win32/Win32Text.h"
 
 namespace welcome {
 namespace {
@@ -17,7 +18,8 @@ class TMutexGuard final : public TSingleInstanceGuard {
 
 std::unique_ptr<TSingleInstanceGuard> AcquireSingleInstance(const char* name) {
   // No namespace prefix: the name lives in the current session, so one copy runs per session.
-  win32::TUniqueHandle mutex(CreateMutexA(nullptr, TRUE, name));
+  // The name is ASCII: it is the same mutex that copies built with the 8-bit call name.
+  win32::TUniqueHandle mutex(CreateMutexW(nullptr, TRUE, win32::Utf8ToWide(name).c_str()));
   const DWORD error = GetLastError();
   if (!mutex || error == ERROR_ALREADY_EXISTS) return nullptr;
   return std::make_unique<TMutexGuard>(std::move(mutex));

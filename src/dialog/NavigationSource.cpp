@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "dialog/DiscLayout.h"
 #include "util/TextEscapes.h"
 
 namespace welcome {
@@ -111,8 +112,69 @@ std::optional<std::string> FileUrlPath(std::string_view url) {
   return Resolved(path);
 }
 
-bool IsDiscDocument(std::string_view documentUrl, std::string_view programFolder) {
+// The folder, ending with "/", that holds the start page's own folders ("Help/Welcome/") in the start
+// page's address; empty when the address is no `file:` URL that ends so.
+std::string_view DiscFolderUrlOf(std::string_view startDocument) {
+  if (!StartsWithIgnoringCase(startDocument, "file:")) return {};
+  std::string_view folders = kStartPagePath.substr(0, kStartPagePath.find_last_of('\\') + 1);
+  std::string_view rest = startDocument;
+  // The page's file name (any language's page), then each of its folders from the last.
+  const size_t name = rest.find_last_of("/\\");
+  if (name == std::string_view::npos) return {};
+  rest = rest.substr(0, name + 1);
+  while (!folders.empty()) {
+    folders.remove_suffix(1);
+    const size_t folderStart = folders.find_last_of('\\') + 1;  // npos + 1 is 0
+    const std::string_view folder = folders.substr(folderStart);
+    folders = folders.substr(0, folderStart);
+    rest.remove_suffix(1);
+    const size_t at = rest.find_last_of("/\\");
+    if (at == std::string_view::npos || !SameIgnoringCase(rest.substr(at + 1), folder)) return {};
+    rest = rest.substr(0, at + 1);
+  }
+  return rest;
+}
+
+// Whether a path below a folder stays inside it once its escapes are decoded and its "." and ".."
+// segments resolved, read with and without what a `?` or `#` would cut off: where a name may hold
+// those characters, either reading must stay inside.
+bool StaysInside(std::string_view below) {
+  for (const std::string_view reading : {below, below.substr(0, below.find_first_of("?#"))}) {
+    const std::string decoded = PercentDecoded(reading);
+    if (decoded.find('\0') != std::string::npos) return false;
+    std::string rooted(1, '/');
+    rooted += WithForwardSlashes(decoded);
+    if (!Resolved(rooted)) return false;
+  }
+  return true;
+}
+
+// Whether a document's address lies below the disc folder as the engine wrote that folder in the start
+// page's address: the same text, then a path that stays inside. The engine names every document of the
+// folder in the same words, so the folder's own spelling (short names, escapes, `#`, letters in any case
+// or script) needs no reading of ours.
+bool IsBelowFolderUrl(std::string_view documentUrl, std::string_view folderUrl, bool windows) {
+  if (folderUrl.empty() || documentUrl.size() < folderUrl.size()) return false;
+  const std::string_view start = documentUrl.substr(0, folderUrl.size());
+  if (windows ? !SameIgnoringCase(start, folderUrl) : start != folderUrl) return false;
+  return StaysInside(documentUrl.substr(folderUrl.size()));
+}
+
+bool IsDiscDocument(std::string_view documentUrl, std::string_view programFolder,
+                    std::string_view folderUrl) {
+  const bool windows = IsWindowsFolder(programFolder);
+  if (IsBelowFolderUrl(documentUrl, folderUrl, windows)) return true;
   return DiscRelativePath(documentUrl, programFolder).has_value();
+}
+
+// Every document that may have asked is one of the disc's; a frame without a document of its own
+// belongs to its holder, which is listed too.
+bool EveryAskerIsTheDiscs(const std::vector<std::string>& askers, std::string_view programFolder,
+                          std::string_view folderUrl) {
+  if (askers.empty()) return false;
+  for (const std::string& asker : askers)
+    if (!HasNoDocumentOfItsOwn(asker) && !IsDiscDocument(asker, programFolder, folderUrl)) return false;
+  return true;
 }
 
 }  // namespace
@@ -140,10 +202,13 @@ bool HasNoDocumentOfItsOwn(std::string_view documentUrl) {
 }
 
 bool IsDiscSource(const TNavigationSource& source, std::string_view programFolder) {
-  if (!IsDiscDocument(source.TopDocument, programFolder)) return false;
+  const std::string_view folderUrl = DiscFolderUrlOf(source.StartDocument);
+  if (!IsDiscDocument(source.TopDocument, programFolder, folderUrl)) return false;
+  if (source.PossibleAskers && !EveryAskerIsTheDiscs(*source.PossibleAskers, programFolder, folderUrl))
+    return false;
   if (HasNoDocumentOfItsOwn(source.FrameDocument))
-    return IsDiscDocument(source.ContainerDocument, programFolder);
-  return IsDiscDocument(source.FrameDocument, programFolder);
+    return IsDiscDocument(source.ContainerDocument, programFolder, folderUrl);
+  return IsDiscDocument(source.FrameDocument, programFolder, folderUrl);
 }
 
 }  // namespace welcome

@@ -18,7 +18,10 @@ bool HasNoDocumentOfItsOwn(std::string_view documentUrl);
 // percent-escapes decoded and "." and ".." segments resolved, lies at or below the program folder. A
 // folder written the Windows way (a drive letter or a UNC share) is compared without regard to letter
 // case, as Windows names files; `file://localhost/` is the local machine and `file://server/share/` a
-// UNC share.
+// UNC share. Where the engine has written the start page's address, a document is also one of the
+// disc's when its address begins with the folder part of that address, written the same way, and goes
+// on with a path that stays inside. Where the view cannot tell who asked, every document it shows must
+// be one of the disc's (or have no document of its own).
 bool IsDiscSource(const TNavigationSource& source, std::string_view programFolder);
 
 // The path below the program folder that a `file:` URL names, with "/" separators and in its own letter

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -50,6 +51,15 @@ struct TNavigationSource {
   std::string TopDocument;
   std::string ContainerDocument{};
   bool TopFrame = false;
+  // Set by a view that cannot tell which document asked for the navigation: a script in any frame may
+  // aim a navigation at any other frame, and such an engine names only the frame that navigates. Then
+  // every document the view shows may have asked, and all of them are listed; one whose address could
+  // not be read is listed as an address that names no document. Unset where the view knows the asker:
+  // the frame's document.
+  std::optional<std::vector<std::string>> PossibleAskers{};
+  // The address of the view's start page as the engine itself wrote it once it had shown the page, or
+  // empty. The disc's own documents are named the same way, in the engine's own words.
+  std::string StartDocument{};
 };
 
 class TBrowserEvents {

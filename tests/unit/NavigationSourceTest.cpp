@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "DialogFixture.h"
 #include "dialog/NavigationSource.h"
@@ -58,6 +59,133 @@ TEST(IsDiscSource, OnlyFileUrlsAtOrBelowTheProgramFolderAfterNormalisation) {
   for (const auto& c : cases)
     EXPECT_EQ(IsDiscSource({.FrameDocument = c.Document, .TopDocument = c.Document}, c.Folder), c.OnTheDisc)
         << c.Folder << " " << c.Document;
+}
+
+struct TFolderCase {
+  const char* Folder;
+  const char* Start;  // the start page's address as the engine wrote it, "" before it has
+  const char* Document;
+  bool OnTheDisc;
+};
+
+// Where the engine has written the start page's address, the disc's folder is also read in its words:
+// the folder's own spelling needs no reading of ours, and what follows must stay inside.
+TEST(IsDiscSource, TheFolderAsTheEngineWritesIt) {
+  const TFolderCase cases[] = {
+      // "#" in a folder name: escaped, it decodes; written as it is, only the engine's words find it.
+      {"D:\\Disc #1\\", "", "file:///D:/Disc%20%231/Help/a.html", true},
+      {"D:\\Disc #1\\", "", "file:///D:/Disc #1/Help/a.html", false},
+      {"D:\\Disc #1\\", "file:///D:/Disc #1/Help/Welcome/index.html", "file:///D:/Disc #1/Help/a.html", true},
+      {"D:\\Disc #1\\", "file:///D:/Disc #1/Help/Welcome/index.html",
+       "file:///D:/Disc #1/a.html#/../../x.html", false},
+      {"D:\\Disc #1\\", "file:///D:/Disc #1/Help/Welcome/index.html", "file:///D:/Disc #1/a.html?/../../x",
+       false},
+      // A literal "%41" in a folder name is no escape of "A".
+      {"D:\\Disc%41\\", "", "file:///D:/Disc%41/Help/a.html", false},
+      {"D:\\Disc%41\\", "file:///D:/Disc%41/Help/Welcome/index.html", "file:///D:/Disc%41/Help/a.html", true},
+      {"D:\\Disc%41\\", "file:///D:/Disc%41/Help/Welcome/index.html", "file:///D:/DiscA/Help/a.html", false},
+      {"D:\\Disc\\", "", "file:///D:/Dis%63/Help/a.html", true},
+      // Letters beyond ASCII: compared exactly, in the words the engine uses for every document.
+      {"D:\\ÜBER\\", "", "file:///D:/ÜBER/Help/a.html", true},
+      {"D:\\ÜBER\\", "", "file:///D:/%C3%9CBER/Help/a.html", true},
+      {"D:\\ÜBER\\", "", "file:///D:/über/Help/a.html", false},
+      {"D:\\ÜBER\\", "file:///D:/Über/Help/Welcome/index.html", "file:///D:/Über/Help/a.html", true},
+      {"D:\\ÜBER\\", "file:///D:/Über/Help/Welcome/index.html", "file:///D:/Übera/Help/a.html", false},
+      {"D:\\Диск 光盘\\", "", "file:///D:/%D0%94%D0%B8%D1%81%D0%BA%20%E5%85%89%E7%9B%98/a.html", true},
+      // A short name that the launcher was started by, and the long one.
+      {"D:\\WELCOM~1\\", "file:///D:/WELCOM~1/Help/Welcome/index.html", "file:///D:/WELCOM~1/a.html", true},
+      {"D:\\WELCOM~1\\", "file:///D:/WELCOM~1/Help/Welcome/index.html", "file:///D:/Welcome Disc/a.html",
+       false},
+      // UNC shares, long-path forms and a drive's root.
+      {"\\\\server\\share\\Disc\\", "file://server/share/Disc/Help/Welcome/index.html",
+       "file://server/share/Disc/Help/a.html", true},
+      {"\\\\server\\share\\Disc\\", "file://server/share/Disc/Help/Welcome/index.html",
+       "file://server/share/Disc/%2E%2E/Other/a.html", false},
+      {"\\\\server\\share\\Disc\\", "file://server/share/Disc/Help/Welcome/index.html",
+       "file://server/share/Disc2/a.html", false},
+      {"\\\\?\\D:\\Disc\\", "file:///D:/Disc/Help/Welcome/index.html", "file:///D:/Disc/a.html", true},
+      {"\\\\?\\UNC\\server\\share\\", "", "file://server/share/a.html", true},
+      {"D:\\", "", "file:///D:/Help/Welcome/index.html", true},
+      {"D:\\", "file:///D:/Help/Welcome/index.html", "file:///d:/a.html", true},
+      {"D:\\", "file:///D:/Help/Welcome/index.html", "file:///E:/a.html", false},
+      {"D:\\", "file:///D:/Help/Welcome/index.html", "file:///D:/..%5C..%5Ca.html", false},
+      // An address that is no start page of a disc teaches nothing.
+      {"C:\\Elsewhere\\", "file:///D:/Disc/Other/index.html", "file:///D:/Disc/Other/a.html", false},
+      {"C:\\Elsewhere\\", "file:///D:/Help/index.html", "file:///D:/a.html", false},
+      {"C:\\Elsewhere\\", "http://example.com/Help/Welcome/index.html", "http://example.com/a.html", false},
+      {"C:\\Elsewhere\\", "file:///D:/Disc/Help/Welcome/index.html", "http://example.com/", false},
+  };
+  for (const auto& c : cases) {
+    const TNavigationSource source{
+        .FrameDocument = c.Document, .TopDocument = c.Document, .StartDocument = c.Start};
+    EXPECT_EQ(IsDiscSource(source, c.Folder), c.OnTheDisc) << c.Folder << " " << c.Start << " " << c.Document;
+  }
+}
+
+struct TAskerCase {
+  const char* Name;
+  const char* Frame;                // the frame that navigates, "<d>" standing for the disc folder's address
+  std::vector<const char*> Askers;  // every document the view shows
+  bool Acts;
+  const char* Container = "";
+};
+
+// Where the view cannot tell who asked, a command acts only while every document it shows is the disc's:
+// any other could have aimed the navigation at the top or at one of the disc's frames.
+TEST(IsDiscSource, EveryDocumentThatMayHaveAskedIsTheDiscs) {
+  const TAskerCase cases[] = {
+      {"the disc's page alone: a click or its own script on load",
+       "<d>Help/Welcome/index.html",
+       {"<d>Help/Welcome/index.html"},
+       true},
+      {"a disc frameset with a new and a blank frame",
+       "<d>Help/Welcome/menu.html",
+       {"<d>Help/Welcome/index.html", "<d>Help/Welcome/menu.html", "", "about:blank"},
+       true},
+      {"a disc frame's blank frame",
+       "about:blank",
+       {"<d>Help/Welcome/index.html", "<d>Help/Welcome/menu.html", "about:blank"},
+       true,
+       "<d>Help/Welcome/menu.html"},
+      {"a web frame aims at the top",
+       "<d>Help/Welcome/index.html",
+       {"<d>Help/Welcome/index.html", "http://127.0.0.1/ad.html"},
+       false},
+      {"a web frame aims at a blank disc frame",
+       "about:blank",
+       {"<d>Help/Welcome/index.html", "about:blank", "https://example.com/"},
+       false,
+       "<d>Help/Welcome/index.html"},
+      {"a web frame deep in a disc frame",
+       "<d>Help/Welcome/menu.html",
+       {"<d>Help/Welcome/index.html", "<d>Help/Welcome/menu.html", "https://example.com/"},
+       false},
+      {"a data frame",
+       "<d>Help/Welcome/index.html",
+       {"<d>Help/Welcome/index.html", "data:text/html,x"},
+       false},
+      {"a page beside the disc",
+       "<d>Help/Welcome/index.html",
+       {"<d>Help/Welcome/index.html", "file:///D:/Other/a.html"},
+       false},
+      {"a frame that could not be read",
+       "<d>Help/Welcome/index.html",
+       {"<d>Help/Welcome/index.html", "unreadable:"},
+       false},
+      {"nothing read at all", "<d>Help/Welcome/index.html", {}, false},
+  };
+  for (const auto& c : cases) {
+    const auto expand = [](std::string text) {
+      if (text.starts_with("<d>")) text.replace(0, 3, "file:///D:/Disc/");
+      return text;
+    };
+    TNavigationSource source{.FrameDocument = expand(c.Frame),
+                             .TopDocument = expand("<d>Help/Welcome/index.html"),
+                             .ContainerDocument = expand(c.Container),
+                             .PossibleAskers = std::vector<std::string>()};
+    for (const char* asker : c.Askers) source.PossibleAskers->push_back(expand(asker));
+    EXPECT_EQ(IsDiscSource(source, "D:\\Disc\\"), c.Acts) << c.Name;
+  }
 }
 
 struct TSourceCase {

@@ -3,6 +3,8 @@
 #include <exdispid.h>
 #include <mshtmdid.h>
 
+#include <shobjidl.h>
+
 namespace welcome::win32 {
 
 HRESULT TBrowserSite::QueryInterface(REFIID id, void** result) {
@@ -153,11 +155,18 @@ TNewWindowArguments NewWindowArgumentsOf(const DISPPARAMS& parameters) {
   // Arguments come last first: ppDisp, Cancel, dwFlags, bstrUrlContext, bstrUrl.
   constexpr UINT kCount = 5;
   constexpr UINT kUrl = 0;
+  constexpr UINT kFlags = 2;
   constexpr UINT kCancel = 3;
   if (parameters.cArgs != kCount || !parameters.rgvarg) return {};
   const VARIANT& cancel = parameters.rgvarg[kCancel];
   if (V_VT(&cancel) != (VT_BYREF | VT_BOOL) || !V_BOOLREF(&cancel)) return {};
-  return {&parameters.rgvarg[kUrl], V_BOOLREF(&cancel)};
+  // Flags of any other type say nothing, and no flag set means no click behind the window.
+  const VARIANT* flags = &parameters.rgvarg[kFlags];
+  while (V_VT(flags) == (VT_BYREF | VT_VARIANT) && V_VARIANTREF(flags)) flags = V_VARIANTREF(flags);
+  const DWORD flagBits = V_VT(flags) == VT_I4    ? static_cast<DWORD>(V_I4(flags))
+                         : V_VT(flags) == VT_UI4 ? static_cast<DWORD>(V_UI4(flags))
+                                                 : 0;
+  return {&parameters.rgvarg[kUrl], V_BOOLREF(&cancel), flagBits};
 }
 
 namespace {
@@ -177,6 +186,11 @@ class TPropertyValue {
   TPropertyValue& operator=(const TPropertyValue&) = delete;
 
   std::wstring Text() const { return VariantText(&FValue); }
+  // Only a property that is text answers.
+  std::optional<std::wstring> ExactText() const {
+    if (V_VT(&FValue) != VT_BSTR) return std::nullopt;
+    return VariantText(&FValue);
+  }
   IDispatch* Object() const { return V_VT(&FValue) == VT_DISPATCH ? V_DISPATCH(&FValue) : nullptr; }
 
  private:
@@ -186,11 +200,72 @@ class TPropertyValue {
 // The WebBrowser automation interface's properties, asked for by their dispatch ids so that any browser
 // object answers, whichever interfaces it offers besides.
 constexpr DISPID kParent = 201;
+constexpr DISPID kDocument = 203;
 constexpr DISPID kLocationUrl = 211;
+
+// Bounds on the frames read for one navigation: a page that nests or repeats frames without end cannot
+// hold the launcher up, and what lies beyond the bounds counts as unread.
+constexpr std::size_t kMostFrames = 256;
+constexpr int kDeepestFrame = 16;
+
+using TDocuments = std::vector<std::optional<std::wstring>>;
+
+void CollectBrowser(IDispatch* browser, int depth, TDocuments& documents);
+
+// The frames of a document: its embedded objects that are browser objects of their own. A document
+// that holds no embedded objects (an image, a text file) holds no frames.
+void CollectFramesOf(IDispatch* document, int depth, TDocuments& documents) {
+  if (!document) return;
+  TComPtr<IOleContainer> container;
+  if (FAILED(document->QueryInterface(IID_IOleContainer, reinterpret_cast<void**>(container.Put())))) return;
+  TComPtr<IEnumUnknown> objects;
+  if (FAILED(container->EnumObjects(OLECONTF_EMBEDDINGS, objects.Put())) || !objects) {
+    documents.emplace_back();
+    return;
+  }
+  for (;;) {
+    TComPtr<IUnknown> object;
+    ULONG fetched = 0;
+    if (objects->Next(1, object.Put(), &fetched) != S_OK || fetched != 1) return;
+    TComPtr<IWebBrowser2> frame;
+    if (FAILED(object->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(frame.Put()))) || !frame)
+      continue;
+    if (documents.size() >= kMostFrames || depth >= kDeepestFrame) {
+      documents.emplace_back();
+      return;
+    }
+    CollectBrowser(frame.Get(), depth + 1, documents);
+  }
+}
+
+void CollectBrowser(IDispatch* browser, int depth, TDocuments& documents) {
+  documents.push_back(ReadLocationUrl(browser));
+  const TPropertyValue document(browser, kDocument);
+  CollectFramesOf(document.Object(), depth, documents);
+}
 
 }  // namespace
 
-std::wstring LocationUrlOf(IDispatch* browser) { return TPropertyValue(browser, kLocationUrl).Text(); }
+std::optional<std::wstring> ReadLocationUrl(IDispatch* browser) {
+  return TPropertyValue(browser, kLocationUrl).ExactText();
+}
+
+TComPtr<IDispatch> HolderOf(IDispatch* frame) {
+  const TPropertyValue parent(frame, kParent);
+  return TComPtr<IDispatch>::Share(parent.Object());
+}
+
+TDocuments DocumentsOf(IDispatch* browser) {
+  TDocuments documents;
+  if (browser) CollectBrowser(browser, 0, documents);
+  return documents;
+}
+
+TDocuments DocumentsInside(IDispatch* document) {
+  TDocuments documents;
+  CollectFramesOf(document, 0, documents);
+  return documents;
+}
 
 std::wstring ContainerUrlOf(IDispatch* frame) {
   const TPropertyValue parent(frame, kParent);
@@ -230,9 +305,22 @@ HRESULT TBrowserEventSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*
     // No window of the control's own ever opens, whatever happens below.
     *arguments.Cancel = VARIANT_TRUE;
     try {
-      if (FOwner) FOwner->NewWindow3(VariantText(arguments.Url));
+      if (FOwner) FOwner->NewWindow3(VariantText(arguments.Url), (arguments.Flags & NWMF_USERINITED) != 0);
     } catch (...) {
       return E_OUTOFMEMORY;
+    }
+    return S_OK;
+  }
+  if (member == DISPID_NAVIGATECOMPLETE2 && parameters && FOwner) {
+    // Arguments come last first: pDisp, URL.
+    if (parameters->cArgs != 2 || !parameters->rgvarg) return S_OK;
+    const VARIANT& frame = parameters->rgvarg[1];
+    if (V_VT(&frame) == VT_DISPATCH && V_DISPATCH(&frame)) {
+      try {
+        FOwner->NavigateComplete2(V_DISPATCH(&frame));
+      } catch (...) {
+        return E_OUTOFMEMORY;
+      }
     }
     return S_OK;
   }

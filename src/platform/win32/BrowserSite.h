@@ -5,8 +5,10 @@
 // Each object keeps only a pointer back to its owner, which the owner clears before it goes, because
 // the control may hold on to them for a while after that.
 
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/win32/ComObject.h"
 #include "platform/win32/Win32.h"
@@ -30,8 +32,11 @@ class TBrowserSiteOwner {
   // Answers whether the navigation is to be cancelled. `frame` is the browser object of the frame that
   // navigates (the control itself for the top frame), or null when the control gave none.
   virtual bool BeforeNavigate2(IDispatch* frame, const std::wstring& url) = 0;
-  // A page asks for a new window for the URL; the control never opens one itself.
-  virtual void NewWindow3(const std::wstring& url) = 0;
+  // A page asks for a new window for the URL; the control never opens one itself. `userAsked`: the
+  // engine says that a click or a key press of the user's led to it.
+  virtual void NewWindow3(const std::wstring& url, bool userAsked) = 0;
+  // The control has shown a document in a frame (the control itself for the top frame).
+  virtual void NavigateComplete2(IDispatch* frame) = 0;
 };
 
 class TBrowserSite final : public TComObject<IOleClientSite, IOleInPlaceSite, IDocHostUIHandler, IDispatch> {
@@ -158,17 +163,27 @@ struct TBeforeNavigateArguments {
 };
 TBeforeNavigateArguments BeforeNavigateArgumentsOf(const DISPPARAMS& parameters);
 
-// The URL and the cancel flag of a NewWindow3 call, or nulls.
+// The URL, the cancel flag and the flags of a NewWindow3 call, or nulls and no flags.
 struct TNewWindowArguments {
   const VARIANT* Url = nullptr;
   VARIANT_BOOL* Cancel = nullptr;
+  DWORD Flags = 0;
 };
 TNewWindowArguments NewWindowArgumentsOf(const DISPPARAMS& parameters);
 std::wstring VariantText(const VARIANT* value);
 
 // The address of the document that a browser object (the control, or one of its frames) shows: its
-// LocationURL, empty when it has none or cannot say.
-std::wstring LocationUrlOf(IDispatch* browser);
+// LocationURL, empty while it shows none, nothing when the browser object does not answer.
+std::optional<std::wstring> ReadLocationUrl(IDispatch* browser);
+// The document that holds a frame's browser object (its Parent), or null for a browser object that no
+// document holds: the control itself.
+TComPtr<IDispatch> HolderOf(IDispatch* frame);
+// The addresses of the documents that a browser object and every frame below it show, itself first;
+// nothing in place of one that cannot be read. Frames are found as the control's host finds them: the
+// embedded objects of each document that are browser objects of their own.
+std::vector<std::optional<std::wstring>> DocumentsOf(IDispatch* browser);
+// The same for every frame that a document holds, without the document itself.
+std::vector<std::optional<std::wstring>> DocumentsInside(IDispatch* document);
 // The address of the document that holds a frame's browser object: the URL of its Parent, which for a
 // frame is the containing document. Empty when it cannot say.
 std::wstring ContainerUrlOf(IDispatch* frame);

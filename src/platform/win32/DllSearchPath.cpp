@@ -7,19 +7,19 @@ namespace welcome::win32 {
 void RestrictDllSearchPath() {
   constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
   using TSetDefaultDllDirectories = BOOL(WINAPI*)(DWORD);
-  using TSetDllDirectoryA = BOOL(WINAPI*)(LPCSTR);
+  using TSetDllDirectoryW = BOOL(WINAPI*)(LPCWSTR);
   // Looked up at run time: older systems lack these, and a static import would keep the exe from
   // starting there at all.
-  const HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
   if (!kernel) return;
   if (const auto setDefault = reinterpret_cast<TSetDefaultDllDirectories>(
           reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))) {
     if (setDefault(kSearchSystem32)) return;
   }
   // Without it, at least the current folder leaves the search path.
-  if (const auto setDirectory = reinterpret_cast<TSetDllDirectoryA>(
-          reinterpret_cast<void*>(GetProcAddress(kernel, "SetDllDirectoryA"))))
-    setDirectory("");
+  if (const auto setDirectory = reinterpret_cast<TSetDllDirectoryW>(
+          reinterpret_cast<void*>(GetProcAddress(kernel, "SetDllDirectoryW"))))
+    setDirectory(L"");
 }
 
 }  // namespace welcome::win32

@@ -4,12 +4,13 @@
 
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Handles.h"
+#include "platform/win32/Win32Text.h"
 
 namespace welcome {
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(win32::Utf8ToWide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
@@ -20,8 +21,9 @@ std::string FindFileIgnoringCase(const std::string& folder, const std::string& n
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents) {
-  const win32::TUniqueHandle file = win32::AdoptFileHandle(CreateFileA(
-      path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const win32::TUniqueHandle file =
+      win32::AdoptFileHandle(CreateFileW(win32::Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   // A pipe or a device never ends the way a file does; only a file on a disk is read whole.
   if (GetFileType(file.Get()) != FILE_TYPE_DISK) return false;
@@ -52,11 +54,11 @@ bool IsProgramFile(const std::string& path) {
 std::string RunningProgramFile() {
   // The name is cut short, without a word, when the buffer is too small: only a name that left room
   // to spare is whole.
-  std::vector<char> buffer(1024);
+  std::vector<wchar_t> buffer(1024);
   for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return {};
-    if (length < buffer.size()) return std::string(buffer.data(), length);
+    if (length < buffer.size()) return win32::WideToUtf8({buffer.data(), length});
     buffer.resize(buffer.size() * 2);
   }
 }

@@ -12,7 +12,7 @@ namespace welcome::win32 {
 // on a copied disc would otherwise be loaded in its place. Freed when its owner goes.
 class TSystemLibrary {
  public:
-  explicit TSystemLibrary(const char* name);
+  explicit TSystemLibrary(const wchar_t* name);
 
   // The named export as a function of the given type, or null.
   template <class TFunction>

@@ -19,7 +19,7 @@ std::vector<std::string> UserPreferredUILanguages() {
   for (std::wstring_view rest(buffer.data(), std::min<size_t>(length, buffer.size()));;) {
     const std::wstring_view name = rest.substr(0, rest.find(L'\0'));
     if (name.empty()) break;
-    names.push_back(WideToAnsi(name));
+    names.push_back(WideToUtf8(name));
     rest.remove_prefix(std::min(rest.size(), name.size() + 1));
   }
   return names;

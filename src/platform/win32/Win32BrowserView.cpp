@@ -11,10 +11,10 @@
 namespace welcome::win32 {
 
 std::string ComErrorText(HRESULT result) {
-  char text[512] = {};
-  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                      static_cast<DWORD>(result), 0, text, sizeof(text), nullptr);
-  std::string message(text, length);
+  wchar_t text[512] = {};
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                      static_cast<DWORD>(result), 0, text, ARRAYSIZE(text), nullptr);
+  std::string message = WideToUtf8({text, length});
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
     message.pop_back();
   if (!message.empty()) return message;
@@ -33,12 +33,16 @@ TWin32BrowserView::TWin32BrowserView(TWin32Panel& panel, const TBrowserViewDescr
       FHostFlags(description.UserInterfaceOptions),
       FDownloadControl(description.DownloadOptions) {
   // A half-embedded control would keep pointers back into this view: on any failure, all of it goes.
+  HRESULT embedded = E_UNEXPECTED;
   try {
-    FFailure = Embed();
+    embedded = Embed();
   } catch (const std::bad_alloc&) {
-    FFailure = E_OUTOFMEMORY;
+    embedded = E_OUTOFMEMORY;
   }
-  if (FAILED(FFailure)) Unembed();
+  if (FAILED(embedded)) {
+    Unembed();
+    throw TStartFailure("the WebBrowser control cannot be created: " + ComErrorText(embedded));
+  }
   if (!description.FpExceptions) MaskFloatingPointExceptions();
   FPanel.Form().SetMessageFilter(this);
 }
@@ -109,29 +113,73 @@ void TWin32BrowserView::SetActiveObject(IOleInPlaceActiveObject* active) {
   FActive = TComPtr<IOleInPlaceActiveObject>::Share(active);
 }
 
-bool TWin32BrowserView::BeforeNavigate2(IDispatch* frame, const std::wstring& url) {
-  return FEventRaiser.BeforeNavigate([&] {
-    // The frame's document is the one the frame shows now, before this navigation replaces it; without
-    // a frame object the source stays unknown, and unknown sources command nothing.
-    TNavigationSource source;
-    if (frame) {
-      source.FrameDocument = WideToAnsi(LocationUrlOf(frame));
-      source.TopDocument = WideToAnsi(LocationUrlOf(FBrowser.Get()));
-      source.TopFrame = SameObject(frame, FBrowser.Get());
-      // A frame without a document of its own yet is its holder's: a frame that a web page makes inside
-      // the disc's page has no say.
-      if (HasNoDocumentOfItsOwn(source.FrameDocument) && !SameObject(frame, FBrowser.Get()))
-        source.ContainerDocument = WideToAnsi(ContainerUrlOf(frame));
-    }
-    return TNavigation{WideToAnsi(url), std::move(source)};
-  });
+namespace {
+
+// A document's address as the decision reads it: exactly the control's text, or, where that cannot be
+// read or is no well-formed text, an address that names no document.
+std::string DocumentText(const std::optional<std::wstring>& url) {
+  constexpr const char* kUnreadable = "unreadable:";
+  if (!url) return kUnreadable;
+  return ExactUtf8(*url).value_or(kUnreadable);
 }
 
-void TWin32BrowserView::NewWindow3(const std::wstring& url) {
-  // A web page asked for in a window of its own opens in the user's browser; nothing else opens.
+std::vector<std::string> DocumentTexts(const std::vector<std::optional<std::wstring>>& urls) {
+  std::vector<std::string> texts;
+  texts.reserve(urls.size());
+  for (const auto& url : urls) texts.push_back(DocumentText(url));
+  return texts;
+}
+
+}  // namespace
+
+// BeforeNavigate2 names the frame that navigates, never the document that asked: a script may aim a
+// navigation at any frame of the view, the top one included, through `top.location`, `target` or a
+// frame's `location`. So every document the view shows counts as one that may have asked.
+TNavigationSource TWin32BrowserView::SourceOf(IDispatch* frame) {
+  TNavigationSource source;
+  source.StartDocument = FStartDocument;
+  // Without a frame object the source stays unknown, and unknown sources command nothing.
+  if (!frame) return source;
+  const bool isTop = SameObject(frame, FBrowser.Get());
+  source.TopFrame = isTop;
+  const TComPtr<IDispatch> holder = isTop ? TComPtr<IDispatch>() : HolderOf(frame);
+  // A browser object that no document holds is a top frame of its own.
+  IDispatch* top = isTop || holder ? FBrowser.Get() : frame;
+  // The frame's document is the one the frame shows now, before this navigation replaces it.
+  source.FrameDocument = DocumentText(ReadLocationUrl(frame));
+  source.TopDocument = DocumentText(ReadLocationUrl(top));
+  // A frame without a document of its own yet is its holder's: a frame that a web page makes inside
+  // the disc's page has no say.
+  if (HasNoDocumentOfItsOwn(source.FrameDocument) && !isTop)
+    source.ContainerDocument = DocumentText(ContainerUrlOf(frame));
+  auto documents = DocumentsOf(FBrowser.Get());
+  // The frames beside the navigating one are read through its own holder as well, so that they count
+  // even where the walk down from the top does not reach them.
+  const auto more = holder                  ? DocumentsInside(holder.Get())
+                    : top != FBrowser.Get() ? DocumentsOf(top)
+                                            : decltype(documents)();
+  documents.insert(documents.end(), more.begin(), more.end());
+  source.PossibleAskers = DocumentTexts(documents);
+  return source;
+}
+
+bool TWin32BrowserView::BeforeNavigate2(IDispatch* frame, const std::wstring& url) {
+  return FEventRaiser.BeforeNavigate([&] { return TNavigation{WideToUtf8(url), SourceOf(frame)}; });
+}
+
+void TWin32BrowserView::NavigateComplete2(IDispatch* frame) {
+  // The first document the top frame shows once the dialog has asked for its start page is that page.
+  if (!FStartRequested || !FStartDocument.empty() || !SameObject(frame, FBrowser.Get())) return;
+  if (const auto url = ReadLocationUrl(FBrowser.Get())) FStartDocument = ExactUtf8(*url).value_or("");
+}
+
+void TWin32BrowserView::NewWindow3(const std::wstring& url, bool userAsked) {
+  // A web page that the user asked for in a window of its own opens in the user's browser; nothing
+  // else opens, so that no page can open windows on its own, again and again.
+  if (!userAsked) return;
   const THandlerGuard& guard = FEventRaiser.Guard();
   guard.Run([&] {
-    if (const std::string address = NewWindowWebAddress(WideToAnsi(url)); !address.empty())
+    if (const std::string address = NewWindowWebAddress(WideToUtf8(url)); !address.empty())
       guard.Desktop().ShellOpen(nullptr, "open", address, TShowMode::ShowNormal, TShellItem::Link);
   });
 }
@@ -144,8 +192,9 @@ bool TWin32BrowserView::PreTranslate(MSG& message) {
 }
 
 void TWin32BrowserView::Navigate2(const std::string& location) {
-  if (!FBrowser) throw TNavigateRefused(ComErrorText(FFailure));
-  const TBstr url = AllocBstr(AnsiToWide(location));
+  if (!FBrowser) throw TNavigateRefused(ComErrorText(E_UNEXPECTED));
+  FStartRequested = true;
+  const TBstr url = AllocBstr(Utf8ToWide(location));
   VARIANT target;
   VariantInit(&target);
   V_VT(&target) = VT_BSTR;

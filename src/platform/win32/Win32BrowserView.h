@@ -10,9 +10,9 @@
 
 namespace welcome::win32 {
 
-// The system WebBrowser control, in place inside a panel. When the control cannot be created the
-// view stays empty and refuses every navigation, so the dialog still appears and says why.
-// The view is the owner of its control's site and event sink, and answers them as such.
+// The system WebBrowser control, in place inside a panel.
+// The view is the owner of its control's site and event sink, and answers them as such. A control that
+// cannot be created ends the launcher's start (TStartFailure) with the reason.
 class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, private TMessageFilter {
  public:
   TWin32BrowserView(TWin32Panel& panel, const TBrowserViewDescription& description, TBrowserEvents& events);
@@ -33,7 +33,9 @@ class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, p
   DWORD DownloadControl() override { return FDownloadControl; }
   void SetActiveObject(IOleInPlaceActiveObject* active) override;
   bool BeforeNavigate2(IDispatch* frame, const std::wstring& url) override;
-  void NewWindow3(const std::wstring& url) override;
+  void NewWindow3(const std::wstring& url, bool userAsked) override;
+  void NavigateComplete2(IDispatch* frame) override;
+  TNavigationSource SourceOf(IDispatch* frame);
   bool PreTranslate(MSG& message) override;
 
   TWin32Panel& FPanel;
@@ -41,7 +43,9 @@ class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, p
   TBounds FBounds;
   DWORD FHostFlags;
   DWORD FDownloadControl;
-  HRESULT FFailure = S_OK;
+  // The start page's address in the control's own words, once the control has shown it.
+  std::string FStartDocument;
+  bool FStartRequested = false;
 
   TComPtr<TBrowserFrame> FFrame;
   TComPtr<TBrowserSite> FSite;

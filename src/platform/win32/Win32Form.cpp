@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/Centring.h"
+#include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Toolkit.h"
 #include "platform/win32/WindowObject.h"
 
@@ -17,11 +18,11 @@ constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME;
 constexpr DWORD kPanelStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
 
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
-bool Registered(const WNDCLASSEXA& windowClass) {
-  return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+bool Registered(const WNDCLASSEXW& windowClass) {
+  return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 TShiftState CurrentShiftState() {
@@ -33,16 +34,16 @@ TShiftState CurrentShiftState() {
 }  // namespace
 
 bool RegisterFormClasses(HINSTANCE instance, HICON icon, HICON smallIcon) {
-  WNDCLASSEXA form{};
+  WNDCLASSEXW form{};
   form.cbSize = sizeof(form);
   form.lpfnWndProc = &TWin32Form::WindowProc;
   form.hInstance = instance;
   form.hIcon = icon;
   form.hIconSm = smallIcon;
-  form.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   form.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   form.lpszClassName = kFormClass;
-  WNDCLASSEXA panel = form;
+  WNDCLASSEXW panel = form;
   panel.lpfnWndProc = &PanelProc;
   panel.hIcon = nullptr;
   panel.hIconSm = nullptr;
@@ -58,12 +59,12 @@ TWin32Form::TWin32Form(TWin32Toolkit& application, const TFormDescription& descr
       FDesignClientHeight(description.DesignClientHeight) {
   RECT frame{0, 0, FDesignClientWidth, FDesignClientHeight};
   AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-  const std::string caption(description.Caption);
+  const std::wstring caption = Utf8ToWide(description.Caption);
   // Owned by the application window, so that the dialog gets no task-bar entry of its own. Where it is
   // made does not matter: it is centred before it is first shown.
-  FWindow = TUniqueWindow(CreateWindowExA(
+  FWindow = TUniqueWindow(CreateWindowExW(
       kFormExStyle, kFormClass, caption.c_str(), kFormStyle, 0, 0, frame.right - frame.left,
-      frame.bottom - frame.top, application.ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), this));
+      frame.bottom - frame.top, application.ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), this));
   if (!FWindow) throw std::runtime_error("the dialog window cannot be created");
 }
 
@@ -72,14 +73,16 @@ TWin32Form::~TWin32Form() {
   if (FWindow) ForgetWindowObject(FWindow.Get());
 }
 
-void TWin32Form::SetCaption(const std::string& caption) { SetWindowTextA(FWindow.Get(), caption.c_str()); }
+void TWin32Form::SetCaption(const std::string& caption) {
+  SetWindowTextW(FWindow.Get(), Utf8ToWide(caption).c_str());
+}
 
 std::string TWin32Form::Caption() const {
-  const int length = GetWindowTextLengthA(FWindow.Get());
-  std::string caption(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
-  const int copied = GetWindowTextA(FWindow.Get(), caption.data(), static_cast<int>(caption.size()));
+  const int length = GetWindowTextLengthW(FWindow.Get());
+  std::wstring caption(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
+  const int copied = GetWindowTextW(FWindow.Get(), caption.data(), static_cast<int>(caption.size()));
   caption.resize(static_cast<size_t>(std::max(copied, 0)));
-  return caption;
+  return WideToUtf8(caption);
 }
 
 void TWin32Form::SetAutoSize(bool on) {
@@ -87,7 +90,7 @@ void TWin32Form::SetAutoSize(bool on) {
   ApplyClientSize();
 }
 
-void TWin32Form::Close() { PostMessageA(FWindow.Get(), WM_CLOSE, 0, 0); }
+void TWin32Form::Close() { PostMessageW(FWindow.Get(), WM_CLOSE, 0, 0); }
 
 void TWin32Form::AddOwnChild(HWND child, const TBounds& bounds) {
   FOwnChildren.push_back(child);
@@ -144,7 +147,7 @@ bool TWin32Form::PreTranslate(MSG& message) {
 
 LRESULT CALLBACK TWin32Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* form = WindowObject<TWin32Form>(window, message, lParam);
-  if (!form) return DefWindowProcA(window, message, wParam, lParam);
+  if (!form) return DefWindowProcW(window, message, wParam, lParam);
   return form->HandleMessage(window, message, wParam, lParam);
 }
 
@@ -157,21 +160,21 @@ LRESULT TWin32Form::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-        SendMessageA(FApplication.ApplicationWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        SendMessageW(FApplication.ApplicationWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
         return 0;
       }
       break;
     default:
       break;
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 TWin32Panel::TWin32Panel(TWin32Form& form, const TPanelDescription& description) : FForm(form) {
   const TBounds& bounds = description.Bounds;
-  FWindow = TUniqueWindow(CreateWindowExA(0, kPanelClass, "", kPanelStyle, bounds.Left, bounds.Top,
+  FWindow = TUniqueWindow(CreateWindowExW(0, kPanelClass, L"", kPanelStyle, bounds.Left, bounds.Top,
                                           bounds.Width, bounds.Height, form.Window(), nullptr,
-                                          GetModuleHandleA(nullptr), nullptr));
+                                          GetModuleHandleW(nullptr), nullptr));
   if (!FWindow) throw std::runtime_error("the panel window cannot be created");
   form.AddOwnChild(FWindow.Get(), bounds);
 }

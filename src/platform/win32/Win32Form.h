@@ -85,8 +85,8 @@ class TWin32Panel final : public TPanel {
   TUniqueWindow FWindow;
 };
 
-inline constexpr const char* kFormClass = "WelcomeForm";
-inline constexpr const char* kPanelClass = "WelcomePanel";
+inline constexpr const wchar_t* kFormClass = L"WelcomeForm";
+inline constexpr const wchar_t* kPanelClass = L"WelcomePanel";
 // Registers the form and panel classes; answers false when the system refuses.
 bool RegisterFormClasses(HINSTANCE instance, HICON icon, HICON smallIcon);
 

@@ -120,16 +120,17 @@ class TAdvice {
 // The OLE apartment of the UI thread, for as long as the application object lives.
 class TOleApartment {
  public:
-  TOleApartment() : FStarted(SUCCEEDED(OleInitialize(nullptr))) {}
+  TOleApartment() : FResult(OleInitialize(nullptr)) {}
   TOleApartment(const TOleApartment&) = delete;
   TOleApartment& operator=(const TOleApartment&) = delete;
   ~TOleApartment() {
-    if (FStarted) OleUninitialize();
+    if (Started()) OleUninitialize();
   }
-  bool Started() const { return FStarted; }
+  bool Started() const { return SUCCEEDED(FResult); }
+  HRESULT Result() const { return FResult; }
 
  private:
-  bool FStarted;
+  HRESULT FResult;
 };
 
 // Sets the process error mode for the length of a block and puts the previous one back on every path

@@ -18,20 +18,20 @@ std::wstring ToWide(std::string_view text, UINT codePage) {
   return wide;
 }
 
-std::string FromWide(std::wstring_view text, UINT codePage) {
-  if (text.empty()) return {};
+std::optional<std::string> ToUtf8(std::wstring_view text, DWORD flags) {
+  if (text.empty()) return std::string();
   const int size = static_cast<int>(text.size());
-  const int length = WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  if (length <= 0) return {};
+  const int length = WideCharToMultiByte(CP_UTF8, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return std::nullopt;
   std::string bytes(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(codePage, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, flags, text.data(), size, bytes.data(), length, nullptr, nullptr);
   return bytes;
 }
 
 // The ANSI code page of the system's own locale.
 UINT SystemLegacyCodePage() {
-  // Not GetACP: it answers UTF-8 once the manifest's request is honoured. The locale's own answer is
-  // asked by LCID because Wine refuses the name LOCALE_NAME_SYSTEM_DEFAULT.
+  // Asked of the locale rather than GetACP, which answers UTF-8 in a process whose manifest asks for it.
+  // By LCID because Wine refuses the name LOCALE_NAME_SYSTEM_DEFAULT.
   DWORD codePage = 0;
   const int read = GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
                                   reinterpret_cast<LPWSTR>(&codePage), sizeof(codePage) / sizeof(WCHAR));
@@ -41,14 +41,14 @@ UINT SystemLegacyCodePage() {
 
 }  // namespace
 
-std::wstring AnsiToWide(std::string_view text) { return ToWide(text, CP_ACP); }
+std::wstring Utf8ToWide(std::string_view text) { return ToWide(text, CP_UTF8); }
 
-std::string WideToAnsi(std::wstring_view text) { return FromWide(text, CP_ACP); }
+std::string WideToUtf8(std::wstring_view text) { return ToUtf8(text, 0).value_or(std::string()); }
 
-bool TWin32CodePages::ProcessTextIsUtf8() const { return GetACP() == CP_UTF8; }
+std::optional<std::string> ExactUtf8(std::wstring_view text) { return ToUtf8(text, WC_ERR_INVALID_CHARS); }
 
 std::string TWin32CodePages::LegacyToUtf8(std::string_view text) const {
-  return FromWide(ToWide(text, SystemLegacyCodePage()), CP_UTF8);
+  return WideToUtf8(ToWide(text, SystemLegacyCodePage()));
 }
 
 }  // namespace welcome::win32

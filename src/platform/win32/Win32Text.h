@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -7,16 +8,19 @@
 
 namespace welcome::win32 {
 
-// Our text is 8-bit in the process's ANSI code page (UTF-8 where the manifest's request is honoured);
-// the browser control speaks UTF-16.
-std::wstring AnsiToWide(std::string_view text);
-std::string WideToAnsi(std::wstring_view text);
+// Our text is UTF-8 whatever the system's code page; Windows and the browser control take and give
+// UTF-16. Bytes that are no UTF-8, and UTF-16 halves without their partner, become U+FFFD.
+std::wstring Utf8ToWide(std::string_view text);
+std::string WideToUtf8(std::wstring_view text);
+// UTF-16 as UTF-8, or nothing when it is not well-formed: text that a trust decision reads must mean
+// exactly what the control meant.
+std::optional<std::string> ExactUtf8(std::wstring_view text);
 
 // Legacy text is read in the ANSI code page of the system's own locale, the one programs got before
 // they could ask for UTF-8.
 class TWin32CodePages final : public TCodePages {
  public:
-  bool ProcessTextIsUtf8() const override;
+  bool ProcessTextIsUtf8() const override { return true; }
   std::string LegacyToUtf8(std::string_view text) const override;
 };
 

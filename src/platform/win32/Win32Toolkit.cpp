@@ -10,38 +10,45 @@
 namespace welcome::win32 {
 namespace {
 
-constexpr const char* kApplicationClass = "WelcomeApplication";
+constexpr const wchar_t* kApplicationClass = L"WelcomeApplication";
 // A zero-sized but visible popup: it has the task-bar entry and the title, and shows nothing itself.
 constexpr DWORD kApplicationStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS;
+
+[[noreturn]] void FailWithLastError(const std::string& what) {
+  throw TStartFailure(what + ": " + ComErrorText(HRESULT_FROM_WIN32(GetLastError())));
+}
 
 }  // namespace
 
 std::unique_ptr<TWin32Toolkit> TWin32Toolkit::Create() {
   std::unique_ptr<TWin32Toolkit> toolkit(new TWin32Toolkit());
-  if (!toolkit->FOle.Started()) return nullptr;
+  if (!toolkit->FOle.Started())
+    throw TStartFailure("OLE cannot start: " + ComErrorText(toolkit->FOle.Result()));
   EnableHostSafeguards(toolkit->FUrlmon);
-  const HINSTANCE instance = GetModuleHandleA(nullptr);
-  HICON icon = LoadIconA(instance, "MAINICON");
-  if (!icon) icon = LoadIcon(nullptr, IDI_APPLICATION);
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  HICON icon = LoadIconW(instance, L"MAINICON");
+  if (!icon) icon = LoadIconW(nullptr, IDI_APPLICATION);
   const auto smallIcon =
-      static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+      static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                     GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-  if (!RegisterFormClasses(instance, icon, smallIcon)) return nullptr;
+  if (!RegisterFormClasses(instance, icon, smallIcon))
+    FailWithLastError("the window classes cannot be registered");
 
-  WNDCLASSEXA application{};
+  WNDCLASSEXW application{};
   application.cbSize = sizeof(application);
   application.lpfnWndProc = &TWin32Toolkit::WindowProc;
   application.hInstance = instance;
   application.hIcon = icon;
   application.hIconSm = smallIcon;
-  application.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  application.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   application.lpszClassName = kApplicationClass;
-  if (!RegisterClassExA(&application) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+  if (!RegisterClassExW(&application) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    FailWithLastError("the application window class cannot be registered");
 
   toolkit->FWindow = TUniqueWindow(
-      CreateWindowExA(0, kApplicationClass, "", kApplicationStyle, GetSystemMetrics(SM_CXSCREEN) / 2,
+      CreateWindowExW(0, kApplicationClass, L"", kApplicationStyle, GetSystemMetrics(SM_CXSCREEN) / 2,
                       GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance, toolkit.get()));
-  if (!toolkit->FWindow) return nullptr;
+  if (!toolkit->FWindow) FailWithLastError("the application window cannot be created");
   return toolkit;
 }
 
@@ -51,7 +58,7 @@ TWin32Toolkit::~TWin32Toolkit() {
 
 void TWin32Toolkit::SetTitle(const std::string& title) {
   FTitle = title;
-  SetWindowTextA(FWindow.Get(), FTitle.c_str());
+  SetWindowTextW(FWindow.Get(), Utf8ToWide(FTitle).c_str());
 }
 
 std::unique_ptr<TForm> TWin32Toolkit::CreateForm(const TFormDescription& description, TFormEvents& events) {
@@ -93,18 +100,18 @@ void TWin32Toolkit::ShowMainForm() {
 void TWin32Toolkit::Run() {
   ShowMainForm();
   MSG message{};
-  while (!FTerminated && GetMessageA(&message, nullptr, 0, 0) > 0) Dispatch(message);
+  while (!FTerminated && GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message);
 }
 
 void TWin32Toolkit::Dispatch(MSG& message) {
   if (FMainForm && FMainForm->PreTranslate(message)) return;
   TranslateMessage(&message);
-  DispatchMessageA(&message);
+  DispatchMessageW(&message);
 }
 
 LRESULT CALLBACK TWin32Toolkit::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* toolkit = WindowObject<TWin32Toolkit>(window, message, lParam);
-  if (!toolkit) return DefWindowProcA(window, message, wParam, lParam);
+  if (!toolkit) return DefWindowProcW(window, message, wParam, lParam);
   return toolkit->HandleMessage(window, message, wParam, lParam);
 }
 
@@ -113,11 +120,11 @@ LRESULT TWin32Toolkit::HandleMessage(HWND window, UINT message, WPARAM wParam, L
   switch (message) {
     case WM_CLOSE:
       // "Close window" on the task-bar entry closes the dialog, which ends the application.
-      if (mainForm) PostMessageA(mainForm, WM_CLOSE, 0, 0);
+      if (mainForm) PostMessageW(mainForm, WM_CLOSE, 0, 0);
       return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) {
-        if (mainForm) PostMessageA(mainForm, WM_CLOSE, 0, 0);
+        if (mainForm) PostMessageW(mainForm, WM_CLOSE, 0, 0);
         return 0;
       }
       break;
@@ -133,7 +140,7 @@ LRESULT TWin32Toolkit::HandleMessage(HWND window, UINT message, WPARAM wParam, L
     default:
       break;
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace welcome::win32

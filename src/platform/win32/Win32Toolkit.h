@@ -20,7 +20,7 @@ class TWin32Form;
 // title on the task bar (whatever the dialog's caption), and the message loop.
 class TWin32Toolkit final : public TToolkit {
  public:
-  // Nothing when OLE or the window classes cannot be set up.
+  // Throws TStartFailure when OLE or the application's windows cannot be set up.
   static std::unique_ptr<TWin32Toolkit> Create();
   ~TWin32Toolkit() override;
 
@@ -51,7 +51,7 @@ class TWin32Toolkit final : public TToolkit {
   TOleApartment FOle;
   // Loaded from the system folder, not imported: urlmon is no DLL that Windows always loads from there.
   // It keeps the control's safeguards for as long as it is loaded.
-  TSystemLibrary FUrlmon{"urlmon.dll"};
+  TSystemLibrary FUrlmon{L"urlmon.dll"};
   TWin32Desktop FDesktop;
   TWin32CodePages FCodePages;
   std::string FTitle;

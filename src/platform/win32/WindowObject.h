@@ -7,19 +7,19 @@
 
 namespace welcome::win32 {
 
-inline constexpr const char* kWindowObjectProperty = "Welcome.WindowObject";
+inline constexpr const wchar_t* kWindowObjectProperty = L"Welcome.WindowObject";
 
 // The object of the window, or nothing before creation has started and after ForgetWindowObject.
 template <class T>
 T* WindowObject(HWND window, UINT message, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     // WM_NCCREATE passes its creation parameters as an integer.
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);  // NOLINT(performance-no-int-to-ptr)
-    SetPropA(window, kWindowObjectProperty, create->lpCreateParams);
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);  // NOLINT(performance-no-int-to-ptr)
+    SetPropW(window, kWindowObjectProperty, create->lpCreateParams);
   }
-  return static_cast<T*>(GetPropA(window, kWindowObjectProperty));
+  return static_cast<T*>(GetPropW(window, kWindowObjectProperty));
 }
 
-inline void ForgetWindowObject(HWND window) { RemovePropA(window, kWindowObjectProperty); }
+inline void ForgetWindowObject(HWND window) { RemovePropW(window, kWindowObjectProperty); }
 
 }  // namespace welcome::win32

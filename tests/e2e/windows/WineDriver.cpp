@@ -40,6 +40,8 @@
 
 // After windows.h, which it builds on.
 #include <exdispid.h>
+#include <shellapi.h>
+#include <shobjidl.h>
 #if defined(__x86_64__)
 #include <xmmintrin.h>
 #endif
@@ -101,6 +103,13 @@ BOOL CALLBACK CountButton(HWND child, LPARAM count) {
   return TRUE;
 }
 
+// The text of a message box.
+std::string DialogText(HWND box) {
+  wchar_t text[1024] = {};
+  const UINT length = GetDlgItemTextW(box, 0xFFFF, text, ARRAYSIZE(text));
+  return WideToUtf8({text, length});
+}
+
 // Which system icon a message box shows (its icon control is 0x14 on Windows, 0x440 in Wine) and how
 // many buttons it has.
 std::string LookOf(HWND box) {
@@ -120,7 +129,7 @@ std::string LookOf(HWND box) {
 
 HWND FindDialog(const std::string& caption) {
   for (DWORD waited = 0; waited < kEventTimeoutMs; waited += kPollMs) {
-    const HWND window = FindWindowA(nullptr, caption.c_str());
+    const HWND window = FindWindowW(nullptr, Utf8ToWide(caption).c_str());
     if (window && IsWindowVisible(window)) return window;
     Sleep(kPollMs);
   }
@@ -128,17 +137,17 @@ HWND FindDialog(const std::string& caption) {
 }
 
 std::string WindowText(HWND window) {
-  char text[512] = {};
-  GetWindowTextA(window, text, sizeof(text));
-  return text;
+  wchar_t text[512] = {};
+  const int length = GetWindowTextW(window, text, ARRAYSIZE(text));
+  return WideToUtf8({text, static_cast<std::size_t>(std::max(length, 0))});
 }
 
 // Reads a stub's marker file while letting a stub append to it: the launcher's own file reading keeps
 // writers out, and a stub started while the driver looks at its marker would fail to leave its mark.
 bool ReadMarker(const std::string& path, std::string& contents) {
   const TUniqueHandle file =
-      AdoptFileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      AdoptFileHandle(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   contents.clear();
   char buffer[4096];
@@ -215,13 +224,12 @@ int DismissBox(const std::string& caption, const std::string& expectedText) {
   TChecks checks;
   HWND box = nullptr;
   WaitFor([&] {
-    box = FindWindowA("#32770", caption.c_str());
+    box = FindWindowW(L"#32770", Utf8ToWide(caption).c_str());
     return box && IsWindowVisible(box);
   });
   checks.Check(box != nullptr, "a message box captioned \"" + caption + "\"");
   if (!box) return checks.ExitCode();
-  char text[1024] = {};
-  GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
+  const std::string text = DialogText(box);
   checks.Check(std::string_view(text).find(expectedText) != std::string_view::npos,
                "it says " + expectedText + " (says " + Printable(text) + ")");
   // Icon handles are the process's own, so only the buttons can be told from here.
@@ -412,7 +420,7 @@ class TEngineObserver final : public TComObject<IDispatch> {
                                                            : nullptr;
     if (Verbose) std::printf("  engine event %ld\n", static_cast<long>(member));
     if (!kind || !parameters || parameters->cArgs < 2) return S_OK;
-    const std::string url = WideToAnsi(VariantText(&parameters->rgvarg[parameters->cArgs - 2]));
+    const std::string url = WideToUtf8(VariantText(&parameters->rgvarg[parameters->cArgs - 2]));
     Reports.push_back(std::string(kind) + " " + url);
     return S_OK;
   }
@@ -423,15 +431,71 @@ class TEngineObserver final : public TComObject<IDispatch> {
   ~TEngineObserver() override = default;
 };
 
-// A frame of a page as BeforeNavigate2 hands it over: a browser object that answers its LocationURL
-// and its Parent, the document that holds it, which answers its URL.
-class TFakeFrame final : public TComObject<IDispatch> {
+// Hands out a fixed list of objects, as a document lists what it embeds.
+class TFakeEnumeration final : public TComObject<IEnumUnknown> {
  public:
-  TFakeFrame(std::wstring location, std::wstring holder)
-      : FLocation(std::move(location)), FHolder(std::move(holder)) {}
+  explicit TFakeEnumeration(std::vector<TComPtr<IDispatch>> objects) : FObjects(std::move(objects)) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override {
+    if (!result) return E_POINTER;
+    if (id == IID_IUnknown || id == IID_IEnumUnknown) return Found(static_cast<IEnumUnknown*>(this), result);
+    return NotFound(result);
+  }
+  HRESULT STDMETHODCALLTYPE Next(ULONG count, IUnknown** objects, ULONG* fetched) override {
+    ULONG given = 0;
+    for (; given < count && FNext < FObjects.size(); ++given, ++FNext)
+      objects[given] = static_cast<IUnknown*>(FObjects[FNext].CopyOut());
+    if (fetched) *fetched = given;
+    return given == count ? S_OK : S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
+    FNext = std::min(FObjects.size(), FNext + static_cast<std::size_t>(count));
+    return FNext < FObjects.size() ? S_OK : S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE Reset() override {
+    FNext = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Clone(IEnumUnknown** copy) override {
+    if (copy) *copy = nullptr;
+    return E_NOTIMPL;
+  }
+
+ private:
+  ~TFakeEnumeration() override = default;
+  std::vector<TComPtr<IDispatch>> FObjects;
+  std::size_t FNext = 0;
+};
+
+constexpr DISPID kFakeParent = 201;
+constexpr DISPID kFakeDocument = 203;
+constexpr DISPID kFakeLocationUrl = 211;
+constexpr DISPID kFakeUrl = 1;
+
+// Answers a property get with text.
+HRESULT TextResult(const std::wstring& text, VARIANT* result) {
+  VariantInit(result);
+  V_VT(result) = VT_BSTR;
+  V_BSTR(result) = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return S_OK;
+}
+
+HRESULT ObjectResult(IDispatch* object, VARIANT* result) {
+  VariantInit(result);
+  V_VT(result) = VT_DISPATCH;
+  V_DISPATCH(result) = object;
+  return S_OK;
+}
+
+// A document of a page as far as the launcher reads it: its URL, and the frames it embeds.
+class TFakeDocument final : public TComObject<IDispatch, IOleContainer> {
+ public:
+  TFakeDocument(std::wstring url, std::vector<TComPtr<IDispatch>> frames)
+      : FUrl(std::move(url)), FFrames(std::move(frames)) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override {
     if (!result) return E_POINTER;
     if (id == IID_IUnknown || id == IID_IDispatch) return Found(static_cast<IDispatch*>(this), result);
+    if (id == IID_IOleContainer || id == IID_IParseDisplayName)
+      return Found(static_cast<IOleContainer*>(this), result);
     return NotFound(result);
   }
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -441,31 +505,82 @@ class TFakeFrame final : public TComObject<IDispatch> {
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
     if (count != 1 || !names || !ids || std::wstring_view(names[0]) != L"URL") return DISP_E_UNKNOWNNAME;
-    *ids = kUrl;
+    *ids = kFakeUrl;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result,
                                    EXCEPINFO*, UINT*) override {
-    constexpr DISPID kParent = 201;
-    constexpr DISPID kLocationUrl = 211;
-    if (!(flags & DISPATCH_PROPERTYGET) || !result) return DISP_E_MEMBERNOTFOUND;
-    VariantInit(result);
-    if (member == kParent && !FHolder.empty()) {
-      V_VT(result) = VT_DISPATCH;
-      V_DISPATCH(result) = new TFakeFrame(FHolder, L"");  // a document, as far as its URL goes
-      return S_OK;
-    }
-    if (member != kLocationUrl && member != kUrl) return DISP_E_MEMBERNOTFOUND;
-    V_VT(result) = VT_BSTR;
-    V_BSTR(result) = SysAllocStringLen(FLocation.data(), static_cast<UINT>(FLocation.size()));
+    if (member != kFakeUrl || !(flags & DISPATCH_PROPERTYGET) || !result) return DISP_E_MEMBERNOTFOUND;
+    return TextResult(FUrl, result);
+  }
+  HRESULT STDMETHODCALLTYPE ParseDisplayName(IBindCtx*, LPOLESTR, ULONG*, IMoniker** moniker) override {
+    if (moniker) *moniker = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE EnumObjects(DWORD, IEnumUnknown** objects) override {
+    if (!objects) return E_POINTER;
+    std::vector<TComPtr<IDispatch>> frames;
+    for (const auto& frame : FFrames) frames.push_back(TComPtr<IDispatch>::Share(frame.Get()));
+    *objects = new TFakeEnumeration(std::move(frames));
     return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE LockContainer(BOOL) override { return S_OK; }
+
+ private:
+  ~TFakeDocument() override = default;
+  std::wstring FUrl;
+  std::vector<TComPtr<IDispatch>> FFrames;
+};
+
+// A frame of a page as BeforeNavigate2 hands it over: a browser object that answers its LocationURL,
+// its Parent (the document that holds it, with the frames beside it) and its Document (with the frames
+// inside it). A frame with no holder stands for the top frame of a page. Asked for the WebBrowser
+// interface, as a document's embedded objects are to tell frames from other controls, it answers its
+// dispatch interface: the launcher reads browser objects through that part alone.
+class TFakeFrame final : public TComObject<IDispatch> {
+ public:
+  TFakeFrame(std::wstring location, std::wstring holder, std::vector<std::wstring> others)
+      : FLocation(std::move(location)), FHolder(std::move(holder)), FOthers(std::move(others)) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override {
+    if (!result) return E_POINTER;
+    if (id == IID_IUnknown || id == IID_IDispatch || id == IID_IWebBrowser2)
+      return Found(static_cast<IDispatch*>(this), result);
+    return NotFound(result);
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return DISP_E_UNKNOWNNAME;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result,
+                                   EXCEPINFO*, UINT*) override {
+    if (!(flags & DISPATCH_PROPERTYGET) || !result) return DISP_E_MEMBERNOTFOUND;
+    if (member == kFakeLocationUrl) return TextResult(FLocation, result);
+    // The holder lists this frame and the others beside it; a top frame's own document holds the others.
+    if (member == kFakeParent && !FHolder.empty()) {
+      auto frames = Frames(FOthers);
+      frames.insert(frames.begin(), TComPtr<IDispatch>::Share(this));
+      return ObjectResult(new TFakeDocument(FHolder, std::move(frames)), result);
+    }
+    if (member == kFakeDocument && FHolder.empty())
+      return ObjectResult(new TFakeDocument(FLocation, Frames(FOthers)), result);
+    return DISP_E_MEMBERNOTFOUND;
   }
 
  private:
-  static constexpr DISPID kUrl = 1;
   ~TFakeFrame() override = default;
+  static std::vector<TComPtr<IDispatch>> Frames(const std::vector<std::wstring>& locations) {
+    std::vector<TComPtr<IDispatch>> frames;
+    for (const auto& location : locations)
+      frames.push_back(TComPtr<IDispatch>::Attach(new TFakeFrame(location, L"", {})));
+    return frames;
+  }
   std::wstring FLocation;
   std::wstring FHolder;
+  std::vector<std::wstring> FOthers;
 };
 
 // Closes every message box of this process with Escape, as a user would, and notes what it showed.
@@ -516,8 +631,7 @@ class TBoxWatcher {
     if (std::find(watcher.FHandled.begin(), watcher.FHandled.end(), window) != watcher.FHandled.end())
       return TRUE;
     watcher.FHandled.push_back(window);
-    char text[1024] = {};
-    GetDlgItemTextA(window, 0xFFFF, text, sizeof(text));
+    const std::string text = DialogText(window);
     AcquireSRWLockExclusive(&watcher.FLock);
     TBoxSeen seen{WindowText(window), text, LookOf(window)};
     watcher.FSeen.push_back(std::move(seen));
@@ -543,13 +657,20 @@ struct TCase {
   // that of the disc's page, as the top frame's.
   std::string FrameDocument{};
   std::string HolderDocument{};  // the URL of the document that holds that frame
-  std::string Request{};         // the desktop request it must make, "<disc>" standing for the disc folder
-  std::string Marker{};          // a marker file that a stub must write, relative to the disc
-  std::string MarkerLine{};      // text that marker must contain
-  std::string NoMarker{};        // a marker file that must not be written
-  std::string Box{};             // caption of the message box that must appear
-  std::string BoxText{};         // its text, lines joined with "|"
-  std::string BoxLook{};         // its icon and buttons
+  // Further frames of the page, by their documents: beside that frame in its holder, or, for a frame
+  // without a holder (the page's top frame), inside its own document.
+  std::vector<std::string> OtherFrames{};
+  // When set, the control asks for a new window for the URL instead, with or without the engine's
+  // word that the user's click led to it.
+  bool NewWindow = false;
+  bool UserAsked = false;
+  std::string Request{};     // the desktop request it must make, "<disc>" standing for the disc folder
+  std::string Marker{};      // a marker file that a stub must write, relative to the disc
+  std::string MarkerLine{};  // text that marker must contain
+  std::string NoMarker{};    // a marker file that must not be written
+  std::string Box{};         // caption of the message box that must appear
+  std::string BoxText{};     // its text, lines joined with "|"
+  std::string BoxLook{};     // its icon and buttons
 };
 
 std::string Expand(std::string text, const std::string& disc) {
@@ -634,6 +755,71 @@ std::vector<TCase> CasesOf(const std::string& group) {
                      .MarkerLine = "Install.exe"});
     return cases;
   }
+  // Who asked, where the control names only the frame that navigates: a web frame anywhere on the page
+  // commands nothing, wherever it aims; the disc's page with frames of its own still acts.
+  if (group == "asker")
+    return {
+        {.Url = "javascript:ts_doit('INSTALL_APP')",
+         .Cancelled = true,
+         .FrameDocument = "<disc>Help/Welcome/index.html",
+         .OtherFrames = {"http://127.0.0.1:8080/ad.html"},
+         .NoMarker = "Install\\Install.exe.ran"},
+        {.Url = "javascript:tsShowYouTube('lesson one')",
+         .Cancelled = true,
+         .FrameDocument = "<disc>Help/Welcome/index.html",
+         .OtherFrames = {"<disc>Help/Welcome/menu.html", "https://example.com/"},
+         .NoMarker = "Coursetta.exe.ran"},
+        {.Url = "javascript:ts_doit('INSTALL_APP')",
+         .Cancelled = true,
+         .FrameDocument = "about:blank",
+         .HolderDocument = "<disc>Help/Welcome/index.html",
+         .OtherFrames = {"http://127.0.0.1:8080/ad.html"},
+         .NoMarker = "Install\\Install.exe.ran"},
+        // The disc's page, a click or its own script on load, with frames of the disc's and a blank one.
+        {.Url = "javascript:tsShowYouTube('lesson one')",
+         .Cancelled = true,
+         .FrameDocument = "<disc>Help/Welcome/index.html",
+         .OtherFrames = {"<disc>Help/Welcome/menu.html", "about:blank"},
+         .Request = "RunProgram \"<disc>Coursetta.exe\" lesson one 5",
+         .Marker = "Coursetta.exe.ran",
+         .MarkerLine = "\"<disc>Coursetta.exe\" lesson one"},
+        {.Url = "javascript:ts_doit('VIEW_EULA')",
+         .Cancelled = true,
+         .Request = "ShellOpen owner Open <disc>eula.rtf 5"},
+        {.Url = "javascript:ts_doit('INSTALL_APP')",
+         .Cancelled = true,
+         .FrameDocument = "about:blank",
+         .HolderDocument = "<disc>Help/Welcome/index.html",
+         .OtherFrames = {"<disc>Help/Welcome/menu.html"},
+         .Request = "ShellOpen open <disc>Install\\Install.exe 5",
+         .Marker = "Install\\Install.exe.ran",
+         .MarkerLine = "Install.exe"},
+    };
+  // A window of its own only for a web page that the user's click asked for, in the user's browser
+  // (a stand-in that notes what it was given in "browser.ran"); the refused ones come first, so that
+  // the browser's one note is the last case's.
+  if (group == "new_window")
+    return {
+        {.Url = "http://example.com/unasked", .NewWindow = true, .NoMarker = "browser.ran"},
+        {.Url = "https://example.com/unasked", .NewWindow = true, .NoMarker = "browser.ran"},
+        {.Url = "<disc>Install\\Install.exe",
+         .NewWindow = true,
+         .UserAsked = true,
+         .NoMarker = "Install\\Install.exe.ran"},
+        {.Url = "javascript:ts_doit('INSTALL_APP')",
+         .NewWindow = true,
+         .UserAsked = true,
+         .NoMarker = "browser.ran"},
+        {.Url = "file:///C:/windows/notepad.exe",
+         .NewWindow = true,
+         .UserAsked = true,
+         .NoMarker = "browser.ran"},
+        {.Url = "http://example.com/asked",
+         .NewWindow = true,
+         .UserAsked = true,
+         .Marker = "browser.ran",
+         .MarkerLine = "http://example.com/asked"},
+    };
   if (group == "no_player")
     return {{.Url = "javascript:tsShowYouTube('lesson one')",
              .Cancelled = true,
@@ -692,13 +878,13 @@ class TNavigateRun {
   // told to end with WM_QUIT when the dialog closes.
   void PumpMessages() {
     MSG message{};
-    while (!FQuit && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (!FQuit && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) {
         FQuit = true;
         break;
       }
       TranslateMessage(&message);
-      DispatchMessageA(&message);
+      DispatchMessageW(&message);
     }
   }
   bool Quit() const { return FQuit; }
@@ -737,11 +923,15 @@ class TNavigateRun {
 
   // Raises BeforeNavigate2 on the view's own event sink, as the control does for a navigation of one
   // of its frames, with the arguments the control gives.
-  void RaiseFromFrame(const std::string& url, const std::string& frameDocument, const std::string& holder) {
-    const auto frame =
-        TComPtr<TFakeFrame>::Attach(new TFakeFrame(AnsiToWide(frameDocument), AnsiToWide(holder)));
+  void RaiseFromFrame(const std::string& url, const TCase& test) {
+    std::vector<std::wstring> others;
+    for (const std::string& other : test.OtherFrames)
+      others.push_back(Utf8ToWide(Expand(other, DiscUrl(FDisc))));
+    const auto frame = TComPtr<TFakeFrame>::Attach(
+        new TFakeFrame(Utf8ToWide(Expand(test.FrameDocument, DiscUrl(FDisc))),
+                       Utf8ToWide(Expand(test.HolderDocument, DiscUrl(FDisc))), std::move(others)));
     const auto sink = TComPtr<TBrowserEventSink>::Attach(new TBrowserEventSink(*FToolkit.View));
-    const TBstr text = AllocBstr(AnsiToWide(url));
+    const TBstr text = AllocBstr(Utf8ToWide(url));
     VARIANT urlValue;
     VariantInit(&urlValue);
     V_VT(&urlValue) = VT_BSTR;
@@ -766,6 +956,34 @@ class TNavigateRun {
     sink->Detach();
   }
 
+  // Raises NewWindow3 on the view's own event sink as the control does, with the arguments the control
+  // gives: the page that asks, the flags and the URL. Answers whether the control's own window was
+  // refused.
+  bool RaiseNewWindow(const std::string& url, bool userAsked) {
+    const auto sink = TComPtr<TBrowserEventSink>::Attach(new TBrowserEventSink(*FToolkit.View));
+    const TBstr address = AllocBstr(Utf8ToWide(url));
+    const TBstr context = AllocBstr(Utf8ToWide(DiscUrl(FDisc) + "Help/Welcome/index.html"));
+    IDispatch* window = nullptr;
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    VARIANT arguments[5];
+    for (VARIANT& argument : arguments) VariantInit(&argument);
+    V_VT(&arguments[4]) = VT_BYREF | VT_DISPATCH;
+    V_DISPATCHREF(&arguments[4]) = &window;
+    V_VT(&arguments[3]) = VT_BYREF | VT_BOOL;
+    V_BOOLREF(&arguments[3]) = &cancel;
+    V_VT(&arguments[2]) = VT_I4;
+    V_I4(&arguments[2]) = userAsked ? NWMF_USERINITED | NWMF_FIRST : 0;
+    V_VT(&arguments[1]) = VT_BSTR;
+    V_BSTR(&arguments[1]) = context.Get();
+    V_VT(&arguments[0]) = VT_BSTR;
+    V_BSTR(&arguments[0]) = address.Get();
+    DISPPARAMS parameters{arguments, nullptr, 5, 0};
+    sink->Invoke(DISPID_NEWWINDOW3, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr,
+                 nullptr, nullptr);
+    sink->Detach();
+    return cancel == VARIANT_TRUE && window == nullptr;
+  }
+
   // Wine, having no HTML engine, takes a script URL that goes ahead for a document of its own; a real
   // engine runs it inside the page. The disc's page goes back in before the next case.
   void BackToTheDiscPage() {
@@ -785,13 +1003,16 @@ class TNavigateRun {
     FToolkit.Desktop_.Requests.clear();
     FBoxes.Take();
     const bool fromFrame = !test.FrameDocument.empty();
-    const std::string where = !fromFrame
-                                  ? url
-                                  : url + " from a frame showing " + test.FrameDocument +
-                                        (test.HolderDocument.empty() ? "" : " in " + test.HolderDocument);
-    if (fromFrame) {
-      RaiseFromFrame(url, Expand(test.FrameDocument, DiscUrl(FDisc)),
-                     Expand(test.HolderDocument, DiscUrl(FDisc)));
+    std::string where = !fromFrame ? url
+                                   : url + " from a frame showing " + test.FrameDocument +
+                                         (test.HolderDocument.empty() ? "" : " in " + test.HolderDocument);
+    for (std::size_t i = 0; i < test.OtherFrames.size(); ++i)
+      where += (i == 0 ? " beside frames showing " : ", ") + test.OtherFrames[i];
+    if (test.NewWindow) {
+      where = url + (test.UserAsked ? " in a new window after a click" : " in a new window");
+      FChecks.Check(RaiseNewWindow(url, test.UserAsked), where + ": the control opens no window itself");
+    } else if (fromFrame) {
+      RaiseFromFrame(url, test);
     } else {
       try {
         FToolkit.View->Navigate2(url);
@@ -800,13 +1021,15 @@ class TNavigateRun {
         return;
       }
     }
-    const bool raised = PumpUntil([&] { return DecisionFor(url, decisionsBefore) != nullptr; });
-    FChecks.Check(raised, where + ": BeforeNavigate2 raised");
-    if (!raised) return;
-    const bool cancelled = DecisionFor(url, decisionsBefore)->Cancelled;
-    FChecks.Check(cancelled == test.Cancelled, where + ": " + (test.Cancelled ? "cancelled" : "proceeds"));
+    if (!test.NewWindow) {
+      const bool raised = PumpUntil([&] { return DecisionFor(url, decisionsBefore) != nullptr; });
+      FChecks.Check(raised, where + ": BeforeNavigate2 raised");
+      if (!raised) return;
+      const bool cancelled = DecisionFor(url, decisionsBefore)->Cancelled;
+      FChecks.Check(cancelled == test.Cancelled, where + ": " + (test.Cancelled ? "cancelled" : "proceeds"));
+    }
 
-    if (!test.Cancelled && !fromFrame) {
+    if (!test.Cancelled && !fromFrame && !test.NewWindow) {
       FChecks.Check(PumpUntil([&] { return EngineWentOn(url, reportsBefore); }),
                     url + ": the control went on with it");
       BackToTheDiscPage();
@@ -941,6 +1164,7 @@ int Navigate(const std::string& group, bool verbose) {
                 desktop.IsConnected() ? "connected" : "offline");
   }
   if (cases.empty()) return checks.ExitCode();
+  std::printf("info the system's ANSI code page is %u\n", GetACP());
 
   auto real = TWin32Toolkit::Create();
   checks.Check(real != nullptr, "the Win32 application object starts");
@@ -992,7 +1216,7 @@ int Navigate(const std::string& group, bool verbose) {
       checks.Check(FloatingPointExceptionsMasked(),
                    "floating-point exceptions are masked after the dialog's creation and its navigations");
       // The groups that end with an installer's start end with the dialog closed.
-      if (group.starts_with("install") || group == "web_source") {
+      if (group.starts_with("install") || group == "web_source" || group == "asker") {
         checks.Check(run.PumpUntil([&] { return run.Quit(); }),
                      "the dialog closed after starting the installer");
       } else {
@@ -1013,8 +1237,13 @@ int Navigate(const std::string& group, bool verbose) {
 }  // namespace
 }  // namespace welcome::win32
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+int main() {
+  // The arguments as they were given, whatever the system's code page: captions in any script.
+  int count = 0;
+  const std::unique_ptr<LPWSTR, decltype(&LocalFree)> argv(CommandLineToArgvW(GetCommandLineW(), &count),
+                                                           &LocalFree);
+  std::vector<std::string> arguments;
+  for (int i = 1; argv && i < count; ++i) arguments.push_back(welcome::win32::WideToUtf8(argv.get()[i]));
   if (arguments.size() == 2 && arguments[0] == "probe") return welcome::win32::Probe(arguments[1]);
   if (arguments.size() == 2 && arguments[0] == "close") return welcome::win32::CloseDialog(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == "dismiss")

@@ -2,7 +2,7 @@
 # Checks a built Welcome.exe: a windowed program that statically imports only DLLs on Windows' list of
 # known DLLs, which Windows always loads from its own folder (a DLL of any other name placed beside the
 # launcher, on a disc copied to a download folder, would be loaded before the launcher could stop it),
-# with no compiler runtime DLL beside it, within a size bound.
+# with no compiler runtime DLL beside it, that hands Windows its text in UTF-16, within a size bound.
 #   check_exe.sh <objdump> <exe> <max bytes>
 set -euo pipefail
 objdump=$1
@@ -22,6 +22,16 @@ while read -r dll; do
   if grep -Eq "$known" <<<"${dll^^}"; then echo "ok imports $dll, a known DLL"; else
     echo "FAIL imports $dll, which is not one of Windows' known DLLs"; status=1; fi
 done < <(awk '/DLL Name:/ {print $3}' <<<"$headers")
+
+# Every path, command line and text goes to Windows in UTF-16: no 8-bit import of the file, shell,
+# process, window or message-box calls, which would pass only what the system's code page can hold.
+# The 32-bit compiler runtime's start code asks for its own DLL by a fixed ASCII name
+# (GetModuleHandleA, LoadLibraryA) and reads the start-up information (GetStartupInfoA): those pass.
+families='^(CreateFile|GetFileAttributes(Ex)?|FindFirstFile(Ex)?|FindNextFile|GetModuleFileName|GetFullPathName|GetLongPathName|GetShortPathName|GetSystemDirectory|GetWindowsDirectory|LoadLibraryEx|GetModuleHandleEx|SetDllDirectory|ShellExecute(Ex)?|CommandLineToArgv|CreateProcess|WinExec|GetCommandLine|CreateMutex(Ex)?|OpenMutex|CreateWindowEx|RegisterClass(Ex)?|DefWindowProc|CallWindowProc|SetWindowText|GetWindowText(Length)?|FindWindow(Ex)?|SendMessage|PostMessage|GetMessage|PeekMessage|DispatchMessage|SetWindowLong(Ptr)?|GetWindowLong(Ptr)?|LoadIcon|LoadCursor|LoadImage|SetProp|GetProp|RemoveProp|FormatMessage|MessageBox(Ex|Indirect)?)A$'
+narrow=$(awk '/^[[:space:]]+[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+[A-Za-z_]/ {print $NF}' <<<"$headers" |
+  grep -E "$families" || true)
+if [ -z "$narrow" ]; then echo "ok no 8-bit file, shell, process, window or message-box import"; else
+  echo "FAIL 8-bit imports: $(tr '\n' ' ' <<<"$narrow")"; status=1; fi
 
 size=$(stat -c %s "$exe")
 if [ "$size" -le "$max" ]; then echo "ok $size bytes (bound $max)"; else

@@ -5,10 +5,13 @@
 #   wine_e2e.sh prefix-cleanup <state dir>                 ends its processes and removes it
 #   wine_e2e.sh window   <state dir> <build dir>           the real Welcome.exe: window, second copy, keys
 #   wine_e2e.sh no-control <state dir> <build dir>         the same without a WebBrowser control
-#   wine_e2e.sh navigate <state dir> <build dir> <group> [letters]
+#   wine_e2e.sh navigate <state dir> <build dir> <group> [letters|foreign-letters]
 #                                                          the test driver's navigation cases, with
-#                                                          "letters" in a folder named in three scripts
-#   wine_e2e.sh letters-window <state dir> <build dir>     Welcome.exe in that folder: its caption
+#                                                          "letters" in a folder named in three scripts,
+#                                                          "foreign-letters" in one named in three scripts
+#                                                          that the system's code page lacks
+#   wine_e2e.sh letters-window <state dir> <build dir> [foreign-letters]
+#                                                          Welcome.exe in that folder: its caption
 #   wine_e2e.sh settings-encodings <state dir> <build dir> captions from settings files in legacy code
 #                                                          pages and in UTF-8, on two system locales
 #   wine_e2e.sh languages <state dir> <build dir>          a disc with pages and captions in Russian
@@ -95,6 +98,23 @@ start_display() {
 # A folder name with letters from three scripts, which no single legacy code page holds: a user's copy
 # of the disc below a Cyrillic or Chinese account name, or a folder they named themselves.
 letters_stem="Диск Café 光盘"
+# Greek, Western and Chinese letters on a Russian system: its code page (1251) holds none of them.
+foreign_letters_stem="Δίσκος Café 光盘"
+foreign_letters_locale=ru_RU.UTF-8
+
+# Runs the rest of the test on a system of the given locale: Wine takes it when its server starts. The
+# locale is compiled into the state folder, since the machine may lack it, and Wine needs its UTF-8
+# charset to name the disc's files.
+use_system_locale() {
+  local locale=$1
+  if [ ! -d "$state/locales/$locale" ]; then
+    mkdir -p "$state/locales"
+    localedef -i "${locale%%.*}" -f "${locale#*.}" "$state/locales/$locale" || fail "cannot compile $locale"
+  fi
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  export LOCPATH="$state/locales" LC_ALL=$locale
+}
 
 new_disc() {
   # A blank in the folder name, as in "My Documents": paths must reach every program whole.
@@ -212,20 +232,33 @@ window)
   ;;
 
 no-control)
-  # Without the WebBrowser control the dialog still appears, after the application's error box.
+  # Without the WebBrowser control the launcher cannot start: one error box captioned "Welcome" says
+  # why, no dialog appears, and the launcher ends with a code other than 0 once the box is closed.
   begin_test "$3"
   WINEDLLOVERRIDES="mscoree,mshtml,ieframe,shdocvw=" "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
   launcher=$!
-  "$wine" "$driver" dismiss Welcome ""
-  "$wine" "$driver" probe "Install Program" | grep -E "a visible window|client area"
-  "$wine" "$driver" close "Install Program" >/dev/null
-  ends_with_code_0 "$launcher" "the close button"
-  echo "ok closed, code 0"
+  "$wine" "$driver" dismiss Welcome "The launcher cannot start: the WebBrowser control cannot be created"
+  wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing the box did not end the launcher"
+  set +e
+  wait "$launcher"
+  code=$?
+  set -e
+  [ "$code" -ne 0 ] || fail "the launcher ended with code 0"
+  echo "ok ended with code $code after the one box"
+  if xdotool search --name "^Install Program\$" >/dev/null 2>&1; then fail "a dialog appeared"; fi
+  echo "ok no dialog appeared"
   ;;
 
 navigate)
   group=$4
-  if [ "${5:-}" = letters ]; then begin_test "$3" "$letters_stem"; else begin_test "$3"; fi
+  case "${5:-}" in
+  letters) begin_test "$3" "$letters_stem" ;;
+  foreign-letters)
+    begin_test "$3" "$foreign_letters_stem"
+    use_system_locale "$foreign_letters_locale"
+    ;;
+  *) begin_test "$3" ;;
+  esac
   stub="$build/tests/welcome_marker_stub.exe"
   case "$group" in
   commands)
@@ -234,9 +267,18 @@ navigate)
     cp "$stub" "$disc/System/Coursetta.exe"
     ;;
   no_player) ;;
-  web_source)
+  web_source | asker)
     cp "$stub" "$disc/Coursetta.exe"
     cp "$stub" "$disc/Install/Install.exe"
+    ;;
+  new_window)
+    # The user's browser as Wine's shell reaches it, through xdg-open: a stand-in that notes each
+    # address it is given.
+    cp "$stub" "$disc/Install/Install.exe"
+    mkdir -p "$logs/bin"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"$BROWSER_NOTES"\n' >"$logs/bin/xdg-open"
+    chmod +x "$logs/bin/xdg-open"
+    export BROWSER_NOTES="$disc/browser.ran" PATH="$logs/bin:$PATH"
     ;;
   install_app | install_extra)
     printf 'App=Setup.exe\r\n' >"$disc/System/info.ini"
@@ -257,12 +299,28 @@ navigate)
     ;;
   *) fail "unknown group $group" ;;
   esac
-  timeout 120 "$wine" "$driver" navigate "$group"
+  timeout 120 "$wine" "$driver" navigate "$group" | tee "$logs/driver.log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || fail "the driver's checks failed"
+  if [ "${5:-}" = foreign-letters ]; then
+    grep -q "ANSI code page is 1251" "$logs/driver.log" || fail "the system's code page is not Cyrillic (1251)"
+  fi
+  if [ "$group" = new_window ]; then
+    # Only the window that the user asked for reached the browser, once.
+    [ "$(cat "$disc/browser.ran")" = "http://example.com/asked" ] ||
+      fail "the browser was asked for: $(tr '\n' ' ' <"$disc/browser.ran")"
+    echo "ok the browser opened http://example.com/asked alone"
+  fi
   ;;
 
 letters-window)
-  begin_test "$3" "$letters_stem"
-  caption="Атлас 地图 Café"
+  if [ "${4:-}" = foreign-letters ]; then
+    begin_test "$3" "$foreign_letters_stem"
+    use_system_locale "$foreign_letters_locale"
+    caption="Χάρτης 地图 Café"
+  else
+    begin_test "$3" "$letters_stem"
+    caption="Атлас 地图 Café"
+  fi
   printf 'Title=%s\r\n' "$caption" >"$disc/System/info.ini"
   "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
   launcher=$!
