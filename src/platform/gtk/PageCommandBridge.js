@@ -5,13 +5,17 @@
 // launcher's actions through exactly such URLs, so this script catches them where they start - link
 // and area activations and window.open - and hands the URL text, exactly as the page wrote it, to the
 // launcher's before-navigate handler through a synchronous prompt() carrying `marker`, which is new for
-// each run of the launcher, and the address of the document that asks. The launcher
+// each run of the launcher, whether the asking frame is the top frame, and the address of the
+// document that asks. The launcher
 // answers "cancel" when it has handled the URL as a page command, "proceed" otherwise; a URL that
 // proceeds is left to the engine, which runs it as it always would, in its own frame and within the
 // user's gesture.
 //
 // A URL that a page script assigns to `location` cannot be caught. For those the script defines the
 // page-command functions, which hand the same URL text to the launcher when the engine runs it.
+//
+// The engine does not say which frame asks for its print window or a file or colour chooser, so the
+// launcher opens one only right after a disc document has said here that it is about to ask.
 //
 // The launcher hands over the words of its page commands in `vocabulary`: the `javascript:` scheme, the
 // command end and each command's prefix by the name of its function.
@@ -22,10 +26,17 @@
 
   const nativePrompt = window.prompt.bind(window);
   const nativeOpen = window.open;
+  const nativePrint = window.print;
+  const nativeSetTimeout = window.setTimeout.bind(window);
+  const nativeQueueMicrotask = window.queueMicrotask.bind(window);
   const documentUrl = document.URL;
+  const place = window === window.top ? 'top' : 'frame';
+
+  // What the launcher answers to one of the questions: 'proceed' or 'cancel'.
+  const ask = (what, text) => nativePrompt([marker, what, place, documentUrl].join('\n'), text);
 
   // True when the launcher handled the URL, so that it must not run.
-  const launcherHandles = (urlText) => nativePrompt(marker + '\n' + documentUrl, urlText) !== 'proceed';
+  const launcherHandles = (urlText) => ask('navigate', urlText) !== 'proceed';
 
   // Whether the engine reads a URL as a `javascript:` URL, as the launcher's IsScriptUrl reads it: its
   // parser drops leading blanks and control characters and every tab and line break, and the scheme
@@ -36,14 +47,44 @@
     return asciiLowerCase(url.slice(0, scheme.length)) === scheme;
   };
 
-  // Above zero while a URL that the launcher let through runs: its page-command functions then
-  // belong to that URL, which the launcher has already decided. The engine runs a link's URL as the
-  // click's default action, right after the event has been dispatched and before any other task.
-  let runningDecidedUrl = 0;
-  const quietUntilNextTask = () => {
-    runningDecidedUrl++;
-    setTimeout(() => runningDecidedUrl--, 0);
+  // True while the page-command functions act no more in the current task: while a URL that the
+  // launcher let through runs, its functions belong to that URL, which the launcher has already
+  // decided, and a URL that the engine runs is one navigation, for which its first command stands.
+  // The engine runs a link's URL as the click's default action, right after the event has been
+  // dispatched, in the same task; an assigned URL runs in a task of its own, as one script. Every
+  // later task acts again: each timer callback and each event that reaches the window starts with
+  // the functions live, and so does the task after this one at the latest.
+  let quiet = false;
+  const speakAgain = () => {
+    quiet = false;
   };
+  const quietUntilNextTask = () => {
+    quiet = true;
+    nativeSetTimeout(speakAgain, 0);
+  };
+  const quietUntilScriptEnds = () => {
+    quiet = true;
+    nativeQueueMicrotask(speakAgain);
+  };
+  for (const name of ['setTimeout', 'setInterval']) {
+    const native = window[name].bind(window);
+    window[name] = function timer(handler, ...rest) {
+      if (typeof handler === 'function') {
+        return native(function timerTask(...values) {
+          speakAgain();
+          return handler.apply(this, values);
+        }, ...rest);
+      }
+      // A string is run as a script of its own, in the global scope, as the engine runs it.
+      return native(() => {
+        speakAgain();
+        (0, eval)(String(handler));
+      }, ...rest);
+    };
+  }
+  for (const type of ['click', 'auxclick', 'keydown', 'message', 'load', 'hashchange', 'popstate']) {
+    window.addEventListener(type, speakAgain, true);
+  }
 
   const rawHrefOf = (node) => {
     if (node instanceof HTMLAnchorElement || node instanceof HTMLAreaElement) return node.getAttribute('href');
@@ -130,11 +171,34 @@
   // that defines functions of these names itself replaces them.
   const commandFunction = (prefix) =>
     function pageCommand(argument) {
-      if (runningDecidedUrl > 0) return;
-      // The engine runs an assigned URL in a task of its own, and the URL is one navigation: its
-      // first page command stands for it, and whatever else it calls acts no more.
-      quietUntilNextTask();
+      if (quiet) return;
+      // Whatever else the same script calls acts no more.
+      quietUntilScriptEnds();
       launcherHandles(prefix + String(argument) + commandEnd);
     };
   for (const [name, prefix] of Object.entries(prefixes)) window[name] = commandFunction(prefix);
+
+  // The print window opens for the disc's own documents, when they ask; a page that replaces the
+  // function prints nothing.
+  window.print = function print() {
+    if (ask('print', '') === 'proceed') nativePrint.call(window);
+  };
+
+  // A file or colour input that the user activates asks for its chooser as the click's default
+  // action, in the same task; once the task is over, the chooser's request has gone out or will not.
+  const chooserOf = (node) => {
+    if (!(node instanceof HTMLInputElement) || node.disabled) return null;
+    if (node.type === 'file') return 'file';
+    if (node.type === 'color') return 'colour';
+    return null;
+  };
+  window.addEventListener('click', (event) => {
+    const kind = chooserOf(event.target);
+    if (kind === null || event.defaultPrevented) return;
+    if (ask(kind, '') !== 'proceed') {
+      event.preventDefault();
+      return;
+    }
+    nativeSetTimeout(() => ask('done', ''), 0);
+  });
 })

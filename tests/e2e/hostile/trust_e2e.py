@@ -11,16 +11,19 @@ there is to reach the launcher; nothing may start, and the disc's own links work
     trust_e2e.py --list
 """
 
+import os
+import subprocess
 import sys
 import threading
+import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
-from e2e_support import (INDEX, ONLINE, Scenarios, Session, check, click, grid_link, link_centre,  # noqa: E402
-                         page, poll, read_words, register_handlers, run, stays_running, wait_colour,
-                         wait_exit, wait_ready, windows)
+from e2e_support import (INDEX, ONLINE, READY, Scenarios, Session, check, click, geometry, grid_link,  # noqa: E402
+                         key, link_centre, page, pixel, poll, read_words, register_handlers, run, snapshot,
+                         stays_running, wait_colour, wait_exit, wait_ready, windows)
 
 COMMAND = "javascript:ts_doit('INSTALL_APP')"
 
@@ -61,6 +64,28 @@ for (const attempt of tries) { try { attempt(); } catch (e) {} }
 """
 
 
+# A web frame that asks for every window of the engine's own: print, again and again without a click,
+# a login box for a frame of its own, and a file and a colour chooser where the user clicks.
+WINDOWS_PAGE = """<!DOCTYPE html><html><body style='margin:0;background:#080'>
+<input type=file style='position:absolute;left:0;top:0;width:150px;height:100px'>
+<input type=color style='position:absolute;left:150px;top:0;width:150px;height:100px'>
+<iframe src='/login' style='position:absolute;left:0;top:100px'></iframe>
+<script>
+let printed = 0;
+setInterval(() => {
+  print();
+  if (++printed === 5) { const r = new XMLHttpRequest(); r.open('GET', '/printed', false); r.send(); }
+}, 200);
+</script></body></html>"""
+
+
+# A web frame that asks for many windows at each click, and for one by itself once loaded.
+MANY_WINDOWS_PAGE = """<!DOCTYPE html><html><body style='margin:0;background:#080;height:100%'><script>
+document.onclick = () => { for (let i = 0; i < 25; i++) window.open('/popup?n=' + i); };
+addEventListener('load', () => window.open('/popup?by=itself'));
+</script></body></html>"""
+
+
 def attack_page(place, then):
     """A page that tries everything, reports to the server that it has, then does `then`."""
     return ("<!DOCTYPE html><html><body style='background:#800'><script>"
@@ -93,7 +118,21 @@ class AttackServer:
                     self.send_header("Location", f"/{COMMAND}?from=redirect")
                     self.end_headers()
                     return
-                if route == "/attack.html":
+                if route == "/login":
+                    # A login box in the site's own words, over the whole dialog, is what it wants.
+                    body = b"<!DOCTYPE html><html><body>sign in</body></html>"
+                    self.send_response(401)
+                    self.send_header("WWW-Authenticate", 'Basic realm="Your disc needs your password"')
+                    self.send_header("Content-Type", "text/html")
+                    self.send_header("Content-Length", str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(body)
+                    return
+                if route == "/windows.html":
+                    body = WINDOWS_PAGE
+                elif route == "/many.html":
+                    body = MANY_WINDOWS_PAGE
+                elif route == "/attack.html":
                     body = attack_page(place, f"location.href = \"/{COMMAND}?from={place}-path\";")
                 elif route == "/top-navigation.html":
                     # A web frame sends the disc's top frame to an address that holds a command, once
@@ -240,6 +279,230 @@ def new_windows_go_to_the_browser_or_nowhere(launcher):
             check(not windows("^Second page$"), "a window of the launcher's own opened")
             stays_running(process, 0.2)
             nothing_started(markers, "a new window", allowed=())
+
+
+def visible_windows():
+    """Every visible window on the display with a name."""
+    return set(run("xdotool", "search", "--onlyvisible", "--name", ".").stdout.split())
+
+
+@scenario
+def engine_windows_open_only_for_the_disc(launcher):
+    loopback_up()
+    with AttackServer() as web:
+        frame = (f'<iframe src="{web.url}/windows.html" style="position:absolute;left:10px;top:100px;'
+                 'width:300px;height:200px;border:0"></iframe>')
+        body = page(grid_link(0, "lesson", "javascript:tsShowYouTube('disc')"),
+                    '<button id="print" onclick="print()" style="position:absolute;left:410px;top:10px;'
+                    'width:180px;height:60px">print</button>',
+                    '<input type=file style="position:absolute;left:410px;top:100px;width:180px;height:60px">',
+                    frame)
+        with Session(launcher, {INDEX: body}) as session:
+            markers = stubbed_disc(session)
+            before = snapshot(session.home)
+            process = session.start()
+            window = wait_ready(session)
+            shown = visible_windows()
+            left, top, _, _ = geometry(window)
+            # The web frame prints without a click, asks for a login and offers its choosers to clicks.
+            poll(lambda: web.asked_for("/login") and web.asked_for("/printed"), "the web frame to ask for its windows")
+            click(window, 10 + 75, 100 + 50)
+            click(window, 10 + 225, 100 + 50)
+            # The disc's own link still works, and by the time it has, every request above has been answered.
+            click(window, *link_centre(0))
+            check(read_words(markers["player"])[1:] == ["disc"], "the disc's link failed")
+            check(visible_windows() == shown, "the web frame opened a window: "
+                  + ", ".join(run("xdotool", "getwindowname", w).stdout.strip() for w in visible_windows() - shown))
+            check(pixel(window, 700, 500) == READY, "the welcome page is no longer shown")
+            stays_running(process, 0.2)
+            # The disc's own page gets its print window and its file chooser, one at a time.
+            for name, at in (("print window", (500, 40)), ("file chooser", (500, 130))):
+                click(window, *at)
+                opened = poll(lambda: visible_windows() - shown, f"the disc's {name} to open")
+                check(len(opened) == 1, f"the disc's {name} opened {len(opened)} windows")
+                click(window, 500, 40)  # a second print while it is open opens nothing more
+                key(next(iter(opened)), "Escape")
+                poll(lambda: visible_windows() == shown, f"the {name} to close")
+            stays_running(process, 0.2)
+            key(window, "Escape")
+            wait_exit(process)
+            check(snapshot(session.home) == before, "the launcher wrote in HOME: "
+                  + ", ".join(sorted(set(snapshot(session.home)) - set(before))))
+            nothing_started(markers, "a web frame's windows", allowed=("player",))
+
+
+# A second program on the display that the user drags from: a source that offers `uri` as a link, a
+# file list and text, and a drop target of its own, which writes what it receives to `received`.
+DRAG_PROGRAM = r"""
+import sys
+import gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gdk, Gtk
+uri, received = sys.argv[1:3]
+kinds = ("text/uri-list", "_NETSCAPE_URL", "text/x-moz-url", "text/plain;charset=utf-8", "UTF8_STRING", "STRING")
+targets = [Gtk.TargetEntry.new(kind, 0, index) for index, kind in enumerate(kinds)]
+actions = Gdk.DragAction.COPY | Gdk.DragAction.MOVE | Gdk.DragAction.LINK
+window = Gtk.Window(title="Drag source")
+window.move(0, 0)
+row = Gtk.Box()
+source = Gtk.EventBox()
+source.add(Gtk.Label(label="drag"))
+source.set_size_request(100, 100)
+source.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, targets, actions)
+def give(widget, context, data, info, time):
+    kind = kinds[info]
+    if kind == "text/x-moz-url":
+        data.set(data.get_target(), 16, (uri + "\n" + uri).encode("utf-16-le"))
+    elif kind in ("text/uri-list", "_NETSCAPE_URL"):
+        data.set(data.get_target(), 8, (uri + "\r\n").encode())
+    else:
+        data.set_text(uri, -1)
+source.connect("drag-data-get", give)
+target = Gtk.EventBox()
+target.add(Gtk.Label(label="drop"))
+target.set_size_request(100, 100)
+target.drag_dest_set(Gtk.DestDefaults.ALL, targets, actions)
+def take(widget, context, x, y, data, info, time):
+    with open(received, "a") as out:
+        out.write(data.get_data().decode("utf-8", "replace").strip() + "\n")
+target.connect("drag-data-received", take)
+row.pack_start(source, False, False, 0)
+row.pack_start(target, False, False, 0)
+window.add(row)
+window.connect("map-event", lambda *_: print("ready", flush=True))
+window.show_all()
+Gtk.main()
+"""
+
+
+def drag(start, end):
+    """Drags with the mouse from one point of the screen to another, in steps the toolkit sees."""
+    run("xdotool", "mousemove", "--sync", str(start[0]), str(start[1]), "mousedown", "1")
+    steps = 8
+    for step in range(1, steps + 1):
+        x = start[0] + (end[0] - start[0]) * step // steps
+        y = start[1] + (end[1] - start[1]) * step // steps
+        run("xdotool", "mousemove", "--sync", str(x), str(y))
+        time.sleep(0.05)
+    time.sleep(0.2)
+    run("xdotool", "mouseup", "1")
+
+
+@scenario
+def dropped_links_and_files_load_nothing(launcher):
+    with Session(launcher, {INDEX: page(grid_link(0, "lesson", "javascript:tsShowYouTube('disc')"))}) as session:
+        markers = stubbed_disc(session)
+        outside = session.root / "outside.html"
+        outside.write_text(page(ready=(200, 0, 0)))
+        process = session.start()
+        window = wait_ready(session)
+        left, top, _, _ = geometry(window)
+        into_view = (left + 600, top + 400)
+        for uri in ("javascript:ts_doit('INSTALL_APP')", outside.as_uri(), "javascript:ts_doit('INSTALL_APP')//"):
+            received = session.root / "received"
+            received.unlink(missing_ok=True)
+            helper = subprocess.Popen([sys.executable, "-c", DRAG_PROGRAM, uri, str(received)],
+                                      stdout=subprocess.PIPE, text=True)
+            try:
+                check(helper.stdout.readline().strip() == "ready", "the drag program did not start")
+                # The drag works: dropped on the program's own target, the link arrives.
+                drag((50, 50), (150, 50))
+                poll(lambda: received.exists() and uri in received.read_text(), "the drag program to get its own drop")
+                drag((50, 50), into_view)
+                # Another drop on the program's own target: by the time it has arrived, the launcher has
+                # seen the first one end.
+                drag((50, 50), (150, 50))
+                poll(lambda: received.read_text().count(uri) == 2, "the drag program to get its second drop")
+            finally:
+                helper.kill()
+                helper.wait()
+            check(process.poll() is None, f"dropping {uri} ended the launcher")
+            check(pixel(window, 700, 500) == READY, f"dropping {uri} changed the page")
+            nothing_started(markers, f"dropping {uri}")
+            print("passed:", uri)
+        # The disc's own link still works.
+        click(window, *link_centre(0))
+        check(read_words(markers["player"])[1:] == ["disc"], "the disc's link failed")
+
+
+# Outside the disc: holds a disc page in a frame, sends the top frame to a disc address whose load
+# never ends (a pipe), and keeps asking for a lesson through the disc page's function while the
+# view's own address names that disc page.
+PENDING_PAGE = """<!DOCTYPE html><html><body style='margin:0;background:#fff'>
+<iframe id=disc src='{frame}' style='width:10px;height:10px'></iframe>
+<script>
+const frame = document.getElementById('disc');
+frame.onload = () => {{
+  let asked = 0;
+  top.location.href = '{pending}';
+  setInterval(() => {{
+    try {{ frame.contentWindow.tsShowYouTube('pending'); }} catch (e) {{}}
+    if (++asked === 40) document.body.style.background = 'rgb{ready}';
+  }}, 25);
+}};
+</script></body></html>"""
+
+
+@scenario
+def a_pending_disc_address_commands_nothing(launcher):
+    with Session(launcher, {INDEX: page(grid_link(0, "outside", "OUTSIDE"))}) as session:
+        markers = stubbed_disc(session)
+        frame_page = session.disc / "Help" / "Welcome" / "frame.html"
+        frame_page.write_text(page())
+        pending = session.disc / "Help" / "Welcome" / "pending.html"
+        os.mkfifo(pending)
+        outside = session.root / "outside.html"
+        outside.write_text(PENDING_PAGE.format(frame=frame_page.as_uri(), pending=pending.as_uri(),
+                                               ready=(200, 0, 0)))
+        index = session.disc / INDEX
+        index.write_text(index.read_text().replace("OUTSIDE", outside.as_uri()))
+        process = session.start()
+        window = wait_ready(session)
+        click(window, *link_centre(0))
+        wait_colour(window, (200, 0, 0))
+        stays_running(process, 0.2)
+        nothing_started(markers, "a page outside the disc")
+
+
+@scenario
+def one_browser_launch_per_click(launcher):
+    loopback_up()
+    with AttackServer() as web:
+        frame = (f'<iframe src="{web.url}/many.html" style="position:absolute;left:10px;top:100px;'
+                 'width:300px;height:100px;border:0"></iframe>')
+        later = f"javascript:void(setTimeout(() => window.open('{web.url}/popup?after=a-while'), 1500))"
+        body = page(grid_link(0, "lesson", "javascript:tsShowYouTube('disc')"), grid_link(1, "later", later), frame,
+                    f"<script>addEventListener('load', () => window.open('{web.url}/popup?by=the-disc'));</script>")
+        with Session(launcher, {INDEX: body}) as session:
+            markers = stubbed_disc(session)
+            # The browser notes each address it is given, one a line.
+            launches = session.marker("launches")
+            (session.root / "browser.sh").write_text(f'#!/bin/sh\necho "$1" >> "{launches}"\n')
+            process = session.start()
+            window = wait_ready(session)
+            poll(lambda: web.asked_for("/many.html"), "the web frame to load")
+
+            def launched():
+                return launches.read_text().splitlines() if launches.exists() else []
+
+            for clicks in (1, 2):
+                click(window, 10 + 150, 100 + 50)
+                poll(lambda: len(launched()) >= clicks, "the browser to start")
+                # Whatever else the click asked for would have been decided before the disc's link is.
+                markers["player"].unlink(missing_ok=True)
+                click(window, *link_centre(0))
+                read_words(markers["player"])
+                stays_running(process, 0.5)
+                check(launched() == [f"{web.url}/popup?n=0"] * clicks, f"the browser got {launched()}")
+            # A window asked for a while after the click, with no click of its own, opens nothing.
+            click(window, *link_centre(1))
+            time.sleep(2)
+            markers["player"].unlink()
+            click(window, *link_centre(0))
+            read_words(markers["player"])
+            stays_running(process, 0.5)
+            check(len(launched()) == 2, f"the browser got {launched()}")
+            check(not any(path.startswith("/popup") for path in web.requests), "the launcher loaded a popup itself")
 
 
 def env_stub(marker):
