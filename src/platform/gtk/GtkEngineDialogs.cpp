@@ -8,6 +8,9 @@ namespace {
 void FreeNames(GSList* names) { g_slist_free_full(names, g_free); }
 using TNameListPtr = TUniqueResource<GSList*, &FreeNames>;
 
+// The answer of the file chooser's Open button: none of the toolkit's own.
+constexpr gint kFilesChosen = 1;
+
 }  // namespace
 
 TGtkEngineDialogs::TGtkEngineDialogs(const TWebKitLibrary& webKit, WebKitWebView* view)
@@ -54,14 +57,18 @@ gboolean TGtkEngineDialogs::OnFileChooser(WebKitWebView* /*view*/, WebKitFileCho
     webKit.webkit_file_chooser_request_cancel(request);
     return TRUE;
   }
+  // The toolkit's chooser notes every file chosen through its standard "accept" answers in the user's
+  // list of recent files (~/.local/share/recently-used.xbel); its Open button answers otherwise.
   GtkWidget* chooser = gtk_file_chooser_dialog_new(nullptr, dialogs.Toplevel(), GTK_FILE_CHOOSER_ACTION_OPEN,
-                                                   "_Cancel", GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT,
-                                                   nullptr);
+                                                   "_Cancel", GTK_RESPONSE_CANCEL, "_Open", kFilesChosen, nullptr);
   GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
   gtk_file_chooser_set_local_only(files, TRUE);
+  gtk_file_chooser_set_current_folder(files, g_get_home_dir());
   gtk_file_chooser_set_select_multiple(files, webKit.webkit_file_chooser_request_get_select_multiple(request));
   if (GtkFileFilter* filter = webKit.webkit_file_chooser_request_get_mime_types_filter(request))
     gtk_file_chooser_set_filter(files, filter);
+  // Enter in the location or on a file opens it, as in every chooser of the desktop.
+  gtk_dialog_set_default_response(GTK_DIALOG(chooser), kFilesChosen);
   dialogs.FFileRequest.Reset(static_cast<WebKitFileChooserRequest*>(g_object_ref(request)));
   dialogs.ShowChooser(chooser, G_CALLBACK(OnFileChosen));
   return TRUE;
@@ -70,8 +77,8 @@ gboolean TGtkEngineDialogs::OnFileChooser(WebKitWebView* /*view*/, WebKitFileCho
 void TGtkEngineDialogs::OnFileChosen(GtkDialog* chooser, gint response, gpointer self) {
   auto& dialogs = *static_cast<TGtkEngineDialogs*>(self);
   const TWebKitLibrary& webKit = dialogs.FWebKit;
-  const TNameListPtr names(response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(chooser))
-                                                         : nullptr);
+  const TNameListPtr names(response == kFilesChosen ? gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(chooser))
+                                                   : nullptr);
   std::vector<const gchar*> chosen;
   for (const GSList* name = names.Get(); name != nullptr; name = name->next)
     chosen.push_back(static_cast<const gchar*>(name->data));
@@ -85,7 +92,7 @@ void TGtkEngineDialogs::OnFileChosen(GtkDialog* chooser, gint response, gpointer
 }
 
 gboolean TGtkEngineDialogs::OnColourChooser(WebKitWebView* /*view*/, WebKitColorChooserRequest* request,
-                                            GdkRectangle* /*area*/, gpointer self) {
+                                            gpointer self) {
   auto& dialogs = *static_cast<TGtkEngineDialogs*>(self);
   const TWebKitLibrary& webKit = dialogs.FWebKit;
   if (!dialogs.TakeAllowance(TKind::Colour)) {
@@ -128,6 +135,8 @@ void TGtkEngineDialogs::ShowChooser(GtkWidget* chooser, GCallback answered) {
   FChooser = AdoptSunk(chooser);
   gtk_window_set_modal(GTK_WINDOW(chooser), TRUE);
   gtk_window_set_destroy_with_parent(GTK_WINDOW(chooser), TRUE);
+  // Its settings, where the chooser would keep its last size, live only as long as the launcher.
+  gtk_window_set_default_size(GTK_WINDOW(chooser), 700, 500);
   g_signal_connect(chooser, "response", answered, this);
   gtk_widget_show(chooser);
 }

@@ -28,8 +28,7 @@ class TGtkEngineDialogs {
  private:
   static gboolean OnPrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer self);
   static gboolean OnFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer self);
-  static gboolean OnColourChooser(WebKitWebView* view, WebKitColorChooserRequest* request, GdkRectangle* area,
-                                  gpointer self);
+  static gboolean OnColourChooser(WebKitWebView* view, WebKitColorChooserRequest* request, gpointer self);
   static gboolean OnAuthenticate(WebKitWebView* view, WebKitAuthenticationRequest* request, gpointer self);
   static void OnFileChosen(GtkDialog* chooser, gint response, gpointer self);
   static void OnColourChosen(GtkDialog* chooser, gint response, gpointer self);

@@ -81,7 +81,11 @@ setInterval(() => {
 
 # A web frame that asks for many windows at each click, and for one by itself once loaded.
 MANY_WINDOWS_PAGE = """<!DOCTYPE html><html><body style='margin:0;background:#080;height:100%'><script>
-document.onclick = () => { for (let i = 0; i < 25; i++) window.open('/popup?n=' + i); };
+document.onclick = () => {
+  for (let i = 0; i < 25; i++) window.open('/popup?n=' + i);
+  const r = new XMLHttpRequest(); r.open('GET', '/opened?clicks=' + ++clicks, false); r.send();
+};
+let clicks = 0;
 addEventListener('load', () => window.open('/popup?by=itself'));
 </script></body></html>"""
 
@@ -282,8 +286,12 @@ def new_windows_go_to_the_browser_or_nowhere(launcher):
 
 
 def visible_windows():
-    """Every visible window on the display with a name."""
-    return set(run("xdotool", "search", "--onlyvisible", "--name", ".").stdout.split())
+    """Every visible window on the display with a name, short-lived pop-ups (tooltips, menus) apart."""
+    found = set(run("xdotool", "search", "--onlyvisible", "--name", ".").stdout.split())
+    popups = ("TOOLTIP", "POPUP_MENU", "DROPDOWN_MENU", "COMBO", "DND", "NOTIFICATION")
+    return {window for window in found
+            if not any(f"_NET_WM_WINDOW_TYPE_{kind}" in run("xprop", "-id", window, "_NET_WM_WINDOW_TYPE").stdout
+                       for kind in popups)}
 
 
 @scenario
@@ -295,7 +303,9 @@ def engine_windows_open_only_for_the_disc(launcher):
         body = page(grid_link(0, "lesson", "javascript:tsShowYouTube('disc')"),
                     '<button id="print" onclick="print()" style="position:absolute;left:410px;top:10px;'
                     'width:180px;height:60px">print</button>',
-                    '<input type=file style="position:absolute;left:410px;top:100px;width:180px;height:60px">',
+                    '<input type=file onchange="document.body.style.background = \'rgb(0,128,0)\'" '
+                    'style="position:absolute;left:410px;top:100px;width:180px;height:60px">',
+                    grid_link(8, "install", "javascript:ts_doit('INSTALL_APP')"),
                     frame)
         with Session(launcher, {INDEX: body}) as session:
             markers = stubbed_disc(session)
@@ -303,7 +313,6 @@ def engine_windows_open_only_for_the_disc(launcher):
             process = session.start()
             window = wait_ready(session)
             shown = visible_windows()
-            left, top, _, _ = geometry(window)
             # The web frame prints without a click, asks for a login and offers its choosers to clicks.
             poll(lambda: web.asked_for("/login") and web.asked_for("/printed"), "the web frame to ask for its windows")
             click(window, 10 + 75, 100 + 50)
@@ -315,20 +324,46 @@ def engine_windows_open_only_for_the_disc(launcher):
                   + ", ".join(run("xdotool", "getwindowname", w).stdout.strip() for w in visible_windows() - shown))
             check(pixel(window, 700, 500) == READY, "the welcome page is no longer shown")
             stays_running(process, 0.2)
-            # The disc's own page gets its print window and its file chooser, one at a time.
-            for name, at in (("print window", (500, 40)), ("file chooser", (500, 130))):
-                click(window, *at)
-                opened = poll(lambda: visible_windows() - shown, f"the disc's {name} to open")
-                check(len(opened) == 1, f"the disc's {name} opened {len(opened)} windows")
-                click(window, 500, 40)  # a second print while it is open opens nothing more
-                key(next(iter(opened)), "Escape")
-                poll(lambda: visible_windows() == shown, f"the {name} to close")
-            stays_running(process, 0.2)
-            key(window, "Escape")
-            wait_exit(process)
-            check(snapshot(session.home) == before, "the launcher wrote in HOME: "
-                  + ", ".join(sorted(set(snapshot(session.home)) - set(before))))
-            nothing_started(markers, "a web frame's windows", allowed=("player",))
+            # The disc's own page gets its print window, one at a time.
+            click(window, 500, 40)
+            opened = poll(lambda: visible_windows() - shown, "the disc's print window to open")
+            click(window, 500, 40)
+            check(len(visible_windows() - shown) == 1, "a second print window opened")
+            key(next(iter(opened)), "Escape")
+            poll(lambda: visible_windows() == shown, "the print window to close")
+            # And its file chooser, in which the user picks a file; the choice leaves nothing behind.
+            chosen = session.root / "chosen.txt"
+            chosen.write_text("chosen\n")
+            click(window, 500, 130)
+            chooser = poll(lambda: visible_windows() - shown, "the disc's file chooser to open")
+            check(len(chooser) == 1, f"the file chooser opened {len(chooser)} windows")
+            key(next(iter(chooser)), "ctrl+l")
+            run("xdotool", "type", "--delay", "20", str(chosen))
+
+            def chosen_by_enter():
+                # The chooser takes Enter only once it has looked the location up, which it does in the
+                # background: Enter goes to the chooser, while it is there, until the page has the file.
+                if pixel(window, 700, 500) == (0, 128, 0):
+                    return True
+                run("xdotool", "key", "--window", next(iter(chooser)), "Return")
+                time.sleep(0.4)
+                return False
+
+            poll(chosen_by_enter, "the page to get the chosen file")
+            poll(lambda: visible_windows() == shown, "the file chooser to close")
+            click(window, *link_centre(8))
+            read_words(markers["installer"])
+            wait_exit(process, "the launcher to close after starting the installer")
+            # The toolkit's chooser makes its own empty list of recent files and its settings folder in a
+            # home that lacks them, as in every program that shows it; nothing more.
+            recent = session.home / ".local" / "share" / "recently-used.xbel"
+            check(not recent.exists() or "chosen.txt" not in recent.read_text(),
+                  "the chosen file went into the list of recent files")
+            toolkit_own = {str(session.home / name) for name in
+                           ("", ".config", ".config/gtk-3.0", ".local", ".local/share", ".local/share/recently-used.xbel")}
+            written = {path for path, entry in snapshot(session.home).items() if before.get(path) != entry}
+            check(written <= toolkit_own, "the launcher wrote in HOME: " + ", ".join(sorted(written - toolkit_own)))
+            nothing_started(markers, "a web frame's windows", allowed=("player", "installer"))
 
 
 # A second program on the display that the user drags from: a source that offers `uri` as a link, a
@@ -337,6 +372,7 @@ DRAG_PROGRAM = r"""
 import sys
 import gi
 gi.require_version("Gtk", "3.0")
+gi.require_version("Gdk", "3.0")
 from gi.repository import Gdk, Gtk
 uri, received = sys.argv[1:3]
 kinds = ("text/uri-list", "_NETSCAPE_URL", "text/x-moz-url", "text/plain;charset=utf-8", "UTF8_STRING", "STRING")
@@ -375,6 +411,10 @@ Gtk.main()
 """
 
 
+# The system's Python, which has the toolkit's bindings (python3-gi); the test itself may run elsewhere.
+SYSTEM_PYTHON = "/usr/bin/python3"
+
+
 def drag(start, end):
     """Drags with the mouse from one point of the screen to another, in steps the toolkit sees."""
     run("xdotool", "mousemove", "--sync", str(start[0]), str(start[1]), "mousedown", "1")
@@ -401,7 +441,7 @@ def dropped_links_and_files_load_nothing(launcher):
         for uri in ("javascript:ts_doit('INSTALL_APP')", outside.as_uri(), "javascript:ts_doit('INSTALL_APP')//"):
             received = session.root / "received"
             received.unlink(missing_ok=True)
-            helper = subprocess.Popen([sys.executable, "-c", DRAG_PROGRAM, uri, str(received)],
+            helper = subprocess.Popen([SYSTEM_PYTHON, "-c", DRAG_PROGRAM, uri, str(received)],
                                       stdout=subprocess.PIPE, text=True)
             try:
                 check(helper.stdout.readline().strip() == "ready", "the drag program did not start")
@@ -427,8 +467,9 @@ def dropped_links_and_files_load_nothing(launcher):
 
 # Outside the disc: holds a disc page in a frame, sends the top frame to a disc address whose load
 # never ends (a pipe), and keeps asking for a lesson through the disc page's function while the
-# view's own address names that disc page.
-PENDING_PAGE = """<!DOCTYPE html><html><body style='margin:0;background:#fff'>
+# view's own address names that disc page; tells the test's server once it has asked 40 times. The
+# view shows nothing new meanwhile: the engine draws no more of a page that is being replaced.
+PENDING_PAGE = """<!DOCTYPE html><html><body>
 <iframe id=disc src='{frame}' style='width:10px;height:10px'></iframe>
 <script>
 const frame = document.getElementById('disc');
@@ -437,7 +478,7 @@ frame.onload = () => {{
   top.location.href = '{pending}';
   setInterval(() => {{
     try {{ frame.contentWindow.tsShowYouTube('pending'); }} catch (e) {{}}
-    if (++asked === 40) document.body.style.background = 'rgb{ready}';
+    if (++asked === 40) {{ const r = new XMLHttpRequest(); r.open('GET', '{report}', false); r.send(); }}
   }}, 25);
 }};
 </script></body></html>"""
@@ -445,7 +486,8 @@ frame.onload = () => {{
 
 @scenario
 def a_pending_disc_address_commands_nothing(launcher):
-    with Session(launcher, {INDEX: page(grid_link(0, "outside", "OUTSIDE"))}) as session:
+    loopback_up()
+    with AttackServer() as web, Session(launcher, {INDEX: page(grid_link(0, "outside", "OUTSIDE"))}) as session:
         markers = stubbed_disc(session)
         frame_page = session.disc / "Help" / "Welcome" / "frame.html"
         frame_page.write_text(page())
@@ -453,13 +495,13 @@ def a_pending_disc_address_commands_nothing(launcher):
         os.mkfifo(pending)
         outside = session.root / "outside.html"
         outside.write_text(PENDING_PAGE.format(frame=frame_page.as_uri(), pending=pending.as_uri(),
-                                               ready=(200, 0, 0)))
+                                               report=f"{web.url}/asked"))
         index = session.disc / INDEX
         index.write_text(index.read_text().replace("OUTSIDE", outside.as_uri()))
         process = session.start()
         window = wait_ready(session)
         click(window, *link_centre(0))
-        wait_colour(window, (200, 0, 0))
+        poll(lambda: web.asked_for("/asked") or markers["player"].exists(), "the page outside the disc to ask 40 times")
         stays_running(process, 0.2)
         nothing_started(markers, "a page outside the disc")
 
@@ -470,7 +512,8 @@ def one_browser_launch_per_click(launcher):
     with AttackServer() as web:
         frame = (f'<iframe src="{web.url}/many.html" style="position:absolute;left:10px;top:100px;'
                  'width:300px;height:100px;border:0"></iframe>')
-        later = f"javascript:void(setTimeout(() => window.open('{web.url}/popup?after=a-while'), 1500))"
+        later = (f"javascript:void(setTimeout(() => {{ window.open('{web.url}/popup?after=a-while'); "
+                 f"const r = new XMLHttpRequest(); r.open('GET', '{web.url}/tried-later', false); r.send(); }}, 1500))")
         body = page(grid_link(0, "lesson", "javascript:tsShowYouTube('disc')"), grid_link(1, "later", later), frame,
                     f"<script>addEventListener('load', () => window.open('{web.url}/popup?by=the-disc'));</script>")
         with Session(launcher, {INDEX: body}) as session:
@@ -487,8 +530,9 @@ def one_browser_launch_per_click(launcher):
 
             for clicks in (1, 2):
                 click(window, 10 + 150, 100 + 50)
+                poll(lambda: web.asked_for(f"/opened?clicks={clicks}"), "the web frame to ask for its windows")
                 poll(lambda: len(launched()) >= clicks, "the browser to start")
-                # Whatever else the click asked for would have been decided before the disc's link is.
+                # Whatever else the click asked for was decided before the disc's link is.
                 markers["player"].unlink(missing_ok=True)
                 click(window, *link_centre(0))
                 read_words(markers["player"])
@@ -496,7 +540,7 @@ def one_browser_launch_per_click(launcher):
                 check(launched() == [f"{web.url}/popup?n=0"] * clicks, f"the browser got {launched()}")
             # A window asked for a while after the click, with no click of its own, opens nothing.
             click(window, *link_centre(1))
-            time.sleep(2)
+            poll(lambda: web.asked_for("/tried-later"), "the page to ask for a window a while after the click")
             markers["player"].unlink()
             click(window, *link_centre(0))
             read_words(markers["player"])
