@@ -66,22 +66,54 @@
     quiet = true;
     nativeQueueMicrotask(speakAgain);
   };
-  for (const name of ['setTimeout', 'setInterval']) {
-    const native = window[name].bind(window);
-    window[name] = function timer(handler, ...rest) {
-      if (typeof handler === 'function') {
-        return native(function timerTask(...values) {
-          speakAgain();
-          return handler.apply(this, values);
-        }, ...rest);
-      }
-      // A string is run as a script of its own, in the global scope, as the engine runs it.
-      return native(() => {
-        speakAgain();
-        (0, eval)(String(handler));
-      }, ...rest);
+  // A timer's callback, or its string run as a script of its own in the global scope.
+  const timerTask = (handler, values) =>
+    function timerTask() {
+      speakAgain();
+      if (typeof handler === 'function') return handler.apply(this, values);
+      return (0, eval)(String(handler));
     };
-  }
+
+  const nativeSetInterval = window.setInterval.bind(window);
+  window.setInterval = function setInterval(handler, delay, ...values) {
+    return nativeSetInterval(timerTask(handler, values), delay);
+  };
+
+  // The engine holds timers back while the launcher answers a question and lets them go afterwards
+  // in no particular order. Timeouts run in the order in which they are due, and those due at once
+  // in the order in which they were set, as a page expects: a timeout that comes before one that is
+  // due no later and was set earlier runs that one first.
+  const nativeClearTimeout = window.clearTimeout.bind(window);
+  const pendingTimeouts = new Map();
+  let timeoutsSet = 0;
+  const runTimeout = (entry) => {
+    pendingTimeouts.delete(entry.id);
+    try {
+      entry.task.call(window);
+    } catch (error) {
+      nativeQueueMicrotask(() => {
+        throw error;
+      });
+    }
+  };
+  window.setTimeout = function setTimeout(handler, delay, ...values) {
+    const wait = Math.max(0, Number(delay) || 0);
+    const entry = { due: performance.now() + wait, order: timeoutsSet++, task: timerTask(handler, values) };
+    entry.id = nativeSetTimeout(() => {
+      if (!pendingTimeouts.has(entry.id)) return;
+      const before = [...pendingTimeouts.values()]
+        .filter((other) => other.order < entry.order && other.due <= entry.due)
+        .sort((a, b) => a.order - b.order);
+      for (const other of before) if (pendingTimeouts.has(other.id)) runTimeout(other);
+      runTimeout(entry);
+    }, wait);
+    pendingTimeouts.set(entry.id, entry);
+    return entry.id;
+  };
+  window.clearTimeout = function clearTimeout(id) {
+    pendingTimeouts.delete(id);
+    nativeClearTimeout(id);
+  };
   for (const type of ['click', 'auxclick', 'keydown', 'message', 'load', 'hashchange', 'popstate']) {
     window.addEventListener(type, speakAgain, true);
   }

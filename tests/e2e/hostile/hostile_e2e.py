@@ -185,7 +185,9 @@ def ends_with_a_failure_box(session, process, reason):
     poll(lambda: process.poll() is not None, "the launcher to end once its failure box is closed")
     said = session.output(process)
     check(process.returncode == 1, f"the launcher ended with code {process.returncode}")
-    check(said.startswith("Welcome: " + reason), f"the launcher said {said!r}")
+    # The engine may say something of its own before; the launcher says one line.
+    own = [line for line in said.splitlines() if line.startswith("Welcome:")]
+    check(len(own) == 1 and own[0].startswith("Welcome: " + reason), f"the launcher said {said!r}")
     check(not launcher_windows(), "a window of the launcher is still shown")
 
 
