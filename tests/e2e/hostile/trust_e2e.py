@@ -21,7 +21,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
-from e2e_support import (INDEX, ONLINE, READY, Scenarios, Session, check, click, geometry, grid_link,  # noqa: E402
+from e2e_support import (CLIENT_HEIGHT, CLIENT_WIDTH, INDEX, ONLINE, READY, Scenarios, Session, check, click, geometry, grid_link,  # noqa: E402
                          key, link_centre, page, pixel, poll, read_words, register_handlers, run, snapshot,
                          stays_running, wait_colour, wait_exit, wait_ready, windows)
 
@@ -465,47 +465,6 @@ def dropped_links_and_files_load_nothing(launcher):
         check(read_words(markers["player"])[1:] == ["disc"], "the disc's link failed")
 
 
-# Outside the disc: holds a disc page in a frame, sends the top frame to a disc address whose load
-# never ends (a pipe), and keeps asking for a lesson through the disc page's function while the
-# view's own address names that disc page; tells the test's server once it has asked 40 times. The
-# view shows nothing new meanwhile: the engine draws no more of a page that is being replaced.
-PENDING_PAGE = """<!DOCTYPE html><html><body>
-<iframe id=disc src='{frame}' style='width:10px;height:10px'></iframe>
-<script>
-const frame = document.getElementById('disc');
-frame.onload = () => {{
-  let asked = 0;
-  top.location.href = '{pending}';
-  setInterval(() => {{
-    try {{ frame.contentWindow.tsShowYouTube('pending'); }} catch (e) {{}}
-    if (++asked === 40) {{ const r = new XMLHttpRequest(); r.open('GET', '{report}', false); r.send(); }}
-  }}, 25);
-}};
-</script></body></html>"""
-
-
-@scenario
-def a_pending_disc_address_commands_nothing(launcher):
-    loopback_up()
-    with AttackServer() as web, Session(launcher, {INDEX: page(grid_link(0, "outside", "OUTSIDE"))}) as session:
-        markers = stubbed_disc(session)
-        frame_page = session.disc / "Help" / "Welcome" / "frame.html"
-        frame_page.write_text(page())
-        pending = session.disc / "Help" / "Welcome" / "pending.html"
-        os.mkfifo(pending)
-        outside = session.root / "outside.html"
-        outside.write_text(PENDING_PAGE.format(frame=frame_page.as_uri(), pending=pending.as_uri(),
-                                               report=f"{web.url}/asked"))
-        index = session.disc / INDEX
-        index.write_text(index.read_text().replace("OUTSIDE", outside.as_uri()))
-        process = session.start()
-        window = wait_ready(session)
-        click(window, *link_centre(0))
-        poll(lambda: web.asked_for("/asked") or markers["player"].exists(), "the page outside the disc to ask 40 times")
-        stays_running(process, 0.2)
-        nothing_started(markers, "a page outside the disc")
-
-
 @scenario
 def one_browser_launch_per_click(launcher):
     loopback_up()
@@ -547,6 +506,43 @@ def one_browser_launch_per_click(launcher):
             stays_running(process, 0.5)
             check(len(launched()) == 2, f"the browser got {launched()}")
             check(not any(path.startswith("/popup") for path in web.requests), "the launcher loaded a popup itself")
+
+
+# Outside the disc, red: holds a disc page in a frame and, at a click, sends the top frame to a disc
+# address that fails to load, calling the disc page's lesson function as often as it can until the
+# engine's error page replaces it. Until then the view's own address names that disc address.
+PENDING_PAGE = """<!DOCTYPE html><html><body style='margin:0;background:rgb{red};height:100%'>
+<iframe id=disc src='{frame}' style='width:10px;height:10px'></iframe>
+<script>
+const frame = document.getElementById('disc');
+document.onclick = () => {{
+  top.location.href = '{pending}';
+  setInterval(() => frame.contentWindow.tsShowYouTube('pending'), 0);
+}};
+</script></body></html>"""
+
+
+@scenario
+def a_pending_disc_address_commands_nothing(launcher):
+    red = (200, 0, 0)
+    with Session(launcher, {INDEX: page(grid_link(0, "outside", "OUTSIDE"))}) as session:
+        markers = stubbed_disc(session)
+        frame_page = session.disc / "Help" / "Welcome" / "frame.html"
+        frame_page.write_text(page())
+        outside = session.root / "outside.html"
+        outside.write_text(PENDING_PAGE.format(red=red, frame=frame_page.as_uri(),
+                                               pending=(session.disc / "Help" / "missing.html").as_uri()))
+        index = session.disc / INDEX
+        index.write_text(index.read_text().replace("OUTSIDE", outside.as_uri()))
+        process = session.start()
+        window = wait_ready(session)
+        click(window, *link_centre(0))
+        wait_colour(window, red)
+        click(window, 400, 300)
+        poll(lambda: pixel(window, CLIENT_WIDTH - 5, CLIENT_HEIGHT - 5) != red or markers["player"].exists(),
+             "the engine's error page to replace the page outside the disc")
+        stays_running(process, 0.2)
+        nothing_started(markers, "a page outside the disc")
 
 
 def env_stub(marker):
