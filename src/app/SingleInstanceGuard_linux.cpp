@@ -132,6 +132,7 @@ constexpr int kSocketNames = 8;
 std::unique_ptr<TSingleInstanceGuard> AcquireSocketName(const std::string& name) {
   const std::string base = name + "." + std::to_string(geteuid());
   std::vector<TSocketName> names;
+  names.reserve(kSocketNames);
   for (int index = 0; index < kSocketNames; ++index)
     names.emplace_back(index == 0 ? base : base + "." + std::to_string(index));
   for (size_t index = 0; index < names.size(); ++index) {
@@ -150,8 +151,9 @@ std::unique_ptr<TSingleInstanceGuard> AcquireSocketName(const std::string& name)
       if (other != index && HeldByThisUser(names[other], false)) return nullptr;
     return std::make_unique<TSocketNameGuard>(std::move(own));
   }
-  throw TStartFailure("other accounts hold every name " + base + "[.1-" + std::to_string(kSocketNames - 1) +
-                      "] that keeps a second copy from running; start it from a session with a runtime folder");
+  throw TStartFailure(
+      "other accounts hold every name " + base + "[.1-" + std::to_string(kSocketNames - 1) +
+      "] that keeps a second copy from running; start it from a session with a runtime folder");
 }
 
 }  // namespace

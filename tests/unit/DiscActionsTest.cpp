@@ -181,7 +181,8 @@ TEST_F(TDialogTest, OnlyWebAndMailLinksAreOpened) {
       {"mailto:a@example.com?subject=attach", "mailto:a@example.com?subject=attach"},
       // A separator written as an HTML character reference is one to mail programs.
       {"mailto:a@example.com?subject=Hi&amp;attach=/etc/passwd", "mailto:a@example.com?subject=Hi"},
-      {"mailto:a@example.com?subject=Hi&AMP;amp;Attach=/etc/passwd&body=x", "mailto:a@example.com?subject=Hi&body=x"},
+      {"mailto:a@example.com?subject=Hi&AMP;amp;Attach=/etc/passwd&body=x",
+       "mailto:a@example.com?subject=Hi&body=x"},
       {"mailto:a@example.com?subject=Hi&#38;attachment=/etc/passwd", "mailto:a@example.com?subject=Hi"},
       {"mailto:a@example.com?subject=Hi&#0038;attach=/etc/passwd", "mailto:a@example.com?subject=Hi"},
       {"mailto:a@example.com?subject=Hi&#x26;attach=/etc/passwd", "mailto:a@example.com?subject=Hi"},

@@ -15,6 +15,7 @@
 #include "TempDisc.h"
 #include "app/SingleInstanceGuard.h"
 #include "platform/Toolkit.h"
+#include "platform/posix/FileDescriptor.h"
 
 namespace welcome::testing {
 namespace {
@@ -70,18 +71,17 @@ TEST_F(RuntimeFolder, WithoutAnyRuntimeFolderANameBoundByAnyoneElseStillAllowsOn
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   name.copy(address.sun_path + 1, name.size());
-  const int squatter = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(squatter, 0);
+  const TFileDescriptor squatter(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  ASSERT_TRUE(squatter);
   // Someone else holding the name already serves as well.
-  bind(squatter, reinterpret_cast<const sockaddr*>(&address),
-       static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size()));
+  (void)bind(squatter.Get(), reinterpret_cast<const sockaddr*>(&address),
+             static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size()));
   {
     const auto first = AcquireSingleInstance(kName);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(AcquireSingleInstance(kName), nullptr);
   }
   EXPECT_NE(AcquireSingleInstance(kName), nullptr);
-  close(squatter);
 }
 
 TEST_F(RuntimeFolder, OneHolderAtATimeAndNothingLeftAfterIt) {

@@ -194,9 +194,10 @@ gboolean TGtkBrowserView::OnScriptDialog(WebKitWebView* /*view*/, WebKitScriptDi
   }
   const char* url = webKit.webkit_script_dialog_prompt_get_default_text(dialog);
   const bool cancel = browser.FEventRaiser.BeforeNavigate([&] {
-    return TNavigation{.Url = url != nullptr ? url : "",
-                       .Source = {.FrameDocument = question->Document,
-                                  .TopDocument = browser.TopDocumentFor(question->TopFrame, question->Document)}};
+    return TNavigation{
+        .Url = url != nullptr ? url : "",
+        .Source = {.FrameDocument = question->Document,
+                   .TopDocument = browser.TopDocumentFor(question->TopFrame, question->Document)}};
   });
   webKit.webkit_script_dialog_prompt_set_text(dialog, cancel ? "cancel" : "proceed");
   return TRUE;
@@ -209,7 +210,8 @@ std::string TGtkBrowserView::TopDocumentFor(bool topFrame, const std::string& do
 
 bool TGtkBrowserView::AllowEngineDialog(const std::string& ask, bool topFrame, const std::string& document) {
   const auto kind = EngineDialogKind(ask);
-  const TNavigationSource source{.FrameDocument = document, .TopDocument = TopDocumentFor(topFrame, document)};
+  const TNavigationSource source{.FrameDocument = document,
+                                 .TopDocument = TopDocumentFor(topFrame, document)};
   if (!kind || !IsDiscSource(source, ProgramFolder())) {
     FEngineDialogs->Withdraw();
     return false;

@@ -59,12 +59,14 @@ gboolean TGtkEngineDialogs::OnFileChooser(WebKitWebView* /*view*/, WebKitFileCho
   }
   // The toolkit's chooser notes every file chosen through its standard "accept" answers in the user's
   // list of recent files (~/.local/share/recently-used.xbel); its Open button answers otherwise.
-  GtkWidget* chooser = gtk_file_chooser_dialog_new(nullptr, dialogs.Toplevel(), GTK_FILE_CHOOSER_ACTION_OPEN,
-                                                   "_Cancel", GTK_RESPONSE_CANCEL, "_Open", kFilesChosen, nullptr);
+  GtkWidget* chooser =
+      gtk_file_chooser_dialog_new(nullptr, dialogs.Toplevel(), GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+                                  GTK_RESPONSE_CANCEL, "_Open", kFilesChosen, nullptr);
   GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
   gtk_file_chooser_set_local_only(files, TRUE);
   gtk_file_chooser_set_current_folder(files, g_get_home_dir());
-  gtk_file_chooser_set_select_multiple(files, webKit.webkit_file_chooser_request_get_select_multiple(request));
+  gtk_file_chooser_set_select_multiple(files,
+                                       webKit.webkit_file_chooser_request_get_select_multiple(request));
   if (GtkFileFilter* filter = webKit.webkit_file_chooser_request_get_mime_types_filter(request))
     gtk_file_chooser_set_filter(files, filter);
   // Enter in the location or on a file opens it, as in every chooser of the desktop.
@@ -77,8 +79,8 @@ gboolean TGtkEngineDialogs::OnFileChooser(WebKitWebView* /*view*/, WebKitFileCho
 void TGtkEngineDialogs::OnFileChosen(GtkDialog* chooser, gint response, gpointer self) {
   auto& dialogs = *static_cast<TGtkEngineDialogs*>(self);
   const TWebKitLibrary& webKit = dialogs.FWebKit;
-  const TNameListPtr names(response == kFilesChosen ? gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(chooser))
-                                                   : nullptr);
+  const TNameListPtr names(
+      response == kFilesChosen ? gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(chooser)) : nullptr);
   std::vector<const gchar*> chosen;
   for (const GSList* name = names.Get(); name != nullptr; name = name->next)
     chosen.push_back(static_cast<const gchar*>(name->data));

@@ -51,7 +51,8 @@ std::optional<TBridgeQuestion> ReadBridgeQuestion(std::string_view message, std:
     message.remove_prefix(end + 1);
   }
   if (lines[1] != "top" && lines[1] != "frame") return std::nullopt;
-  return TBridgeQuestion{.Ask = std::string(lines[0]), .TopFrame = lines[1] == "top", .Document = std::string(message)};
+  return TBridgeQuestion{
+      .Ask = std::string(lines[0]), .TopFrame = lines[1] == "top", .Document = std::string(message)};
 }
 
 }  // namespace welcome
