@@ -11,7 +11,6 @@ there is to reach the launcher; nothing may start, and the disc's own links work
     trust_e2e.py --list
 """
 
-import os
 import subprocess
 import sys
 import threading
