@@ -210,8 +210,8 @@
     };
   for (const [name, prefix] of Object.entries(prefixes)) window[name] = commandFunction(prefix);
 
-  // The print window opens for the disc's own documents, when they ask; a page that replaces the
-  // function prints nothing.
+  // The print window opens for the disc's own documents when they ask through this function; the
+  // engine's own print, reached any other way, is refused.
   window.print = function print() {
     if (ask('print', '') === 'proceed') nativePrint.call(window);
   };
