@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/SingleInstanceGuard.h"
 #include "platform/Toolkit.h"
@@ -87,35 +88,72 @@ class TSocketNameGuard final : public TSingleInstanceGuard {
   TFileDescriptor FSocket;
 };
 
+// An abstract socket name: no folder holds it, and it is gone with the process.
+class TSocketName {
+ public:
+  explicit TSocketName(const std::string& name) {
+    if (name.size() + 1 > sizeof FAddress.sun_path) throw TStartFailure("the name " + name + " is too long");
+    FAddress.sun_family = AF_UNIX;
+    std::memcpy(FAddress.sun_path + 1, name.data(), name.size());
+    FLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  }
+  const sockaddr* Address() const { return reinterpret_cast<const sockaddr*>(&FAddress); }
+  socklen_t Length() const { return FLength; }
+
+ private:
+  sockaddr_un FAddress{};
+  socklen_t FLength = 0;
+};
+
+// Whether a copy of this user's launcher listens on the name. A copy listens right after it has
+// bound the name, so a name known to be bound (`bound`) is asked again for a little while before
+// its holder counts as someone else, who binds without listening.
+bool HeldByThisUser(const TSocketName& name, bool bound) {
+  for (int attempt = 0; attempt < (bound ? 50 : 1); ++attempt) {
+    if (attempt > 0) usleep(1000);
+    TFileDescriptor probe(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!probe) return false;
+    if (connect(probe.Get(), name.Address(), name.Length()) != 0) continue;
+    ucred holder{};
+    socklen_t size = sizeof holder;
+    return getsockopt(probe.Get(), SOL_SOCKET, SO_PEERCRED, &holder, &size) == 0 && holder.uid == geteuid();
+  }
+  return false;
+}
+
 // Without a runtime folder the name is an abstract socket that carries the user's number. Any account
-// may bind any such name, so a name already taken counts as a running copy only when the process that
-// holds it belongs to this user; another account's squatter does not keep the launcher from starting.
+// may bind any such name, and one that binds it first without listening cannot be told from a copy
+// of ours, so the name comes in a row of alternatives: a copy takes the first that nobody holds,
+// unless a copy of this user holds one of the others, and gives way to it then. A name that another
+// account holds thus neither keeps the launcher from starting nor lets a second copy of this user
+// run; only an account that holds every name of the row keeps it from starting, and it says so.
+constexpr int kSocketNames = 8;
+
 std::unique_ptr<TSingleInstanceGuard> AcquireSocketName(const std::string& name) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string abstract = name + "." + std::to_string(geteuid());
-  if (abstract.size() + 1 > sizeof address.sun_path)
-    throw TStartFailure("the name " + abstract + " is too long");
-  std::memcpy(address.sun_path + 1, abstract.data(), abstract.size());
-  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + abstract.size());
-  const auto* generic = reinterpret_cast<const sockaddr*>(&address);
-  // Close-on-exec: installers started by the launcher outlive it and must not keep the name taken.
-  TFileDescriptor own(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!own) Fail("cannot make a socket for the name " + abstract, errno);
-  if (bind(own.Get(), generic, length) == 0) {
+  const std::string base = name + "." + std::to_string(geteuid());
+  std::vector<TSocketName> names;
+  names.reserve(kSocketNames);
+  for (int index = 0; index < kSocketNames; ++index)
+    names.emplace_back(index == 0 ? base : base + "." + std::to_string(index));
+  for (size_t index = 0; index < names.size(); ++index) {
+    // Close-on-exec: installers started by the launcher outlive it and must not keep the name taken.
+    TFileDescriptor own(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!own) Fail("cannot make a socket for the name " + base, errno);
+    if (bind(own.Get(), names[index].Address(), names[index].Length()) != 0) {
+      if (errno != EADDRINUSE) Fail("cannot take the name " + base, errno);
+      if (HeldByThisUser(names[index], true)) return nullptr;
+      continue;
+    }
     // A later start asks who holds the name by connecting; nobody answers, and the backlog is large
     // enough that those asks never fill it.
-    if (listen(own.Get(), SOMAXCONN) != 0) Fail("cannot listen on the name " + abstract, errno);
+    if (listen(own.Get(), SOMAXCONN) != 0) Fail("cannot listen on the name " + base, errno);
+    for (size_t other = 0; other < names.size(); ++other)
+      if (other != index && HeldByThisUser(names[other], false)) return nullptr;
     return std::make_unique<TSocketNameGuard>(std::move(own));
   }
-  if (errno != EADDRINUSE) Fail("cannot take the name " + abstract, errno);
-  TFileDescriptor probe(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-  ucred holder{};
-  socklen_t size = sizeof holder;
-  if (probe && connect(probe.Get(), generic, length) == 0 &&
-      getsockopt(probe.Get(), SOL_SOCKET, SO_PEERCRED, &holder, &size) == 0 && holder.uid == geteuid())
-    return nullptr;
-  return std::make_unique<TSocketNameGuard>(TFileDescriptor(-1));
+  throw TStartFailure(
+      "other accounts hold every name " + base + "[.1-" + std::to_string(kSocketNames - 1) +
+      "] that keeps a second copy from running; start it from a session with a runtime folder");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <string_view>
 
@@ -33,6 +34,25 @@ bool HasHost(std::string_view link, std::string_view scheme) {
   return !host.empty();
 }
 
+// The length of a character reference to "&" at the start of `text`, whose "&" is gone: "amp;", or
+// "#38;" and "#x26;" with any leading zeros, in any letter case; 0 when there is none.
+size_t EscapedAmpersandLength(std::string_view text) {
+  if (StartsWithIgnoringCase(text, "amp;")) return 4;
+  if (!text.starts_with('#')) return 0;
+  const bool hex = text.size() > 1 && (text[1] == 'x' || text[1] == 'X');
+  const std::string_view code = hex ? "26;" : "38;";
+  size_t at = hex ? 2 : 1;
+  while (at < text.size() && text[at] == '0') ++at;
+  return text.substr(at).starts_with(code) ? at + code.size() : 0;
+}
+
+// Mail programs read a separator written as an HTML character reference as a plain "&": the name of
+// the field that follows such a reference is what comes after it.
+std::string_view AfterEscapedSeparators(std::string_view name) {
+  while (const size_t length = EscapedAmpersandLength(name)) name.remove_prefix(length);
+  return name;
+}
+
 // A mail link may name files to attach, which some mail programs attach without asking: those
 // parameters are dropped, the rest of the message stays as the page wrote it.
 std::string WithoutAttachments(std::string_view mailto) {
@@ -43,7 +63,8 @@ std::string WithoutAttachments(std::string_view mailto) {
   for (std::string_view rest = mailto.substr(query + 1);;) {
     const size_t end = rest.find('&');
     const std::string_view field = rest.substr(0, end);
-    const std::string name = PercentDecoded(field.substr(0, field.find('=')));
+    const std::string decoded = PercentDecoded(field.substr(0, field.find('=')));
+    const std::string_view name = AfterEscapedSeparators(decoded);
     if (!TLineList::SameKey(name, "attach") && !TLineList::SameKey(name, "attachment")) {
       result += separator;
       result += field;

@@ -179,6 +179,18 @@ TEST_F(TDialogTest, OnlyWebAndMailLinksAreOpened) {
       {"mailto:a@example.com?att%61ch=~/.ssh/id_rsa&cc=b@example.com",
        "mailto:a@example.com?cc=b@example.com"},
       {"mailto:a@example.com?subject=attach", "mailto:a@example.com?subject=attach"},
+      // A separator written as an HTML character reference is one to mail programs.
+      {"mailto:a@example.com?subject=Hi&amp;attach=/etc/passwd", "mailto:a@example.com?subject=Hi"},
+      {"mailto:a@example.com?subject=Hi&AMP;amp;Attach=/etc/passwd&body=x",
+       "mailto:a@example.com?subject=Hi&body=x"},
+      {"mailto:a@example.com?subject=Hi&#38;attachment=/etc/passwd", "mailto:a@example.com?subject=Hi"},
+      {"mailto:a@example.com?subject=Hi&#0038;attach=/etc/passwd", "mailto:a@example.com?subject=Hi"},
+      {"mailto:a@example.com?subject=Hi&#x26;attach=/etc/passwd", "mailto:a@example.com?subject=Hi"},
+      {"mailto:a@example.com?subject=Hi&amp%3Battach=/etc/passwd", "mailto:a@example.com?subject=Hi"},
+      {"mailto:a@example.com?amp;attach=/etc/passwd", "mailto:a@example.com"},
+      // Other references keep their fields.
+      {"mailto:a@example.com?subject=Hi&#39;attach=x", "mailto:a@example.com?subject=Hi&#39;attach=x"},
+      {"mailto:a@example.com?subject=Hi&lt;attach=x", "mailto:a@example.com?subject=Hi&lt;attach=x"},
   };
   for (const auto& c : cases) {
     Desktop().Calls.clear();

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -12,6 +15,7 @@
 #include "TempDisc.h"
 #include "app/SingleInstanceGuard.h"
 #include "platform/Toolkit.h"
+#include "platform/posix/FileDescriptor.h"
 
 namespace welcome::testing {
 namespace {
@@ -52,6 +56,29 @@ TEST_F(RuntimeFolder, WithoutAnyRuntimeFolderTheNameNeedsNoFile) {
     const auto first = AcquireSingleInstance(kName);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(AcquireSingleInstance(kName), nullptr);
+    EXPECT_EQ(AcquireSingleInstance(kName), nullptr);
+  }
+  EXPECT_NE(AcquireSingleInstance(kName), nullptr);
+}
+
+// Whoever binds the name without listening, as another account can, cannot be told from a copy that is
+// just starting: the launcher starts all the same, and still only once.
+TEST_F(RuntimeFolder, WithoutAnyRuntimeFolderANameBoundByAnyoneElseStillAllowsOneCopyOnly) {
+  unsetenv("XDG_RUNTIME_DIR");
+  if (fs::exists("/run/user/" + std::to_string(geteuid())))
+    GTEST_SKIP() << "this account has a runtime folder";
+  const std::string name = std::string(kName) + "." + std::to_string(geteuid());
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  name.copy(address.sun_path + 1, name.size());
+  const TFileDescriptor squatter(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  ASSERT_TRUE(squatter);
+  // Someone else holding the name already serves as well.
+  (void)bind(squatter.Get(), reinterpret_cast<const sockaddr*>(&address),
+             static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size()));
+  {
+    const auto first = AcquireSingleInstance(kName);
+    ASSERT_NE(first, nullptr);
     EXPECT_EQ(AcquireSingleInstance(kName), nullptr);
   }
   EXPECT_NE(AcquireSingleInstance(kName), nullptr);

@@ -1,5 +1,8 @@
 #include "platform/gtk/EngineEnvironment.h"
 
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gio.h>
+#include <gio/gsettingsbackend.h>
 #include <glib.h>
 
 #include <string>
@@ -32,6 +35,20 @@ TGStrvPtr KeepEngineFromWritingFiles() {
     g_setenv("PULSE_SERVER", (std::string("unix:") + runtimeFolder + "/pulse/native").c_str(), TRUE);
   }
   return user;
+}
+
+void KeepPreferencesInMemory() {
+  // GLib picks the default store once, by this variable, the first time it is asked for it; the
+  // variable is then put back as the user had it, before any helper or program is started.
+  const char* own = g_getenv("GSETTINGS_BACKEND");
+  const std::string saved = own != nullptr ? own : "";
+  g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
+  // GLib keeps its own reference to the default store.
+  g_object_unref(g_settings_backend_get_default());
+  if (own != nullptr)
+    g_setenv("GSETTINGS_BACKEND", saved.c_str(), TRUE);
+  else
+    g_unsetenv("GSETTINGS_BACKEND");
 }
 
 }  // namespace welcome

@@ -11,4 +11,10 @@ namespace welcome {
 // the programs the launcher starts get.
 TGStrvPtr KeepEngineFromWritingFiles();
 
+// The launcher's own windows (the file and colour choosers a disc page may open) keep their settings
+// (last folder, sort order, custom colours) through GSettings, which a desktop stores in the user's
+// home. This process keeps them in memory instead, for as long as it runs; the engine's helpers and
+// the programs the launcher starts keep the user's own settings store.
+void KeepPreferencesInMemory();
+
 }  // namespace welcome

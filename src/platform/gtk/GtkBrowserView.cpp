@@ -2,8 +2,10 @@
 
 #include <cfenv>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "dialog/NavigationSource.h"
 #include "dialog/PageCommandUrl.h"
 #include "dialog/dvdunit1.h"
 #include "platform/gtk/PageCommandBridge.h"
@@ -102,6 +104,15 @@ auto FromUnknownSource(const char* uri) {
   return [uri] { return TNavigation{.Url = uri, .Source = {}}; };
 }
 
+std::string_view WithoutFragment(std::string_view url) { return url.substr(0, url.find('#')); }
+
+std::optional<TGtkEngineDialogs::TKind> EngineDialogKind(std::string_view ask) {
+  if (ask == "print") return TGtkEngineDialogs::TKind::Print;
+  if (ask == "file") return TGtkEngineDialogs::TKind::File;
+  if (ask == "colour") return TGtkEngineDialogs::TKind::Colour;
+  return std::nullopt;
+}
+
 }  // namespace
 
 TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent,
@@ -128,6 +139,12 @@ TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent
   g_signal_connect(widget, "permission-request", G_CALLBACK(DenyPermission),
                    const_cast<TWebKitLibrary*>(&webKit));
   g_signal_connect(widget, "enter-fullscreen", G_CALLBACK(RefuseFullscreen), nullptr);
+  g_signal_connect(widget, "button-press-event", G_CALLBACK(OnUserInput), this);
+  g_signal_connect(widget, "key-press-event", G_CALLBACK(OnUserInput), this);
+  // The engine makes its view a drop target: whatever the user drags onto it, from a browser, a file
+  // manager or the page itself, would load in the page's own frame, as a disc document.
+  gtk_drag_dest_unset(widget);
+  FEngineDialogs = std::make_unique<TGtkEngineDialogs>(webKit, FView.Get());
   // Masked as the C library starts a program; masked again in case a library that came with the
   // engine changed them for itself.
   if (!description.FpExceptions) fedisableexcept(FE_ALL_EXCEPT);
@@ -169,23 +186,57 @@ gboolean TGtkBrowserView::OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDe
   return TRUE;
 }
 
-gboolean TGtkBrowserView::OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self) {
+gboolean TGtkBrowserView::OnScriptDialog(WebKitWebView* /*view*/, WebKitScriptDialog* dialog, gpointer self) {
   auto& browser = *static_cast<TGtkBrowserView*>(self);
   const TWebKitLibrary& webKit = browser.FWebKit;
   if (webKit.webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT) return FALSE;
   const char* message = webKit.webkit_script_dialog_get_message(dialog);
-  const std::string_view question = message != nullptr ? message : "";
-  if (!question.starts_with(browser.FBridgeMarker + "\n")) return FALSE;
+  const auto question = ReadBridgeQuestion(message != nullptr ? message : "", browser.FBridgeMarker);
+  if (!question) return FALSE;
+  if (question->Ask != "navigate") {
+    const bool allowed = browser.AllowEngineDialog(question->Ask, question->TopFrame, question->Document);
+    webKit.webkit_script_dialog_prompt_set_text(dialog, allowed ? "proceed" : "cancel");
+    return TRUE;
+  }
   const char* url = webKit.webkit_script_dialog_prompt_get_default_text(dialog);
-  const char* top = webKit.webkit_web_view_get_uri(view);
   const bool cancel = browser.FEventRaiser.BeforeNavigate([&] {
     return TNavigation{
         .Url = url != nullptr ? url : "",
-        .Source = {.FrameDocument = std::string(question.substr(browser.FBridgeMarker.size() + 1)),
-                   .TopDocument = top != nullptr ? top : ""}};
+        .Source = {.FrameDocument = question->Document,
+                   .TopDocument = browser.TopDocumentFor(question->TopFrame, question->Document)}};
   });
   webKit.webkit_script_dialog_prompt_set_text(dialog, cancel ? "cancel" : "proceed");
   return TRUE;
+}
+
+std::string TGtkBrowserView::TopDocumentFor(bool topFrame, const std::string& document) const {
+  if (topFrame && WithoutFragment(document) != WithoutFragment(FCommittedTopDocument)) return {};
+  return FCommittedTopDocument;
+}
+
+bool TGtkBrowserView::AllowEngineDialog(const std::string& ask, bool topFrame, const std::string& document) {
+  const auto kind = EngineDialogKind(ask);
+  const TNavigationSource source{.FrameDocument = document,
+                                 .TopDocument = TopDocumentFor(topFrame, document)};
+  if (!kind || !IsDiscSource(source, ProgramFolder())) {
+    FEngineDialogs->Withdraw();
+    return false;
+  }
+  FEngineDialogs->Allow(*kind);
+  return true;
+}
+
+// Recorded when the engine reports the commit, which comes before any script of the new document runs.
+void TGtkBrowserView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  auto& browser = *static_cast<TGtkBrowserView*>(self);
+  const char* uri = browser.FWebKit.webkit_web_view_get_uri(view);
+  browser.FCommittedTopDocument = uri != nullptr ? uri : "";
+}
+
+gboolean TGtkBrowserView::OnUserInput(GtkWidget* /*view*/, GdkEvent* /*event*/, gpointer self) {
+  ++static_cast<TGtkBrowserView*>(self)->FUserGestures;
+  return FALSE;
 }
 
 GtkWidget* TGtkBrowserView::OnCreate(WebKitWebView* /*view*/, WebKitNavigationAction* action, gpointer self) {
@@ -197,7 +248,13 @@ GtkWidget* TGtkBrowserView::OnCreate(WebKitWebView* /*view*/, WebKitNavigationAc
   if (uri == nullptr || IsScriptUrl(uri) || browser.FEventRaiser.BeforeNavigate(FromUnknownSource(uri)))
     return nullptr;
   // A web page that a page opens in a window of its own goes to the user's browser, as the page
-  // would open it anywhere; the launcher shows no other window than its dialog.
+  // would open it anywhere; the launcher shows no other window than its dialog. A page opens one for
+  // each click or key press of the user, never by itself: a page that asks for many at once, or
+  // from a timer, gets the first of them at most.
+  if (!webKit.webkit_navigation_action_is_user_gesture(action) ||
+      browser.FGestureOfLastLaunch == browser.FUserGestures)
+    return nullptr;
+  browser.FGestureOfLastLaunch = browser.FUserGestures;
   const THandlerGuard& guard = browser.FEventRaiser.Guard();
   guard.Run([&] {
     if (const std::string link = NewWindowWebAddress(uri); !link.empty())
@@ -220,17 +277,11 @@ bool TGtkBrowserView::SendsTopDocumentElsewhere(WebKitPolicyDecision* decision) 
   const bool cancel = FEventRaiser.BeforeNavigate([&] {
     return TNavigation{
         .Url = uri,
-        .Source = {.FrameDocument = FShownDocument, .TopDocument = FShownDocument, .TopFrame = true}};
+        .Source = {
+            .FrameDocument = FCommittedTopDocument, .TopDocument = FCommittedTopDocument, .TopFrame = true}};
   });
   if (cancel) FWebKit.webkit_policy_decision_ignore(decision);
   return cancel;
-}
-
-void TGtkBrowserView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
-  auto& browser = *static_cast<TGtkBrowserView*>(self);
-  if (event != WEBKIT_LOAD_COMMITTED) return;
-  const char* uri = browser.FWebKit.webkit_web_view_get_uri(view);
-  browser.FShownDocument = uri != nullptr ? uri : "";
 }
 
 namespace {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/EventRaisers.h"
 #include "platform/Toolkit.h"
 #include "platform/gtk/GObjectPtr.h"
+#include "platform/gtk/GtkEngineDialogs.h"
 #include "platform/gtk/GtkPanel.h"
 #include "platform/gtk/WebKitLibrary.h"
 
@@ -13,7 +16,8 @@ namespace welcome {
 // A WebKit view that reports every navigation to the dialog before it happens: real navigations and
 // new windows through the engine's policy decisions, `javascript:` URLs through the page-command
 // bridge that runs in every frame of the disc's own documents. It opens no window of its own: a web
-// page asked for in a new window goes to the user's browser.
+// page asked for in a new window goes to the user's browser, once for each click or key press of the
+// user. It takes no drops: a link, file or text dropped on it would load in the disc's page.
 class TGtkBrowserView final : public TBrowserView {
  public:
   TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent, const TBrowserViewDescription& description,
@@ -36,11 +40,24 @@ class TGtkBrowserView final : public TBrowserView {
   // Goes back to the page before, when there is one; answers whether there was.
   bool GoBack() const;
   bool SendsTopDocumentElsewhere(WebKitPolicyDecision* decision) const;
+  static gboolean OnUserInput(GtkWidget* view, GdkEvent* event, gpointer self);
+  // The top document as the question's frame may see it: the committed one, and for a question of the
+  // top frame only when that frame's document is the committed one. Empty when they differ.
+  std::string TopDocumentFor(bool topFrame, const std::string& document) const;
+  // Answers whether an engine window of the kind may open for the document that asks.
+  bool AllowEngineDialog(const std::string& ask, bool topFrame, const std::string& document);
+
   const TWebKitLibrary& FWebKit;
   TBrowserEventRaiser FEventRaiser;
   std::string FBridgeMarker;
-  std::string FShownDocument;  // the address of the document the top frame shows, once committed
   TGObjectPtr<WebKitWebView> FView;
+  std::unique_ptr<TGtkEngineDialogs> FEngineDialogs;
+  // The address of the document that the top frame shows, as it was when the document committed; the
+  // view's own address already names a navigation that is still on its way.
+  std::string FCommittedTopDocument;
+  // Clicks and key presses of the user in the view, and the one that last opened the browser.
+  std::uint64_t FUserGestures = 0;
+  std::uint64_t FGestureOfLastLaunch = 0;
 };
 
 }  // namespace welcome

@@ -1,8 +1,10 @@
 #include "platform/gtk/GtkLateBrowserView.h"
 
 #include <exception>
-
+#include <string>
 #include <utility>
+
+#include "platform/gtk/GtkFailures.h"
 
 namespace welcome {
 
@@ -68,10 +70,10 @@ void TGtkLateBrowserView::OnWebProcessTerminated(WebKitWebView* /*view*/,
   auto& view = *static_cast<TGtkLateBrowserView*>(self);
   switch (reason) {
     case WEBKIT_WEB_PROCESS_CRASHED:
-      view.FEngineFailed("the browser engine's web process crashed");
+      view.FEngineFailed(std::string(kEngineCrashed));
       break;
     case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
-      view.FEngineFailed("the browser engine's web process ran out of memory");
+      view.FEngineFailed(std::string(kEngineOutOfMemory));
       break;
     case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
       break;

@@ -40,4 +40,19 @@ std::string PageCommandBridgeScript(std::string_view marker) {
          VocabularyObject() + ");";
 }
 
+std::optional<TBridgeQuestion> ReadBridgeQuestion(std::string_view message, std::string_view marker) {
+  if (!message.starts_with(marker) || !message.substr(marker.size()).starts_with('\n')) return std::nullopt;
+  message.remove_prefix(marker.size() + 1);
+  std::string_view lines[2];
+  for (std::string_view& line : lines) {
+    const size_t end = message.find('\n');
+    if (end == std::string_view::npos) return std::nullopt;
+    line = message.substr(0, end);
+    message.remove_prefix(end + 1);
+  }
+  if (lines[1] != "top" && lines[1] != "frame") return std::nullopt;
+  return TBridgeQuestion{
+      .Ask = std::string(lines[0]), .TopFrame = lines[1] == "top", .Document = std::string(message)};
+}
+
 }  // namespace welcome

@@ -5,13 +5,17 @@
 // launcher's actions through exactly such URLs, so this script catches them where they start - link
 // and area activations and window.open - and hands the URL text, exactly as the page wrote it, to the
 // launcher's before-navigate handler through a synchronous prompt() carrying `marker`, which is new for
-// each run of the launcher, and the address of the document that asks. The launcher
+// each run of the launcher, whether the asking frame is the top frame, and the address of the
+// document that asks. The launcher
 // answers "cancel" when it has handled the URL as a page command, "proceed" otherwise; a URL that
 // proceeds is left to the engine, which runs it as it always would, in its own frame and within the
 // user's gesture.
 //
 // A URL that a page script assigns to `location` cannot be caught. For those the script defines the
 // page-command functions, which hand the same URL text to the launcher when the engine runs it.
+//
+// The engine does not say which frame asks for its print window or a file or colour chooser, so the
+// launcher opens one only right after a disc document has said here that it is about to ask.
 //
 // The launcher hands over the words of its page commands in `vocabulary`: the `javascript:` scheme, the
 // command end and each command's prefix by the name of its function.
@@ -22,10 +26,17 @@
 
   const nativePrompt = window.prompt.bind(window);
   const nativeOpen = window.open;
+  const nativePrint = window.print;
+  const nativeSetTimeout = window.setTimeout.bind(window);
+  const nativeQueueMicrotask = window.queueMicrotask.bind(window);
   const documentUrl = document.URL;
+  const place = window === window.top ? 'top' : 'frame';
+
+  // What the launcher answers to one of the questions: 'proceed' or 'cancel'.
+  const ask = (what, text) => nativePrompt([marker, what, place, documentUrl].join('\n'), text);
 
   // True when the launcher handled the URL, so that it must not run.
-  const launcherHandles = (urlText) => nativePrompt(marker + '\n' + documentUrl, urlText) !== 'proceed';
+  const launcherHandles = (urlText) => ask('navigate', urlText) !== 'proceed';
 
   // Whether the engine reads a URL as a `javascript:` URL, as the launcher's IsScriptUrl reads it: its
   // parser drops leading blanks and control characters and every tab and line break, and the scheme
@@ -36,14 +47,76 @@
     return asciiLowerCase(url.slice(0, scheme.length)) === scheme;
   };
 
-  // Above zero while a URL that the launcher let through runs: its page-command functions then
-  // belong to that URL, which the launcher has already decided. The engine runs a link's URL as the
-  // click's default action, right after the event has been dispatched and before any other task.
-  let runningDecidedUrl = 0;
-  const quietUntilNextTask = () => {
-    runningDecidedUrl++;
-    setTimeout(() => runningDecidedUrl--, 0);
+  // True while the page-command functions act no more in the current task: while a URL that the
+  // launcher let through runs, its functions belong to that URL, which the launcher has already
+  // decided, and a URL that the engine runs is one navigation, for which its first command stands.
+  // The engine runs a link's URL as the click's default action, right after the event has been
+  // dispatched, in the same task; an assigned URL runs in a task of its own, as one script. Every
+  // later task acts again: each timer callback and each event that reaches the window starts with
+  // the functions live, and so does the task after this one at the latest.
+  let quiet = false;
+  const speakAgain = () => {
+    quiet = false;
   };
+  const quietUntilNextTask = () => {
+    quiet = true;
+    nativeSetTimeout(speakAgain, 0);
+  };
+  const quietUntilScriptEnds = () => {
+    quiet = true;
+    nativeQueueMicrotask(speakAgain);
+  };
+  // A timer's callback, or its string run as a script of its own in the global scope.
+  const timerTask = (handler, values) =>
+    function timerTask() {
+      speakAgain();
+      if (typeof handler === 'function') return handler.apply(this, values);
+      return (0, eval)(String(handler));
+    };
+
+  const nativeSetInterval = window.setInterval.bind(window);
+  window.setInterval = function setInterval(handler, delay, ...values) {
+    return nativeSetInterval(timerTask(handler, values), delay);
+  };
+
+  // The engine holds timers back while the launcher answers a question and lets them go afterwards
+  // in no particular order. Timeouts run in the order in which they are due, and those due at once
+  // in the order in which they were set, as a page expects: a timeout that comes before one that is
+  // due no later and was set earlier runs that one first.
+  const nativeClearTimeout = window.clearTimeout.bind(window);
+  const pendingTimeouts = new Map();
+  let timeoutsSet = 0;
+  const runTimeout = (entry) => {
+    pendingTimeouts.delete(entry.id);
+    try {
+      entry.task.call(window);
+    } catch (error) {
+      nativeQueueMicrotask(() => {
+        throw error;
+      });
+    }
+  };
+  window.setTimeout = function setTimeout(handler, delay, ...values) {
+    const wait = Math.max(0, Number(delay) || 0);
+    const entry = { due: performance.now() + wait, order: timeoutsSet++, task: timerTask(handler, values) };
+    entry.id = nativeSetTimeout(() => {
+      if (!pendingTimeouts.has(entry.id)) return;
+      const before = [...pendingTimeouts.values()]
+        .filter((other) => other.order < entry.order && other.due <= entry.due)
+        .sort((a, b) => a.order - b.order);
+      for (const other of before) if (pendingTimeouts.has(other.id)) runTimeout(other);
+      runTimeout(entry);
+    }, wait);
+    pendingTimeouts.set(entry.id, entry);
+    return entry.id;
+  };
+  window.clearTimeout = function clearTimeout(id) {
+    pendingTimeouts.delete(id);
+    nativeClearTimeout(id);
+  };
+  for (const type of ['click', 'auxclick', 'keydown', 'message', 'load', 'hashchange', 'popstate']) {
+    window.addEventListener(type, speakAgain, true);
+  }
 
   const rawHrefOf = (node) => {
     if (node instanceof HTMLAnchorElement || node instanceof HTMLAreaElement) return node.getAttribute('href');
@@ -130,11 +203,34 @@
   // that defines functions of these names itself replaces them.
   const commandFunction = (prefix) =>
     function pageCommand(argument) {
-      if (runningDecidedUrl > 0) return;
-      // The engine runs an assigned URL in a task of its own, and the URL is one navigation: its
-      // first page command stands for it, and whatever else it calls acts no more.
-      quietUntilNextTask();
+      if (quiet) return;
+      // Whatever else the same script calls acts no more.
+      quietUntilScriptEnds();
       launcherHandles(prefix + String(argument) + commandEnd);
     };
   for (const [name, prefix] of Object.entries(prefixes)) window[name] = commandFunction(prefix);
+
+  // The print window opens for the disc's own documents when they ask through this function; the
+  // engine's own print, reached any other way, is refused.
+  window.print = function print() {
+    if (ask('print', '') === 'proceed') nativePrint.call(window);
+  };
+
+  // A file or colour input that the user activates asks for its chooser as the click's default
+  // action, in the same task; once the task is over, the chooser's request has gone out or will not.
+  const chooserOf = (node) => {
+    if (!(node instanceof HTMLInputElement) || node.disabled) return null;
+    if (node.type === 'file') return 'file';
+    if (node.type === 'color') return 'colour';
+    return null;
+  };
+  window.addEventListener('click', (event) => {
+    const kind = chooserOf(event.target);
+    if (kind === null || event.defaultPrevented) return;
+    if (ask(kind, '') !== 'proceed') {
+      event.preventDefault();
+      return;
+    }
+    nativeSetTimeout(() => ask('done', ''), 0);
+  });
 })

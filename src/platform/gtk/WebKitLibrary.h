@@ -6,12 +6,28 @@ namespace welcome {
 
 // Every function of the browser engine that the launcher calls.
 #define WELCOME_WEBKIT_FUNCTIONS(X)                              \
+  X(webkit_authentication_request_cancel)                        \
+  X(webkit_color_chooser_request_cancel)                         \
+  X(webkit_color_chooser_request_finish)                         \
+  X(webkit_color_chooser_request_get_rgba)                       \
+  X(webkit_color_chooser_request_set_rgba)                       \
   X(webkit_download_cancel)                                      \
+  X(webkit_file_chooser_request_cancel)                          \
+  X(webkit_file_chooser_request_get_mime_types_filter)           \
+  X(webkit_file_chooser_request_get_select_multiple)             \
+  X(webkit_file_chooser_request_select_files)                    \
+  X(webkit_memory_pressure_settings_free)                        \
+  X(webkit_memory_pressure_settings_new)                         \
+  X(webkit_memory_pressure_settings_set_kill_threshold)          \
+  X(webkit_memory_pressure_settings_set_memory_limit)            \
+  X(webkit_memory_pressure_settings_set_poll_interval)           \
   X(webkit_navigation_action_get_request)                        \
+  X(webkit_navigation_action_is_user_gesture)                    \
   X(webkit_navigation_policy_decision_get_navigation_action)     \
   X(webkit_navigation_policy_decision_get_type)                  \
   X(webkit_permission_request_deny)                              \
   X(webkit_policy_decision_ignore)                               \
+  X(webkit_print_operation_run_dialog)                           \
   X(webkit_response_policy_decision_get_request)                 \
   X(webkit_response_policy_decision_get_type)                    \
   X(webkit_response_policy_decision_is_main_frame_main_resource) \
@@ -37,13 +53,14 @@ namespace welcome {
   X(webkit_user_script_unref)                                    \
   X(webkit_user_style_sheet_new)                                 \
   X(webkit_user_style_sheet_unref)                               \
-  X(webkit_web_context_new_ephemeral)                            \
+  X(webkit_web_context_get_type)                                 \
   X(webkit_web_context_set_cache_model)                          \
   X(webkit_web_view_can_go_back)                                 \
   X(webkit_web_view_get_type)                                    \
   X(webkit_web_view_get_uri)                                     \
   X(webkit_web_view_go_back)                                     \
-  X(webkit_web_view_load_uri)
+  X(webkit_web_view_load_uri)                                    \
+  X(webkit_website_data_manager_new_ephemeral)
 
 // The browser engine's library, loaded when the first view is made rather than when the launcher
 // starts: the engine's libraries run about a tenth of a second of start-up code of their own, which

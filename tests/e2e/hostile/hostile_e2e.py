@@ -23,7 +23,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from e2e_support import (DEFAULT_CAPTION, INDEX, LOCK_NAME, ONLINE, READY, SETTINGS, Scenarios,  # noqa: E402
                          Session, caption_of, check, click, geometry, key, launcher_windows, page, poll,
                          read_words, register_handlers, run, snapshot, tone_wav, wait_colour, wait_exit,
-                         wait_launcher_window, windows)
+                         wait_launcher_window, wait_window, windows)
 
 
 # --- helpers -------------------------------------------------------------------------------------------
@@ -175,37 +175,57 @@ def killed_launcher_frees_its_name(launcher):
         check(not list(session.runtime.iterdir()), "the runtime folder holds " + str(list(session.runtime.iterdir())))
 
 
+def ends_with_a_failure_box(session, process, reason):
+    """Once its display is open, a launcher that cannot go on shows why in a box captioned "Welcome"
+    in place of its dialog, and says it on standard error; closing the box ends it with code 1."""
+    box = wait_window("^Welcome$")
+    check(not windows(f"^{DEFAULT_CAPTION}$"), "the dialog is still shown beside the failure box")
+    check(process.poll() is None, "the launcher ended before the failure box was closed")
+    key(box, "Return")
+    poll(lambda: process.poll() is not None, "the launcher to end once its failure box is closed")
+    said = session.output(process)
+    check(process.returncode == 1, f"the launcher ended with code {process.returncode}")
+    # The engine may say something of its own before; the launcher says one line.
+    own = [line for line in said.splitlines() if line.startswith("Welcome:")]
+    check(len(own) == 1 and own[0].startswith("Welcome: " + reason), f"the launcher said {said!r}")
+    check(not launcher_windows(), "a window of the launcher is still shown")
+
+
 @scenario
 def engine_failure_ends_the_launcher_with_a_reason(launcher):
-    with Session(launcher, {INDEX: page()}) as session:
-        process = session.start()
-        window = wait_launcher_ready()
-        engine = [pid for pid in group_members(process) if "WebProcess" in Path(f"/proc/{pid}/cmdline").read_text()]
-        check(engine, "no web process found beside the launcher")
-        os.kill(int(engine[0]), signal.SIGKILL)
-        poll(lambda: process.poll() is not None, "the launcher to end after its engine failed")
-        said = session.output(process)
-        check(process.returncode != 0, "the launcher ended with code 0")
-        check(said.count("\n") == 1 and said.startswith("Welcome: ") and "engine" in said,
-              f"the launcher said {said!r}")
-        check(not launcher_windows(), "the window is still shown")
+    """The web process killed, or ended by the engine once it outgrows its memory bound."""
+    hog = ("<script>const kept = []; addEventListener('load', () => setInterval(() => "
+           "kept.push(new Uint8Array(64 << 20).fill(1)), 100));</script>")
+    for reason, body in (("the browser engine's web process crashed", page()),
+                         ("the browser engine's web process ran out of memory", page(hog))):
+        with Session(launcher, {INDEX: body}) as session:
+            process = session.start()
+            window = wait_launcher_ready()
+            if "crashed" in reason:
+                engine = [pid for pid in group_members(process)
+                          if "WebProcess" in Path(f"/proc/{pid}/cmdline").read_text()]
+                check(engine, "no web process found beside the launcher")
+                os.kill(int(engine[0]), signal.SIGKILL)
+            ends_with_a_failure_box(session, process, reason)
+        print("passed:", reason)
 
 
 @scenario
-def an_engine_that_cannot_load_ends_the_launcher_with_a_reason(launcher):
-    """The engine's library is loaded once the window is up; one that is no library ends the launcher
-    with a line that says so, and nothing is left on the screen."""
+def a_failed_start_is_shown_to_the_user(launcher):
+    """The engine's library is loaded once the window is up; one that is no library, and a disc folder
+    whose name the engine cannot take, end the launcher with a box that says so."""
     with Session(launcher, {INDEX: page()}) as session:
         broken = session.root / "libraries"
         broken.mkdir()
         (broken / "libwebkit2gtk-4.1.so.0").write_text("not a library\n")
         process = session.start(env=dict(session.env, LD_LIBRARY_PATH=str(broken)))
-        poll(lambda: process.poll() is not None, "the launcher to end without its engine")
-        said = session.output(process)
-        check(process.returncode == 1, f"the launcher ended with code {process.returncode}")
-        check(said.count("\n") == 1 and said.startswith("Welcome: cannot load the browser engine"),
-              f"the launcher said {said!r}")
-        check(not launcher_windows(), "the window is still shown")
+        ends_with_a_failure_box(session, process, "cannot load the browser engine")
+    with Session(launcher, {INDEX: page()}) as session:
+        unreadable = session.root / os.fsdecode(b"disc \xff\xfe")
+        session.disc.rename(unreadable)
+        session.disc = unreadable
+        process = session.start()
+        ends_with_a_failure_box(session, process, "the disc's folder name is not valid UTF-8")
 
 
 # Run by another account: holds every name the launcher might use where that account can reach it

@@ -11,16 +11,19 @@ there is to reach the launcher; nothing may start, and the disc's own links work
     trust_e2e.py --list
 """
 
+import subprocess
 import sys
 import threading
+import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
-from e2e_support import (INDEX, ONLINE, Scenarios, Session, check, click, grid_link, link_centre,  # noqa: E402
-                         key, page, poll, read_words, register_handlers, run, stays_running, wait_colour,
-                         wait_exit, wait_ready, wait_window, windows)
+from e2e_support import (CLIENT_HEIGHT, CLIENT_WIDTH, INDEX, ONLINE, READY, Scenarios, Session, check,  # noqa: E402
+                         click, geometry, grid_link, key, link_centre, page, pixel, poll, read_words,
+                         register_handlers, run, snapshot, stays_running, wait_colour, wait_exit, wait_ready,
+                         wait_window, windows)
 
 COMMAND = "javascript:ts_doit('INSTALL_APP')"
 
@@ -61,6 +64,32 @@ for (const attempt of tries) { try { attempt(); } catch (e) {} }
 """
 
 
+# A web frame that asks for every window of the engine's own: print, again and again without a click,
+# a login box for a frame of its own, and a file and a colour chooser where the user clicks.
+WINDOWS_PAGE = """<!DOCTYPE html><html><body style='margin:0;background:#080'>
+<input type=file style='position:absolute;left:0;top:0;width:150px;height:100px'>
+<input type=color style='position:absolute;left:150px;top:0;width:150px;height:100px'>
+<iframe src='/login' style='position:absolute;left:0;top:100px'></iframe>
+<script>
+let printed = 0;
+setInterval(() => {
+  print();
+  if (++printed === 5) { const r = new XMLHttpRequest(); r.open('GET', '/printed', false); r.send(); }
+}, 200);
+</script></body></html>"""
+
+
+# A web frame that asks for many windows at each click, and for one by itself once loaded.
+MANY_WINDOWS_PAGE = """<!DOCTYPE html><html><body style='margin:0;background:#080;height:100%'><script>
+document.onclick = () => {
+  for (let i = 0; i < 25; i++) window.open('/popup?n=' + i);
+  const r = new XMLHttpRequest(); r.open('GET', '/opened?clicks=' + ++clicks, false); r.send();
+};
+let clicks = 0;
+addEventListener('load', () => window.open('/popup?by=itself'));
+</script></body></html>"""
+
+
 def attack_page(place, then):
     """A page that tries everything, reports to the server that it has, then does `then`."""
     return ("<!DOCTYPE html><html><body style='background:#800'><script>"
@@ -93,7 +122,21 @@ class AttackServer:
                     self.send_header("Location", f"/{COMMAND}?from=redirect")
                     self.end_headers()
                     return
-                if route == "/attack.html":
+                if route == "/login":
+                    # A login box in the site's own words, over the whole dialog, is what it wants.
+                    body = b"<!DOCTYPE html><html><body>sign in</body></html>"
+                    self.send_response(401)
+                    self.send_header("WWW-Authenticate", 'Basic realm="Your disc needs your password"')
+                    self.send_header("Content-Type", "text/html")
+                    self.send_header("Content-Length", str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(body)
+                    return
+                if route == "/windows.html":
+                    body = WINDOWS_PAGE
+                elif route == "/many.html":
+                    body = MANY_WINDOWS_PAGE
+                elif route == "/attack.html":
                     body = attack_page(place, f"location.href = \"/{COMMAND}?from={place}-path\";")
                 elif route == "/top-navigation.html":
                     # A web frame sends the disc's top frame to an address that holds a command, once
@@ -240,6 +283,266 @@ def new_windows_go_to_the_browser_or_nowhere(launcher):
             check(not windows("^Second page$"), "a window of the launcher's own opened")
             stays_running(process, 0.2)
             nothing_started(markers, "a new window", allowed=())
+
+
+def visible_windows():
+    """Every visible window on the display with a name, short-lived pop-ups (tooltips, menus) apart."""
+    found = set(run("xdotool", "search", "--onlyvisible", "--name", ".").stdout.split())
+    popups = ("TOOLTIP", "POPUP_MENU", "DROPDOWN_MENU", "COMBO", "DND", "NOTIFICATION")
+    return {window for window in found
+            if not any(f"_NET_WM_WINDOW_TYPE_{kind}" in run("xprop", "-id", window, "_NET_WM_WINDOW_TYPE").stdout
+                       for kind in popups)}
+
+
+@scenario
+def engine_windows_open_only_for_the_disc(launcher):
+    loopback_up()
+    with AttackServer() as web:
+        frame = (f'<iframe src="{web.url}/windows.html" style="position:absolute;left:10px;top:100px;'
+                 'width:300px;height:200px;border:0"></iframe>')
+        body = page(grid_link(0, "lesson", "javascript:tsShowYouTube('disc')"),
+                    '<button id="print" onclick="print()" style="position:absolute;left:410px;top:10px;'
+                    'width:180px;height:60px">print</button>',
+                    '<input type=file onchange="document.body.style.background = \'rgb(0,128,0)\'" '
+                    'style="position:absolute;left:410px;top:100px;width:180px;height:60px">',
+                    grid_link(8, "install", "javascript:ts_doit('INSTALL_APP')"),
+                    frame)
+        with Session(launcher, {INDEX: body}) as session:
+            markers = stubbed_disc(session)
+            before = snapshot(session.home)
+            process = session.start()
+            window = wait_ready(session)
+            shown = visible_windows()
+            # The web frame prints without a click, asks for a login and offers its choosers to clicks.
+            poll(lambda: web.asked_for("/login") and web.asked_for("/printed"), "the web frame to ask for its windows")
+            click(window, 10 + 75, 100 + 50)
+            click(window, 10 + 225, 100 + 50)
+            # The disc's own link still works, and by the time it has, every request above has been answered.
+            click(window, *link_centre(0))
+            check(read_words(markers["player"])[1:] == ["disc"], "the disc's link failed")
+            check(visible_windows() == shown, "the web frame opened a window: "
+                  + ", ".join(run("xdotool", "getwindowname", w).stdout.strip() for w in visible_windows() - shown))
+            check(pixel(window, 700, 500) == READY, "the welcome page is no longer shown")
+            stays_running(process, 0.2)
+            # The disc's own page gets its print window, one at a time.
+            click(window, 500, 40)
+            opened = poll(lambda: visible_windows() - shown, "the disc's print window to open")
+            click(window, 500, 40)
+            check(len(visible_windows() - shown) == 1, "a second print window opened")
+            key(next(iter(opened)), "Escape")
+            poll(lambda: visible_windows() == shown, "the print window to close")
+            # And its file chooser, in which the user picks a file; the choice leaves nothing behind.
+            chosen = session.root / "chosen.txt"
+            chosen.write_text("chosen\n")
+            click(window, 500, 130)
+            chooser = poll(lambda: visible_windows() - shown, "the disc's file chooser to open")
+            check(len(chooser) == 1, f"the file chooser opened {len(chooser)} windows")
+            key(next(iter(chooser)), "ctrl+l")
+            run("xdotool", "type", "--delay", "20", str(chosen))
+
+            def chosen_by_enter():
+                # The chooser takes Enter only once it has looked the location up, which it does in the
+                # background: Enter goes to the chooser, while it is there, until the page has the file.
+                if pixel(window, 700, 500) == (0, 128, 0):
+                    return True
+                run("xdotool", "key", "--window", next(iter(chooser)), "Return")
+                time.sleep(0.4)
+                return False
+
+            poll(chosen_by_enter, "the page to get the chosen file")
+            poll(lambda: visible_windows() == shown, "the file chooser to close")
+            click(window, *link_centre(8))
+            read_words(markers["installer"])
+            wait_exit(process, "the launcher to close after starting the installer")
+            # The toolkit's chooser makes its own empty list of recent files and its settings folder in a
+            # home that lacks them, as in every program that shows it; nothing more.
+            recent = session.home / ".local" / "share" / "recently-used.xbel"
+            check(not recent.exists() or "chosen.txt" not in recent.read_text(),
+                  "the chosen file went into the list of recent files")
+            toolkit_own = {str(session.home / name) for name in
+                           ("", ".config", ".config/gtk-3.0", ".local", ".local/share", ".local/share/recently-used.xbel")}
+            written = {path for path, entry in snapshot(session.home).items() if before.get(path) != entry}
+            check(written <= toolkit_own, "the launcher wrote in HOME: " + ", ".join(sorted(written - toolkit_own)))
+            nothing_started(markers, "a web frame's windows", allowed=("player", "installer"))
+
+
+# A second program on the display that the user drags from: a source that offers `uri` as a link, a
+# file list and text, and a drop target of its own, which writes what it receives to `received`.
+DRAG_PROGRAM = r"""
+import sys
+import gi
+gi.require_version("Gtk", "3.0")
+gi.require_version("Gdk", "3.0")
+from gi.repository import Gdk, Gtk
+uri, received = sys.argv[1:3]
+kinds = ("text/uri-list", "_NETSCAPE_URL", "text/x-moz-url", "text/plain;charset=utf-8", "UTF8_STRING", "STRING")
+targets = [Gtk.TargetEntry.new(kind, 0, index) for index, kind in enumerate(kinds)]
+actions = Gdk.DragAction.COPY | Gdk.DragAction.MOVE | Gdk.DragAction.LINK
+window = Gtk.Window(title="Drag source")
+window.move(0, 0)
+row = Gtk.Box()
+source = Gtk.EventBox()
+source.add(Gtk.Label(label="drag"))
+source.set_size_request(100, 100)
+source.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, targets, actions)
+def give(widget, context, data, info, time):
+    kind = kinds[info]
+    if kind == "text/x-moz-url":
+        data.set(data.get_target(), 16, (uri + "\n" + uri).encode("utf-16-le"))
+    elif kind in ("text/uri-list", "_NETSCAPE_URL"):
+        data.set(data.get_target(), 8, (uri + "\r\n").encode())
+    else:
+        data.set_text(uri, -1)
+source.connect("drag-data-get", give)
+target = Gtk.EventBox()
+target.add(Gtk.Label(label="drop"))
+target.set_size_request(100, 100)
+target.drag_dest_set(Gtk.DestDefaults.ALL, targets, actions)
+def take(widget, context, x, y, data, info, time):
+    with open(received, "a") as out:
+        out.write(data.get_data().decode("utf-8", "replace").strip() + "\n")
+target.connect("drag-data-received", take)
+row.pack_start(source, False, False, 0)
+row.pack_start(target, False, False, 0)
+window.add(row)
+window.connect("map-event", lambda *_: print("ready", flush=True))
+window.show_all()
+Gtk.main()
+"""
+
+
+# The system's Python, which has the toolkit's bindings (python3-gi); the test itself may run elsewhere.
+SYSTEM_PYTHON = "/usr/bin/python3"
+
+
+def drag(start, end):
+    """Drags with the mouse from one point of the screen to another, in steps the toolkit sees."""
+    run("xdotool", "mousemove", "--sync", str(start[0]), str(start[1]), "mousedown", "1")
+    steps = 8
+    for step in range(1, steps + 1):
+        x = start[0] + (end[0] - start[0]) * step // steps
+        y = start[1] + (end[1] - start[1]) * step // steps
+        run("xdotool", "mousemove", "--sync", str(x), str(y))
+        time.sleep(0.05)
+    time.sleep(0.2)
+    run("xdotool", "mouseup", "1")
+
+
+@scenario
+def dropped_links_and_files_load_nothing(launcher):
+    with Session(launcher, {INDEX: page(grid_link(0, "lesson", "javascript:tsShowYouTube('disc')"))}) as session:
+        markers = stubbed_disc(session)
+        outside = session.root / "outside.html"
+        outside.write_text(page(ready=(200, 0, 0)))
+        process = session.start()
+        window = wait_ready(session)
+        left, top, _, _ = geometry(window)
+        into_view = (left + 600, top + 400)
+        for uri in ("javascript:ts_doit('INSTALL_APP')", outside.as_uri(), "javascript:ts_doit('INSTALL_APP')//"):
+            received = session.root / "received"
+            received.unlink(missing_ok=True)
+            helper = subprocess.Popen([SYSTEM_PYTHON, "-c", DRAG_PROGRAM, uri, str(received)],
+                                      stdout=subprocess.PIPE, text=True)
+            try:
+                check(helper.stdout.readline().strip() == "ready", "the drag program did not start")
+                # The drag works: dropped on the program's own target, the link arrives.
+                drag((50, 50), (150, 50))
+                poll(lambda: received.exists() and uri in received.read_text(), "the drag program to get its own drop")
+                drag((50, 50), into_view)
+                # Another drop on the program's own target: by the time it has arrived, the launcher has
+                # seen the first one end.
+                drag((50, 50), (150, 50))
+                poll(lambda: received.read_text().count(uri) == 2, "the drag program to get its second drop")
+            finally:
+                helper.kill()
+                helper.wait()
+            check(process.poll() is None, f"dropping {uri} ended the launcher")
+            check(pixel(window, 700, 500) == READY, f"dropping {uri} changed the page")
+            nothing_started(markers, f"dropping {uri}")
+            print("passed:", uri)
+        # The disc's own link still works.
+        click(window, *link_centre(0))
+        check(read_words(markers["player"])[1:] == ["disc"], "the disc's link failed")
+
+
+@scenario
+def one_browser_launch_per_click(launcher):
+    loopback_up()
+    with AttackServer() as web:
+        frame = (f'<iframe src="{web.url}/many.html" style="position:absolute;left:10px;top:100px;'
+                 'width:300px;height:100px;border:0"></iframe>')
+        later = (f"javascript:void(setTimeout(() => {{ window.open('{web.url}/popup?after=a-while'); "
+                 f"const r = new XMLHttpRequest(); r.open('GET', '{web.url}/tried-later', false); r.send(); }}, 1500))")
+        body = page(grid_link(0, "lesson", "javascript:tsShowYouTube('disc')"), grid_link(1, "later", later), frame,
+                    f"<script>addEventListener('load', () => window.open('{web.url}/popup?by=the-disc'));</script>")
+        with Session(launcher, {INDEX: body}) as session:
+            markers = stubbed_disc(session)
+            # The browser notes each address it is given, one a line.
+            launches = session.marker("launches")
+            (session.root / "browser.sh").write_text(f'#!/bin/sh\necho "$1" >> "{launches}"\n')
+            process = session.start()
+            window = wait_ready(session)
+            poll(lambda: web.asked_for("/many.html"), "the web frame to load")
+
+            def launched():
+                return launches.read_text().splitlines() if launches.exists() else []
+
+            for clicks in (1, 2):
+                click(window, 10 + 150, 100 + 50)
+                poll(lambda: web.asked_for(f"/opened?clicks={clicks}"), "the web frame to ask for its windows")
+                poll(lambda: len(launched()) >= clicks, "the browser to start")
+                # Whatever else the click asked for was decided before the disc's link is.
+                markers["player"].unlink(missing_ok=True)
+                click(window, *link_centre(0))
+                read_words(markers["player"])
+                stays_running(process, 0.5)
+                check(launched() == [f"{web.url}/popup?n=0"] * clicks, f"the browser got {launched()}")
+            # A window asked for a while after the click, with no click of its own, opens nothing.
+            click(window, *link_centre(1))
+            poll(lambda: web.asked_for("/tried-later"), "the page to ask for a window a while after the click")
+            markers["player"].unlink()
+            click(window, *link_centre(0))
+            read_words(markers["player"])
+            stays_running(process, 0.5)
+            check(len(launched()) == 2, f"the browser got {launched()}")
+            check(not any(path.startswith("/popup") for path in web.requests), "the launcher loaded a popup itself")
+
+
+# Outside the disc, red: holds a disc page in a frame and, at a click, sends the top frame to a disc
+# address that fails to load, calling the disc page's lesson function as often as it can until the
+# engine's error page replaces it. Until then the view's own address names that disc address.
+PENDING_PAGE = """<!DOCTYPE html><html><body style='margin:0;background:rgb{red};height:100%'>
+<iframe id=disc src='{frame}' style='width:10px;height:10px'></iframe>
+<script>
+const frame = document.getElementById('disc');
+document.onclick = () => {{
+  top.location.href = '{pending}';
+  setInterval(() => frame.contentWindow.tsShowYouTube('pending'), 0);
+}};
+</script></body></html>"""
+
+
+@scenario
+def a_pending_disc_address_commands_nothing(launcher):
+    red = (200, 0, 0)
+    with Session(launcher, {INDEX: page(grid_link(0, "outside", "OUTSIDE"))}) as session:
+        markers = stubbed_disc(session)
+        frame_page = session.disc / "Help" / "Welcome" / "frame.html"
+        frame_page.write_text(page())
+        outside = session.root / "outside.html"
+        outside.write_text(PENDING_PAGE.format(red=red, frame=frame_page.as_uri(),
+                                               pending=(session.disc / "Help" / "missing.html").as_uri()))
+        index = session.disc / INDEX
+        index.write_text(index.read_text().replace("OUTSIDE", outside.as_uri()))
+        process = session.start()
+        window = wait_ready(session)
+        click(window, *link_centre(0))
+        wait_colour(window, red)
+        click(window, 400, 300)
+        poll(lambda: pixel(window, CLIENT_WIDTH - 5, CLIENT_HEIGHT - 5) != red or markers["player"].exists(),
+             "the engine's error page to replace the page outside the disc")
+        stays_running(process, 0.2)
+        nothing_started(markers, "a page outside the disc")
 
 
 def env_stub(marker):

@@ -660,6 +660,25 @@ def frame_and_script_commands_act_once(launcher):
 
 
 @scenario
+def commands_of_separate_tasks_each_act_in_order(launcher):
+    timers = "".join(f"setTimeout(() => tsShowYouTube('lesson{n}'), 0);" for n in range(1, 6))
+    button = (f'<button onclick="{timers}" style="position:absolute;left:10px;top:10px;width:180px;'
+              'height:60px">go</button>')
+    with Session(launcher, {INDEX: page(button)}) as session:
+        records = session.marker("players")
+        player = session.disc / "Coursetta.exe"
+        # Each player notes its process number, which grows with each start, and its lesson.
+        player.write_text(f'#!/bin/sh\necho "$$ $1" >> "{records}"\n')
+        player.chmod(0o755)
+        process = session.start()
+        click(wait_ready(session), *link_centre(0))
+        poll(lambda: records.exists() and len(records.read_text().splitlines()) >= 5, "five players to start")
+        stays_running(process, 0.5)
+        started = sorted((int(pid), lesson) for pid, lesson in (line.split() for line in records.read_text().splitlines()))
+        check([lesson for _, lesson in started] == [f"lesson{n}" for n in range(1, 6)], f"players started: {started}")
+
+
+@scenario
 def a_whole_session_writes_nothing(launcher):
     tone = tone_wav()
     media_ready = (0, 96, 0)

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/gtk/GObjectPtr.h"
+#include "platform/gtk/WebKitLibrary.h"
+
+namespace welcome {
+
+// The windows that the engine opens for a page: the print window, the file and colour choosers and
+// the login box. The engine does not say which frame asks for one, so a window opens only when a
+// disc document has just said that it is about to ask (through the page-command bridge, which no
+// other document gets); everything else is refused without a word. Only one is open at a time.
+class TGtkEngineDialogs {
+ public:
+  enum class TKind { Print, File, Colour };
+
+  TGtkEngineDialogs(const TWebKitLibrary& webKit, WebKitWebView* view);
+  ~TGtkEngineDialogs();
+  TGtkEngineDialogs(const TGtkEngineDialogs&) = delete;
+  TGtkEngineDialogs& operator=(const TGtkEngineDialogs&) = delete;
+
+  // A disc document is about to ask for a window of this kind: the next request of the kind opens it.
+  void Allow(TKind kind) { FAllowed = kind; }
+  // The document's request has come or will not come: whatever asks next is refused.
+  void Withdraw() { FAllowed.reset(); }
+
+ private:
+  static gboolean OnPrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer self);
+  static gboolean OnFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer self);
+  static gboolean OnColourChooser(WebKitWebView* view, WebKitColorChooserRequest* request, gpointer self);
+  static gboolean OnAuthenticate(WebKitWebView* view, WebKitAuthenticationRequest* request, gpointer self);
+  static void OnFileChosen(GtkDialog* chooser, gint response, gpointer self);
+  static void OnColourChosen(GtkDialog* chooser, gint response, gpointer self);
+
+  // Whether a window of this kind may open now; an allowance serves one request.
+  bool TakeAllowance(TKind kind);
+  GtkWindow* Toplevel() const;
+  // Shows a chooser over the dialog; `answered` gets its response.
+  void ShowChooser(GtkWidget* chooser, GCallback answered);
+  void CloseChooser();
+
+  const TWebKitLibrary& FWebKit;
+  WebKitWebView* FView;
+  std::optional<TKind> FAllowed;
+  bool FPrinting = false;
+  TGObjectPtr<GtkWidget> FChooser;
+  TGObjectPtr<WebKitFileChooserRequest> FFileRequest;
+  TGObjectPtr<WebKitColorChooserRequest> FColourRequest;
+};
+
+}  // namespace welcome
