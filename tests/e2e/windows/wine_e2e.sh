@@ -159,6 +159,21 @@ ends_with_code_0() {
   [ "$code" -eq 0 ] || fail "the launcher ended with code $code after $how"
 }
 
+# Starts the launcher on a system of the given locale (one Wine server for each), waits for its window
+# by its caption and closes it; the third argument names the case in a failure.
+shows_caption_under_locale() {
+  local locale=$1 caption=$2 what=$3 launcher
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  LC_ALL=$locale "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
+  launcher=$!
+  if ! "$wine" "$driver" close "$caption" >/dev/null; then
+    xdotool search --onlyvisible --name . getwindowname %@ >&2 || true
+    fail "$what: no window captioned \"$caption\" (the visible windows are listed above)"
+  fi
+  wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
+}
+
 [ "$command" = prefix-cleanup ] || require_loader
 
 case "$command" in
@@ -347,16 +362,7 @@ settings-encodings)
   for entry in "${cases[@]}"; do
     IFS='|' read -r locale bytes caption <<<"$entry"
     printf '%b\r\n' "$bytes" >"$disc/System/info.ini"
-    # One Wine server per system locale.
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -w 2>/dev/null || true
-    LC_ALL=$locale "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
-    launcher=$!
-    if ! "$wine" "$driver" close "$caption" >/dev/null; then
-      xdotool search --onlyvisible --name . getwindowname %@ >&2 || true
-      fail "$locale, $bytes: no window captioned \"$caption\" (the visible windows are listed above)"
-    fi
-    wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
+    shows_caption_under_locale "$locale" "$caption" "$locale, $bytes"
     echo "ok $locale, $bytes: captioned \"$caption\""
   done
   ;;
@@ -370,16 +376,7 @@ languages)
   printf 'Title=World Atlas\r\nTitle.de=Weltatlas\r\nTitle.ru=Атлас мира\r\n' >"$disc/System/info.ini"
   for entry in 'ru_RU.UTF-8|Атлас мира' 'C.UTF-8|World Atlas'; do
     IFS='|' read -r locale caption <<<"$entry"
-    # One Wine server per locale.
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -w 2>/dev/null || true
-    LC_ALL=$locale "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
-    launcher=$!
-    if ! "$wine" "$driver" close "$caption" >/dev/null; then
-      xdotool search --onlyvisible --name . getwindowname %@ >&2 || true
-      fail "$locale: no window captioned \"$caption\" (the visible windows are listed above)"
-    fi
-    wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
+    shows_caption_under_locale "$locale" "$caption" "$locale"
     echo "ok $locale: captioned \"$caption\""
     if [ "$locale" = ru_RU.UTF-8 ]; then
       LC_ALL=$locale timeout 120 "$wine" "$driver" navigate languages
