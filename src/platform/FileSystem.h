@@ -23,6 +23,7 @@ bool FileExists(const std::string& path);
 // as Windows finds files: the name as given when that file exists, else the first in byte order of the
 // names that differ from it only in the letter case of A to Z. Empty when there is none.
 std::string FindFileIgnoringCase(const std::string& folder, const std::string& name);
+
 // Whether this system starts the file by itself as a new process. Linux: a regular file this user may
 // execute that is a native binary or names its interpreter; Windows: a file whose name ends in .exe or
 // .com, the two the shell runs as programs.

@@ -26,7 +26,7 @@ namespace welcome {
 namespace {
 
 // The web process's bound: the sample welcome page, with its pictures and its background sound playing,
-// keeps the web process at about 100 MB; a page that grows past ten times that has run away. The
+// keeps the web process at about 170 MB resident; a page that grows past six times that has run away. The
 // engine frees its caches as the process nears the bound and ends it at the bound, and the launcher
 // then says that its page ran out of memory instead of leaving the choice to the system's OOM killer.
 constexpr guint kWebProcessMemoryLimitMegabytes = 1024;

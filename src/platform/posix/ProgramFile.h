@@ -1,7 +1,8 @@
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "platform/FileSystem.h"
 
 namespace welcome {
 
@@ -15,9 +16,7 @@ enum class TNativeFormat {
 // The format that the file's first bytes announce; a few bytes are enough.
 TNativeFormat NativeFormatOf(std::string_view head);
 
-// Whether this system can start the file by itself, as a new process: a regular file that this user
-// may execute and that is a native binary or a script naming its interpreter. Discs are often mounted
+// IsProgramFile (platform/FileSystem.h) is defined here with these formats: discs are often mounted
 // with every file marked executable, so the permission alone says nothing.
-bool IsProgramFile(const std::string& path);
 
 }  // namespace welcome
