@@ -81,6 +81,23 @@ bool IsForOf(const TTokens& tokens, const std::vector<size_t>& closing, size_t f
   });
 }
 
+// "document.querySelectorAll('a').forEach(": the method called on an element list, straight from the
+// getter that made it. A list kept in a variable first is beyond what a token scan can follow.
+bool OnElementList(const TTokens& tokens, const std::vector<size_t>& closing, size_t method) {
+  if (method < 2 || !IsPunct(tokens, method - 1, ".")) return false;
+  const size_t before = method - 2;
+  if (IsWord(tokens, before, "childNodes") || IsWord(tokens, before, "children")) return true;
+  if (!IsPunct(tokens, before, ")")) return false;
+  for (size_t open = before; open-- > 0;)
+    if (closing[open] == before)
+      return IsPunct(tokens, open, "(") && open > 0 &&
+             (IsWord(tokens, open - 1, "querySelectorAll") ||
+              IsWord(tokens, open - 1, "getElementsByTagName") ||
+              IsWord(tokens, open - 1, "getElementsByClassName") ||
+              IsWord(tokens, open - 1, "getElementsByName"));
+  return false;
+}
+
 bool Matches(const TScriptFeature& feature, const TTokens& tokens, const std::vector<size_t>& closing,
              size_t i, const TScriptFallbacks& fallbacks, std::string& shown) {
   const TScriptToken& token = tokens[i];
@@ -128,6 +145,13 @@ bool Matches(const TScriptFeature& feature, const TTokens& tokens, const std::ve
           !IsPunct(tokens, i - 1, ".") || !IsPunct(tokens, i + 1, "(") || fallbacks.contains(token.Text))
         return false;
       if (feature.Construct.empty()) shown = "." + token.Text + "()";
+      return true;
+    case TScriptMatch::ListMethod:
+      if (token.Kind != TKind::Identifier || !NamedIn(feature.Names, token.Text) ||
+          !IsPunct(tokens, i + 1, "(") || !OnElementList(tokens, closing, i) ||
+          fallbacks.contains("prototype." + token.Text))
+        return false;
+      shown = "." + token.Text + "() on an element list";
       return true;
     case TScriptMatch::StaticMethod: {
       if (!IsIdentifier(tokens, i) || !IsPunct(tokens, i + 1, ".") || !IsIdentifier(tokens, i + 2) ||
