@@ -16,7 +16,8 @@ namespace welcome {
 TGObjectPtr<WebKitWebContext> MakeEphemeralContext(const TWebKitLibrary& webKit);
 
 // The view's settings from its description: what it fetches beside a page, and what no page gets.
-TGObjectPtr<WebKitSettings> MakeSettings(const TWebKitLibrary& webKit, const TBrowserViewDescription& description);
+TGObjectPtr<WebKitSettings> MakeSettings(const TWebKitLibrary& webKit,
+                                         const TBrowserViewDescription& description);
 
 // The page-command bridge, asking with marker, for the documents at or below discFolder; the document's
 // scroll bars hidden when the description says so.

@@ -163,11 +163,13 @@ TPageOutcome TPageRenderer::Render(const std::string& pagePath, const std::strin
   // The page is left, so that its timers and sounds stop before the next one loads.
   FWebKit.webkit_web_view_load_uri(FView, "about:blank");
   bool blank = false;
-  RunUntil([this, &blank] {
-    const char* shown = FWebKit.webkit_web_view_get_uri(FView);
-    blank = shown != nullptr && std::strcmp(shown, "about:blank") == 0;
-    return blank;
-  }, kEngineAnswerMilliseconds);
+  RunUntil(
+      [this, &blank] {
+        const char* shown = FWebKit.webkit_web_view_get_uri(FView);
+        blank = shown != nullptr && std::strcmp(shown, "about:blank") == 0;
+        return blank;
+      },
+      kEngineAnswerMilliseconds);
   return outcome;
 }
 
@@ -229,7 +231,8 @@ gboolean TPageRenderer::OnScriptDialog(WebKitWebView* /*view*/, WebKitScriptDial
   switch (webKit.webkit_script_dialog_get_dialog_type(dialog)) {
     case WEBKIT_SCRIPT_DIALOG_PROMPT: {
       const char* message = webKit.webkit_script_dialog_get_message(dialog);
-      const bool bridge = ReadBridgeQuestion(message != nullptr ? message : "", renderer.FBridgeMarker).has_value();
+      const bool bridge =
+          ReadBridgeQuestion(message != nullptr ? message : "", renderer.FBridgeMarker).has_value();
       webKit.webkit_script_dialog_prompt_set_text(dialog, bridge ? "cancel" : "");
       break;
     }
@@ -243,7 +246,8 @@ gboolean TPageRenderer::OnScriptDialog(WebKitWebView* /*view*/, WebKitScriptDial
   return TRUE;
 }
 
-GtkWidget* TPageRenderer::OnCreate(WebKitWebView* /*view*/, WebKitNavigationAction* /*action*/, gpointer /*self*/) {
+GtkWidget* TPageRenderer::OnCreate(WebKitWebView* /*view*/, WebKitNavigationAction* /*action*/,
+                                   gpointer /*self*/) {
   return nullptr;
 }
 
@@ -276,8 +280,8 @@ void TPageRenderer::OnResourceFailed(WebKitWebResource* resource, GError* /*erro
     renderer.FOutcome->BlockedLoads.push_back(uri);
 }
 
-void TPageRenderer::OnWebProcessTerminated(WebKitWebView* /*view*/, WebKitWebProcessTerminationReason /*reason*/,
-                                           gpointer self) {
+void TPageRenderer::OnWebProcessTerminated(WebKitWebView* /*view*/,
+                                           WebKitWebProcessTerminationReason /*reason*/, gpointer self) {
   auto& renderer = *static_cast<TPageRenderer*>(self);
   if (renderer.FOutcome != nullptr) renderer.FOutcome->EngineEnded = true;
 }

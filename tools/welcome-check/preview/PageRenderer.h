@@ -22,11 +22,11 @@ struct TScriptNote {
 };
 
 struct TPageOutcome {
-  bool Finished = false;      // the page finished loading in the time it had
-  std::string LoadError{};    // why the page itself did not load
-  bool EngineEnded = false;   // the engine's web process ended while it showed the page
+  bool Finished = false;     // the page finished loading in the time it had
+  std::string LoadError{};   // why the page itself did not load
+  bool EngineEnded = false;  // the engine's web process ended while it showed the page
   double LoadMilliseconds = 0;
-  std::string Measures{};     // what the measuring script answered (JSON), empty when it did not run
+  std::string Measures{};  // what the measuring script answered (JSON), empty when it did not run
   std::vector<std::string> FailedLoads{};   // disc files the page asked for that did not load
   std::vector<std::string> BlockedLoads{};  // addresses outside the disc, never fetched
   bool Pictured = false;
@@ -53,8 +53,8 @@ class TPageRenderer {
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri, GError* error,
                                gpointer self);
-  static void OnResourceLoadStarted(WebKitWebView* view, WebKitWebResource* resource, WebKitURIRequest* request,
-                                    gpointer self);
+  static void OnResourceLoadStarted(WebKitWebView* view, WebKitWebResource* resource,
+                                    WebKitURIRequest* request, gpointer self);
   static void OnResourceFailed(WebKitWebResource* resource, GError* error, gpointer self);
   static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                      gpointer self);
@@ -70,7 +70,7 @@ class TPageRenderer {
   std::string FBridgeMarker;
   TGObjectPtr<WebKitWebContext> FContext;
   TGObjectPtr<GtkWidget> FWindow;
-  WebKitWebView* FView = nullptr;  // owned by the window
+  WebKitWebView* FView = nullptr;    // owned by the window
   TPageOutcome* FOutcome = nullptr;  // of the page being shown
 };
 

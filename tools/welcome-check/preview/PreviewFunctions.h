@@ -10,22 +10,22 @@
 
 namespace welcome::preview {
 
-#define WELCOME_PREVIEW_FUNCTIONS(X)                \
-  X(cairo_image_surface_get_height)                 \
-  X(cairo_image_surface_get_width)                  \
-  X(cairo_surface_destroy)                          \
-  X(cairo_surface_write_to_png)                     \
-  X(jsc_value_to_string)                            \
-  X(webkit_script_dialog_confirm_set_confirmed)     \
-  X(webkit_user_content_filter_store_new)           \
-  X(webkit_user_content_filter_store_save)          \
-  X(webkit_user_content_filter_store_save_finish)   \
-  X(webkit_user_content_filter_unref)               \
-  X(webkit_user_content_manager_add_filter)         \
-  X(webkit_web_resource_get_uri)                    \
-  X(webkit_web_view_evaluate_javascript)            \
-  X(webkit_web_view_evaluate_javascript_finish)     \
-  X(webkit_web_view_get_snapshot)                   \
+#define WELCOME_PREVIEW_FUNCTIONS(X)              \
+  X(cairo_image_surface_get_height)               \
+  X(cairo_image_surface_get_width)                \
+  X(cairo_surface_destroy)                        \
+  X(cairo_surface_write_to_png)                   \
+  X(jsc_value_to_string)                          \
+  X(webkit_script_dialog_confirm_set_confirmed)   \
+  X(webkit_user_content_filter_store_new)         \
+  X(webkit_user_content_filter_store_save)        \
+  X(webkit_user_content_filter_store_save_finish) \
+  X(webkit_user_content_filter_unref)             \
+  X(webkit_user_content_manager_add_filter)       \
+  X(webkit_web_resource_get_uri)                  \
+  X(webkit_web_view_evaluate_javascript)          \
+  X(webkit_web_view_evaluate_javascript_finish)   \
+  X(webkit_web_view_get_snapshot)                 \
   X(webkit_web_view_get_snapshot_finish)
 
 class TPreviewFunctions {
