@@ -92,6 +92,18 @@ int ReferringLine(const fs::path& discRoot, const std::string& page, const fs::p
   return 0;
 }
 
+// The disc pages the page shows in its frames, disc-relative.
+std::vector<std::string> FramesOf(const fs::path& discRoot, const std::string& page) {
+  const fs::path pagePath = discRoot / page;
+  std::vector<std::string> frames;
+  for (const auto& reference : ParseHtmlPage(pagePath.string()).References) {
+    if (reference.Kind != TReferenceKind::Frame) continue;
+    const TLinkTarget target = ResolveDiscLink(discRoot, pagePath.parent_path(), reference.Value);
+    if (target.Kind == TLinkTarget::TKind::DiscFile) frames.push_back(DiscRelative(discRoot, target.Path));
+  }
+  return frames;
+}
+
 bool AlreadyReported(const TCheckReport& report, const std::string& page, int line, const std::string& file) {
   for (const auto& finding : report.Findings)
     if (finding.File == page && finding.Line == line && finding.Message.find(file) != std::string::npos)
@@ -140,9 +152,16 @@ void AddLoads(const TJson& line, const fs::path& discRoot, const std::string& pa
     const std::string path = PathOfFileUri(uri);
     if (path.empty() || fs::path(path).lexically_normal() == pagePath || !seen.insert(path).second) continue;
     const std::string file = AsReported(discRoot, uri, path);
-    const int referring = ReferringLine(discRoot, page, path);
-    if (AlreadyReported(report, page, referring, file)) continue;
-    Add(report, TSeverity::Warning, page, referring,
+    // The engine does not say which frame asked; the page's frames are looked at after the page.
+    std::string asker = page;
+    int referring = ReferringLine(discRoot, page, path);
+    for (const auto& frame : FramesOf(discRoot, page))
+      if (referring == 0) {
+        referring = ReferringLine(discRoot, frame, path);
+        if (referring > 0) asker = frame;
+      }
+    if (AlreadyReported(report, asker, referring, file)) continue;
+    Add(report, TSeverity::Warning, asker, referring,
         file + " does not load" +
             (referring == 0 ? ": the page's style or script asks for it" : ": the page asks for it here"));
   }
@@ -180,10 +199,11 @@ void AddPreviewFindings(const TJson& line, const fs::path& discRoot, const fs::p
   if (line.value("engineEnded", false))
     Add(report, TSeverity::Error, page, 0,
         "the browser engine's page process ended while it showed the page (it crashed or ran out of memory)");
-  if (!line.value("finished", false))
+  const bool finished = line.value("finished", false);
+  if (!finished)
     Add(report, TSeverity::Warning, page, 0,
         "the page had not finished loading after " + std::to_string(kPageWaitMilliseconds / 1000) +
-            " seconds; the preview shows it as it was then");
+            " seconds (a script that never ends?); the preview stopped it there");
   AddLoads(line, discRoot, page, report);
   const auto measures = line.find("measures");
   if (measures != line.end() && measures->is_object()) {
@@ -197,7 +217,7 @@ void AddPreviewFindings(const TJson& line, const fs::path& discRoot, const fs::p
     Add(report, TSeverity::Info, page, 0,
         "the page took " + std::to_string(std::lround(shown.FirstPaintMilliseconds)) +
             " ms from the start of its load to its first paint");
-  if (shown.Picture.empty()) Add(report, TSeverity::Warning, page, 0, "the preview could not take a picture");
+  if (finished && shown.Picture.empty()) Add(report, TSeverity::Warning, page, 0, "the preview could not take a picture");
   report.Pictures.push_back(std::move(shown));
 }
 

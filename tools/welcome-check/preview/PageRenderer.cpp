@@ -155,11 +155,14 @@ TPageOutcome TPageRenderer::Render(const std::string& pagePath, const std::strin
   RunUntil([&outcome] { return outcome.Finished || outcome.EngineEnded; }, waitMilliseconds);
   outcome.LoadMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  if (!outcome.EngineEnded) {
+  if (outcome.Finished && !outcome.EngineEnded) {
     outcome.Measures = Evaluate(kMeasurePageScript, kEngineAnswerMilliseconds);
     outcome.Pictured = TakePicture(picturePath, kEngineAnswerMilliseconds, outcome);
   }
   FOutcome = nullptr;
+  // A page that has not loaded by now keeps its web process busy (a script that never ends): the
+  // process is ended, and the next page gets a new one.
+  if (!outcome.Finished && !outcome.EngineEnded) FFunctions.webkit_web_view_terminate_web_process(FView);
   // The page is left, so that its timers and sounds stop before the next one loads.
   FWebKit.webkit_web_view_load_uri(FView, "about:blank");
   bool blank = false;
