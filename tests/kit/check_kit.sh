@@ -73,6 +73,7 @@ disc/Welcome.exe
 disc/autorun
 disc/autorun.inf
 disc/eula.rtf
+template-preview.png
 welcome-check
 welcome-check.1
 welcome-preview"
