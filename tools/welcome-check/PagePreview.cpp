@@ -217,7 +217,8 @@ void AddPreviewFindings(const TJson& line, const fs::path& discRoot, const fs::p
     Add(report, TSeverity::Info, page, 0,
         "the page took " + std::to_string(std::lround(shown.FirstPaintMilliseconds)) +
             " ms from the start of its load to its first paint");
-  if (finished && shown.Picture.empty()) Add(report, TSeverity::Warning, page, 0, "the preview could not take a picture");
+  if (finished && shown.Picture.empty())
+    Add(report, TSeverity::Warning, page, 0, "the preview could not take a picture");
   report.Pictures.push_back(std::move(shown));
 }
 

@@ -26,7 +26,7 @@ namespace welcome::preview {
   X(webkit_web_view_evaluate_javascript)          \
   X(webkit_web_view_evaluate_javascript_finish)   \
   X(webkit_web_view_get_snapshot)                 \
-  X(webkit_web_view_get_snapshot_finish)            \
+  X(webkit_web_view_get_snapshot_finish)          \
   X(webkit_web_view_terminate_web_process)
 
 class TPreviewFunctions {
