@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <glib.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -69,7 +70,11 @@ TPrivateDisplay::TPrivateDisplay(const std::string& xvfb) {
   // The server writes its number once it takes clients; the pipe ends empty if it fails.
   std::string number;
   const TDeadline deadline = std::chrono::steady_clock::now() + kServerStart;
-  while (std::chrono::steady_clock::now() < deadline) {
+  while (true) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd ready{.fd = numberOut.Get(), .events = POLLIN, .revents = 0};
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
     char c = 0;
     const ssize_t got = read(numberOut.Get(), &c, 1);
     if (got <= 0 || c == '\n') break;
