@@ -66,6 +66,40 @@ struct TAnswer {
   }
 };
 
+// No window of the engine opens over the desktop: no print, file or colour chooser, no password
+// question, no full screen and no notification, whatever a page asks for.
+void RefuseEngineWindows(GtkWidget* view, const TWebKitLibrary& webKit) {
+  auto* library = const_cast<TWebKitLibrary*>(&webKit);
+  const auto handled = G_CALLBACK(+[](WebKitWebView*, gpointer, gpointer) { return TRUE; });
+  for (const char* signal : {"print", "show-notification"}) g_signal_connect(view, signal, handled, nullptr);
+  g_signal_connect(view, "enter-fullscreen", G_CALLBACK(+[](WebKitWebView*, gpointer) { return TRUE; }),
+                   nullptr);
+  g_signal_connect(view, "run-file-chooser",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitFileChooserRequest* request, gpointer self) {
+                     static_cast<const TWebKitLibrary*>(self)->webkit_file_chooser_request_cancel(request);
+                     return TRUE;
+                   }),
+                   library);
+  g_signal_connect(view, "run-color-chooser",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitColorChooserRequest* request, gpointer self) {
+                     static_cast<const TWebKitLibrary*>(self)->webkit_color_chooser_request_cancel(request);
+                     return TRUE;
+                   }),
+                   library);
+  g_signal_connect(view, "authenticate",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self) {
+                     static_cast<const TWebKitLibrary*>(self)->webkit_authentication_request_cancel(request);
+                     return TRUE;
+                   }),
+                   library);
+  g_signal_connect(view, "permission-request",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitPermissionRequest* request, gpointer self) {
+                     static_cast<const TWebKitLibrary*>(self)->webkit_permission_request_deny(request);
+                     return TRUE;
+                   }),
+                   library);
+}
+
 }  // namespace
 
 TPageRenderer::TPageRenderer(const TWebKitLibrary& webKit, const TPreviewFunctions& functions,
@@ -99,12 +133,7 @@ TPageRenderer::TPageRenderer(const TWebKitLibrary& webKit, const TPreviewFunctio
   g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), this);
   g_signal_connect(view, "resource-load-started", G_CALLBACK(OnResourceLoadStarted), this);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
-  g_signal_connect(view, "permission-request",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitPermissionRequest* request, gpointer library) {
-                     static_cast<const TWebKitLibrary*>(library)->webkit_permission_request_deny(request);
-                     return TRUE;
-                   }),
-                   const_cast<TWebKitLibrary*>(&webKit));
+  RefuseEngineWindows(view, webKit);
   gtk_widget_show_all(FWindow.Get());
 }
 

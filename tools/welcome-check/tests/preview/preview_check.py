@@ -161,7 +161,9 @@ def trust_scenario(checker, _launcher):
                     f"<img src='{web}/picture.png'><iframe src='{web}/frame.html'></iframe>",
                     f"<script>var x = new XMLHttpRequest(); x.open('GET', '{web}/data'); x.send();",
                     "window.open('javascript:ts_doit(\\'INSTALL_EXTRA\\')'); ts_doit('VIEW_EULA');",
-                    f"alert('hello'); confirm('sure?'); location.href = '{web}/away';</script>", "</body>"),
+                    "alert('hello'); confirm('sure?'); prompt('name?'); print();",
+                    "document.documentElement.requestFullscreen && document.documentElement.requestFullscreen();",
+                    f"location.href = '{web}/away';</script>", "</body>"),
         "Install/Install.exe": f"#!/bin/sh\ntouch {marker}\n",
         "Install/Install_Extra.exe": f"#!/bin/sh\ntouch {marker}\n",
     })
