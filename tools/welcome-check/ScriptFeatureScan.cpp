@@ -35,7 +35,8 @@ bool Closes(const TTokens& tokens, size_t i) {
 }
 
 // For each opening bracket the index of the one that closes it (the end when none does), so that a
-// look inside brackets can step over the groups nested in them.
+// look inside brackets can step over the groups nested in them; for each closing bracket the one it
+// closes, so that a look back can step over them.
 std::vector<size_t> ClosingBrackets(const TTokens& tokens) {
   std::vector<size_t> closing(tokens.size(), tokens.size());
   std::vector<size_t> open;
@@ -43,6 +44,7 @@ std::vector<size_t> ClosingBrackets(const TTokens& tokens) {
     if (Opens(tokens, i)) open.push_back(i);
     if (Closes(tokens, i) && !open.empty()) {
       closing[open.back()] = i;
+      closing[i] = open.back();
       open.pop_back();
     }
   }
@@ -87,15 +89,12 @@ bool OnElementList(const TTokens& tokens, const std::vector<size_t>& closing, si
   if (method < 2 || !IsPunct(tokens, method - 1, ".")) return false;
   const size_t before = method - 2;
   if (IsWord(tokens, before, "childNodes") || IsWord(tokens, before, "children")) return true;
-  if (!IsPunct(tokens, before, ")")) return false;
-  for (size_t open = before; open-- > 0;)
-    if (closing[open] == before)
-      return IsPunct(tokens, open, "(") && open > 0 &&
-             (IsWord(tokens, open - 1, "querySelectorAll") ||
-              IsWord(tokens, open - 1, "getElementsByTagName") ||
-              IsWord(tokens, open - 1, "getElementsByClassName") ||
-              IsWord(tokens, open - 1, "getElementsByName"));
-  return false;
+  if (!IsPunct(tokens, before, ")") || closing[before] >= before) return false;
+  const size_t open = closing[before];
+  return IsPunct(tokens, open, "(") && open > 0 &&
+         (IsWord(tokens, open - 1, "querySelectorAll") || IsWord(tokens, open - 1, "getElementsByTagName") ||
+          IsWord(tokens, open - 1, "getElementsByClassName") ||
+          IsWord(tokens, open - 1, "getElementsByName"));
 }
 
 bool Matches(const TScriptFeature& feature, const TTokens& tokens, const std::vector<size_t>& closing,
