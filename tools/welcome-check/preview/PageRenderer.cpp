@@ -66,38 +66,32 @@ struct TAnswer {
   }
 };
 
+// A request of the page that the engine would answer with a window of its own is answered by
+// Answer, a function of the engine's library, instead.
+template <class TRequest, auto Answer>
+void AnswerWithoutWindow(GtkWidget* view, const char* signal, const TWebKitLibrary& webKit) {
+  g_signal_connect(view, signal, G_CALLBACK(+[](WebKitWebView*, TRequest* request, gpointer library) {
+                     (static_cast<const TWebKitLibrary*>(library)->*Answer)(request);
+                     return TRUE;
+                   }),
+                   const_cast<TWebKitLibrary*>(&webKit));
+}
+
 // No window of the engine opens over the desktop: no print, file or colour chooser, no password
 // question, no full screen and no notification, whatever a page asks for.
 void RefuseEngineWindows(GtkWidget* view, const TWebKitLibrary& webKit) {
-  auto* library = const_cast<TWebKitLibrary*>(&webKit);
   const auto handled = G_CALLBACK(+[](WebKitWebView*, gpointer, gpointer) { return TRUE; });
   for (const char* signal : {"print", "show-notification"}) g_signal_connect(view, signal, handled, nullptr);
   g_signal_connect(view, "enter-fullscreen", G_CALLBACK(+[](WebKitWebView*, gpointer) { return TRUE; }),
                    nullptr);
-  g_signal_connect(view, "run-file-chooser",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitFileChooserRequest* request, gpointer self) {
-                     static_cast<const TWebKitLibrary*>(self)->webkit_file_chooser_request_cancel(request);
-                     return TRUE;
-                   }),
-                   library);
-  g_signal_connect(view, "run-color-chooser",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitColorChooserRequest* request, gpointer self) {
-                     static_cast<const TWebKitLibrary*>(self)->webkit_color_chooser_request_cancel(request);
-                     return TRUE;
-                   }),
-                   library);
-  g_signal_connect(view, "authenticate",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self) {
-                     static_cast<const TWebKitLibrary*>(self)->webkit_authentication_request_cancel(request);
-                     return TRUE;
-                   }),
-                   library);
-  g_signal_connect(view, "permission-request",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitPermissionRequest* request, gpointer self) {
-                     static_cast<const TWebKitLibrary*>(self)->webkit_permission_request_deny(request);
-                     return TRUE;
-                   }),
-                   library);
+  AnswerWithoutWindow<WebKitFileChooserRequest, &TWebKitLibrary::webkit_file_chooser_request_cancel>(
+      view, "run-file-chooser", webKit);
+  AnswerWithoutWindow<WebKitColorChooserRequest, &TWebKitLibrary::webkit_color_chooser_request_cancel>(
+      view, "run-color-chooser", webKit);
+  AnswerWithoutWindow<WebKitAuthenticationRequest, &TWebKitLibrary::webkit_authentication_request_cancel>(
+      view, "authenticate", webKit);
+  AnswerWithoutWindow<WebKitPermissionRequest, &TWebKitLibrary::webkit_permission_request_deny>(
+      view, "permission-request", webKit);
 }
 
 }  // namespace
