@@ -18,7 +18,7 @@ install(DIRECTORY template/ DESTINATION disc COMPONENT kit
 install(PROGRAMS template/autorun DESTINATION disc COMPONENT kit)
 # The author drops the installers here; the folder ships empty.
 install(DIRECTORY DESTINATION disc/Install COMPONENT kit)
-install(FILES docs/authoring.md LICENSE DESTINATION . COMPONENT kit)
+install(FILES docs/authoring.md docs/template-preview.png LICENSE DESTINATION . COMPONENT kit)
 
 set(CPACK_PACKAGE_NAME welcome-check)
 set(CPACK_PACKAGE_VENDOR "${WELCOME_AUTHORS}")
@@ -45,4 +45,7 @@ string(CONCAT CPACK_DEBIAN_CHECK_DESCRIPTION
     "will do.")
 # What the command links against, at the versions of the Debian release it is built on.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libstdc++6 (>= 11), libgcc-s1, libglib2.0-0 (>= 2.74), libgumbo1 (>= 0.10)")
+# welcome-check --preview shows pages in the browser engine on a display, virtual where there is none;
+# the checker runs without both, so the package recommends them and does not depend on them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libwebkit2gtk-4.1-0, xvfb")
 include(CPack)

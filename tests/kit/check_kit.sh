@@ -73,13 +73,15 @@ disc/Welcome.exe
 disc/autorun
 disc/autorun.inf
 disc/eula.rtf
+template-preview.png
 welcome-check
-welcome-check.1"
+welcome-check.1
+welcome-preview"
 entries=$(cd "$kit" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$entries" = "$expected_entries" ]; then pass "layout: $(wc -l <<<"$entries") entries"; else
   fail "layout differs:"; diff <(echo "$expected_entries") <(echo "$entries") || true; fi
 programs=$(cd "$kit" && find . -type f -perm -u+x | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
-expect "programs" "$programs" "disc/Welcome disc/Welcome.exe disc/autorun welcome-check "
+expect "programs" "$programs" "disc/Welcome disc/Welcome.exe disc/autorun welcome-check welcome-preview "
 [ -z "$(ls -A "$kit/disc/Install")" ] && pass "Install folder ships empty" || fail "Install folder is not empty"
 if (cd "$kit" && sha256sum --quiet --strict -c SHA256SUMS); then
   listed=$(awk '{print $2}' "$kit/SHA256SUMS" | LC_ALL=C sort)
@@ -117,7 +119,7 @@ expect "package name" "$(dpkg-deb -f "$deb" Package)" welcome-check
 expect "package version" "$(dpkg-deb -f "$deb" Version)" "$version"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
 expect "package files" "$contents" \
-  "./usr/bin/welcome-check ./usr/share/doc/welcome-check/changelog.gz ./usr/share/doc/welcome-check/copyright ./usr/share/man/man1/welcome-check.1.gz "
+  "./usr/bin/welcome-check ./usr/libexec/welcome-check/welcome-preview ./usr/share/doc/welcome-check/changelog.gz ./usr/share/doc/welcome-check/copyright ./usr/share/man/man1/welcome-check.1.gz "
 dpkg-deb -x "$deb" "$work/package"
 # Debian's own check of the package: no errors and no warnings (notes and hints are left to taste).
 if lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1; then
@@ -142,6 +144,16 @@ for library in $(objdump -p "$work/package/usr/bin/welcome-check" | awk '/NEEDED
     fail "package does not depend on ${owner:-the package of $library} for $library: $depends"
   fi
 done
+
+# The engine is for --preview only: recommended, never a dependency, and not linked by the checker.
+expect "package recommends" "$(dpkg-deb -f "$deb" Recommends)" "libwebkit2gtk-4.1-0, xvfb"
+if objdump -p "$work/package/usr/bin/welcome-check" | awk '/NEEDED/ {print $2}' | grep -qE 'webkit|gtk|javascriptcore'; then
+  fail "welcome-check links the browser engine or GTK"
+else
+  pass "welcome-check links neither the browser engine nor GTK"
+fi
+grep -qE 'webkit|gtk' <<<"$depends" && fail "the package depends on the engine: $depends" ||
+  pass "the package does not depend on the engine"
 
 # Windows and Linux autorun files.
 inf=$(tr -d '\r' <"$kit/disc/autorun.inf" | grep -v '^;')
@@ -172,6 +184,14 @@ done
 if "$kit/welcome-check" --target=windows "$disc" >"$work/check.txt"; then pass "template with the author's files checks clean"; else
   fail "template with the author's files does not check clean:"; cat "$work/check.txt"; fi
 caption=$(python3 -c 'import json,sys; print([s["value"] for s in json.load(sys.stdin)["settings"] if s["key"] == "Title"][0])' <<<"$report")
+
+# The kit's checker previews the template from the unpacked kit, on a virtual display of its own.
+env -u DISPLAY -u WAYLAND_DISPLAY "$kit/welcome-check" --preview="$work/preview" "$kit/disc" >"$work/preview.txt" 2>&1 || true
+if [ -f "$work/preview/Help_Welcome_index.html.png" ] && ! grep -q "could not run" "$work/preview.txt"; then
+  pass "the kit's welcome-check --preview pictures the template"
+else
+  fail "the kit's welcome-check --preview:"; cat "$work/preview.txt"
+fi
 
 # The guide's disc-image recipe, run on the template disc as the kit ships it.
 bash "$here/check_iso.sh" "$kit/disc" "$kit/authoring.md" || status=1

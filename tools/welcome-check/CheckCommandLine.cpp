@@ -57,6 +57,7 @@ gboolean SetColour(const gchar* option, const gchar* /*value*/, gpointer data, G
 bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine, std::string& error) {
   gchar* rawFormat = nullptr;
   gchar* rawTarget = nullptr;
+  gchar* rawPreview = nullptr;
   gchar** rawDiscs = nullptr;
   gboolean json = FALSE, quiet = FALSE, version = FALSE;
   const auto colour = reinterpret_cast<gpointer>(&SetColour);
@@ -65,6 +66,10 @@ bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine
        "FORMAT"},
       {"target", 0, 0, G_OPTION_ARG_STRING, &rawTarget,
        "The platforms the disc is for: windows, linux or both (the default)", "TARGET"},
+      {"preview", 0, 0, G_OPTION_ARG_FILENAME, &rawPreview,
+       "Show every page in the Linux launcher's engine at the window's size and put a picture of each "
+       "in FOLDER",
+       "FOLDER"},
       {"quiet", 'q', 0, G_OPTION_ARG_NONE, &quiet, "Print only the warnings and errors, one line each",
        nullptr},
       {"color", 0, G_OPTION_FLAG_NO_ARG, G_OPTION_ARG_CALLBACK, colour,
@@ -92,6 +97,7 @@ bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine
   const TGErrorPtr parseError(rawError);
   const TGCharPtr format(rawFormat);
   const TGCharPtr target(rawTarget);
+  const TGCharPtr preview(rawPreview);
   const TGStrvPtr discs(rawDiscs);
   if (!parsed) {
     error = parseError ? parseError->message : "the command line cannot be read";
@@ -99,6 +105,13 @@ bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine
   }
 
   commandLine.Version = version;
+  if (preview) {
+    commandLine.PreviewFolder = preview.Get();
+    if (commandLine.PreviewFolder.empty()) {
+      error = "--preview needs a folder for the pictures";
+      return false;
+    }
+  }
   commandLine.Quiet = quiet;
   if (json) commandLine.Format = TOutputFormat::Json;
   if (format && !ParseFormat(format.Get(), commandLine.Format)) {

@@ -19,6 +19,7 @@ struct TCheckCommandLine {
   bool Quiet = false;
   int Colour = -1;  // 1 --color, 0 --no-color, -1 decided by the output and the environment
   bool Version = false;
+  std::string PreviewFolder{};  // --preview: where the pictures of the pages go; empty for no preview
 };
 
 // Exit code for wrong usage (sysexits' EX_USAGE), apart from every verdict on a disc.

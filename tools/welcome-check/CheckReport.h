@@ -73,6 +73,15 @@ struct TCommandUse {
   std::string Needs{};  // the role of the disc file the command starts or opens, empty when none
 };
 
+// A page as the preview showed it in the launcher's engine.
+struct TPagePicture {
+  std::string Page{};     // disc-relative
+  std::string Picture{};  // the picture's path, empty when none could be taken
+  int Width = 0;
+  int Height = 0;
+  double FirstPaintMilliseconds = -1;  // from the start of the load; -1 when unknown
+};
+
 // Exit codes, in rising order of what a build should stop for.
 inline constexpr int kExitClean = 0;
 inline constexpr int kExitWarnings = 1;
@@ -90,6 +99,7 @@ struct TCheckReport {
   std::vector<std::string> Pages{};  // reachable pages, in the order they were visited
   std::vector<TCommandUse> Commands{};
   std::vector<TFinding> Findings{};
+  std::vector<TPagePicture> Pictures{};  // with --preview only
 
   int Count(TSeverity severity) const;
   int CountUnchecked() const;

@@ -72,8 +72,11 @@ class TCssWalker {
   }
 
   void Hit(std::string shown, const TCssFeature& feature, int line) {
-    FScan.Hits.push_back(
-        {.Shown = std::move(shown), .Reason = feature.Reason, .Fix = feature.Fix, .Line = line});
+    FScan.Hits.push_back({.Shown = std::move(shown),
+                          .Reason = feature.Reason,
+                          .Fix = feature.Fix,
+                          .Line = line,
+                          .Harmful = feature.Match == TCssMatch::FocusValue});
   }
 
   // Tokens up to (not including) one of the stops at the outermost level, blocks and brackets skipped whole.
@@ -156,7 +159,17 @@ class TCssWalker {
     CheckSelector(prelude);
     if (!Is(TKind::LeftBrace)) return;  // a stray "}" ends the prelude; Rules takes it
     ++FPos;
+    FFocusRule = SelectsFocus(prelude);
     Block(false);
+    FFocusRule = false;
+  }
+
+  static bool SelectsFocus(const std::vector<const TCssToken*>& prelude) {
+    for (size_t i = 0; i + 1 < prelude.size(); ++i)
+      if (prelude[i]->Kind == TKind::Colon && prelude[i + 1]->Kind == TKind::Ident &&
+          LowerAscii(prelude[i + 1]->Value) == "focus")
+        return true;
+    return false;
   }
 
   void CheckSelector(const std::vector<const TCssToken*>& prelude) {
@@ -269,6 +282,14 @@ class TCssWalker {
             if (token->Kind == TKind::Dimension && NamedIn(feature.Names, LowerAscii(token->Unit)))
               Hit(token->Value + token->Unit, feature, token->Line);
           break;
+        case TCssMatch::FocusValue:
+          if (!FFocusRule || !NamedIn(feature.Names, declaration.Name)) break;
+          for (const auto* token : declaration.Value) {
+            const bool removes = (token->Kind == TKind::Ident || token->Kind == TKind::Number) &&
+                                 NamedIn(feature.Values, LowerAscii(token->Value));
+            if (removes) Hit(declaration.Name + ": " + token->Value + " on :focus", feature, token->Line);
+          }
+          break;
         case TCssMatch::PseudoClass:
           break;
       }
@@ -298,6 +319,7 @@ class TCssWalker {
   std::vector<TCssToken> FTokens;
   size_t FPos = 0;
   int FDepth = 0;
+  bool FFocusRule = false;  // the declarations being read are those of a rule for :focus
   TCssScan FScan;
   std::vector<size_t> FHitCounts;  // hits of each declaration of the rule being checked
 };

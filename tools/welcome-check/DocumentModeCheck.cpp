@@ -40,9 +40,24 @@ TFinding Problem(TSeverity severity, int line, std::string message) {
   return {.Severity = severity, .Area = TArea::Pages, .Line = line, .Message = std::move(message)};
 }
 
-}  // namespace
+constexpr std::string_view kDoctype = "<!DOCTYPE html>";
 
-std::vector<TFinding> CheckDocumentMode(const THtmlPage& page) {
+// Without a doctype at its very top the engine lays the page out by its old quirks rules (another box
+// model, tables that do not inherit fonts), whatever the page's own style sheet expects.
+std::vector<TFinding> CheckDoctype(const TDoctype& doctype) {
+  if (doctype.First) return {};
+  const std::string fix = "; fix: make " + std::string(kDoctype) + " the page's first line";
+  if (!doctype.Found)
+    return {Problem(TSeverity::Warning, doctype.BeforeLine == 0 ? 1 : doctype.BeforeLine,
+                    "the page has no " + std::string(kDoctype) +
+                        ", so the Windows launcher's engine shows it in quirks mode" + fix)};
+  return {Problem(TSeverity::Warning, doctype.BeforeLine,
+                  doctype.Before + " stands before " + std::string(kDoctype) +
+                      ", which throws the page into quirks mode in the Windows launcher's engine; fix: "
+                      "nothing but white space before the doctype")};
+}
+
+std::vector<TFinding> CheckModeMeta(const THtmlPage& page) {
   const auto isModeMeta = [](const THeadElement& e) { return e.Name == "meta" && e.HttpEquiv == kHttpEquiv; };
   const auto meta = std::find_if(page.Head.begin(), page.Head.end(), isModeMeta);
   if (meta == page.Head.end()) {
@@ -72,6 +87,14 @@ std::vector<TFinding> CheckDocumentMode(const THtmlPage& page) {
   return {Problem(mode < 8 ? TSeverity::Error : TSeverity::Warning, meta->Line,
                   Shows(mode) + " (" + asked + "), not with the whole IE11 engine; write " +
                       std::string(kDocumentModeMeta))};
+}
+
+}  // namespace
+
+std::vector<TFinding> CheckDocumentMode(const THtmlPage& page) {
+  std::vector<TFinding> findings = CheckDoctype(page.Doctype);
+  for (auto& finding : CheckModeMeta(page)) findings.push_back(std::move(finding));
+  return findings;
 }
 
 }  // namespace welcome::check

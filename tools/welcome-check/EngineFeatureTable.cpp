@@ -66,6 +66,12 @@ constexpr std::array kCss = {
                 "a fixed height, or a percentage padding-top"},
     TCssFeature{TCssMatch::Property, "backdrop-filter|mix-blend-mode", "", "",
                 "it ignores it, so the effect is missing", "draw the effect into the picture"},
+    TCssFeature{TCssMatch::Property, "outline-offset", "", "",
+                "it ignores it, so the outline hugs the element's border",
+                "leave the outline where the engine draws it, or give the element padding"},
+    TCssFeature{TCssMatch::FocusValue, "outline|outline-style|outline-width", "none|0",
+                "border|box-shadow|background", "keyboard users no longer see which link has the focus",
+                "put a visible outline back on :focus, such as a:focus { outline: 2px solid #e07b00; }"},
     TCssFeature{TCssMatch::Unit, "vmax", "", "", "it has no vmax unit, so the whole declaration is dropped",
                 "vw, vh or a fixed size"},
 };
@@ -108,6 +114,9 @@ constexpr std::array kScript = {
                    "Object.assign|Object.entries|Object.values|Object.fromEntries|Array.from|Array.of|"
                    "Number.isNaN|Number.isInteger",
                    "", "it has no such function, so the call throws", "a loop over the object or the list"},
+    TScriptFeature{TScriptMatch::ListMethod, "forEach|entries|keys|values", "",
+                   "its element lists (NodeList, HTMLCollection) have no such method, so the call throws",
+                   "a for loop over the indexes: for (var i = 0; i < list.length; i++)"},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@ enum class TCssMatch {
   HexAlpha,      // a colour of 4 or 8 hex digits
   SpacedColour,  // one of the colour functions Names without commas
   Unit,          // a length in one of the units Names
+  FocusValue,    // a declaration of one of Names with one of Values ("0" for a zero) in a rule for :focus
 };
 
 struct TCssFeature {
@@ -49,6 +50,7 @@ enum class TScriptMatch {
   Global,        // one of the global names Names; a page that tests it with typeof brings its own
   Method,        // a call of a method named one of Names
   StaticMethod,  // a call of one of Names ("Object.assign")
+  ListMethod,    // a call of a method named one of Names on what the DOM's list getters give
 };
 
 struct TScriptFeature {
@@ -65,6 +67,8 @@ struct TEngineHit {
   std::string_view Reason{};
   std::string_view Fix{};
   int Line = 1;  // within the scanned code
+  // A use that every engine runs but that fails the page's users, such as a focus ring taken away.
+  bool Harmful = false;
 };
 
 std::span<const TCssFeature> CssFeatures();

@@ -2,6 +2,7 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string_view>
@@ -231,19 +232,45 @@ class TPageWalker {
   THtmlPage& FPage;
 };
 
+// White space before the doctype is harmless; anything else changes how the Windows engine reads the page.
+TDoctype ReadDoctype(std::string_view text, const GumboNode& document) {
+  TDoctype doctype{.Found = document.v.document.has_doctype};
+  const size_t first = text.find_first_not_of(" \t\r\n\f");
+  if (first == std::string_view::npos) return doctype;
+  const std::string_view top = text.substr(first);
+  if (LowerAscii(top.substr(0, 9)) == "<!doctype") {
+    doctype.First = doctype.Found;
+    return doctype;
+  }
+  doctype.BeforeLine = 1 + static_cast<int>(std::count(text.begin(), text.begin() + first, '\n'));
+  if (top.starts_with("<!--"))
+    doctype.Before = "a comment";
+  else if (top.starts_with("<?"))
+    doctype.Before = "an XML declaration";
+  else if (top.starts_with("<"))
+    doctype.Before = "an element";
+  else
+    doctype.Before = "text";
+  return doctype;
+}
+
 }  // namespace
 
 THtmlPage ParseHtmlText(const std::string& text) {
   THtmlPage page;
   // The parser reads UTF-8 only. A page that is not UTF-8 was written in the 8-bit code page that
   // browsers fall back to, and its addresses name files with those characters.
-  const std::string utf8 = IsUtf8(text) ? text : AsUtf8(text);
+  std::string utf8 = IsUtf8(text) ? text : AsUtf8(text);
+  // The parser would take a byte-order mark for text, which puts everything after it in the body;
+  // browsers read it as the encoding's mark only.
+  if (utf8.starts_with("\xEF\xBB\xBF")) utf8.erase(0, 3);
   const TGumboTree tree(utf8);
   if (tree.Document() == nullptr) {
     page.Reason = "the HTML parser gave up";
     return page;
   }
   page.Read = true;
+  page.Doctype = ReadDoctype(utf8, *tree.Document());
   TPageWalker(page).Walk(tree.Document());
   return page;
 }

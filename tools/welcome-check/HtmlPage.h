@@ -50,8 +50,17 @@ struct TPageStyle {
   int Line = 0;
 };
 
+// What stands at the top of the page, where the doctype belongs.
+struct TDoctype {
+  bool Found = false;    // the parser took a doctype
+  bool First = false;    // and nothing but white space came before it
+  int BeforeLine = 0;    // where what came before it starts
+  std::string Before{};  // "a comment", "text", ...
+};
+
 struct THtmlPage {
   bool Read = false;
+  TDoctype Doctype{};
   std::string Reason{};  // why the page could not be read
   std::vector<TPageReference> References{};
   std::vector<TPageScript> Scripts{};

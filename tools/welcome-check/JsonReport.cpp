@@ -112,6 +112,17 @@ TJson Findings(const TCheckReport& report) {
   return findings;
 }
 
+TJson Pictures(const TCheckReport& report) {
+  TJson pictures = TJson::array();
+  for (const auto& picture : report.Pictures)
+    pictures.push_back({{"page", AsUtf8(picture.Page)},
+                        {"picture", AsUtf8(picture.Picture)},
+                        {"width", picture.Width},
+                        {"height", picture.Height},
+                        {"first_paint_ms", picture.FirstPaintMilliseconds}});
+  return pictures;
+}
+
 }  // namespace
 
 std::string FormatJsonReport(const TCheckReport& report) {
@@ -128,6 +139,7 @@ std::string FormatJsonReport(const TCheckReport& report) {
       {"pages", std::move(pages)},
       {"commands", Commands(report)},
       {"findings", Findings(report)},
+      {"previews", Pictures(report)},
       {"errors", report.Count(TSeverity::Error)},
       {"warnings", report.Count(TSeverity::Warning)},
       {"notes", report.Count(TSeverity::Info)},

@@ -35,7 +35,8 @@ bool Closes(const TTokens& tokens, size_t i) {
 }
 
 // For each opening bracket the index of the one that closes it (the end when none does), so that a
-// look inside brackets can step over the groups nested in them.
+// look inside brackets can step over the groups nested in them; for each closing bracket the one it
+// closes, so that a look back can step over them.
 std::vector<size_t> ClosingBrackets(const TTokens& tokens) {
   std::vector<size_t> closing(tokens.size(), tokens.size());
   std::vector<size_t> open;
@@ -43,6 +44,7 @@ std::vector<size_t> ClosingBrackets(const TTokens& tokens) {
     if (Opens(tokens, i)) open.push_back(i);
     if (Closes(tokens, i) && !open.empty()) {
       closing[open.back()] = i;
+      closing[i] = open.back();
       open.pop_back();
     }
   }
@@ -79,6 +81,20 @@ bool IsForOf(const TTokens& tokens, const std::vector<size_t>& closing, size_t f
                                        (IsIdentifier(tokens, i - 1) && !IsWord(tokens, i - 1, "var") &&
                                         !IsWord(tokens, i - 1, "let") && !IsWord(tokens, i - 1, "const")));
   });
+}
+
+// "document.querySelectorAll('a').forEach(": the method called on an element list, straight from the
+// getter that made it. A list kept in a variable first is beyond what a token scan can follow.
+bool OnElementList(const TTokens& tokens, const std::vector<size_t>& closing, size_t method) {
+  if (method < 2 || !IsPunct(tokens, method - 1, ".")) return false;
+  const size_t before = method - 2;
+  if (IsWord(tokens, before, "childNodes") || IsWord(tokens, before, "children")) return true;
+  if (!IsPunct(tokens, before, ")") || closing[before] >= before) return false;
+  const size_t open = closing[before];
+  return IsPunct(tokens, open, "(") && open > 0 &&
+         (IsWord(tokens, open - 1, "querySelectorAll") || IsWord(tokens, open - 1, "getElementsByTagName") ||
+          IsWord(tokens, open - 1, "getElementsByClassName") ||
+          IsWord(tokens, open - 1, "getElementsByName"));
 }
 
 bool Matches(const TScriptFeature& feature, const TTokens& tokens, const std::vector<size_t>& closing,
@@ -128,6 +144,13 @@ bool Matches(const TScriptFeature& feature, const TTokens& tokens, const std::ve
           !IsPunct(tokens, i - 1, ".") || !IsPunct(tokens, i + 1, "(") || fallbacks.contains(token.Text))
         return false;
       if (feature.Construct.empty()) shown = "." + token.Text + "()";
+      return true;
+    case TScriptMatch::ListMethod:
+      if (token.Kind != TKind::Identifier || !NamedIn(feature.Names, token.Text) ||
+          !IsPunct(tokens, i + 1, "(") || !OnElementList(tokens, closing, i) ||
+          fallbacks.contains("prototype." + token.Text))
+        return false;
+      shown = "." + token.Text + "() on an element list";
       return true;
     case TScriptMatch::StaticMethod: {
       if (!IsIdentifier(tokens, i) || !IsPunct(tokens, i + 1, ".") || !IsIdentifier(tokens, i + 2) ||

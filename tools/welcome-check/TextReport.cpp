@@ -148,6 +148,10 @@ TPageIndex IndexPages(const TCheckReport& report) {
 void WritePage(const TCheckReport& report, const TPageIndex& index, const std::string& page,
                const TWriter& out, std::ostream& text) {
   text << "  " << out.Heading(page) << "\n";
+  for (const auto& picture : report.Pictures)
+    if (picture.Page == page && !picture.Picture.empty())
+      text << "    " << Padded("preview", 9) << "  " << picture.Picture << " (" << picture.Width << " x "
+           << picture.Height << ")\n";
   const auto found = index.Entries.find(page);
   if (found == index.Entries.end()) {
     text << "    nothing for the launcher on this page\n";
@@ -155,7 +159,8 @@ void WritePage(const TCheckReport& report, const TPageIndex& index, const std::s
   }
   const std::string indent(4 + 9 + 2, ' ');
   for (const auto& entry : found->second) {
-    text << "    " << Padded("line " + std::to_string(entry.Line), 9) << "  ";
+    // What the preview finds about the page as a whole has no line.
+    text << "    " << Padded(entry.Line > 0 ? "line " + std::to_string(entry.Line) : "page", 9) << "  ";
     if (entry.Command < 0) {
       const auto& finding = report.Findings[entry.Finding];
       text << out.Label(finding.Severity) << "  " << finding.Message << "\n";

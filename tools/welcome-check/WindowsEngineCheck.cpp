@@ -33,7 +33,8 @@ class TFileFindings {
   void Report(const std::string& file, TCheckReport& report) const {
     std::vector<std::pair<int, std::string>> messages;
     for (const auto& [key, use] : FUses) {
-      std::string message = InQuotes(use.Hit.Shown) + " is beyond the Windows launcher's IE11 engine: ";
+      std::string message = InQuotes(use.Hit.Shown) +
+                            (use.Hit.Harmful ? ": " : " is beyond the Windows launcher's IE11 engine: ");
       message.append(use.Hit.Reason).append("; fix: ").append(use.Hit.Fix);
       if (use.Lines.size() > 1) {
         message += " (also line";

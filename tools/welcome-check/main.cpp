@@ -10,6 +10,7 @@
 #include "CheckCommandLine.h"
 #include "DiscCheck.h"
 #include "JsonReport.h"
+#include "PagePreview.h"
 #include "TextReport.h"
 
 namespace {
@@ -61,7 +62,15 @@ int main(int argc, char** argv) {
   const bool colour = WantsColour(commandLine.Colour, isatty(STDOUT_FILENO) != 0);
   int exitCode = kExitClean;
   for (size_t i = 0; i < commandLine.Discs.size(); ++i) {
-    const TCheckReport report = CheckDisc(commandLine.Discs[i], commandLine.Options);
+    TCheckReport report = CheckDisc(commandLine.Discs[i], commandLine.Options);
+    if (!commandLine.PreviewFolder.empty()) {
+      // The pictures of several discs go into a folder each, named after the disc's folder.
+      std::filesystem::path pictures = commandLine.PreviewFolder;
+      if (commandLine.Discs.size() > 1)
+        pictures /= std::to_string(i + 1) + "-" +
+                    std::filesystem::path(commandLine.Discs[i]).lexically_normal().filename().string();
+      PreviewPages(commandLine.Discs[i], pictures, report);
+    }
     if (i > 0 && commandLine.Format == TOutputFormat::Text && !commandLine.Quiet) std::cout << "\n";
     std::cout << Report(report, commandLine, colour);
     exitCode = std::max(exitCode, report.ExitCode());

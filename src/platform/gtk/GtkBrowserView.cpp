@@ -8,6 +8,7 @@
 #include "dialog/NavigationSource.h"
 #include "dialog/PageCommandUrl.h"
 #include "dialog/dvdunit1.h"
+#include "platform/gtk/EngineViewSetup.h"
 #include "platform/gtk/PageCommandBridge.h"
 #include "platform/gtk/WebPolicies.h"
 #include "util/ProgramFolder.h"
@@ -21,71 +22,6 @@ namespace {
 std::string NewBridgeMarker() {
   const TGCharPtr unique(g_uuid_string_random());
   return std::string("\x01welcome-before-navigate-") + unique.Get();
-}
-
-// The document's own scroll bars are never shown; frames and scrolling elements inside it keep theirs.
-constexpr const char* kNoScrollBarsStyle = "html { overflow: hidden !important; }";
-
-// The engine's own free functions come from its library at run time.
-using TUserScriptPtr = std::unique_ptr<WebKitUserScript, decltype(&webkit_user_script_unref)>;
-using TUserStyleSheetPtr = std::unique_ptr<WebKitUserStyleSheet, decltype(&webkit_user_style_sheet_unref)>;
-
-// The pattern of the engine's allow list that matches every document at or below the disc folder.
-std::string DiscDocumentsPattern() {
-  const TGCharPtr folder(g_filename_to_uri(ProgramFolder().c_str(), nullptr, nullptr));
-  if (!folder) return {};
-  std::string pattern = folder.Get();
-  if (!pattern.ends_with('/')) pattern += '/';
-  return pattern + "*";
-}
-
-TGObjectPtr<WebKitUserContentManager> MakeUserContent(const TWebKitLibrary& webKit, const std::string& marker,
-                                                      const TBrowserViewDescription& description) {
-  TGObjectPtr<WebKitUserContentManager> content(webKit.webkit_user_content_manager_new());
-  // The bridge goes only into the disc's own documents: a page from anywhere else has no way to ask
-  // the launcher.
-  const std::string bridge = PageCommandBridgeScript(marker);
-  // Without a disc folder to name there is no disc document, and no bridge.
-  if (const std::string discDocuments = DiscDocumentsPattern(); !discDocuments.empty()) {
-    const char* allowList[] = {discDocuments.c_str(), nullptr};
-    const TUserScriptPtr script(
-        webKit.webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr),
-        webKit.webkit_user_script_unref);
-    webKit.webkit_user_content_manager_add_script(content.Get(), script.get());
-  }
-  if ((description.UserInterfaceOptions & kHostNoScrollBars) != 0) {
-    const TUserStyleSheetPtr style(
-        webKit.webkit_user_style_sheet_new(kNoScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                           WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr),
-        webKit.webkit_user_style_sheet_unref);
-    webKit.webkit_user_content_manager_add_style_sheet(content.Get(), style.get());
-  }
-  return content;
-}
-
-TGObjectPtr<WebKitSettings> MakeSettings(const TWebKitLibrary& webKit,
-                                         const TBrowserViewDescription& description) {
-  TGObjectPtr<WebKitSettings> settings(webKit.webkit_settings_new());
-  // What a page fetches beside itself: the engine's media stand for both videos and background sounds.
-  webKit.webkit_settings_set_auto_load_images(settings.Get(),
-                                              (description.DownloadOptions & kDownloadImages) != 0);
-  webKit.webkit_settings_set_enable_media(
-      settings.Get(), (description.DownloadOptions & (kDownloadVideos | kDownloadBackgroundSounds)) != 0);
-  // Welcome pages start their background sound and videos by themselves.
-  webKit.webkit_settings_set_media_playback_requires_user_gesture(settings.Get(), FALSE);
-  webKit.webkit_settings_set_enable_developer_extras(settings.Get(), FALSE);
-  // One still page needs no graphics card: drawn on the processor it shows three to four times
-  // sooner on a machine without 3D drivers (blurred shadows are costly in GL emulation), takes about
-  // a fifth less memory, and no driver is loaded that could keep a shader cache.
-  webKit.webkit_settings_set_hardware_acceleration_policy(settings.Get(),
-                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  // The view shows the disc's own files: pages load their pictures, sounds and frames from beside them.
-  webKit.webkit_settings_set_allow_file_access_from_file_urls(settings.Get(), TRUE);
-  // A welcome page needs no camera, microphone or peer connection, and no page may ask for them.
-  webKit.webkit_settings_set_enable_media_stream(settings.Get(), FALSE);
-  webKit.webkit_settings_set_enable_webrtc(settings.Get(), FALSE);
-  return settings;
 }
 
 // Whatever a page asks permission for (location, notifications, camera and microphone, pointer lock,
@@ -119,7 +55,7 @@ TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent
                                  const TBrowserViewDescription& description, TBrowserEvents& events,
                                  WebKitWebContext* context)
     : FWebKit(webKit), FEventRaiser(parent.Form().Guard(), events), FBridgeMarker(NewBridgeMarker()) {
-  const auto content = MakeUserContent(webKit, FBridgeMarker, description);
+  const auto content = MakeUserContent(webKit, FBridgeMarker, description, ProgramFolder());
   const auto settings = MakeSettings(webKit, description);
   FView = AdoptSunk(static_cast<WebKitWebView*>(
       g_object_new(webKit.webkit_web_view_get_type(), "web-context", context, "settings", settings.Get(),

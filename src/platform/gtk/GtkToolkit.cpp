@@ -12,48 +12,18 @@
 
 #include "platform/BackEndCast.h"
 #include "platform/gtk/EmbeddedFiles.h"
+#include "platform/gtk/EngineViewSetup.h"
 #include "platform/gtk/GtkBrowserView.h"
 #include "platform/gtk/GtkFailures.h"
 #include "platform/gtk/GtkForm.h"
 #include "platform/gtk/GtkLateBrowserView.h"
 #include "platform/gtk/GtkPanel.h"
-#include "platform/gtk/WebPolicies.h"
 #include "platform/posix/FileDescriptor.h"
 #include "util/ProgramFolder.h"
 
 namespace welcome {
 
 namespace {
-
-// The web process's bound: the sample welcome page, with its pictures and its background sound playing,
-// keeps the web process at about 170 MB resident; a page that grows past six times that has run away. The
-// engine frees its caches as the process nears the bound and ends it at the bound, and the launcher
-// then says that its page ran out of memory instead of leaving the choice to the system's OOM killer.
-constexpr guint kWebProcessMemoryLimitMegabytes = 1024;
-constexpr gdouble kWebProcessKillThreshold = 1.0;
-// How often the engine measures the process: a page that allocates fast outgrows the bound by little
-// before the next measurement.
-constexpr gdouble kWebProcessMemoryPollSeconds = 1.0;
-
-using TMemoryPressureSettingsPtr =
-    std::unique_ptr<WebKitMemoryPressureSettings, decltype(&webkit_memory_pressure_settings_free)>;
-
-// Nothing the pages do is kept: no cache, cookie or storage file is written anywhere.
-TGObjectPtr<WebKitWebContext> MakeEphemeralContext(const TWebKitLibrary& webKit) {
-  const TMemoryPressureSettingsPtr memory(webKit.webkit_memory_pressure_settings_new(),
-                                          webKit.webkit_memory_pressure_settings_free);
-  webKit.webkit_memory_pressure_settings_set_memory_limit(memory.get(), kWebProcessMemoryLimitMegabytes);
-  webKit.webkit_memory_pressure_settings_set_kill_threshold(memory.get(), kWebProcessKillThreshold);
-  webKit.webkit_memory_pressure_settings_set_poll_interval(memory.get(), kWebProcessMemoryPollSeconds);
-  const TGObjectPtr<WebKitWebsiteDataManager> data(webKit.webkit_website_data_manager_new_ephemeral());
-  TGObjectPtr<WebKitWebContext> context(static_cast<WebKitWebContext*>(
-      g_object_new(webKit.webkit_web_context_get_type(), "website-data-manager", data.Get(),
-                   "memory-pressure-settings", memory.get(), nullptr)));
-  // One local page at a time: the smallest memory cache is enough.
-  webKit.webkit_web_context_set_cache_model(context.Get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  RefuseDownloads(webKit, context.Get());
-  return context;
-}
 
 // The task bar and the window show the application's icon; the icon file's largest picture is used.
 void SetApplicationIcon() {

@@ -13,6 +13,7 @@ namespace welcome {
 TWebKitLibrary::TWebKitLibrary() {
   // Found by the name a program linked with it would ask for.
   void* library = dlopen(WELCOME_WEBKIT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  FLibrary = library;
   if (library == nullptr) {
     const char* why = dlerror();
     throw TStartFailure(std::string(kEngineNotLoaded) + ": " +
@@ -28,5 +29,8 @@ TWebKitLibrary::TWebKitLibrary() {
   WELCOME_WEBKIT_FUNCTIONS(WELCOME_WEBKIT_LOOK_UP)
 #undef WELCOME_WEBKIT_LOOK_UP
 }
+
+// The library's handle finds the libraries it was linked with as well.
+void* TWebKitLibrary::Symbol(const char* name) const { return dlsym(FLibrary, name); }
 
 }  // namespace welcome

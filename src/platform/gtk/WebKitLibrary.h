@@ -76,10 +76,17 @@ class TWebKitLibrary {
   TWebKitLibrary(const TWebKitLibrary&) = delete;
   TWebKitLibrary& operator=(const TWebKitLibrary&) = delete;
 
+  // A function of the engine or of a library it brings (its script engine, cairo) that only some
+  // programs need; null when there is none of that name.
+  void* Symbol(const char* name) const;
+
 // NOLINTNEXTLINE(bugprone-macro-parentheses): the argument names a member
 #define WELCOME_WEBKIT_FUNCTION(name) decltype(&::name) name = nullptr;
   WELCOME_WEBKIT_FUNCTIONS(WELCOME_WEBKIT_FUNCTION)
 #undef WELCOME_WEBKIT_FUNCTION
+
+ private:
+  void* FLibrary = nullptr;  // never closed, see above
 };
 
 }  // namespace welcome

@@ -38,11 +38,13 @@ class DiscCheck : public ::testing::Test {
   }
   TCheckReport Check() const { return CheckFor(TCheckTarget::Linux); }
   // These pages are about links, page commands and programs; the document mode the Windows launcher
-  // gives them is WindowsEngineCheckTest's matter, so that finding is left out here.
+  // gives them (and the missing doctype behind it) is WindowsEngineCheckTest's matter, so those findings
+  // are left out here.
   TCheckReport CheckFor(TCheckTarget target) const {
     TCheckReport report = CheckDisc(Disc.Folder(), {.Target = target});
     std::erase_if(report.Findings, [](const TFinding& finding) {
-      return finding.Message.starts_with("the Windows launcher shows this page in IE7 document mode");
+      return finding.Message.starts_with("the Windows launcher shows this page in IE7 document mode") ||
+             finding.Message.starts_with("the page has no <!DOCTYPE html>");
     });
     return report;
   }

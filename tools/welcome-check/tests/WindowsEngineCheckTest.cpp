@@ -15,7 +15,9 @@ constexpr auto E = TSeverity::Error;
 
 const std::string kMeta = "<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge\">";
 // A page in the engine's best mode whose body starts on line 2.
-std::string Modern(const std::string& body) { return "<html><head>" + kMeta + "</head>\n" + body; }
+std::string Modern(const std::string& body) {
+  return "<!DOCTYPE html><html><head>" + kMeta + "</head>\n" + body;
+}
 
 struct TEngineCase {
   const char* Name;
@@ -40,52 +42,89 @@ TEST_P(WindowsEngineCheck, FindsWhatTheIe11EngineCannotShow) {
   ExpectFindings(CheckDisc(disc.Folder(), {.Target = TCheckTarget::Linux}).Findings, {});
 }
 
+const std::string kDoctype = "<!DOCTYPE html>";
 const std::string kAdd = "IE7 document mode: add " + kMeta + " as the first thing in <head>";
 
 INSTANTIATE_TEST_SUITE_P(
     DocumentMode, WindowsEngineCheck,
     ::testing::Values(
-        TEngineCase{
-            "NoMeta", {{"", "<html><head><title>t</title></head>\n<body></body></html>"}}, {{E, 1, kAdd}}},
-        TEngineCase{"NoHeadAtAll", {{"", "\n<p>hello</p>"}}, {{E, 1, kAdd}}},
+        TEngineCase{"NoMeta",
+                    {{"", kDoctype + "<html><head><title>t</title></head>\n<body></body></html>"}},
+                    {{E, 1, kAdd}}},
+        TEngineCase{"NoHeadAtAll", {{"", kDoctype + "\n<p>hello</p>"}}, {{E, 1, kAdd}}},
         TEngineCase{
             "AfterAStylesheet",
-            {{"", "<head>\n<link rel=\"stylesheet\" href=\"s.css\">\n" + kMeta + "\n</head>"}, {"s.css", ""}},
+            {{"", kDoctype + "<head>\n<link rel=\"stylesheet\" href=\"s.css\">\n" + kMeta + "\n</head>"},
+             {"s.css", ""}},
             {{E, 3, "IE7 document mode: its X-UA-Compatible meta comes after the <link> on line 2"}}},
         TEngineCase{"AfterTheTitle",
-                    {{"", "<head>\n<title>t</title>\n" + kMeta + "\n</head>"}},
+                    {{"", kDoctype + "<head>\n<title>t</title>\n" + kMeta + "\n</head>"}},
                     {{E, 3, "after the <title> on line 2, which settles the mode first; make " + kMeta}}},
         TEngineCase{"AfterAScript",
-                    {{"", "<head><script>var a = 1;</script>" + kMeta + "</head>"}},
+                    {{"", kDoctype + "<head><script>var a = 1;</script>" + kMeta + "</head>"}},
                     {{E, 1, "after the <script> on line 1"}}},
-        TEngineCase{
-            "AfterOtherMetasIsFirst",
-            {{"",
-              "<head><meta charset=\"utf-8\">\n<META HTTP-EQUIV=\"x-ua-compatible\" CONTENT=\"ie=EDGE\">\n"
-              "<title>t</title></head>"}},
-            {}},
+        TEngineCase{"AfterOtherMetasIsFirst",
+                    {{"", kDoctype + "<head><meta charset=\"utf-8\">\n<META HTTP-EQUIV=\"x-ua-compatible\" "
+                                     "CONTENT=\"ie=EDGE\">\n"
+                                     "<title>t</title></head>"}},
+                    {}},
         TEngineCase{"InTheBody",
-                    {{"", "<html><head><title>t</title></head><body>\n<p>x</p>" + kMeta + "</body></html>"}},
+                    {{"", kDoctype + "<html><head><title>t</title></head><body>\n<p>x</p>" + kMeta +
+                              "</body></html>"}},
                     {{E, 2, "its X-UA-Compatible meta is not in the page's head"}}},
         TEngineCase{
             "AnOlderModeAsked",
-            {{"", "<head><meta http-equiv=\"X-UA-Compatible\" content=\"IE=9\"></head>"}},
+            {{"", kDoctype + "<head><meta http-equiv=\"X-UA-Compatible\" content=\"IE=9\"></head>"}},
             {{W, 1,
               "shows this page in IE9 document mode (content \"IE=9\"), not with the whole IE11 engine"}}},
-        TEngineCase{"EmulatingIe7",
-                    {{"", "<head><meta http-equiv=\"X-UA-Compatible\" content=\"IE=EmulateIE7\"></head>"}},
-                    {{E, 1, "shows this page in IE7 document mode (content \"IE=EmulateIE7\")"}}},
-        TEngineCase{"NoModeNamed",
-                    {{"", "<head><meta http-equiv=\"X-UA-Compatible\" content=\"chrome=1\"></head>"}},
-                    {{E, 1, "names no IE mode"}}},
+        TEngineCase{
+            "EmulatingIe7",
+            {{"", kDoctype + "<head><meta http-equiv=\"X-UA-Compatible\" content=\"IE=EmulateIE7\"></head>"}},
+            {{E, 1, "shows this page in IE7 document mode (content \"IE=EmulateIE7\")"}}},
+        TEngineCase{
+            "NoModeNamed",
+            {{"", kDoctype + "<head><meta http-equiv=\"X-UA-Compatible\" content=\"chrome=1\"></head>"}},
+            {{E, 1, "names no IE mode"}}},
         TEngineCase{
             "EdgeAmongOthers",
-            {{"", "<head><meta http-equiv=\"X-UA-Compatible\" content=\"IE=8; IE=edge,chrome=1\"></head>"}},
+            {{"",
+              kDoctype +
+                  "<head><meta http-equiv=\"X-UA-Compatible\" content=\"IE=8; IE=edge,chrome=1\"></head>"}},
             {}},
         // Every page the launcher can show is checked, not only the start page.
         TEngineCase{"EveryPage",
-                    {{"", Modern("<a href=\"two.html\">2</a>")}, {"two.html", "<p>two</p>"}},
+                    {{"", Modern("<a href=\"two.html\">2</a>")}, {"two.html", kDoctype + "<p>two</p>"}},
                     {{E, 1, kAdd}}}));
+
+const std::string kHead = "<html><head>" + kMeta + "</head>\n<p>x</p>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Doctype, WindowsEngineCheck,
+    ::testing::Values(
+        TEngineCase{"Missing",
+                    {{"", kHead}},
+                    {{W, 1,
+                      "the page has no <!DOCTYPE html>, so the Windows launcher's engine shows it in quirks "
+                      "mode; fix: make <!DOCTYPE html> the page's first line"}}},
+        TEngineCase{
+            "ACommentBeforeIt",
+            {{"", "\n<!-- Welcome page -->\n<!DOCTYPE html>" + kHead}},
+            {{W, 2,
+              "a comment stands before <!DOCTYPE html>, which throws the page into quirks mode in the "
+              "Windows launcher's engine; fix: nothing but white space before the doctype"}}},
+        // Text puts the head's meta into the body, so the mode is lost as well.
+        TEngineCase{"TextBeforeIt",
+                    {{"", "x<!DOCTYPE html>" + kHead}},
+                    {{W, 1, "the page has no <!DOCTYPE"}, {E, 1, "is not in the page's head"}}},
+        TEngineCase{"AnElementBeforeIt",
+                    {{"", "<meta charset=\"utf-8\">\n<!DOCTYPE html>" + kHead}},
+                    {{W, 1, "the page has no <!DOCTYPE"}}},
+        TEngineCase{"OnEveryPage",
+                    {{"", Modern("<a href=\"two.html\">2</a>")}, {"two.html", kHead}},
+                    {{W, 1, "the page has no <!DOCTYPE"}}},
+        TEngineCase{"WhiteSpaceAndAByteOrderMarkBeforeItAreClean",
+                    {{"", "\xEF\xBB\xBF \r\n\t<!doctype HTML>" + kHead}},
+                    {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Style, WindowsEngineCheck,
@@ -140,6 +179,30 @@ INSTANTIATE_TEST_SUITE_P(
              {W, 3, "\"drop-shadow()\""},
              {W, 5, "\"display: flow-root\""},
              {W, 5, "\"10vmax\""}}},
+        TEngineCase{
+            "FocusRingsTakenAway",
+            {{"", Modern("<link rel=\"stylesheet\" href=\"s.css\">")},
+             {"s.css",
+              "a:focus { outline: none; }\n"
+              "button:FOCUS, .x { color: red; outline: 0 }\n"
+              "input:focus { outline-style: none; }\n"
+              ".card a { outline-offset: 3px; }\n"}},
+            {{W, 1,
+              "\"outline: none on :focus\": keyboard users no longer see which link has the focus; "
+              "fix: put a visible outline back on :focus"},
+             {W, 2, "\"outline: 0 on :focus\": keyboard users"},
+             {W, 3, "\"outline-style: none on :focus\""},
+             {W, 4,
+              "\"outline-offset\" is beyond the Windows launcher's IE11 engine: it ignores it, so the "
+              "outline hugs the element's border"}}},
+        TEngineCase{"FocusShownSomeOtherWayIsClean",
+                    {{"", Modern("<style>\n"
+                                 "a:focus { outline: 2px solid #e07b00; }\n"
+                                 "b:focus { outline: none; box-shadow: 0 0 0 2px #e07b00; }\n"
+                                 "i:focus { outline: 0; border-color: #e07b00; }\n"
+                                 "a { outline: none; } a:hover { outline: 0 }\n"
+                                 "</style><p style=\"outline: none\">")}},
+                    {}},
         TEngineCase{"ImportedSheetsOnceForTheWholeDisc",
                     {{"", Modern("<style>@import 'a.css';</style><a href=\"two.html\">2</a>")},
                      {"two.html", Modern("<link rel=\"stylesheet\" href=\"a.css\">")},
@@ -215,6 +278,29 @@ INSTANTIATE_TEST_SUITE_P(
              {W, 5, "\".includes()\""},
              {W, 5, "\".startsWith()\""},
              {W, 5, "\"Object.assign()\""}}},
+        TEngineCase{
+            "MethodsElementListsLack",
+            {{"", Modern("<script>\n"
+                         "document.querySelectorAll('a').forEach(show);\n"
+                         "document.getElementsByTagName('p').forEach(show);\n"
+                         "document.body.childNodes.forEach(show); el.children.keys();\n"
+                         "[1, 2].forEach(show); list.forEach(show);\n"
+                         "Array.prototype.forEach.call(document.querySelectorAll('a'), show);\n"
+                         "</script>")}},
+            {{W, 3,
+              "\".forEach() on an element list\" is beyond the Windows launcher's IE11 engine: its "
+              "element lists (NodeList, HTMLCollection) have no such method, so the call throws; fix: a "
+              "for loop over the indexes: for (var i = 0; i < list.length; i++) (also lines 4, 5)"},
+             {W, 5, "\".keys() on an element list\""}}},
+        TEngineCase{
+            "AnElementListForEachThePageBrings",
+            {{"",
+              Modern(
+                  "<script>\n"
+                  "if (!NodeList.prototype.forEach) NodeList.prototype.forEach = Array.prototype.forEach;\n"
+                  "document.querySelectorAll('a').forEach(show);\n"
+                  "</script>")}},
+            {}},
         TEngineCase{"FallbacksThePageBrings",
                     {{"", Modern("<script src=\"fallbacks.js\"></script>\n"
                                  "<script>if (typeof Promise !== 'undefined') new Promise(go);\n"

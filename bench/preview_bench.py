@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Times welcome-check --preview on the sample disc and on a generated disc of 50 pages, each run
+best of three; the cost of one page is what the 50 pages take beyond the one-page disc, divided by
+the 49 more pages, since one engine shows all of a disc's pages.
+
+    preview_bench.py CHECKER SAMPLE_DISC
+"""
+
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+PAGES = 50
+META = '<meta http-equiv="X-UA-Compatible" content="IE=edge">'
+
+
+def generated_disc(root):
+    folder = root / "Help" / "Welcome"
+    folder.mkdir(parents=True)
+    (folder / "style.css").write_text("body { margin: 0; font: 15px sans-serif; } .card { float: left; "
+                                      "width: 240px; height: 120px; margin: 10px; background: #eef; }\n")
+    for n in range(PAGES):
+        name = "index.html" if n == 0 else f"page{n}.html"
+        links = "".join(f'<a href="page{m}.html">page {m}</a> ' for m in range(1, PAGES)) if n == 0 else \
+            '<a href="index.html">back</a>'
+        cards = "".join(f'<div class="card">Card {c} of page {n}</div>' for c in range(6))
+        (folder / name).write_text(f"<!DOCTYPE html><html><head>{META}<link rel='stylesheet' href='style.css'>"
+                                   f"<title>Page {n}</title></head><body><h1>Page {n}</h1>{links}{cards}</body></html>")
+    return root
+
+
+def best_of_three(checker, disc, shots):
+    times = []
+    for _ in range(3):
+        shutil.rmtree(shots, ignore_errors=True)
+        start = time.monotonic()
+        subprocess.run([checker, "--quiet", f"--preview={shots}", str(disc)], stdout=subprocess.DEVNULL)
+        times.append(time.monotonic() - start)
+    pictures = len(list(Path(shots).glob("*.png")))
+    return min(times), pictures
+
+
+def main():
+    checker, sample = sys.argv[1], sys.argv[2]
+    work = Path(tempfile.mkdtemp(prefix="welcome-preview-bench-"))
+    try:
+        sample_time, sample_pages = best_of_three(checker, sample, work / "sample-shots")
+        many_time, many_pages = best_of_three(checker, generated_disc(work / "disc"), work / "many-shots")
+        print(f"{'disc':<22} {'pages':>5} {'seconds':>8}")
+        print(f"{'sample disc':<22} {sample_pages:>5} {sample_time:>8.2f}")
+        print(f"{'generated disc':<22} {many_pages:>5} {many_time:>8.2f}")
+        if many_pages > sample_pages:
+            each = (many_time - sample_time) / (many_pages - sample_pages)
+            print(f"each page after the engine has started: {each * 1000:.0f} ms")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

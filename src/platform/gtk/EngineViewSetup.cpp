@@ -1,0 +1,113 @@
+#include "platform/gtk/EngineViewSetup.h"
+
+#include <memory>
+
+#include "platform/gtk/PageCommandBridge.h"
+#include "platform/gtk/WebPolicies.h"
+
+namespace welcome {
+namespace {
+
+// The web process's bound: the sample welcome page, with its pictures and its background sound playing,
+// keeps the web process at about 170 MB resident; a page that grows past six times that has run away. The
+// engine frees its caches as the process nears the bound and ends it at the bound, and the launcher
+// then says that its page ran out of memory instead of leaving the choice to the system's OOM killer.
+constexpr guint kWebProcessMemoryLimitMegabytes = 1024;
+constexpr gdouble kWebProcessKillThreshold = 1.0;
+// How often the engine measures the process: a page that allocates fast outgrows the bound by little
+// before the next measurement.
+constexpr gdouble kWebProcessMemoryPollSeconds = 1.0;
+
+using TMemoryPressureSettingsPtr =
+    std::unique_ptr<WebKitMemoryPressureSettings, decltype(&webkit_memory_pressure_settings_free)>;
+
+}  // namespace
+
+// Nothing the pages do is kept: no cache, cookie or storage file is written anywhere.
+TGObjectPtr<WebKitWebContext> MakeEphemeralContext(const TWebKitLibrary& webKit) {
+  const TMemoryPressureSettingsPtr memory(webKit.webkit_memory_pressure_settings_new(),
+                                          webKit.webkit_memory_pressure_settings_free);
+  webKit.webkit_memory_pressure_settings_set_memory_limit(memory.get(), kWebProcessMemoryLimitMegabytes);
+  webKit.webkit_memory_pressure_settings_set_kill_threshold(memory.get(), kWebProcessKillThreshold);
+  webKit.webkit_memory_pressure_settings_set_poll_interval(memory.get(), kWebProcessMemoryPollSeconds);
+  const TGObjectPtr<WebKitWebsiteDataManager> data(webKit.webkit_website_data_manager_new_ephemeral());
+  TGObjectPtr<WebKitWebContext> context(static_cast<WebKitWebContext*>(
+      g_object_new(webKit.webkit_web_context_get_type(), "website-data-manager", data.Get(),
+                   "memory-pressure-settings", memory.get(), nullptr)));
+  // One local page at a time: the smallest memory cache is enough.
+  webKit.webkit_web_context_set_cache_model(context.Get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  RefuseDownloads(webKit, context.Get());
+  return context;
+}
+
+namespace {
+
+// The document's own scroll bars are never shown; frames and scrolling elements inside it keep theirs.
+constexpr const char* kNoScrollBarsStyle = "html { overflow: hidden !important; }";
+
+// The engine's own free functions come from its library at run time.
+using TUserScriptPtr = std::unique_ptr<WebKitUserScript, decltype(&webkit_user_script_unref)>;
+using TUserStyleSheetPtr = std::unique_ptr<WebKitUserStyleSheet, decltype(&webkit_user_style_sheet_unref)>;
+
+// The pattern of the engine's allow list that matches every document at or below the disc folder.
+std::string DiscDocumentsPattern(const std::string& discFolder) {
+  const TGCharPtr folder(g_filename_to_uri(discFolder.c_str(), nullptr, nullptr));
+  if (!folder) return {};
+  std::string pattern = folder.Get();
+  if (!pattern.ends_with('/')) pattern += '/';
+  return pattern + "*";
+}
+
+}  // namespace
+
+TGObjectPtr<WebKitUserContentManager> MakeUserContent(const TWebKitLibrary& webKit, const std::string& marker,
+                                                      const TBrowserViewDescription& description,
+                                                      const std::string& discFolder) {
+  TGObjectPtr<WebKitUserContentManager> content(webKit.webkit_user_content_manager_new());
+  // The bridge goes only into the disc's own documents: a page from anywhere else has no way to ask
+  // the launcher.
+  const std::string bridge = PageCommandBridgeScript(marker);
+  // Without a disc folder to name there is no disc document, and no bridge.
+  if (const std::string discDocuments = DiscDocumentsPattern(discFolder); !discDocuments.empty()) {
+    const char* allowList[] = {discDocuments.c_str(), nullptr};
+    const TUserScriptPtr script(
+        webKit.webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr),
+        webKit.webkit_user_script_unref);
+    webKit.webkit_user_content_manager_add_script(content.Get(), script.get());
+  }
+  if ((description.UserInterfaceOptions & kHostNoScrollBars) != 0) {
+    const TUserStyleSheetPtr style(
+        webKit.webkit_user_style_sheet_new(kNoScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                           WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr),
+        webKit.webkit_user_style_sheet_unref);
+    webKit.webkit_user_content_manager_add_style_sheet(content.Get(), style.get());
+  }
+  return content;
+}
+
+TGObjectPtr<WebKitSettings> MakeSettings(const TWebKitLibrary& webKit,
+                                         const TBrowserViewDescription& description) {
+  TGObjectPtr<WebKitSettings> settings(webKit.webkit_settings_new());
+  // What a page fetches beside itself: the engine's media stand for both videos and background sounds.
+  webKit.webkit_settings_set_auto_load_images(settings.Get(),
+                                              (description.DownloadOptions & kDownloadImages) != 0);
+  webKit.webkit_settings_set_enable_media(
+      settings.Get(), (description.DownloadOptions & (kDownloadVideos | kDownloadBackgroundSounds)) != 0);
+  // Welcome pages start their background sound and videos by themselves.
+  webKit.webkit_settings_set_media_playback_requires_user_gesture(settings.Get(), FALSE);
+  webKit.webkit_settings_set_enable_developer_extras(settings.Get(), FALSE);
+  // One still page needs no graphics card: drawn on the processor it shows three to four times
+  // sooner on a machine without 3D drivers (blurred shadows are costly in GL emulation), takes about
+  // a fifth less memory, and no driver is loaded that could keep a shader cache.
+  webKit.webkit_settings_set_hardware_acceleration_policy(settings.Get(),
+                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // The view shows the disc's own files: pages load their pictures, sounds and frames from beside them.
+  webKit.webkit_settings_set_allow_file_access_from_file_urls(settings.Get(), TRUE);
+  // A welcome page needs no camera, microphone or peer connection, and no page may ask for them.
+  webKit.webkit_settings_set_enable_media_stream(settings.Get(), FALSE);
+  webKit.webkit_settings_set_enable_webrtc(settings.Get(), FALSE);
+  return settings;
+}
+
+}  // namespace welcome

@@ -1,0 +1,28 @@
+#pragma once
+
+// How the launcher sets up its browser engine, shared by every program that must show a disc page as
+// the launcher's window shows it: the context the views share, their settings, and the scripts and
+// style sheet each document gets.
+
+#include <string>
+
+#include "platform/FormDescription.h"
+#include "platform/gtk/GObjectPtr.h"
+#include "platform/gtk/WebKitLibrary.h"
+
+namespace welcome {
+
+// Nothing the pages do is kept, and the web process has a memory bound.
+TGObjectPtr<WebKitWebContext> MakeEphemeralContext(const TWebKitLibrary& webKit);
+
+// The view's settings from its description: what it fetches beside a page, and what no page gets.
+TGObjectPtr<WebKitSettings> MakeSettings(const TWebKitLibrary& webKit,
+                                         const TBrowserViewDescription& description);
+
+// The page-command bridge, asking with marker, for the documents at or below discFolder; the document's
+// scroll bars hidden when the description says so.
+TGObjectPtr<WebKitUserContentManager> MakeUserContent(const TWebKitLibrary& webKit, const std::string& marker,
+                                                      const TBrowserViewDescription& description,
+                                                      const std::string& discFolder);
+
+}  // namespace welcome

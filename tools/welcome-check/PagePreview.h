@@ -1,0 +1,36 @@
+#pragma once
+
+// welcome-check --preview: every page of the report shown in the launcher's engine at the window's
+// size, by the welcome-preview program, with a picture of each in the preview folder and what each
+// page does that the author cannot see from its text.
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "CheckReport.h"
+
+namespace welcome::check {
+
+inline constexpr int kWindowWidth = 800;
+inline constexpr int kWindowHeight = 614;
+// How long a page may take to load before the preview takes it as it is.
+inline constexpr int kPageWaitMilliseconds = 10000;
+// A first paint later than this is worth a note.
+inline constexpr double kSlowPaintMilliseconds = 1000;
+
+// Adds the pictures and findings of the pages in report.Pages; a preview that cannot run is a finding
+// that could not be checked, saying what to install.
+void PreviewPages(const std::filesystem::path& discRoot, const std::filesystem::path& pictureFolder,
+                  TCheckReport& report);
+
+// The findings for one page from the renderer's line about it.
+void AddPreviewFindings(const nlohmann::json& line, const std::filesystem::path& discRoot,
+                        const std::filesystem::path& pictureFolder, TCheckReport& report);
+
+// A file name for the page's picture: its disc path with every character but letters, digits, '.',
+// '-' and '_' made '_', and ".png" added.
+std::string PictureName(const std::string& page);
+
+}  // namespace welcome::check

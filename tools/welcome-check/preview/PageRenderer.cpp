@@ -1,0 +1,315 @@
+#include "PageRenderer.h"
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <utility>
+
+#include "PreviewScripts.h"
+#include "dialog/PageCommandUrl.h"
+#include "dialog/dvdunit1_form.h"
+#include "platform/Toolkit.h"
+#include "platform/gtk/EngineViewSetup.h"
+#include "platform/gtk/PageCommandBridge.h"
+#include "platform/gtk/WebPolicies.h"
+
+namespace welcome::preview {
+namespace {
+
+// Every load is blocked but those of the disc's own files and of what a page makes in memory: the
+// preview never goes online, whatever a page links.
+constexpr const char* kDiscOnlyRules = R"([
+  {"trigger": {"url-filter": ".*"}, "action": {"type": "block"}},
+  {"trigger": {"url-filter": "^file:"}, "action": {"type": "ignore-previous-rules"}},
+  {"trigger": {"url-filter": "^data:"}, "action": {"type": "ignore-previous-rules"}},
+  {"trigger": {"url-filter": "^blob:"}, "action": {"type": "ignore-previous-rules"}},
+  {"trigger": {"url-filter": "^about:"}, "action": {"type": "ignore-previous-rules"}}
+])";
+
+constexpr int kEngineAnswerMilliseconds = 10000;
+
+// Runs the main loop until done() holds or the time is up; answers done().
+bool RunUntil(const std::function<bool()>& done, int milliseconds) {
+  bool expired = false;
+  const guint timer = g_timeout_add(
+      static_cast<guint>(milliseconds),
+      +[](gpointer flag) {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &expired);
+  while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
+  if (!expired) g_source_remove(timer);
+  return done();
+}
+
+std::string NewMarker() {
+  const TGCharPtr unique(g_uuid_string_random());
+  return std::string("\x01welcome-preview-") + unique.Get();
+}
+
+std::string FolderUri(const std::string& folder) {
+  const TGCharPtr uri(g_filename_to_uri(folder.c_str(), nullptr, nullptr));
+  std::string text = uri ? uri.Get() : "";
+  if (!text.empty() && !text.ends_with('/')) text += '/';
+  return text;
+}
+
+// The answer of an asynchronous engine call, kept until the caller has looked at it.
+struct TAnswer {
+  GAsyncResult* Result = nullptr;
+  ~TAnswer() {
+    if (Result != nullptr) g_object_unref(Result);
+  }
+  static void Keep(GObject* /*source*/, GAsyncResult* result, gpointer self) {
+    static_cast<TAnswer*>(self)->Result = G_ASYNC_RESULT(g_object_ref(result));
+  }
+};
+
+// A request of the page that the engine would answer with a window of its own is answered by
+// Answer, a function of the engine's library, instead.
+template <class TRequest, auto Answer>
+void AnswerWithoutWindow(GtkWidget* view, const char* signal, const TWebKitLibrary& webKit) {
+  g_signal_connect(view, signal, G_CALLBACK(+[](WebKitWebView*, TRequest* request, gpointer library) {
+                     (static_cast<const TWebKitLibrary*>(library)->*Answer)(request);
+                     return TRUE;
+                   }),
+                   const_cast<TWebKitLibrary*>(&webKit));
+}
+
+// No window of the engine opens over the desktop: no print, file or colour chooser, no password
+// question, no full screen and no notification, whatever a page asks for.
+void RefuseEngineWindows(GtkWidget* view, const TWebKitLibrary& webKit) {
+  const auto handled = G_CALLBACK(+[](WebKitWebView*, gpointer, gpointer) { return TRUE; });
+  for (const char* signal : {"print", "show-notification"}) g_signal_connect(view, signal, handled, nullptr);
+  g_signal_connect(view, "enter-fullscreen", G_CALLBACK(+[](WebKitWebView*, gpointer) { return TRUE; }),
+                   nullptr);
+  AnswerWithoutWindow<WebKitFileChooserRequest, &TWebKitLibrary::webkit_file_chooser_request_cancel>(
+      view, "run-file-chooser", webKit);
+  AnswerWithoutWindow<WebKitColorChooserRequest, &TWebKitLibrary::webkit_color_chooser_request_cancel>(
+      view, "run-color-chooser", webKit);
+  AnswerWithoutWindow<WebKitAuthenticationRequest, &TWebKitLibrary::webkit_authentication_request_cancel>(
+      view, "authenticate", webKit);
+  AnswerWithoutWindow<WebKitPermissionRequest, &TWebKitLibrary::webkit_permission_request_deny>(
+      view, "permission-request", webKit);
+}
+
+}  // namespace
+
+TPageRenderer::TPageRenderer(const TWebKitLibrary& webKit, const TPreviewFunctions& functions,
+                             std::string discFolder, const std::string& storeFolder)
+    : FWebKit(webKit),
+      FFunctions(functions),
+      FDiscFolder(std::move(discFolder)),
+      FDiscUri(FolderUri(FDiscFolder)),
+      FBridgeMarker(NewMarker()),
+      FContext(MakeEphemeralContext(webKit)) {
+  const auto content = MakeUserContent(webKit, FBridgeMarker, kWb1, FDiscFolder);
+  const auto notes = std::unique_ptr<WebKitUserScript, decltype(&webkit_user_script_unref)>(
+      webKit.webkit_user_script_new(kNoteErrorsScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr),
+      webKit.webkit_user_script_unref);
+  webKit.webkit_user_content_manager_add_script(content.Get(), notes.get());
+  AddFilter(content.Get(), storeFolder);
+  const auto settings = MakeSettings(webKit, kWb1);
+  FView = static_cast<WebKitWebView*>(g_object_new(webKit.webkit_web_view_get_type(), "web-context",
+                                                   FContext.Get(), "settings", settings.Get(),
+                                                   "user-content-manager", content.Get(), nullptr));
+  GtkWidget* view = GTK_WIDGET(FView);
+  gtk_widget_set_size_request(view, kWb1.Bounds.Width, kWb1.Bounds.Height);
+  // A window of its own off the screen: nothing shows on the desktop, and it has the view's size.
+  FWindow = AdoptSunk(gtk_offscreen_window_new());
+  gtk_container_add(GTK_CONTAINER(FWindow.Get()), view);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+  g_signal_connect(view, "script-dialog", G_CALLBACK(OnScriptDialog), this);
+  g_signal_connect(view, "create", G_CALLBACK(OnCreate), this);
+  g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), this);
+  g_signal_connect(view, "resource-load-started", G_CALLBACK(OnResourceLoadStarted), this);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
+  RefuseEngineWindows(view, webKit);
+  gtk_widget_show_all(FWindow.Get());
+}
+
+TPageRenderer::~TPageRenderer() {
+  if (FView != nullptr) g_signal_handlers_disconnect_by_data(FView, this);
+  if (FWindow) gtk_widget_destroy(FWindow.Get());
+}
+
+void TPageRenderer::AddFilter(WebKitUserContentManager* content, const std::string& storeFolder) {
+  const TGObjectPtr<WebKitUserContentFilterStore> store(
+      FFunctions.webkit_user_content_filter_store_new(storeFolder.c_str()));
+  GBytes* rules = g_bytes_new_static(kDiscOnlyRules, std::strlen(kDiscOnlyRules));
+  TAnswer answer;
+  FFunctions.webkit_user_content_filter_store_save(store.Get(), "disc-only", rules, nullptr, &TAnswer::Keep,
+                                                   &answer);
+  g_bytes_unref(rules);
+  RunUntil([&answer] { return answer.Result != nullptr; }, kEngineAnswerMilliseconds);
+  GError* raw = nullptr;
+  WebKitUserContentFilter* filter =
+      answer.Result == nullptr
+          ? nullptr
+          : FFunctions.webkit_user_content_filter_store_save_finish(store.Get(), answer.Result, &raw);
+  const TGErrorPtr error(raw);
+  // Without the filter a page could reach the network: no page is shown then.
+  if (filter == nullptr)
+    throw TStartFailure(std::string("the browser engine cannot block web content") +
+                        (error ? std::string(": ") + error->message : ""));
+  FFunctions.webkit_user_content_manager_add_filter(content, filter);
+  FFunctions.webkit_user_content_filter_unref(filter);
+}
+
+bool TPageRenderer::OnDisc(const std::string& uri) const {
+  return !FDiscUri.empty() && uri.starts_with(FDiscUri);
+}
+
+TPageOutcome TPageRenderer::Render(const std::string& pagePath, const std::string& picturePath,
+                                   int waitMilliseconds) {
+  TPageOutcome outcome;
+  FOutcome = &outcome;
+  const TGCharPtr uri(g_filename_to_uri(pagePath.c_str(), nullptr, nullptr));
+  if (!uri) {
+    outcome.LoadError = "its path cannot be made an address";
+    FOutcome = nullptr;
+    return outcome;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  FWebKit.webkit_web_view_load_uri(FView, uri.Get());
+  RunUntil([&outcome] { return outcome.Finished || outcome.EngineEnded; }, waitMilliseconds);
+  outcome.LoadMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (outcome.Finished && !outcome.EngineEnded) {
+    outcome.Measures = Evaluate(kMeasurePageScript, kEngineAnswerMilliseconds);
+    outcome.Pictured = TakePicture(picturePath, kEngineAnswerMilliseconds, outcome);
+  }
+  FOutcome = nullptr;
+  // A page that has not loaded by now keeps its web process busy (a script that never ends): the
+  // process is ended, and the next page gets a new one.
+  if (!outcome.Finished && !outcome.EngineEnded) FFunctions.webkit_web_view_terminate_web_process(FView);
+  // The page is left, so that its timers and sounds stop before the next one loads.
+  FWebKit.webkit_web_view_load_uri(FView, "about:blank");
+  bool blank = false;
+  RunUntil(
+      [this, &blank] {
+        const char* shown = FWebKit.webkit_web_view_get_uri(FView);
+        blank = shown != nullptr && std::strcmp(shown, "about:blank") == 0;
+        return blank;
+      },
+      kEngineAnswerMilliseconds);
+  return outcome;
+}
+
+std::string TPageRenderer::Evaluate(const char* script, int waitMilliseconds) {
+  TAnswer answer;
+  FFunctions.webkit_web_view_evaluate_javascript(FView, script, -1, nullptr, nullptr, nullptr, &TAnswer::Keep,
+                                                 &answer);
+  if (!RunUntil([&answer] { return answer.Result != nullptr; }, waitMilliseconds)) return {};
+  GError* raw = nullptr;
+  const TGObjectPtr<JSCValue> value(
+      FFunctions.webkit_web_view_evaluate_javascript_finish(FView, answer.Result, &raw));
+  const TGErrorPtr error(raw);
+  if (!value) return {};
+  const TGCharPtr text(FFunctions.jsc_value_to_string(value.Get()));
+  return text ? text.Get() : "";
+}
+
+bool TPageRenderer::TakePicture(const std::string& path, int waitMilliseconds, TPageOutcome& outcome) {
+  TAnswer answer;
+  FFunctions.webkit_web_view_get_snapshot(FView, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
+                                          nullptr, &TAnswer::Keep, &answer);
+  if (!RunUntil([&answer] { return answer.Result != nullptr; }, waitMilliseconds)) return false;
+  GError* raw = nullptr;
+  cairo_surface_t* surface = FFunctions.webkit_web_view_get_snapshot_finish(FView, answer.Result, &raw);
+  const TGErrorPtr error(raw);
+  if (surface == nullptr) return false;
+  outcome.PictureWidth = FFunctions.cairo_image_surface_get_width(surface);
+  outcome.PictureHeight = FFunctions.cairo_image_surface_get_height(surface);
+  const bool written = FFunctions.cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  FFunctions.cairo_surface_destroy(surface);
+  return written;
+}
+
+// Disc pages may go to other disc pages by themselves, as in the launcher; nothing else loads.
+gboolean TPageRenderer::OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type, gpointer self) {
+  const auto& renderer = *static_cast<TPageRenderer*>(self);
+  const TWebKitLibrary& webKit = renderer.FWebKit;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return IgnoreUnshowableResponse(webKit, decision);
+  WebKitNavigationAction* action =
+      webKit.webkit_navigation_policy_decision_get_navigation_action(G_TYPE_CHECK_INSTANCE_CAST(
+          decision, webKit.webkit_navigation_policy_decision_get_type(), WebKitNavigationPolicyDecision));
+  const char* raw = webKit.webkit_uri_request_get_uri(webKit.webkit_navigation_action_get_request(action));
+  const std::string uri = raw != nullptr ? raw : "";
+  // The bridge has cancelled the page commands among the script addresses already.
+  if (IsScriptUrl(uri) || uri == "about:blank" ||
+      (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && renderer.OnDisc(uri)))
+    return FALSE;
+  if (renderer.FOutcome != nullptr && !renderer.OnDisc(uri)) renderer.FOutcome->BlockedLoads.push_back(uri);
+  webKit.webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+// No dialog of the page shows or waits for an answer: a page command is cancelled, a question
+// answered no.
+gboolean TPageRenderer::OnScriptDialog(WebKitWebView* /*view*/, WebKitScriptDialog* dialog, gpointer self) {
+  const auto& renderer = *static_cast<TPageRenderer*>(self);
+  const TWebKitLibrary& webKit = renderer.FWebKit;
+  switch (webKit.webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_PROMPT: {
+      const char* message = webKit.webkit_script_dialog_get_message(dialog);
+      const bool bridge =
+          ReadBridgeQuestion(message != nullptr ? message : "", renderer.FBridgeMarker).has_value();
+      webKit.webkit_script_dialog_prompt_set_text(dialog, bridge ? "cancel" : "");
+      break;
+    }
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+      renderer.FFunctions.webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+      break;
+  }
+  return TRUE;
+}
+
+GtkWidget* TPageRenderer::OnCreate(WebKitWebView* /*view*/, WebKitNavigationAction* /*action*/,
+                                   gpointer /*self*/) {
+  return nullptr;
+}
+
+void TPageRenderer::OnLoadChanged(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer self) {
+  auto& renderer = *static_cast<TPageRenderer*>(self);
+  if (event == WEBKIT_LOAD_FINISHED && renderer.FOutcome != nullptr) renderer.FOutcome->Finished = true;
+}
+
+gboolean TPageRenderer::OnLoadFailed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/, gchar* /*uri*/,
+                                     GError* error, gpointer self) {
+  auto& renderer = *static_cast<TPageRenderer*>(self);
+  if (renderer.FOutcome != nullptr && renderer.FOutcome->LoadError.empty() && error != nullptr)
+    renderer.FOutcome->LoadError = error->message;
+  return FALSE;  // the engine's own error page, as the launcher shows it
+}
+
+void TPageRenderer::OnResourceLoadStarted(WebKitWebView* /*view*/, WebKitWebResource* resource,
+                                          WebKitURIRequest* /*request*/, gpointer self) {
+  g_signal_connect(resource, "failed", G_CALLBACK(OnResourceFailed), self);
+}
+
+void TPageRenderer::OnResourceFailed(WebKitWebResource* resource, GError* /*error*/, gpointer self) {
+  auto& renderer = *static_cast<TPageRenderer*>(self);
+  if (renderer.FOutcome == nullptr) return;
+  const char* raw = renderer.FFunctions.webkit_web_resource_get_uri(resource);
+  const std::string uri = raw != nullptr ? raw : "";
+  if (uri.starts_with("file:"))
+    renderer.FOutcome->FailedLoads.push_back(uri);
+  else if (!uri.empty() && !uri.starts_with("about:"))
+    renderer.FOutcome->BlockedLoads.push_back(uri);
+}
+
+void TPageRenderer::OnWebProcessTerminated(WebKitWebView* /*view*/,
+                                           WebKitWebProcessTerminationReason /*reason*/, gpointer self) {
+  auto& renderer = *static_cast<TPageRenderer*>(self);
+  if (renderer.FOutcome != nullptr) renderer.FOutcome->EngineEnded = true;
+}
+
+}  // namespace welcome::preview

@@ -1,0 +1,77 @@
+#pragma once
+
+// Shows disc pages one after another in one view of the launcher's engine, set up as the launcher's
+// window sets up its own, and answers for each what the page did while it loaded, with a picture of
+// the window. Page commands are cancelled, never run; nothing but the disc's files is loaded.
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+#include "PreviewFunctions.h"
+#include "platform/gtk/GObjectPtr.h"
+#include "platform/gtk/WebKitLibrary.h"
+
+namespace welcome::preview {
+
+struct TScriptNote {
+  std::string Message{};
+  std::string File{};  // the address of the document or script, empty when unknown
+  int Line = 0;
+};
+
+struct TPageOutcome {
+  bool Finished = false;     // the page finished loading in the time it had
+  std::string LoadError{};   // why the page itself did not load
+  bool EngineEnded = false;  // the engine's web process ended while it showed the page
+  double LoadMilliseconds = 0;
+  std::string Measures{};  // what the measuring script answered (JSON), empty when it did not run
+  std::vector<std::string> FailedLoads{};   // disc files the page asked for that did not load
+  std::vector<std::string> BlockedLoads{};  // addresses outside the disc, never fetched
+  bool Pictured = false;
+  int PictureWidth = 0;
+  int PictureHeight = 0;
+};
+
+class TPageRenderer {
+ public:
+  // storeFolder: an empty folder the engine may keep its compiled list of blocked loads in.
+  TPageRenderer(const TWebKitLibrary& webKit, const TPreviewFunctions& functions, std::string discFolder,
+                const std::string& storeFolder);
+  ~TPageRenderer();
+  TPageRenderer(const TPageRenderer&) = delete;
+  TPageRenderer& operator=(const TPageRenderer&) = delete;
+
+  TPageOutcome Render(const std::string& pagePath, const std::string& picturePath, int waitMilliseconds);
+
+ private:
+  static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer self);
+  static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
+  static GtkWidget* OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
+  static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+  static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri, GError* error,
+                               gpointer self);
+  static void OnResourceLoadStarted(WebKitWebView* view, WebKitWebResource* resource,
+                                    WebKitURIRequest* request, gpointer self);
+  static void OnResourceFailed(WebKitWebResource* resource, GError* error, gpointer self);
+  static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                     gpointer self);
+  bool OnDisc(const std::string& uri) const;
+  void AddFilter(WebKitUserContentManager* content, const std::string& storeFolder);
+  std::string Evaluate(const char* script, int waitMilliseconds);
+  bool TakePicture(const std::string& path, int waitMilliseconds, TPageOutcome& outcome);
+
+  const TWebKitLibrary& FWebKit;
+  const TPreviewFunctions& FFunctions;
+  std::string FDiscFolder;
+  std::string FDiscUri;  // file:///.../ with its final slash
+  std::string FBridgeMarker;
+  TGObjectPtr<WebKitWebContext> FContext;
+  TGObjectPtr<GtkWidget> FWindow;
+  WebKitWebView* FView = nullptr;    // owned by the window
+  TPageOutcome* FOutcome = nullptr;  // of the page being shown
+};
+
+}  // namespace welcome::preview

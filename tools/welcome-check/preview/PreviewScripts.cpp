@@ -1,0 +1,80 @@
+#include "PreviewScripts.h"
+
+namespace welcome::preview {
+
+// Registered first, in the capture phase, so that a page's own handlers cannot hide an error from it.
+// The notes go on the document's window, where the measuring script finds them; loads that fail are
+// seen by the engine itself, not here.
+const char* const kNoteErrorsScript = R"JS((function () {
+  var notes = { errors: [], console: [] };
+  Object.defineProperty(window, '__welcomePreviewNotes', { value: notes });
+  window.addEventListener('error', function (event) {
+    if (event.target && event.target !== window) return;
+    notes.errors.push({ message: String(event.message), file: String(event.filename || ''),
+                        line: event.lineno || 0 });
+  }, true);
+  window.addEventListener('unhandledrejection', function (event) {
+    notes.errors.push({ message: 'unhandled rejection: ' + String(event.reason), file: '', line: 0 });
+  }, true);
+  var original = console.error;
+  console.error = function () {
+    var parts = [];
+    for (var i = 0; i < arguments.length; i++) parts.push(String(arguments[i]));
+    var where = (new Error()).stack || '';
+    var at = /(file:[^\s)]*?):(\d+):\d+\s*$/.exec(where.split('\n').slice(1).join('\n').split('\n')[0] || '');
+    notes.console.push({ message: parts.join(' '), file: at ? at[1] : '', line: at ? Number(at[2]) : 0 });
+    return original.apply(console, arguments);
+  };
+})();)JS";
+
+// The window hides the document's scroll bars, so whatever lies right of or below it cannot be
+// reached. The element named is the one whose box reaches furthest; of boxes that end at the same
+// place the innermost, which is what the author has to move.
+const char* const kMeasurePageScript = R"JS((function () {
+  function name(element) {
+    var text = element.tagName.toLowerCase();
+    if (element.id) text += '#' + element.id;
+    var classes = typeof element.className === 'string' ? element.className.split(/\s+/) : [];
+    for (var i = 0; i < classes.length; i++) if (classes[i]) text += '.' + classes[i];
+    return text;
+  }
+  function notes(win, into) {
+    try {
+      var own = win.__welcomePreviewNotes;
+      if (own) {
+        into.errors = into.errors.concat(own.errors);
+        into.console = into.console.concat(own.console);
+      }
+      for (var i = 0; i < win.frames.length; i++) notes(win.frames[i], into);
+    } catch (e) {}
+    return into;
+  }
+  var root = document.documentElement;
+  var width = window.innerWidth, height = window.innerHeight;
+  var result = notes(window, { errors: [], console: [] });
+  result.width = width;
+  result.height = height;
+  result.contentWidth = root ? root.scrollWidth : 0;
+  result.contentHeight = root ? root.scrollHeight : 0;
+  var paint = performance.getEntriesByName ? performance.getEntriesByName('first-contentful-paint') : [];
+  result.firstPaint = paint.length ? paint[0].startTime : -1;
+  if (root && (result.contentWidth > width || result.contentHeight > height)) {
+    var all = root.getElementsByTagName('*'), best = null, bestBy = 0, bestSide = '';
+    for (var i = 0; i < all.length; i++) {
+      var box = all[i].getBoundingClientRect();
+      if (box.width === 0 && box.height === 0) continue;
+      var below = Math.ceil(box.bottom + window.pageYOffset - height);
+      var right = Math.ceil(box.right + window.pageXOffset - width);
+      var by = Math.max(below, right);
+      if (by > 0 && by >= bestBy) {
+        best = all[i];
+        bestBy = by;
+        bestSide = below >= right ? 'below' : 'right';
+      }
+    }
+    if (best) result.furthest = { element: name(best), by: bestBy, side: bestSide };
+  }
+  return JSON.stringify(result);
+})())JS";
+
+}  // namespace welcome::preview

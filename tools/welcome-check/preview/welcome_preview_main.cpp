@@ -1,0 +1,101 @@
+// welcome-preview: shows disc pages in the launcher's engine for welcome-check --preview, which starts
+// it. The checker itself never loads the engine.
+//
+//   welcome-preview DISC_FOLDER PICTURE_FOLDER WAIT_MILLISECONDS PAGE PICTURE [PAGE PICTURE]...
+//
+// PAGE is disc-relative, PICTURE a file name in PICTURE_FOLDER. Writes one JSON object a line for
+// each page, in order. Ends with 0, or with 3 and one line on standard error when it cannot start.
+
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "PageRenderer.h"
+#include "PreviewFunctions.h"
+#include "platform/Toolkit.h"
+#include "platform/gtk/EngineEnvironment.h"
+
+namespace {
+
+using namespace welcome;
+using namespace welcome::preview;
+
+constexpr int kCannotStart = 3;
+
+// A folder that goes with the program however the run ends normally.
+class TTemporaryFolder {
+ public:
+  TTemporaryFolder() {
+    const TGCharPtr made(g_dir_make_tmp("welcome-preview-XXXXXX", nullptr));
+    if (!made) throw TStartFailure("no temporary folder can be made");
+    FPath = made.Get();
+  }
+  ~TTemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(FPath, ignored);
+  }
+  TTemporaryFolder(const TTemporaryFolder&) = delete;
+  TTemporaryFolder& operator=(const TTemporaryFolder&) = delete;
+  const std::string& Path() const { return FPath; }
+
+ private:
+  std::string FPath;
+};
+
+nlohmann::json Describe(const std::string& page, const std::string& picture, const TPageOutcome& outcome) {
+  nlohmann::json line = {{"page", page},
+                         {"finished", outcome.Finished},
+                         {"loadError", outcome.LoadError},
+                         {"engineEnded", outcome.EngineEnded},
+                         {"loadMilliseconds", outcome.LoadMilliseconds},
+                         {"failedLoads", outcome.FailedLoads},
+                         {"blockedLoads", outcome.BlockedLoads},
+                         {"picture", outcome.Pictured ? picture : ""},
+                         {"pictureWidth", outcome.PictureWidth},
+                         {"pictureHeight", outcome.PictureHeight}};
+  line["measures"] = nlohmann::json::parse(outcome.Measures, nullptr, false);
+  if (line["measures"].is_discarded()) line["measures"] = nullptr;
+  return line;
+}
+
+int Run(int argc, char** argv) {
+  if (argc < 4 || (argc - 4) % 2 != 0) {
+    std::cerr << "usage: welcome-preview DISC_FOLDER PICTURE_FOLDER WAIT_MILLISECONDS PAGE PICTURE...\n";
+    return 64;
+  }
+  const std::filesystem::path disc = std::filesystem::absolute(argv[1]);
+  const std::filesystem::path pictures = argv[2];
+  const int wait = std::atoi(argv[3]);
+  // The picture is the window's, at one picture pixel per CSS pixel, whatever the desktop's scale.
+  g_setenv("GDK_SCALE", "1", TRUE);
+  g_unsetenv("GDK_DPI_SCALE");
+  KeepEngineFromWritingFiles();
+  if (gtk_init_check(nullptr, nullptr) == FALSE) throw TStartFailure("cannot open the display");
+  const TWebKitLibrary webKit;
+  const TPreviewFunctions functions(webKit);
+  const TTemporaryFolder store;
+  TPageRenderer renderer(webKit, functions, disc.string(), store.Path());
+  for (int i = 4; i + 1 < argc; i += 2) {
+    const std::string page = argv[i];
+    const std::string picture = argv[i + 1];
+    const TPageOutcome outcome =
+        renderer.Render((disc / page).string(), (pictures / picture).string(), wait > 0 ? wait : 10000);
+    std::cout << Describe(page, picture, outcome).dump() << std::endl;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& failure) {
+    std::cerr << "welcome-preview: " << failure.what() << "\n";
+    return kCannotStart;
+  }
+}

@@ -1,0 +1,130 @@
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CheckerTestSupport.h"
+#include "DiscCheck.h"
+#include "PagePreview.h"
+#include "TempDisc.h"
+
+namespace welcome::check::testing {
+namespace {
+
+using welcome::testing::TTempDisc;
+using TJson = nlohmann::json;
+constexpr auto W = TSeverity::Warning;
+constexpr auto E = TSeverity::Error;
+constexpr auto N = TSeverity::Info;
+
+const std::string kPage = "Help/Welcome/index.html";
+
+// What the renderer says about the start page, the engine's addresses written for the disc in `root`.
+struct TPreviewCase {
+  const char* Name;
+  std::vector<std::pair<std::string, std::string>> Files;  // disc-relative, the start page first
+  // The renderer's line; "DISC/" in it stands for the disc's file address.
+  std::string Line;
+  std::vector<TExpectedFinding> Findings;  // those the preview adds, beside the file each is for
+  std::vector<std::string> Where{};        // the file of the first expected findings, where not the page
+  friend void PrintTo(const TPreviewCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class PreviewFindings : public ::testing::TestWithParam<TPreviewCase> {};
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_P(PreviewFindings, TellWhatThePageDidInTheEngine) {
+  const auto& c = GetParam();
+  TTempDisc disc;
+  for (const auto& [path, text] : c.Files) disc.Write(path, text);
+  const std::filesystem::path root = std::filesystem::path(disc.Folder()).parent_path();
+  TCheckReport report = CheckDisc(disc.Folder(), {.Target = TCheckTarget::Linux});
+  const size_t before = report.Findings.size();
+  const TJson line =
+      TJson::parse(ReplaceAll(c.Line, "DISC/", "file://" + root.string() + "/"), nullptr, false);
+  ASSERT_FALSE(line.is_discarded()) << c.Line;
+  AddPreviewFindings(line, root, "/shots", report);
+  const std::vector<TFinding> added(report.Findings.begin() + static_cast<std::ptrdiff_t>(before),
+                                    report.Findings.end());
+  ExpectFindings(added, c.Findings);
+  for (size_t i = 0; i < c.Where.size(); ++i)
+    EXPECT_TRUE(std::any_of(added.begin(), added.end(),
+                            [&](const TFinding& f) {
+                              return f.File == c.Where[i] &&
+                                     f.Message.find(c.Findings[i].Fragment) != std::string::npos;
+                            }))
+        << c.Where[i] << ": " << c.Findings[i].Fragment << "\n"
+        << Describe(added);
+  ASSERT_EQ(report.Pictures.size(), 1U);
+  EXPECT_EQ(report.Pictures[0].Picture,
+            line.value("picture", "").empty() ? "" : "/shots/Help_Welcome_index.html.png");
+}
+
+const std::string kShown =
+    R"("page": "Help/Welcome/index.html", "finished": true, "loadError": "", "engineEnded": false,
+       "loadMilliseconds": 120, "blockedLoads": [], "picture": "Help_Welcome_index.html.png",
+       "pictureWidth": 800, "pictureHeight": 614)";
+std::string Measured(const std::string& measures, const std::string& failed = "") {
+  return "{" + kShown + R"(, "failedLoads": [)" + failed + R"(], "measures": {"width": 800, "height": 614,
+         "contentWidth": 800, "contentHeight": 614, "firstPaint": 80, "errors": [], "console": [])" +
+         (measures.empty() ? "" : ", " + measures) + "}}";
+}
+const std::string kStart = "<!DOCTYPE html><html><head></head><body>\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreviewFindings,
+    ::testing::Values(
+        TPreviewCase{"NothingToSay", {{"Help\\Welcome\\index.html", kStart}}, Measured(""), {}},
+        // A file that is there and still does not load (the engine cannot read it) is the preview's to
+        // report, on the line that names it; one the page's text names and is missing is reported once.
+        TPreviewCase{
+            "LoadsThatFail",
+            {{"Help\\Welcome\\index.html", kStart + "<p>\n<img src='there.png'><img src='gone.png'>"},
+             {"Help\\Welcome\\there.png", ""}},
+            Measured("", R"("DISC/Help/Welcome/there.png", "DISC/Help/Welcome/gone.png",
+                                     "DISC/Help/Welcome/back.png", "DISC/Help/Welcome/index.html")"),
+            {{W, 3, "Help/Welcome/there.png does not load: the page asks for it here"},
+             {W, 0, "Help/Welcome/back.png does not load: the page's style or script asks for it"}}},
+        TPreviewCase{"ALoadThatAFrameNames",
+                     {{"Help\\Welcome\\index.html", kStart + "<iframe src='inner/frame.html'></iframe>"},
+                      {"Help\\Welcome\\inner\\frame.html", kStart + "\n<script src='there.js'></script>"},
+                      {"Help\\Welcome\\inner\\there.js", ""}},
+                     Measured("", R"("DISC/Help/Welcome/inner/there.js")"),
+                     {{W, 3, "Help/Welcome/inner/there.js does not load: the page asks for it here"}},
+                     {"Help/Welcome/inner/frame.html"}},
+        TPreviewCase{
+            "ErrorsUnderTheFileThatThrows",
+            {{"Help\\Welcome\\index.html", kStart}, {"Help\\Welcome\\app.js", ""}},
+            Measured(R"("errors": [{"message": "TypeError: x", "file": "DISC/Help/Welcome/app.js", "line": 7},
+                                            {"message": "TypeError: x", "file": "DISC/Help/Welcome/app.js", "line": 7},
+                                            {"message": "SyntaxError: y", "file": "file:///elsewhere/lib.js", "line": 2}],
+                                 "console": [{"message": "no data", "file": "", "line": 0}])"),
+            {{W, 7, "script error while the page loads: TypeError: x (shown by Help/Welcome/index.html)"},
+             {W, 2, "script error while the page loads: SyntaxError: y"},
+             {W, 0, "console error while the page loads: no data"}},
+            {"Help/Welcome/app.js", kPage, kPage}},
+        TPreviewCase{
+            "TooLargeWithNoElementNamed",
+            {{"Help\\Welcome\\index.html", kStart}},
+            Measured(R"("contentWidth": 1200, "contentHeight": 614)"),
+            {{W, 0,
+              "the page is 1200 x 614 px, larger than the 800 x 614 window, which shows no scroll bars"}}},
+        TPreviewCase{
+            "TheEngineEndedAndNoPicture",
+            {{"Help\\Welcome\\index.html", kStart}},
+            R"({"page": "Help/Welcome/index.html", "finished": true, "loadError": "", "engineEnded": true,
+                         "failedLoads": [], "blockedLoads": ["https://example.com/a.js"], "picture": "",
+                         "measures": null})",
+            {{E, 0, "the browser engine's page process ended while it showed the page"},
+             {W, 0, "the preview could not take a picture"},
+             {N, 0, "the preview did not fetch \"https://example.com/a.js\""}}}));
+
+}  // namespace
+}  // namespace welcome::check::testing
