@@ -1,5 +1,6 @@
 #include "dialog/PageCommandUrl.h"
 
+#include "util/AsciiText.h"
 #include "util/TextSearch.h"
 
 namespace welcome {
@@ -25,9 +26,7 @@ bool IsScriptUrl(std::string_view url) {
   for (const char expected : kScriptScheme) {
     while (at < url.size() && (url[at] == '\t' || url[at] == '\n' || url[at] == '\r')) ++at;
     if (at == url.size()) return false;
-    char c = url[at++];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != expected) return false;
+    if (LowerAscii(url[at++]) != expected) return false;
   }
   return true;
 }
