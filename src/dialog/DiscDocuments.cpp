@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "util/AsciiText.h"
 #include "dialog/NavigationSource.h"
+#include "util/AsciiText.h"
 
 namespace welcome {
 namespace {

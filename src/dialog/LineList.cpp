@@ -51,9 +51,7 @@ std::string_view TLineList::ValueOf(std::string_view line) {
   return eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1);
 }
 
-bool TLineList::SameKey(std::string_view a, std::string_view b) {
-  return EqualIgnoringCase(a, b);
-}
+bool TLineList::SameKey(std::string_view a, std::string_view b) { return EqualIgnoringCase(a, b); }
 
 int TLineList::IndexOfName(std::string_view name) const {
   for (size_t i = 0; i < FLines.size(); ++i) {

@@ -70,8 +70,7 @@ std::optional<std::string> FolderKey(std::string_view folder, bool windows) {
   auto resolved = Resolved(path);
   if (!resolved || resolved->empty()) return std::nullopt;
   if (!resolved->ends_with('/')) *resolved += '/';
-  if (windows)
-    *resolved = LowerAscii(*resolved);
+  if (windows) *resolved = LowerAscii(*resolved);
   return resolved;
 }
 
@@ -173,8 +172,7 @@ std::optional<std::string> DiscRelativePath(std::string_view url, std::string_vi
   const auto document = FileUrlPath(url);
   if (!folder || !document) return std::nullopt;
   std::string key = *document;
-  if (windows)
-    key = LowerAscii(key);
+  if (windows) key = LowerAscii(key);
   if (!key.starts_with(*folder)) return std::nullopt;
   return document->substr(folder->size());
 }

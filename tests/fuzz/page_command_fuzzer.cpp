@@ -8,9 +8,9 @@
 
 #include "FuzzDisc.h"
 #include "FuzzText.h"
-#include "util/AsciiText.h"
 #include "dialog/dvdunit1.h"
 #include "platform/headless/HeadlessToolkit.h"
+#include "util/AsciiText.h"
 
 namespace {
 

@@ -15,9 +15,9 @@ TEST(AsciiText, FoldsOnlyAsciiLetters) {
       {"", ""},
       {"INSTALL_APP", "install_app"},
       {"JavaScript:", "javascript:"},
-      {"@[`{", "@[`{"},                    // the neighbours of A-Z and a-z stay
-      {"\xC3\x84pfel", "\xC3\x84pfel"},    // UTF-8 letters stay as they are
-      {"\xC4\xD6\xDC", "\xC4\xD6\xDC"},    // and so do Windows-1252 capitals
+      {"@[`{", "@[`{"},                  // the neighbours of A-Z and a-z stay
+      {"\xC3\x84pfel", "\xC3\x84pfel"},  // UTF-8 letters stay as they are
+      {"\xC4\xD6\xDC", "\xC4\xD6\xDC"},  // and so do Windows-1252 capitals
       {std::string("A\0B", 3), std::string("a\0b", 3)},
   };
   for (const auto& c : cases) EXPECT_EQ(LowerAscii(c.Text), c.Lower) << c.Text;
@@ -36,10 +36,10 @@ TEST(AsciiText, ComparesIgnoringAsciiCase) {
       {"Title", "TITLE", true, true, true},
       {"Titles", "title", false, true, false},
       {"my title", "TITLE", false, false, true},
-      {"Tit", "title", false, false, false},           // shorter than what it is compared with
-      {"\xC3\x84", "\xC3\xA4", false, false, false},   // not ASCII: no folding
+      {"Tit", "title", false, false, false},          // shorter than what it is compared with
+      {"\xC3\x84", "\xC3\xA4", false, false, false},  // not ASCII: no folding
       {"file:///x", "FILE:", false, true, false},
-      {"[", "{", false, false, false},                 // 0x5B and 0x7B differ by the case bit only
+      {"[", "{", false, false, false},  // 0x5B and 0x7B differ by the case bit only
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EqualIgnoringCase(c.Text, c.Other), c.Equal) << c.Text << " / " << c.Other;
