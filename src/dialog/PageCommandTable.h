@@ -56,7 +56,8 @@ inline constexpr auto kPageCommands = std::to_array<TPageCommandRow>({
 
 constexpr bool IsDoitWord(const TPageCommandRow& row) { return row.Action != TDoitAction::None; }
 
-// The row's place in the table, for tables of their own that keep one entry per row.
+// The row's place in the table, for tables of their own that keep one entry per row; the row must be
+// one of the table's own, never a copy.
 constexpr size_t RowIndex(const TPageCommandRow& row) {
   return static_cast<size_t>(&row - kPageCommands.data());
 }

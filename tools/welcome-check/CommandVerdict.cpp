@@ -310,17 +310,18 @@ void JudgeDocument(const std::string& discFolder, const TPageCommandRow& word, c
 void JudgeDoit(const std::string& word, const std::string& discFolder, const TLauncherFacts& facts,
                const TDialogAnswer& answer, const TCheckOptions& options, bool hasEnd, TVerdict& verdict) {
   if (const TPageCommandRow* row = DoitWordRow(word)) {
-    verdict.Need = row;
     switch (row->NeedKind) {
       case TNeedKind::Document:
+        verdict.Need = row;
         JudgeDocument(discFolder, *row, answer, options, verdict);
         return;
       case TNeedKind::Installer:
+        verdict.Need = row;
         JudgeInstallers(discFolder, facts, *row, answer, options, verdict);
         return;
+      // A word that needs no file of its own: the dialog's answer is all there is to tell.
       case TNeedKind::Nothing:
       case TNeedKind::LessonPlayer:
-        verdict.Need = nullptr;
         verdict.Outcome = "cancelled; the launcher runs " + std::string(row->Text);
         return;
     }
