@@ -5,18 +5,10 @@
 
 #include "app/SingleInstanceGuard.h"
 #include "dialog/dvdunit1.h"
+#include "util/AsciiText.h"
 #include "util/ProgramFolder.h"
 
 namespace welcome {
-namespace {
-
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\n' || c == '\r') c = ' ';
-  return text;
-}
-
-}  // namespace
 
 std::optional<std::string> RunWelcome(const std::function<std::unique_ptr<TToolkit>()>& initialiseToolkit) {
   try {

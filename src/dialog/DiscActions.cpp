@@ -7,6 +7,7 @@
 #include "dialog/DiscText.h"
 #include "dialog/LineList.h"
 #include "dialog/dvdunit1.h"
+#include "util/AsciiText.h"
 #include "util/FileUtils.h"
 #include "util/TextEscapes.h"
 
@@ -16,10 +17,6 @@ std::string InstallAppName = kDefaultInstallAppName;
 std::string InstallExtraName = kDefaultInstallExtraName;
 
 namespace {
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && TLineList::SameKey(text.substr(0, prefix.size()), prefix);
-}
 
 bool IsControlCharacter(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
 
@@ -65,7 +62,7 @@ std::string WithoutAttachments(std::string_view mailto) {
     const std::string_view field = rest.substr(0, end);
     const std::string decoded = PercentDecoded(field.substr(0, field.find('=')));
     const std::string_view name = AfterEscapedSeparators(decoded);
-    if (!TLineList::SameKey(name, "attach") && !TLineList::SameKey(name, "attachment")) {
+    if (!EqualIgnoringCase(name, "attach") && !EqualIgnoringCase(name, "attachment")) {
       result += separator;
       result += field;
       separator = '&';

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "dialog/LineList.h"
 #include "dialog/NavigationSource.h"
+#include "util/AsciiText.h"
 
 namespace welcome {
 namespace {
@@ -27,7 +27,7 @@ template <size_t N>
 bool HasExtensionOf(std::string_view name, const std::array<std::string_view, N>& extensions) {
   const std::string_view extension = ExtensionOf(name);
   for (const auto known : extensions)
-    if (TLineList::SameKey(extension, known)) return true;
+    if (EqualIgnoringCase(extension, known)) return true;
   return false;
 }
 

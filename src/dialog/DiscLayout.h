@@ -42,11 +42,11 @@ struct TInstallerKeys {
   std::string_view Own;  // empty when the system has none of its own
   std::string_view Shared;
 };
-inline constexpr TInstallerKeys AppKeysOf(TDiscSystem system) {
-  return {system == TDiscSystem::Linux ? kLinuxAppKey : std::string_view(), kAppKey};
-}
-inline constexpr TInstallerKeys ExtraKeysOf(TDiscSystem system) {
-  return {system == TDiscSystem::Linux ? kLinuxExtraKey : std::string_view(), kExtraKey};
+inline constexpr TInstallerKeys InstallerKeysOf(std::string_view sharedKey, TDiscSystem system) {
+  if (system != TDiscSystem::Linux) return {{}, sharedKey};
+  if (sharedKey == kAppKey) return {kLinuxAppKey, sharedKey};
+  if (sharedKey == kExtraKey) return {kLinuxExtraKey, sharedKey};
+  return {{}, sharedKey};
 }
 
 // Where the Linux launcher looks for its lesson player, in order: a player of its own, then the

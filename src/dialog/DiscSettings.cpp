@@ -34,9 +34,9 @@ void TDvdWelcomeDlg::ReadDiscSettings() {
   // Discs made for one Windows code page must read the same where the launcher speaks UTF-8.
   if (const std::string title = TitleFor(settings, FLanguageTags); !title.empty())
     FForm->SetCaption(ProcessTextOf(title, FCodePages));
-  if (const std::string app = InstallerValue(settings, AppKeysOf(FSystem)); !app.empty())
+  if (const std::string app = InstallerValue(settings, InstallerKeysOf(kAppKey, FSystem)); !app.empty())
     InstallAppName = ProcessTextOf(app, FCodePages);
-  if (const std::string extra = InstallerValue(settings, ExtraKeysOf(FSystem)); !extra.empty())
+  if (const std::string extra = InstallerValue(settings, InstallerKeysOf(kExtraKey, FSystem)); !extra.empty())
     InstallExtraName = ProcessTextOf(extra, FCodePages);
 }
 

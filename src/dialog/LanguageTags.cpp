@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dialog/LineList.h"
+#include "util/AsciiText.h"
 
 namespace welcome {
 namespace {
@@ -63,6 +63,6 @@ std::vector<std::string> LanguageTagsToTry(const std::vector<std::string>& syste
   return tags;
 }
 
-bool SameLanguageTag(std::string_view a, std::string_view b) { return TLineList::SameKey(a, b); }
+bool SameLanguageTag(std::string_view a, std::string_view b) { return EqualIgnoringCase(a, b); }
 
 }  // namespace welcome

@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "util/AsciiText.h"
 #include "util/FileUtils.h"
 
 namespace welcome {
-namespace {
-
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 bool TLineList::LoadFromFile(const std::string& path) {
   std::string text;
@@ -55,10 +51,7 @@ std::string_view TLineList::ValueOf(std::string_view line) {
   return eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1);
 }
 
-bool TLineList::SameKey(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
-}
+bool TLineList::SameKey(std::string_view a, std::string_view b) { return EqualIgnoringCase(a, b); }
 
 int TLineList::IndexOfName(std::string_view name) const {
   for (size_t i = 0; i < FLines.size(); ++i) {

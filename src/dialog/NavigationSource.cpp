@@ -4,23 +4,11 @@
 #include <vector>
 
 #include "dialog/DiscLayout.h"
+#include "util/AsciiText.h"
 #include "util/TextEscapes.h"
 
 namespace welcome {
 namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -82,8 +70,7 @@ std::optional<std::string> FolderKey(std::string_view folder, bool windows) {
   auto resolved = Resolved(path);
   if (!resolved || resolved->empty()) return std::nullopt;
   if (!resolved->ends_with('/')) *resolved += '/';
-  if (windows)
-    for (char& c : *resolved) c = LowerAscii(c);
+  if (windows) *resolved = LowerAscii(*resolved);
   return resolved;
 }
 
@@ -100,7 +87,7 @@ std::optional<std::string> FileUrlPath(std::string_view url) {
     const size_t hostEnd = path.find('/', 2);
     const std::string host = path.substr(2, hostEnd == std::string::npos ? std::string::npos : hostEnd - 2);
     const std::string afterHost = hostEnd == std::string::npos ? std::string() : path.substr(hostEnd);
-    if (host.empty() || SameIgnoringCase(host, "localhost"))
+    if (host.empty() || EqualIgnoringCase(host, "localhost"))
       path = afterHost;
     else if (StartsWithDrive(host) && host.size() == 2)
       path = host + afterHost;
@@ -129,7 +116,7 @@ std::string_view DiscFolderUrlOf(std::string_view startDocument) {
     folders = folders.substr(0, folderStart);
     rest.remove_suffix(1);
     const size_t at = rest.find_last_of("/\\");
-    if (at == std::string_view::npos || !SameIgnoringCase(rest.substr(at + 1), folder)) return {};
+    if (at == std::string_view::npos || !EqualIgnoringCase(rest.substr(at + 1), folder)) return {};
     rest = rest.substr(0, at + 1);
   }
   return rest;
@@ -156,7 +143,7 @@ bool StaysInside(std::string_view below) {
 bool IsBelowFolderUrl(std::string_view documentUrl, std::string_view folderUrl, bool windows) {
   if (folderUrl.empty() || documentUrl.size() < folderUrl.size()) return false;
   const std::string_view start = documentUrl.substr(0, folderUrl.size());
-  if (windows ? !SameIgnoringCase(start, folderUrl) : start != folderUrl) return false;
+  if (windows ? !EqualIgnoringCase(start, folderUrl) : start != folderUrl) return false;
   return StaysInside(documentUrl.substr(folderUrl.size()));
 }
 
@@ -185,8 +172,7 @@ std::optional<std::string> DiscRelativePath(std::string_view url, std::string_vi
   const auto document = FileUrlPath(url);
   if (!folder || !document) return std::nullopt;
   std::string key = *document;
-  if (windows)
-    for (char& c : key) c = LowerAscii(c);
+  if (windows) key = LowerAscii(key);
   if (!key.starts_with(*folder)) return std::nullopt;
   return document->substr(folder->size());
 }

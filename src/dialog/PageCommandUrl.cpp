@@ -1,5 +1,6 @@
 #include "dialog/PageCommandUrl.h"
 
+#include "util/AsciiText.h"
 #include "util/TextSearch.h"
 
 namespace welcome {
@@ -25,9 +26,7 @@ bool IsScriptUrl(std::string_view url) {
   for (const char expected : kScriptScheme) {
     while (at < url.size() && (url[at] == '\t' || url[at] == '\n' || url[at] == '\r')) ++at;
     if (at == url.size()) return false;
-    char c = url[at++];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != expected) return false;
+    if (LowerAscii(url[at++]) != expected) return false;
   }
   return true;
 }
@@ -36,27 +35,21 @@ TPageCommandMatch MatchPageCommand(std::string_view url) {
   if (!IsScriptUrl(url) || FindText(url, kScriptWord) == npos) return {};
   const size_t endAt = FindText(url, kCommandEnd);
 
-  if (endAt != npos) {
-    if (const size_t at = FindText(url, kWebLinkPrefix); at != npos)
-      return {.Command = TPageCommand::WebLink,
-              .Argument = ArgumentBetween(url, at, kWebLinkPrefix.size(), endAt),
+  for (const auto& row : kPageCommands) {
+    if (IsDoitWord(row)) continue;
+    // A web link without an end is no command at all; the others are handled even without one.
+    if (row.Command == TPageCommand::WebLink && endAt == npos) continue;
+    if (const size_t at = FindText(url, row.Text); at != npos)
+      return {.Command = row.Command,
+              .Argument = ArgumentBetween(url, at, row.Text.size(), endAt),
               .Handled = true};
   }
-  if (const size_t at = FindText(url, kLessonPrefix); at != npos)
-    return {.Command = TPageCommand::Lesson,
-            .Argument = ArgumentBetween(url, at, kLessonPrefix.size(), endAt),
-            .Handled = true};
-  if (const size_t at = FindText(url, kDoitPrefix); at != npos)
-    return {.Command = TPageCommand::Doit,
-            .Argument = ArgumentBetween(url, at, kDoitPrefix.size(), endAt),
-            .Handled = true};
   return {};
 }
 
 TDoitAction DoitActionOf(std::string_view word) {
-  for (const auto& entry : kDoitWords)
-    if (entry.Word == word) return entry.Action;
-  return TDoitAction::None;
+  const TPageCommandRow* row = DoitWordRow(word);
+  return row == nullptr ? TDoitAction::None : row->Action;
 }
 
 }  // namespace welcome

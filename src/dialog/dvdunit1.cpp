@@ -29,8 +29,8 @@ TDvdWelcomeDlg::~TDvdWelcomeDlg() {
 }
 
 void TDvdWelcomeDlg::FormCreate() {
+  // The client area is the panel's extent, so the form never has anything to scroll to.
   FForm->SetAutoSize(true);
-  FForm->SetAutoScroll(false);
   // A broken settings file must never keep the dialog from appearing: whatever the read had applied
   // before it failed stays, the rest keeps its default.
   try {
@@ -46,7 +46,8 @@ void TDvdWelcomeDlg::SetStartPage(const std::string& location) {
   if (!FStartPage.empty()) wb1->Navigate2(FStartPage);
 }
 
-void TDvdWelcomeDlg::FormKeyDown(std::uint16_t& key, TShiftState /*shift*/) {
+// Escape closes whatever Shift, Ctrl and Alt are doing, so the handler is not told of them.
+void TDvdWelcomeDlg::FormKeyDown(std::uint16_t& key) {
   if (key == VK_ESCAPE_KEY) FForm->Close();
 }
 

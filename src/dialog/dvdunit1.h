@@ -45,7 +45,7 @@ class TDvdWelcomeDlg final : private TFormEvents, private TBrowserEvents {
 
   void FormCreate();
   void FormShow() override;
-  void FormKeyDown(std::uint16_t& key, TShiftState shift) override;
+  void FormKeyDown(std::uint16_t& key) override;
   void wb1BeforeNavigate2(const std::string& url, const TNavigationSource& source, bool& cancel);
 
   void SetStartPage(const std::string& location);

@@ -51,9 +51,9 @@ class TFormEventRaiser {
 
   // A key pressed while the focus is on one of the form's own windows. Answers the key code as the
   // handler left it, 0 when the handler took the key away from the focused window.
-  std::uint16_t KeyDown(std::uint16_t key, TShiftState shift) {
+  std::uint16_t KeyDown(std::uint16_t key) {
     if (!FKeyPreview) return key;
-    FGuard.Run([&] { FEvents.FormKeyDown(key, shift); });
+    FGuard.Run([&] { FEvents.FormKeyDown(key); });
     return key;
   }
 

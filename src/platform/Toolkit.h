@@ -18,13 +18,6 @@
 
 namespace welcome {
 
-// Modifier keys held with a key press.
-struct TShiftState {
-  bool Shift = false;
-  bool Ctrl = false;
-  bool Alt = false;
-};
-
 inline constexpr std::uint16_t VK_ESCAPE_KEY = 27;
 
 // The system a launcher runs on, which decides the names of the disc's programs that it starts: a disc
@@ -38,7 +31,7 @@ class TFormEvents {
  public:
   virtual ~TFormEvents() = default;
   virtual void FormShow() = 0;
-  virtual void FormKeyDown(std::uint16_t& key, TShiftState shift) = 0;
+  virtual void FormKeyDown(std::uint16_t& key) = 0;
 };
 
 // Where a navigation comes from, as far as the browser view can tell: the URL of the document shown in
@@ -77,11 +70,11 @@ class TForm {
   virtual std::string Caption() const = 0;
   // With auto-size on, the client area takes the extent of the form's children.
   virtual void SetAutoSize(bool on) = 0;
-  virtual void SetAutoScroll(bool on) = 0;
   virtual void Close() = 0;
   virtual TWindowHandle Handle() const = 0;
 };
 
+// The panel owns its native window and is the browser view's parent; the dialog asks nothing else of it.
 class TPanel {
  public:
   virtual ~TPanel() = default;
@@ -117,7 +110,6 @@ class TToolkit {
   virtual ~TToolkit() = default;
   // The application's own title, shown on its task-bar entry whatever the main form's caption.
   virtual void SetTitle(const std::string& title) = 0;
-  virtual std::string Title() const = 0;
   // Runs the message loop until the main form has closed. Throws TStartFailure when the platform
   // cannot go on (the browser engine has failed).
   virtual void Run() = 0;

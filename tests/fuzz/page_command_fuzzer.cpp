@@ -8,9 +8,9 @@
 
 #include "FuzzDisc.h"
 #include "FuzzText.h"
-#include "dialog/LineList.h"
 #include "dialog/dvdunit1.h"
 #include "platform/headless/HeadlessToolkit.h"
+#include "util/AsciiText.h"
 
 namespace {
 
@@ -24,15 +24,15 @@ bool Contains(std::string_view text, std::string_view part) {
 
 // A mail link as the URL wrote it, less some of its parameters, none of which names an attachment.
 bool MailLinkFrom(std::string_view url, std::string_view target) {
-  if (target.size() < 7 || !welcome::TLineList::SameKey(target.substr(0, 7), "mailto:")) return false;
+  if (!welcome::StartsWithIgnoringCase(target, "mailto:")) return false;
   const size_t query = target.find('?');
   if (!Contains(url, target.substr(0, query))) return false;
   if (query == std::string_view::npos) return true;
   for (std::string_view rest = target.substr(query + 1);;) {
     const std::string_view field = rest.substr(0, rest.find('&'));
     const std::string_view name = field.substr(0, field.find('='));
-    if (!Contains(url, field) || welcome::TLineList::SameKey(name, "attach") ||
-        welcome::TLineList::SameKey(name, "attachment"))
+    if (!Contains(url, field) || welcome::EqualIgnoringCase(name, "attach") ||
+        welcome::EqualIgnoringCase(name, "attachment"))
       return false;
     if (field.size() == rest.size()) return true;
     rest.remove_prefix(field.size() + 1);
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A file: address may name a disc file that is no web page, which goes to the desktop's viewer; every
   // other address without a command is left to the view.
-  const bool fileUrl = url.size() >= 5 && TLineList::SameKey(std::string_view(url).substr(0, 5), "file:");
+  const bool fileUrl = StartsWithIgnoringCase(url, "file:");
   if (!fileUrl) {
     if (!Contains(url, "javascript")) Require(!cancelled && calls.empty());
     if (!Contains(url, kWebLinkPrefix) && !Contains(url, kLessonPrefix) && !Contains(url, kDoitPrefix))

@@ -25,7 +25,7 @@ class TScriptedBrowserEvents final : public TBrowserEvents {
 class TNoFormEvents final : public TFormEvents {
  public:
   void FormShow() override {}
-  void FormKeyDown(std::uint16_t& /*key*/, TShiftState /*shift*/) override {}
+  void FormKeyDown(std::uint16_t& /*key*/) override {}
 };
 
 // A form with a panel and a browser view on the headless toolkit, as the dialog builds them.

@@ -150,7 +150,7 @@ std::string NearestLessonPlayer(const std::string& discFolder) {
 
 void JudgeLesson(const std::string& lesson, const TDialogAnswer& answer, const std::string& discFolder,
                  const TCheckOptions& options, bool hasEnd, TVerdict& verdict) {
-  verdict.Need = TNeed::LessonPlayer;
+  verdict.Need = &CommandRow(TPageCommand::Lesson);
   if (const TDesktopCall* run = answer.Request(TDesktopCall::TKind::RunProgram)) {
     verdict.Outcome =
         "starts the lesson player " + run->Target.substr(discFolder.size()) + " with " + InQuotes(lesson);
@@ -194,16 +194,15 @@ void NoteLinuxPlayer(const std::string& discFolder, std::string_view url, const 
 }
 
 std::string NearestDoitWord(const std::string& word) {
-  for (const auto& entry : kDoitWords)
-    if (LowerAscii(entry.Word) == LowerAscii(word))
-      return "the letter case differs from " + std::string(entry.Word) + " (words are compared exactly)";
-  for (const auto& entry : kDoitWords)
-    if (TrimBlanks(word) == entry.Word)
-      return "blanks around " + std::string(entry.Word) + " are part of the word";
-  for (const auto& entry : kDoitWords)
-    if (LooksLike(word, entry.Word)) return "did you mean " + std::string(entry.Word) + "?";
+  for (const auto known : kDoitWords)
+    if (EqualIgnoringCase(known, word))
+      return "the letter case differs from " + std::string(known) + " (words are compared exactly)";
+  for (const auto known : kDoitWords)
+    if (TrimBlanks(word) == known) return "blanks around " + std::string(known) + " are part of the word";
+  for (const auto known : kDoitWords)
+    if (LooksLike(word, known)) return "did you mean " + std::string(known) + "?";
   std::string words;
-  for (const auto& entry : kDoitWords) words += (words.empty() ? "" : ", ") + std::string(entry.Word);
+  for (const auto known : kDoitWords) words += (words.empty() ? "" : ", ") + std::string(known);
   return "the words are " + words;
 }
 
@@ -266,12 +265,12 @@ void JudgeLinuxInstaller(const std::string& discFolder, const std::string& name,
 }
 
 // The installer each launcher of the target starts for a doit word.
-void JudgeInstallers(const std::string& discFolder, const TLauncherFacts& facts, bool extra,
+void JudgeInstallers(const std::string& discFolder, const TLauncherFacts& facts, const TPageCommandRow& word,
                      const TDialogAnswer& answer, const TCheckOptions& options, TVerdict& verdict) {
-  const std::string role = extra ? "extra installer" : "main installer";
-  const std::string& windowsName = extra ? facts.InstallExtraName : facts.InstallAppName;
-  const std::string& linuxName = extra ? facts.LinuxInstallExtraName : facts.LinuxInstallAppName;
-  const std::string_view linuxKey = extra ? kLinuxExtraKey : kLinuxAppKey;
+  const std::string role(word.Role);
+  const std::string& windowsName = facts.InstallerName(word.Need, TDiscSystem::Windows);
+  const std::string& linuxName = facts.InstallerName(word.Need, TDiscSystem::Linux);
+  const std::string_view linuxKey = InstallerKeysOf(word.Need, TDiscSystem::Linux).Own;
   if (!TargetsWindows(options)) {
     if (linuxName == windowsName)
       JudgeInstaller(discFolder, linuxName, role, answer, options, verdict);
@@ -284,46 +283,48 @@ void JudgeInstallers(const std::string& discFolder, const TLauncherFacts& facts,
     JudgeLinuxInstaller(discFolder, linuxName, role, linuxKey, options, verdict);
 }
 
-// The launcher does not look for the licence first: the shell's own error box is all the user sees.
-void JudgeLicence(const std::string& discFolder, const TDialogAnswer& answer, const TCheckOptions& options,
-                  TVerdict& verdict) {
+// The launcher does not look for a document first: the shell's own error box is all the user sees.
+void JudgeDocument(const std::string& discFolder, const TPageCommandRow& word, const TDialogAnswer& answer,
+                   const TCheckOptions& options, TVerdict& verdict) {
   const TDesktopCall* open = answer.Request(TDesktopCall::TKind::ShellOpen);
   if (open == nullptr) return;
   const std::string shown = open->Target.substr(discFolder.size());
-  verdict.Outcome = "opens the licence " + shown;
-  switch (LookUp(discFolder, open->Target, "the licence", options, verdict)) {
+  const std::string what = "the " + std::string(word.Role);
+  verdict.Outcome = "opens " + what + " " + shown;
+  switch (LookUp(discFolder, open->Target, what, options, verdict)) {
     case TDiscLookup::TState::Found:
       break;
     case TDiscLookup::TState::OtherCase:
       // The Linux launcher hands the exact name to the desktop, which reports it missing.
       if (TargetsLinux(options))
         verdict.Outcome =
-            "opens the licence " + shown + " on Windows; on Linux the desktop reports it missing";
+            "opens " + what + " " + shown + " on Windows; on Linux the desktop reports it missing";
       break;
     case TDiscLookup::TState::Missing:
     case TDiscLookup::TState::Unreadable:
-      verdict.Outcome = "asks the shell to open the licence " + shown + ", which reports it missing";
+      verdict.Outcome = "asks the shell to open " + what + " " + shown + ", which reports it missing";
       break;
   }
 }
 
 void JudgeDoit(const std::string& word, const std::string& discFolder, const TLauncherFacts& facts,
                const TDialogAnswer& answer, const TCheckOptions& options, bool hasEnd, TVerdict& verdict) {
-  switch (DoitActionOf(word)) {
-    case TDoitAction::ViewEula:
-      verdict.Need = TNeed::Licence;
-      JudgeLicence(discFolder, answer, options, verdict);
-      return;
-    case TDoitAction::InstallApp:
-      verdict.Need = TNeed::MainInstaller;
-      JudgeInstallers(discFolder, facts, false, answer, options, verdict);
-      return;
-    case TDoitAction::InstallExtra:
-      verdict.Need = TNeed::ExtraInstaller;
-      JudgeInstallers(discFolder, facts, true, answer, options, verdict);
-      return;
-    case TDoitAction::None:
-      break;
+  if (const TPageCommandRow* row = DoitWordRow(word)) {
+    switch (row->NeedKind) {
+      case TNeedKind::Document:
+        verdict.Need = row;
+        JudgeDocument(discFolder, *row, answer, options, verdict);
+        return;
+      case TNeedKind::Installer:
+        verdict.Need = row;
+        JudgeInstallers(discFolder, facts, *row, answer, options, verdict);
+        return;
+      // A word that needs no file of its own: the dialog's answer is all there is to tell.
+      case TNeedKind::Nothing:
+      case TNeedKind::LessonPlayer:
+        verdict.Outcome = "cancelled; the launcher runs " + std::string(row->Text);
+        return;
+    }
   }
   verdict.Outcome = "cancelled; nothing happens";
   if (!hasEnd)
@@ -339,20 +340,8 @@ void JudgeDoit(const std::string& word, const std::string& discFolder, const TLa
 
 }  // namespace
 
-std::string RoleOf(TNeed need) {
-  switch (need) {
-    case TNeed::Licence:
-      return "licence";
-    case TNeed::MainInstaller:
-      return "main installer";
-    case TNeed::ExtraInstaller:
-      return "extra installer";
-    case TNeed::LessonPlayer:
-      return "lesson player";
-    case TNeed::None:
-      break;
-  }
-  return {};
+std::string RoleOf(const TPageCommandRow* need) {
+  return need == nullptr ? std::string() : std::string(need->Role);
 }
 
 std::string_view MeantPrefixOf(std::string_view text) {
@@ -370,18 +359,16 @@ TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, co
   const TPageCommandMatch match = MatchPageCommand(url);
   const bool hasEnd = url.find(kCommandEnd) != std::string_view::npos;
   TVerdict verdict{.Argument = match.Argument, .Cancelled = answer.Cancelled};
+  if (match.Command != TPageCommand::None) verdict.Command = FunctionNameOf(CommandRow(match.Command).Text);
   switch (match.Command) {
     case TPageCommand::WebLink:
-      verdict.Command = FunctionNameOf(kWebLinkPrefix);
       JudgeWebLink(match.Argument, answer, verdict);
       break;
     case TPageCommand::Lesson:
-      verdict.Command = FunctionNameOf(kLessonPrefix);
       JudgeLesson(match.Argument, answer, discFolder, options, hasEnd, verdict);
       if (TargetsWindows(options) && TargetsLinux(options)) NoteLinuxPlayer(discFolder, url, answer, verdict);
       break;
     case TPageCommand::Doit:
-      verdict.Command = FunctionNameOf(kDoitPrefix);
       JudgeDoit(match.Argument, discFolder, facts, answer, options, hasEnd, verdict);
       break;
     case TPageCommand::None:

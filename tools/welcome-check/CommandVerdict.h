@@ -7,14 +7,13 @@
 #include "CheckOptions.h"
 #include "CheckReport.h"
 #include "LauncherFacts.h"
+#include "dialog/PageCommandTable.h"
 
 namespace welcome::check {
 
-// The disc file a page command relies on.
-enum class TNeed { None, Licence, MainInstaller, ExtraInstaller, LessonPlayer };
-
-// The role of the file in the report: "licence", "main installer", ...; empty for None.
-std::string RoleOf(TNeed need);
+// The role of the file a page command relies on in the report: "licence", "main installer", ...; empty
+// for none.
+std::string RoleOf(const TPageCommandRow* need);
 
 struct TProblem {
   TSeverity Severity;
@@ -27,7 +26,7 @@ struct TVerdict {
   std::string Argument{};
   bool Cancelled = false;
   std::string Outcome{};
-  TNeed Need = TNeed::None;
+  const TPageCommandRow* Need = nullptr;  // the row whose disc file the command needs, if any
   std::vector<TProblem> Problems{};
 };
 

@@ -209,7 +209,7 @@ class TFilesChecker {
 
 // The lesson player each launcher of the target starts.
 void CheckLessonPlayers(TFilesChecker& checker, const fs::path& discRoot, const std::string& folder,
-                        int lessons, const TCheckOptions& options) {
+                        const std::string& role, int lessons, const TCheckOptions& options) {
   // The first place where the player is found, in the order the launcher tries them; Windows finds it in
   // other letter case too.
   std::string player = DiscPath(folder, kLessonPlayerPaths[0]);
@@ -228,10 +228,9 @@ void CheckLessonPlayers(TFilesChecker& checker, const fs::path& discRoot, const 
       break;
     }
   if (!linuxPlayer.empty() && TargetsLinux(options))
-    checker.File("Linux " + RoleOf(TNeed::LessonPlayer), linuxPlayer, lessons, true, TStart::Run,
-                 TCheckTarget::Linux);
+    checker.File("Linux " + role, linuxPlayer, lessons, true, TStart::Run, TCheckTarget::Linux);
   if (!linuxPlayer.empty() && !TargetsWindows(options)) return;
-  TDiscFile& lesson = checker.File(RoleOf(TNeed::LessonPlayer), player, lessons, true, TStart::Run,
+  TDiscFile& lesson = checker.File(role, player, lessons, true, TStart::Run,
                                    linuxPlayer.empty() ? TCheckTarget::Both : TCheckTarget::Windows);
   if (!lesson.Present && !lesson.Unreadable) {
     lesson.Note = "in neither " + DiscPath("", kLessonPlayerPaths[0]) + " nor " +
@@ -241,6 +240,44 @@ void CheckLessonPlayers(TFilesChecker& checker, const fs::path& discRoot, const 
     if (other.State == TDiscLookup::TState::Found || other.State == TDiscLookup::TState::OtherCase)
       lesson.Note =
           "wins over " + DiscPath("", kLessonPlayerPaths[1]) + ", which is never used; " + lesson.Note;
+  }
+}
+
+// A disc for both systems may give the Linux launcher installers of its own: each launcher is then
+// judged by the installer it starts.
+void CheckInstaller(TFilesChecker& checker, const std::string& folder, const std::string& role,
+                    const std::string& windowsName, const std::string& linuxName, int usedBy,
+                    const TCheckOptions& options) {
+  if (linuxName == windowsName) {
+    checker.File(role, InstallerPath(folder, windowsName), usedBy, true, TStart::ShellOpen);
+    return;
+  }
+  if (TargetsWindows(options))
+    checker.File(role, InstallerPath(folder, windowsName), usedBy, true, TStart::ShellOpen,
+                 TCheckTarget::Windows);
+  if (TargetsLinux(options))
+    checker.File("Linux " + role, InstallerPath(folder, linuxName), usedBy, true, TStart::ShellOpen,
+                 TCheckTarget::Linux);
+}
+
+// The file a row of the page-command table needs, as the launchers look for it.
+void CheckNeededFile(TFilesChecker& checker, const fs::path& discRoot, const std::string& folder,
+                     const TLauncherFacts& facts, const TPageCommandRow& row, int usedBy,
+                     const TCheckOptions& options) {
+  const std::string role(row.Role);
+  switch (row.NeedKind) {
+    case TNeedKind::Document:
+      checker.File(role, DiscPath(folder, row.Need), usedBy, true, TStart::Document);
+      return;
+    case TNeedKind::Installer:
+      CheckInstaller(checker, folder, role, facts.InstallerName(row.Need, TDiscSystem::Windows),
+                     facts.InstallerName(row.Need, TDiscSystem::Linux), usedBy, options);
+      return;
+    case TNeedKind::LessonPlayer:
+      CheckLessonPlayers(checker, discRoot, folder, role, usedBy, options);
+      return;
+    case TNeedKind::Nothing:
+      return;
   }
 }
 
@@ -262,7 +299,8 @@ void FollowFileTreatments(TCheckReport& report) {
     if (otherCase && !file->WindowsRefuses) continue;
     const std::string subject = "the " + file->Role + " " + file->Path;
     std::string outcome = subject;
-    if (command.Needs == RoleOf(TNeed::LessonPlayer)) outcome += " with " + InQuotes(command.Argument);
+    if (command.Needs == CommandRow(TPageCommand::Lesson).Role)
+      outcome += " with " + InQuotes(command.Argument);
     outcome += ": ";
     if (const std::string onWindows = "starts " + subject + " on Windows";
         otherCase && command.Outcome.starts_with(onWindows)) {
@@ -286,7 +324,6 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
                 const TCheckOptions& options, TCheckReport& report) {
   TFilesChecker checker(discRoot, options, report);
   const std::string folder = report.Disc;
-  const auto need = [&needs](TNeed which) { return needs[static_cast<size_t>(which)]; };
 
   // Every page command lies on a page reached from the start page.
   TDiscFile& start =
@@ -297,29 +334,11 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
   else if (start.UsedBy > 0)
     start.Note = UseNote(start.Present, start.UsedBy);
 
-  checker.File(RoleOf(TNeed::Licence), DiscPath(folder, kLicencePath), need(TNeed::Licence), true,
-               TStart::Document);
-  // A disc for both systems may give the Linux launcher installers of its own: each launcher is then
-  // judged by the installer it starts.
-  const auto installer = [&](const std::string& role, const std::string& windowsName,
-                             const std::string& linuxName, TNeed which) {
-    if (linuxName == windowsName) {
-      checker.File(role, InstallerPath(folder, windowsName), need(which), true, TStart::ShellOpen);
-      return;
-    }
-    if (TargetsWindows(options))
-      checker.File(role, InstallerPath(folder, windowsName), need(which), true, TStart::ShellOpen,
-                   TCheckTarget::Windows);
-    if (TargetsLinux(options))
-      checker.File("Linux " + role, InstallerPath(folder, linuxName), need(which), true, TStart::ShellOpen,
-                   TCheckTarget::Linux);
-  };
-  installer(RoleOf(TNeed::MainInstaller), facts.InstallAppName, facts.LinuxInstallAppName,
-            TNeed::MainInstaller);
-  installer(RoleOf(TNeed::ExtraInstaller), facts.InstallExtraName, facts.LinuxInstallExtraName,
-            TNeed::ExtraInstaller);
-
-  CheckLessonPlayers(checker, discRoot, folder, need(TNeed::LessonPlayer), options);
+  // The documents first, then the installers, then the player, each kind in the table's order.
+  for (const TNeedKind kind : {TNeedKind::Document, TNeedKind::Installer, TNeedKind::LessonPlayer})
+    for (const auto& row : kPageCommands)
+      if (row.NeedKind == kind)
+        CheckNeededFile(checker, discRoot, folder, facts, row, needs.Of(row), options);
 
   if (TargetsWindows(options)) {
     const TDiscFile& launcher = checker.File("Windows launcher", DiscPath(folder, kWindowsLauncher), 0, false,

@@ -18,14 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
-  return text.size() >= start.size() && TLineList::SameKey(text.substr(0, start.size()), start);
-}
-
-bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && TLineList::SameKey(text.substr(text.size() - end.size()), end);
-}
-
 // The tag of a file named "index.<tag>.html" in any letter case, as the launcher finds it.
 std::optional<std::string> PageTagOf(std::string_view name) {
   const size_t around = kLanguagePageStem.size() + kLanguagePageEnd.size();
@@ -171,7 +163,7 @@ class TLanguageChecker {
   void ReportSameNames() {
     for (size_t i = 0; i < FPages.size(); ++i)
       for (size_t j = 0; j < i; ++j)
-        if (TLineList::SameKey(FPages[j].File, FPages[i].File)) {
+        if (EqualIgnoringCase(FPages[j].File, FPages[i].File)) {
           Add(TArea::Files, FPages[i].File, 0,
               FPages[j].File + " and " + FPages[i].File +
                   " differ only in letter case: Windows cannot hold both on one disc, and which one the "

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialog/DiscLayout.h"
 #include "dialog/dvdunit1.h"
 
 namespace welcome::check {
@@ -32,6 +33,12 @@ TLauncherFacts LearnLauncherFacts(const std::string& discFolder,
   InstallAppName = facts.InstallAppName;
   InstallExtraName = facts.InstallExtraName;
   return facts;
+}
+
+const std::string& TLauncherFacts::InstallerName(std::string_view key, TDiscSystem system) const {
+  const bool linux = system == TDiscSystem::Linux;
+  if (key == kExtraKey) return linux ? LinuxInstallExtraName : InstallExtraName;
+  return linux ? LinuxInstallAppName : InstallAppName;
 }
 
 const TDesktopCall* TDialogAnswer::Request(TDesktopCall::TKind kind) const {

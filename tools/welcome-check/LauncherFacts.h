@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/headless/HeadlessToolkit.h"
@@ -17,6 +18,9 @@ struct TLauncherFacts {
   // The installers the Linux launcher starts: its own, or the same as Windows.
   std::string LinuxInstallAppName{};
   std::string LinuxInstallExtraName{};
+
+  // The installer name that the settings key (App or Extra) comes to for the system's launcher.
+  const std::string& InstallerName(std::string_view key, TDiscSystem system) const;
 };
 
 // The folder must end with a separator, as the launcher's own folder does. The user's languages are

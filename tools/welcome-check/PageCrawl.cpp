@@ -244,7 +244,7 @@ class TPageCrawler {
                                 .Cancelled = verdict.Cancelled,
                                 .Outcome = verdict.Outcome,
                                 .Needs = RoleOf(verdict.Need)});
-    ++FNeeds[static_cast<size_t>(verdict.Need)];
+    FNeeds.Add(verdict.Need);
     const bool meant = verdict.Cancelled || !verdict.Problems.empty();
     if (meant && platformNote != TSeverity::Info && Concerns(platform))
       Add(platformNote, line,

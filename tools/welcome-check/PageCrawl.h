@@ -9,11 +9,21 @@
 #include "CheckReport.h"
 #include "CommandVerdict.h"
 #include "LauncherFacts.h"
+#include "dialog/PageCommandTable.h"
 
 namespace welcome::check {
 
-// How many page commands need each disc file, indexed by TNeed.
-using TNeedCounts = std::array<int, 5>;
+// How many page commands need the disc file of each row of the page-command table.
+class TNeedCounts {
+ public:
+  void Add(const TPageCommandRow* need) {
+    if (need != nullptr) ++FCounts[RowIndex(*need)];
+  }
+  int Of(const TPageCommandRow& need) const { return FCounts[RowIndex(need)]; }
+
+ private:
+  std::array<int, kPageCommands.size()> FCounts{};
+};
 
 // Visits every page reachable from the start page (when it is there) and from the language pages
 // through links and frames, each once, and judges every page command on them.

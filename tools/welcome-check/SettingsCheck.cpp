@@ -114,8 +114,7 @@ class TSettingsChecker {
   static bool IsKnown(std::string_view key) { return Known(key) != nullptr; }
   // "Title.<tag>" lines have a check of their own, with the disc's language pages.
   static bool IsLanguageTitle(std::string_view key) {
-    return key.size() >= kLanguageTitleStem.size() &&
-           TLineList::SameKey(key.substr(0, kLanguageTitleStem.size()), kLanguageTitleStem);
+    return StartsWithIgnoringCase(key, kLanguageTitleStem);
   }
 
   // The name is appended to "Install\" as it is: ".." or a path of its own starts a file that lies

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "util/AsciiText.h"
 #include "util/TextEscapes.h"
 
 namespace welcome::check {
 
-std::string LowerAscii(std::string_view text);
 std::string_view TrimBlanks(std::string_view text);
 // The number of single-character edits between two texts, letter case ignored.
 int EditDistanceIgnoringCase(std::string_view a, std::string_view b);

@@ -1,10 +1,18 @@
 #include "platform/gtk/GtkForm.h"
 
+#include <gdk/gdkkeysyms.h>
+
 #include "platform/Centring.h"
-#include "platform/gtk/GtkKeys.h"
 #include "platform/gtk/GtkText.h"
 
 namespace welcome {
+namespace {
+
+// The dialog's key handler acts on Escape alone, so no other key is translated to its key code: every
+// other key goes on to the focused widget as if the dialog did not look at keys.
+std::uint16_t VirtualKeyOf(unsigned keyval) { return keyval == GDK_KEY_Escape ? VK_ESCAPE_KEY : 0; }
+
+}  // namespace
 
 TGtkForm::TGtkForm(const TFormDescription& description, TFormEvents& events, TDesktopServices& desktop,
                    const std::string& applicationTitle)
@@ -89,11 +97,8 @@ gboolean TGtkForm::OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer se
   if (gtk_window_get_focus(GTK_WINDOW(window)) != nullptr) return FALSE;
   const std::uint16_t key = VirtualKeyOf(event->keyval);
   if (key == 0) return FALSE;
-  const TShiftState shift{.Shift = (event->state & GDK_SHIFT_MASK) != 0,
-                          .Ctrl = (event->state & GDK_CONTROL_MASK) != 0,
-                          .Alt = (event->state & GDK_MOD1_MASK) != 0};
   // A handler that clears the key code swallows the key.
-  return form.FEventRaiser.KeyDown(key, shift) == 0 ? TRUE : FALSE;
+  return form.FEventRaiser.KeyDown(key) == 0 ? TRUE : FALSE;
 }
 
 gboolean TGtkForm::OnDelete(GtkWidget* /*window*/, GdkEvent* /*event*/, gpointer self) {

@@ -25,7 +25,6 @@ class TGtkForm final : public TForm {
   void SetCaption(const std::string& caption) override;
   std::string Caption() const override { return FCaption; }
   void SetAutoSize(bool on) override;
-  void SetAutoScroll(bool on) override { FAutoScroll = on; }
   void Close() override;
   TWindowHandle Handle() const override { return FWindow.Get(); }
 
@@ -48,7 +47,6 @@ class TGtkForm final : public TForm {
   std::string FCaption;
   int FDesignClientWidth;
   int FDesignClientHeight;
-  bool FAutoScroll = true;
   bool FClosing = false;
   TGtkWindowPtr FWindow;
   GtkWidget* FClientArea;  // owned by FWindow

@@ -19,6 +19,7 @@
 #include "platform/gtk/GtkLateBrowserView.h"
 #include "platform/gtk/GtkPanel.h"
 #include "platform/posix/FileDescriptor.h"
+#include "util/AsciiText.h"
 #include "util/ProgramFolder.h"
 
 namespace welcome {
@@ -76,19 +77,6 @@ class TCapturedStandardError {
   TFileDescriptor FMemory;
   TFileDescriptor FSaved;
 };
-
-std::string OneLine(const std::string& text) {
-  std::string line;
-  for (const char c : text) {
-    if (c != '\n' && c != '\r') {
-      line += c;
-    } else if (!line.empty() && line.back() != ' ') {
-      line += ' ';
-    }
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
-}
 
 // GTK answers only that it found no display; which one it looked for tells the user the rest.
 std::string WhyNoDisplay() {

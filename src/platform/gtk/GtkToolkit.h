@@ -27,7 +27,6 @@ class TGtkToolkit final : public TToolkit {
   TGtkToolkit& operator=(const TGtkToolkit&) = delete;
 
   void SetTitle(const std::string& title) override;
-  std::string Title() const override { return FTitle; }
   void Run() override;
   std::unique_ptr<TForm> CreateForm(const TFormDescription& description, TFormEvents& events) override;
   std::unique_ptr<TPanel> CreatePanel(TForm& owner, const TPanelDescription& description) override;

@@ -63,7 +63,6 @@ class THeadlessForm final : public TForm {
   void SetCaption(const std::string& caption) override { FCaption = caption; }
   std::string Caption() const override { return FCaption; }
   void SetAutoSize(bool on) override { AutoSize = on; }
-  void SetAutoScroll(bool on) override { AutoScroll = on; }
   void Close() override { Closed = true; }
   TWindowHandle Handle() const override { return const_cast<THeadlessForm*>(this); }
 
@@ -72,16 +71,13 @@ class THeadlessForm final : public TForm {
   void Show() { FEventRaiser.FirstShow(); }
   bool Shown() const { return FEventRaiser.Shown(); }
   // A key press while the focus is on the form; answers the key code as the handler left it.
-  std::uint16_t PressKey(std::uint16_t key, TShiftState shift = {}) {
-    return FEventRaiser.KeyDown(key, shift);
-  }
+  std::uint16_t PressKey(std::uint16_t key) { return FEventRaiser.KeyDown(key); }
 
   // With auto-size on the client area is the extent of the child panel, else the design size.
   int ClientWidth() const { return AutoSize ? ChildExtent.Width : FDesignWidth; }
   int ClientHeight() const { return AutoSize ? ChildExtent.Height : FDesignHeight; }
 
   bool AutoSize = false;
-  bool AutoScroll = true;
   bool Closed = false;
   TBounds ChildExtent;
 
@@ -125,7 +121,6 @@ class THeadlessBrowserView final : public TBrowserView {
 class THeadlessToolkit final : public TToolkit {
  public:
   void SetTitle(const std::string& title) override { FTitle = title; }
-  std::string Title() const override { return FTitle; }
   void Run() override;
 
   std::unique_ptr<TForm> CreateForm(const TFormDescription& description, TFormEvents& events) override;

@@ -12,20 +12,12 @@
 #include <vector>
 
 #include "platform/posix/FileDescriptor.h"
+#include "util/AsciiText.h"
 
 namespace welcome {
 namespace {
 
 using TDirectory = TUniqueResource<DIR*, &closedir>;
-
-char FoldLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldLetter(a[i]) != FoldLetter(b[i])) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -70,7 +62,7 @@ std::string FindFileIgnoringCase(const std::string& folder, const std::string& n
   std::optional<std::string> first;
   while (const dirent* entry = readdir(directory.Get())) {
     const std::string_view entryName = entry->d_name;
-    if (SameNameIgnoringCase(entryName, name) && (!first || entryName < *first) &&
+    if (EqualIgnoringCase(entryName, name) && (!first || entryName < *first) &&
         FileExists(folder + std::string(entryName)))
       first = std::string(entryName);
   }

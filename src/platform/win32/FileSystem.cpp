@@ -5,6 +5,7 @@
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Handles.h"
 #include "platform/win32/Win32Text.h"
+#include "util/AsciiText.h"
 
 namespace welcome {
 
@@ -45,10 +46,7 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
 
 bool IsProgramFile(const std::string& path) {
   if (!FileExists(path) || path.size() < 4) return false;
-  std::string extension = path.substr(path.size() - 4);
-  for (char& c : extension)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return extension == ".exe" || extension == ".com";
+  return EndsWithIgnoringCase(path, ".exe") || EndsWithIgnoringCase(path, ".com");
 }
 
 std::string RunningProgramFile() {

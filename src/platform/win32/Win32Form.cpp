@@ -25,12 +25,6 @@ bool Registered(const WNDCLASSEXW& windowClass) {
   return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-TShiftState CurrentShiftState() {
-  return {.Shift = GetKeyState(VK_SHIFT) < 0,
-          .Ctrl = GetKeyState(VK_CONTROL) < 0,
-          .Alt = GetKeyState(VK_MENU) < 0};
-}
-
 }  // namespace
 
 bool RegisterFormClasses(HINSTANCE instance, HICON icon, HICON smallIcon) {
@@ -136,8 +130,7 @@ void TWin32Form::ShowFirstTime() {
 bool TWin32Form::PreTranslate(MSG& message) {
   const bool keyDown = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
   if (keyDown && IsOwnWindow(message.hwnd)) {
-    const std::uint16_t key =
-        FEventRaiser.KeyDown(static_cast<std::uint16_t>(message.wParam), CurrentShiftState());
+    const std::uint16_t key = FEventRaiser.KeyDown(static_cast<std::uint16_t>(message.wParam));
     // A handler that clears the key takes it away from the focused window.
     if (key == 0) return true;
     message.wParam = key;

@@ -32,7 +32,6 @@ class TWin32Form final : public TForm {
   void SetCaption(const std::string& caption) override;
   std::string Caption() const override;
   void SetAutoSize(bool on) override;
-  void SetAutoScroll(bool on) override { FAutoScroll = on; }
   // Posted, not done at once: pages ask for it from inside the browser control's own events.
   void Close() override;
   TWindowHandle Handle() const override { return FWindow.Get(); }
@@ -63,7 +62,6 @@ class TWin32Form final : public TForm {
   int FDesignClientWidth;
   int FDesignClientHeight;
   bool FAutoSize = false;
-  bool FAutoScroll = true;
   TBounds FChildExtent;
   std::vector<HWND> FOwnChildren;
   TMessageFilter* FFilter = nullptr;

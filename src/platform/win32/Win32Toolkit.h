@@ -25,7 +25,6 @@ class TWin32Toolkit final : public TToolkit {
   ~TWin32Toolkit() override;
 
   void SetTitle(const std::string& title) override;
-  std::string Title() const override { return FTitle; }
   void Run() override;
   std::unique_ptr<TForm> CreateForm(const TFormDescription& description, TFormEvents& events) override;
   std::unique_ptr<TPanel> CreatePanel(TForm& owner, const TPanelDescription& description) override;

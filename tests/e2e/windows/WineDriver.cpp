@@ -314,7 +314,6 @@ class TDriverToolkit final : public TToolkit {
  public:
   explicit TDriverToolkit(TWin32Toolkit& real) : Real(real), Desktop_(real.Desktop()) {}
   void SetTitle(const std::string& title) override { Real.SetTitle(title); }
-  std::string Title() const override { return Real.Title(); }
   void Run() override { Real.Run(); }
   std::unique_ptr<TForm> CreateForm(const TFormDescription& description, TFormEvents& events) override {
     auto form = Real.CreateForm(description, events);

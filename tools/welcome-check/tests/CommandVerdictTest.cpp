@@ -117,7 +117,8 @@ TEST(CommandVerdictPlayer, NoPlayerAnywhereShowsTheLaunchersError) {
       JudgeNavigation("javascript:tsShowYouTube('intro')", disc.Folder(), LearnLauncherFacts(disc.Folder()));
   EXPECT_EQ(verdict.Outcome, "shows \"Unable to find lesson player\"");
   ASSERT_EQ(verdict.Problems.size(), 1u);
-  EXPECT_EQ(verdict.Need, TNeed::LessonPlayer);
+  ASSERT_NE(verdict.Need, nullptr);
+  EXPECT_EQ(verdict.Need->NeedKind, TNeedKind::LessonPlayer);
 }
 
 TEST(CommandVerdictPlayer, ThePlayerBesideTheProgramWins) {
