@@ -574,6 +574,7 @@ class TFakeFrame final : public TComObject<IDispatch> {
   ~TFakeFrame() override = default;
   static std::vector<TComPtr<IDispatch>> Frames(const std::vector<std::wstring>& locations) {
     std::vector<TComPtr<IDispatch>> frames;
+    frames.reserve(locations.size());
     for (const auto& location : locations)
       frames.push_back(TComPtr<IDispatch>::Attach(new TFakeFrame(location, L"", {})));
     return frames;
