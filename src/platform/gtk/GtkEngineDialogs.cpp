@@ -26,7 +26,7 @@ TGtkEngineDialogs::~TGtkEngineDialogs() {
   CloseChooser();
 }
 
-bool TGtkEngineDialogs::TakeAllowance(TKind kind) {
+bool TGtkEngineDialogs::TakeAllowance(TEngineWindow kind) {
   const bool allowed = FAllowed == kind && !FPrinting && !FChooser;
   FAllowed.reset();
   return allowed;
@@ -40,7 +40,7 @@ GtkWindow* TGtkEngineDialogs::Toplevel() const {
 // The engine waits for the print window, which runs its own loop, before the page goes on.
 gboolean TGtkEngineDialogs::OnPrint(WebKitWebView* /*view*/, WebKitPrintOperation* operation, gpointer self) {
   auto& dialogs = *static_cast<TGtkEngineDialogs*>(self);
-  if (!dialogs.TakeAllowance(TKind::Print)) return TRUE;
+  if (!dialogs.TakeAllowance(TEngineWindow::Print)) return TRUE;
   dialogs.FPrinting = true;
   dialogs.FWebKit.webkit_print_operation_run_dialog(operation, dialogs.Toplevel());
   dialogs.FPrinting = false;
@@ -53,7 +53,7 @@ gboolean TGtkEngineDialogs::OnFileChooser(WebKitWebView* /*view*/, WebKitFileCho
                                           gpointer self) {
   auto& dialogs = *static_cast<TGtkEngineDialogs*>(self);
   const TWebKitLibrary& webKit = dialogs.FWebKit;
-  if (!dialogs.TakeAllowance(TKind::File)) {
+  if (!dialogs.TakeAllowance(TEngineWindow::FileChooser)) {
     webKit.webkit_file_chooser_request_cancel(request);
     return TRUE;
   }
@@ -97,7 +97,7 @@ gboolean TGtkEngineDialogs::OnColourChooser(WebKitWebView* /*view*/, WebKitColor
                                             gpointer self) {
   auto& dialogs = *static_cast<TGtkEngineDialogs*>(self);
   const TWebKitLibrary& webKit = dialogs.FWebKit;
-  if (!dialogs.TakeAllowance(TKind::Colour)) {
+  if (!dialogs.TakeAllowance(TEngineWindow::ColourChooser)) {
     webKit.webkit_color_chooser_request_cancel(request);
     return TRUE;
   }

@@ -263,6 +263,14 @@ class TRecordingEvents final : public TBrowserEvents {
     Target->BeforeNavigate(url, source, cancel);
     Decisions.push_back({url, cancel, source});
   }
+  void NewWindow(const TNewWindowRequest& request) override { Target->NewWindow(request); }
+  bool EngineWindowRequested(TEngineWindow window, const TNavigationSource& source) override {
+    return Target->EngineWindowRequested(window, source);
+  }
+  bool PermissionRequested(const std::string& permission) override {
+    return Target->PermissionRequested(permission);
+  }
+  bool FullscreenRequested() override { return Target->FullscreenRequested(); }
   TBrowserEvents* Target = nullptr;
   std::vector<TDecision> Decisions;
 };
@@ -818,6 +826,7 @@ std::vector<TCase> CasesOf(const std::string& group) {
         {.Url = "http://example.com/asked",
          .NewWindow = true,
          .UserAsked = true,
+         .Request = "ShellOpen open http://example.com/asked 1",
          .Marker = "browser.ran",
          .MarkerLine = "http://example.com/asked"},
     };
