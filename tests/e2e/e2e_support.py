@@ -206,10 +206,21 @@ ONLINE = ("unshare", "-n", "sh", "-c", 'ip link set lo up && ip route add defaul
 
 # --- windows, clicks and keys ---------------------------------------------------------------------------
 
+def search_windows(*criteria):
+    """Visible windows that `xdotool search` finds with these criteria. The search walks the window tree
+    in several requests, and a window that goes away between them (the engine makes and drops short-lived
+    windows while it starts) ends the walk with an X error and no answer; only a walk that no window
+    broke answers."""
+    for _ in range(100):
+        found = run("xdotool", "search", "--onlyvisible", *criteria)
+        if "X Error" not in found.stderr:
+            return found.stdout.split()
+    raise AssertionError(f"xdotool search {' '.join(criteria)} kept failing: {found.stderr[:300]}")
+
+
 def windows(name):
     """Visible windows whose title matches the regular expression `name`."""
-    found = run("xdotool", "search", "--onlyvisible", "--name", name)
-    return found.stdout.split()
+    return search_windows("--name", name)
 
 
 def wait_window(name):
@@ -218,7 +229,7 @@ def wait_window(name):
 
 def launcher_windows():
     """Visible windows of the launcher, found by their class and not by a caption under test."""
-    return run("xdotool", "search", "--onlyvisible", "--class", "^Welcome$").stdout.split()
+    return search_windows("--class", "^Welcome$")
 
 
 def wait_launcher_window():

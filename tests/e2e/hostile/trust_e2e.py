@@ -22,8 +22,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from e2e_support import (CLIENT_HEIGHT, CLIENT_WIDTH, INDEX, ONLINE, READY, Scenarios, Session, check,  # noqa: E402
                          click, geometry, grid_link, key, link_centre, page, pixel, poll, read_words,
-                         register_handlers, run, snapshot, stays_running, wait_colour, wait_exit, wait_ready,
-                         wait_window, windows)
+                         register_handlers, run, search_windows, snapshot, stays_running, wait_colour,
+                         wait_exit, wait_ready, wait_window, windows)
 
 COMMAND = "javascript:ts_doit('INSTALL_APP')"
 
@@ -287,7 +287,7 @@ def new_windows_go_to_the_browser_or_nowhere(launcher):
 
 def visible_windows():
     """Every visible window on the display with a name, short-lived pop-ups (tooltips, menus) apart."""
-    found = set(run("xdotool", "search", "--onlyvisible", "--name", ".").stdout.split())
+    found = set(search_windows("--name", "."))
     popups = ("TOOLTIP", "POPUP_MENU", "DROPDOWN_MENU", "COMBO", "DND", "NOTIFICATION")
     return {window for window in found
             if not any(f"_NET_WM_WINDOW_TYPE_{kind}" in run("xprop", "-id", window, "_NET_WM_WINDOW_TYPE").stdout

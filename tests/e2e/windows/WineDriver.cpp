@@ -79,14 +79,24 @@ class TChecks {
   bool FFailed = false;
 };
 
-bool FloatingPointExceptionsMasked() {
+// Empty while every floating-point exception is masked as the launcher sets it up, else what is set.
+std::string FloatingPointUnmasked() {
 #if defined(__x86_64__)
-  return (_mm_getcsr() & _MM_MASK_MASK) == _MM_MASK_MASK;
+  const unsigned int csr = _mm_getcsr();
+  if ((csr & _MM_MASK_MASK) == _MM_MASK_MASK) return {};
+  char text[32];
+  std::snprintf(text, sizeof text, "MXCSR %#x", csr);
 #else
   unsigned short controlWord = 0;
   __asm__ __volatile__("fnstcw %0" : "=m"(controlWord));
-  return controlWord == 0x133F;
+  // The fields that mean something: the six exception masks, extended precision, round to nearest.
+  // Processors differ in the reserved bit 6: some read it back as set whatever was loaded (0x133F
+  // reads 0x137F), and the infinity bit has had no effect since the 80387.
+  if ((controlWord & 0x0F3F) == (0x133F & 0x0F3F)) return {};
+  char text[32];
+  std::snprintf(text, sizeof text, "x87 control word %#x", controlWord);
 #endif
+  return text;
 }
 
 std::string Printable(std::string text) {
@@ -1223,8 +1233,10 @@ int Navigate(const std::string& group, bool verbose) {
         if (run.Quit()) break;
         run.Run(test);
       }
-      checks.Check(FloatingPointExceptionsMasked(),
-                   "floating-point exceptions are masked after the dialog's creation and its navigations");
+      const std::string unmasked = FloatingPointUnmasked();
+      const std::string masked =
+          "floating-point exceptions are masked after the dialog's creation and its navigations";
+      checks.Check(unmasked.empty(), unmasked.empty() ? masked : masked + " (" + unmasked + ")");
       // The groups that end with an installer's start end with the dialog closed.
       if (group.starts_with("install") || group == "web_source" || group == "asker") {
         checks.Check(run.PumpUntil([&] { return run.Quit(); }),

@@ -140,10 +140,29 @@ begin_test() {
   cp "$build/tests/welcome_wine_driver.exe" "$driver"
 }
 
+# The X windows named exactly CAPTION, one id a line; `all` as a second word counts unmapped ones too.
+# A window that goes away while xdotool walks the tree ends its search with an X error and no answer,
+# so only a search that no window broke answers.
+windows_named() {
+  local caption=$1 visible=(--onlyvisible) found errors
+  [ "${2:-}" = all ] && visible=()
+  errors=$(mktemp)
+  for _ in $(seq 100); do
+    found=$(xdotool search "${visible[@]}" --name "^$caption\$" 2>"$errors" || true)
+    if ! grep -q "X Error" "$errors"; then
+      rm -f "$errors"
+      [ -n "$found" ] && printf '%s\n' "$found"
+      return 0
+    fi
+  done
+  rm -f "$errors"
+  fail "xdotool kept failing to search for windows named \"$caption\""
+}
+
 # Presses a key in the dialog's own window, found by its caption.
 press_in_dialog() {
   local caption=$1 key=$2 window
-  window=$(xdotool search --onlyvisible --name "^$caption\$" | head -n 1)
+  window=$(windows_named "$caption" | head -n 1)
   timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
   xdotool key --clearmodifiers "$key"
 }
@@ -206,7 +225,7 @@ window)
   "$wine" "$disc/Welcome.exe" >"$logs/first.log" 2>&1 &
   first=$!
   "$wine" "$driver" probe "$caption"
-  xdotool search --onlyvisible --name "^$caption\$" >/dev/null || fail "no X window named \"$caption\""
+  [ -n "$(windows_named "$caption")" ] || fail "no X window named \"$caption\""
   echo "ok an X window named \"$caption\""
 
   # A second copy ends at once, with code 0 and without a window, while the first runs on.
@@ -216,7 +235,7 @@ window)
   set -e
   [ "$code" -eq 0 ] || fail "the second copy ended with code $code"
   echo "ok the second copy ended with code 0"
-  windows=$(xdotool search --onlyvisible --name "^$caption\$" | wc -l)
+  windows=$(windows_named "$caption" | wc -l)
   [ "$windows" -eq 1 ] || fail "$windows windows named \"$caption\""
   kill -0 "$first" 2>/dev/null || fail "the first copy ended"
   echo "ok the first copy runs on, alone"
@@ -260,7 +279,7 @@ no-control)
   set -e
   [ "$code" -ne 0 ] || fail "the launcher ended with code 0"
   echo "ok ended with code $code after the one box"
-  if xdotool search --name "^Install Program\$" >/dev/null 2>&1; then fail "a dialog appeared"; fi
+  [ -z "$(windows_named "Install Program" all)" ] || fail "a dialog appeared"
   echo "ok no dialog appeared"
   ;;
 
@@ -340,7 +359,7 @@ letters-window)
   "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
   launcher=$!
   "$wine" "$driver" probe "$caption"
-  xdotool search --onlyvisible --name "^$caption\$" >/dev/null || fail "no X window named \"$caption\""
+  [ -n "$(windows_named "$caption")" ] || fail "no X window named \"$caption\""
   echo "ok an X window named \"$caption\""
   "$wine" "$driver" close "$caption" >/dev/null
   wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
