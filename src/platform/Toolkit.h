@@ -70,7 +70,7 @@ struct TNewWindowRequest {
 };
 
 // The engine's own windows that a page may ask for.
-enum class TEngineWindow { Print, FileChooser, ColourChooser };
+enum class TEngineWindow { Print, FileChooser, ColourChooser, Login };
 
 // The view reports what the engine and its pages ask for; the handlers decide. A view whose engine
 // never asks for something never raises its event.

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "dialog/NavigationSource.h"
 #include "dialog/PageCommandUrl.h"
 #include "platform/gtk/PageCommandBridge.h"
 #include "platform/gtk/WebPolicies.h"
@@ -132,7 +131,7 @@ TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent
   // The engine makes its view a drop target: whatever the user drags onto it, from a browser, a file
   // manager or the page itself, would load in the page's own frame, as a disc document.
   gtk_drag_dest_unset(widget);
-  FEngineDialogs = std::make_unique<TGtkEngineDialogs>(webKit, FView.Get());
+  FEngineDialogs = std::make_unique<TGtkEngineDialogs>(webKit, FView.Get(), FEventRaiser);
   // Masked as the C library starts a program; masked again in case a library that came with the
   // engine changed them for itself.
   if (!description.FpExceptions) fedisableexcept(FE_ALL_EXCEPT);

@@ -13,8 +13,9 @@ constexpr gint kFilesChosen = 1;
 
 }  // namespace
 
-TGtkEngineDialogs::TGtkEngineDialogs(const TWebKitLibrary& webKit, WebKitWebView* view)
-    : FWebKit(webKit), FView(view) {
+TGtkEngineDialogs::TGtkEngineDialogs(const TWebKitLibrary& webKit, WebKitWebView* view,
+                                     const TBrowserEventRaiser& events)
+    : FWebKit(webKit), FView(view), FEvents(events) {
   g_signal_connect(view, "print", G_CALLBACK(OnPrint), this);
   g_signal_connect(view, "run-file-chooser", G_CALLBACK(OnFileChooser), this);
   g_signal_connect(view, "run-color-chooser", G_CALLBACK(OnColourChooser), this);
@@ -125,11 +126,14 @@ void TGtkEngineDialogs::OnColourChosen(GtkDialog* chooser, gint response, gpoint
   dialogs.CloseChooser();
 }
 
-// The disc's own pages are files, which no server guards: a login is always a web server's, which
-// would ask in its own words over the dialog and get whatever the user types.
+// The disc's own pages are files, which no server guards: a login is always a web server's, asked for
+// by no document the view could name. The engine's own box opens only if the dialog allows that.
 gboolean TGtkEngineDialogs::OnAuthenticate(WebKitWebView* /*view*/, WebKitAuthenticationRequest* request,
                                            gpointer self) {
-  static_cast<TGtkEngineDialogs*>(self)->FWebKit.webkit_authentication_request_cancel(request);
+  auto& dialogs = *static_cast<TGtkEngineDialogs*>(self);
+  if (dialogs.FEvents.EngineWindowRequested(TEngineWindow::Login, [] { return TNavigationSource{}; }))
+    return FALSE;
+  dialogs.FWebKit.webkit_authentication_request_cancel(request);
   return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/EventRaisers.h"
 #include "platform/Toolkit.h"
 #include "platform/gtk/GObjectPtr.h"
 #include "platform/gtk/WebKitLibrary.h"
@@ -15,7 +16,8 @@ namespace welcome {
 // Only one is open at a time.
 class TGtkEngineDialogs {
  public:
-  TGtkEngineDialogs(const TWebKitLibrary& webKit, WebKitWebView* view);
+  // `events` is asked about each login box.
+  TGtkEngineDialogs(const TWebKitLibrary& webKit, WebKitWebView* view, const TBrowserEventRaiser& events);
   ~TGtkEngineDialogs();
   TGtkEngineDialogs(const TGtkEngineDialogs&) = delete;
   TGtkEngineDialogs& operator=(const TGtkEngineDialogs&) = delete;
@@ -42,6 +44,7 @@ class TGtkEngineDialogs {
 
   const TWebKitLibrary& FWebKit;
   WebKitWebView* FView;
+  const TBrowserEventRaiser& FEvents;
   std::optional<TEngineWindow> FAllowed;
   bool FPrinting = false;
   TGObjectPtr<GtkWidget> FChooser;
