@@ -18,8 +18,8 @@ void TDvdWelcomeDlg::NewWindow(const TNewWindowRequest& request) {
   FDesktop.ShellOpen(nullptr, "open", address, TShowMode::ShowNormal, TShellItem::Link);
 }
 
-// The print window and the choosers open over the dialog for the disc's own documents only, and not
-// while an action runs or once an installer has closed the dialog.
+// The print window, the choosers and the login box open over the dialog for the disc's own documents
+// only, and not while an action runs or once an installer has closed the dialog.
 bool TDvdWelcomeDlg::EngineWindowRequested(TEngineWindow /*window*/, const TNavigationSource& source) {
   return MayAct() && IsDiscSource(source, FProgramFolder);
 }
