@@ -51,10 +51,18 @@ INSTANTIATE_TEST_SUITE_P(
             "RefusedThenWebForTheSameClick", {{"file:///etc/passwd", 4}, {"https://example.com/", 4}}, ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(TDialogTest, NoNewWindowOpensWhileAnActionRuns) {
+// While the offline warning is open the page keeps running and asks again: nothing opens.
+TEST_F(TDialogTest, NothingIsAllowedWhileAnActionRuns) {
   Desktop().Connected = false;
-  Desktop().DuringMessageBox = [&] { Toolkit.View->RequestNewWindow("https://example.com/", 1); };
+  const std::string page = DiscDocument("Help\\Welcome\\index.html");
+  bool allowed = true;
+  Desktop().DuringMessageBox = [&] {
+    Toolkit.View->RequestNewWindow("https://example.com/", 1);
+    allowed = Toolkit.View->RequestEngineWindow(
+        TEngineWindow::FileChooser, {.FrameDocument = page, .TopDocument = page, .TopFrame = true});
+  };
   EXPECT_TRUE(Navigate("javascript:ts_weblink('http://example.com/a')"));
+  EXPECT_FALSE(allowed);
   EXPECT_EQ(Requests(),
             "online?\nowned box Warning (exclamation): Internet Connection Required...\r"
             "Please connect to the Internet and try again\rhttp://example.com/a\n");
@@ -113,18 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
         TEngineWindowCase{"UnknownTop", "{disc}/Help/Welcome/index.html", "", false},
         TEngineWindowCase{"Unknown", "", "", false}),
     [](const auto& info) { return std::string(info.param.Name); });
-
-TEST_F(TDialogTest, NoEngineWindowOpensWhileAnActionRuns) {
-  Desktop().Connected = false;
-  const std::string page = DiscDocument("Help\\Welcome\\index.html");
-  bool allowed = true;
-  Desktop().DuringMessageBox = [&] {
-    allowed = Toolkit.View->RequestEngineWindow(
-        TEngineWindow::FileChooser, {.FrameDocument = page, .TopDocument = page, .TopFrame = true});
-  };
-  EXPECT_TRUE(Navigate("javascript:ts_weblink('http://example.com/a')"));
-  EXPECT_FALSE(allowed);
-}
 
 // A welcome page needs no permission and keeps the dialog's fixed size; the user is never asked.
 TEST_F(TDialogTest, PermissionsAndFullscreenAreRefusedWithoutAWord) {
