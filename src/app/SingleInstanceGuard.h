@@ -11,9 +11,9 @@ class TSingleInstanceGuard {
   virtual ~TSingleInstanceGuard() = default;
 };
 
-// Answers the guard, or nothing when another copy already holds the name. Where the platform reports
-// start failures, a mark that cannot be made at all throws TStartFailure naming the cause; elsewhere
-// it answers nothing, as for a running copy.
+// Answers the guard, or nothing when this copy gives way without a word: another copy already holds
+// the name, or, on Windows, the mark cannot be made at all, which that system treats as a running
+// copy. On Linux a mark that cannot be made is a failure: it throws TToolkitFailure naming the cause.
 std::unique_ptr<TSingleInstanceGuard> AcquireSingleInstance(const char* name);
 
 }  // namespace welcome

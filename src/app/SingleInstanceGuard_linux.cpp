@@ -21,7 +21,7 @@ namespace welcome {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, int error) {
-  throw TStartFailure(what + ": " + std::strerror(error));
+  throw TToolkitFailure(what + ": " + std::strerror(error));
 }
 
 // The user's runtime folder: private to the user, on a memory file system, emptied when the user's
@@ -43,7 +43,7 @@ TFileDescriptor OpenPrivateFolder(const std::string& path) {
   struct stat info {};
   if (fstat(folder.Get(), &info) != 0) Fail("cannot examine the runtime folder " + path, errno);
   if (info.st_uid != geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-    throw TStartFailure("the runtime folder " + path + " is not private to this user");
+    throw TToolkitFailure("the runtime folder " + path + " is not private to this user");
   return folder;
 }
 
@@ -92,7 +92,8 @@ class TSocketNameGuard final : public TSingleInstanceGuard {
 class TSocketName {
  public:
   explicit TSocketName(const std::string& name) {
-    if (name.size() + 1 > sizeof FAddress.sun_path) throw TStartFailure("the name " + name + " is too long");
+    if (name.size() + 1 > sizeof FAddress.sun_path)
+      throw TToolkitFailure("the name " + name + " is too long");
     FAddress.sun_family = AF_UNIX;
     std::memcpy(FAddress.sun_path + 1, name.data(), name.size());
     FLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
@@ -151,7 +152,7 @@ std::unique_ptr<TSingleInstanceGuard> AcquireSocketName(const std::string& name)
       if (other != index && HeldByThisUser(names[other], false)) return nullptr;
     return std::make_unique<TSocketNameGuard>(std::move(own));
   }
-  throw TStartFailure(
+  throw TToolkitFailure(
       "other accounts hold every name " + base + "[.1-" + std::to_string(kSocketNames - 1) +
       "] that keeps a second copy from running; start it from a session with a runtime folder");
 }
@@ -179,7 +180,7 @@ std::unique_ptr<TSingleInstanceGuard> AcquireSingleInstance(const char* name) {
     if (TLockFileGuard::NamesLockedFile(folder.Get(), lock.Get(), file))
       return std::make_unique<TLockFileGuard>(std::move(folder), std::move(lock), file);
   }
-  throw TStartFailure(shown + " keeps being replaced");
+  throw TToolkitFailure(shown + " keeps being replaced");
 }
 
 }  // namespace welcome

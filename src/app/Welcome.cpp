@@ -16,7 +16,6 @@ std::optional<std::string> RunWelcome(const std::function<std::unique_ptr<TToolk
     const auto guard = AcquireSingleInstance(kSingleInstanceName);
     if (!guard) return std::nullopt;
     const auto toolkit = initialiseToolkit();
-    if (!toolkit) return "the toolkit did not start";
     toolkit->SetTitle(kApplicationTitle);
     TDvdWelcomeDlg DvdWelcomeDlg(*toolkit, ProgramFolder());
     toolkit->Run();

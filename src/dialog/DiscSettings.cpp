@@ -40,4 +40,14 @@ void TDvdWelcomeDlg::ReadDiscSettings() {
     InstallExtraName = ProcessTextOf(extra, FCodePages);
 }
 
+// The one failure that the dialog drops without a word, and only the settings read runs inside the
+// catch: a broken settings file must never keep the dialog from appearing. Whatever the read had
+// applied before it failed stays, the rest keeps its default.
+void TDvdWelcomeDlg::ReadDiscSettingsOrKeepDefaults() noexcept {
+  try {
+    ReadDiscSettings();
+  } catch (...) {  // NOLINT(bugprone-empty-catch): the defaults stay, as a disc without settings has them
+  }
+}
+
 }  // namespace welcome

@@ -1,26 +1,12 @@
 #include <utility>
 
+#include "dialog/ActingScope.h"
 #include "dialog/DiscDocuments.h"
 #include "dialog/NavigationSource.h"
 #include "dialog/PageCommandUrl.h"
 #include "dialog/dvdunit1.h"
 
 namespace welcome {
-namespace {
-
-// Marks an action as running for as long as it runs, on every path out.
-class TActingScope {
- public:
-  explicit TActingScope(bool& acting) : FActing(acting) { FActing = true; }
-  ~TActingScope() { FActing = false; }
-  TActingScope(const TActingScope&) = delete;
-  TActingScope& operator=(const TActingScope&) = delete;
-
- private:
-  bool& FActing;
-};
-
-}  // namespace
 
 void TDvdWelcomeDlg::wb1BeforeNavigate2(const std::string& url, const TNavigationSource& source,
                                         bool& cancel) {

@@ -17,7 +17,9 @@ TDvdWelcomeDlg::TDvdWelcomeDlg(TToolkit& toolkit, std::string programFolder)
       FLanguageTags(LanguageTagsToTry(toolkit.UserLanguages())) {
   FForm = toolkit.CreateForm(kDvdWelcomeDlgForm, *this);
   Panel1 = toolkit.CreatePanel(*FForm, kPanel1);
-  wb1 = toolkit.CreateBrowserView(*Panel1, kWb1, *this);
+  TBrowserViewDescription wb1Description = kWb1;
+  wb1Description.DiscFolder = FProgramFolder;
+  wb1 = toolkit.CreateBrowserView(*Panel1, wb1Description, *this);
   FormCreate();
 }
 
@@ -31,12 +33,7 @@ TDvdWelcomeDlg::~TDvdWelcomeDlg() {
 void TDvdWelcomeDlg::FormCreate() {
   // The client area is the panel's extent, so the form never has anything to scroll to.
   FForm->SetAutoSize(true);
-  // A broken settings file must never keep the dialog from appearing: whatever the read had applied
-  // before it failed stays, the rest keeps its default.
-  try {
-    ReadDiscSettings();
-  } catch (...) {  // NOLINT(bugprone-empty-catch)
-  }
+  ReadDiscSettingsOrKeepDefaults();
 }
 
 void TDvdWelcomeDlg::FormShow() { SetStartPage(FindStartPage(FProgramFolder, FLanguageTags)); }

@@ -59,9 +59,16 @@ class TDvdWelcomeDlg final : private TFormEvents, private TBrowserEvents {
   void BeforeNavigate(const std::string& url, const TNavigationSource& source, bool& cancel) override {
     wb1BeforeNavigate2(url, source, cancel);
   }
+  // What the view's pages ask for beside navigations: the dialog decides each, as it does commands.
+  void NewWindow(const TNewWindowRequest& request) override;
+  bool EngineWindowRequested(TEngineWindow window, const TNavigationSource& source) override;
+  bool PermissionRequested(const std::string& permission) override;
+  bool FullscreenRequested() override;
   // One action at a time: a command that arrives while another runs (its message box is open) or after
   // an installer has closed the dialog is cancelled and does nothing.
   bool MayAct() const { return !FActing && !FClosedByInstaller; }
+  // Reads the disc settings during creation; a read that fails is dropped.
+  void ReadDiscSettingsOrKeepDefaults() noexcept;
   void RunDoitAction(TDoitAction action);
   void RunInstaller(const std::string& name);
   void ViewLicence();
@@ -81,6 +88,8 @@ class TDvdWelcomeDlg final : private TFormEvents, private TBrowserEvents {
   std::string FStartPage;
   bool FActing = false;
   bool FClosedByInstaller = false;
+  // The user's click or key press that last sent a new window to the browser.
+  std::uint64_t FGestureOfLastWindow = 0;
 };
 
 }  // namespace welcome

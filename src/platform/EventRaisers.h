@@ -91,7 +91,31 @@ class TBrowserEventRaiser {
     return cancel;
   }
 
+  // Raises new-window for what `request` answers, inside the guard as before-navigate.
+  template <class Request>
+  void NewWindow(Request&& request) const noexcept {
+    FGuard.Run([&] { FEvents.NewWindow(std::forward<Request>(request)()); });
+  }
+  // The requests the handler answers: refused when the handler fails.
+  template <class Source>
+  bool EngineWindowRequested(TEngineWindow window, Source&& source) const noexcept {
+    return Allows([&] { return FEvents.EngineWindowRequested(window, std::forward<Source>(source)()); });
+  }
+  bool PermissionRequested(const std::string& permission) const noexcept {
+    return Allows([&] { return FEvents.PermissionRequested(permission); });
+  }
+  bool FullscreenRequested() const noexcept {
+    return Allows([&] { return FEvents.FullscreenRequested(); });
+  }
+
  private:
+  template <class Answer>
+  bool Allows(Answer&& answer) const noexcept {
+    bool allowed = false;
+    FGuard.Run([&] { allowed = std::forward<Answer>(answer)(); });
+    return allowed;
+  }
+
   THandlerGuard FGuard;
   TBrowserEvents& FEvents;
 };

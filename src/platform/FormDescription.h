@@ -38,6 +38,8 @@ inline constexpr unsigned kHostNoScrollBars = 0x8;
 
 struct TBrowserViewDescription {
   TBounds Bounds;
+  // The disc's folder, whose documents are the view's own; the view copies what it keeps of it.
+  std::string_view DiscFolder{};
   unsigned DownloadOptions = 0;       // download control, reported to the engine
   unsigned UserInterfaceOptions = 0;  // host user-interface flags, reported to the engine
   bool FpExceptions = false;          // false: the UI thread runs with floating-point exceptions masked

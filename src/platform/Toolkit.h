@@ -4,12 +4,10 @@
 // object that makes them and runs the message loop.
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/CodePages.h"
@@ -55,12 +53,35 @@ struct TNavigationSource {
   std::string StartDocument{};
 };
 
+// A page's request for a window of its own (`window.open`, a link with a target of its own). The view
+// shows no window but the dialog's: it reports the request and opens nothing itself.
+struct TNewWindowRequest {
+  std::string Url;
+  // The user's click or key press that the request follows, as the view numbers them from 1; 0 when
+  // the page asked by itself (from a timer, or as it loaded).
+  std::uint64_t UserGesture = 0;
+};
+
+// The engine's own windows that a page may ask for.
+enum class TEngineWindow { Print, FileChooser, ColourChooser, Login };
+
+// The view reports what the engine and its pages ask for; the handlers decide. A view whose engine
+// never asks for something never raises its event.
 class TBrowserEvents {
  public:
   virtual ~TBrowserEvents() = default;
   // Raised before every navigation of the view, top level or frame, with the URL as 8-bit text and
   // the documents it comes from. Setting cancel keeps the view from performing the navigation.
   virtual void BeforeNavigate(const std::string& url, const TNavigationSource& source, bool& cancel) = 0;
+  // A page asks for a window of its own; whatever the handler does, the view opens none.
+  virtual void NewWindow(const TNewWindowRequest& request) = 0;
+  // A document is about to ask for one of the engine's own windows. Answers whether it may open.
+  virtual bool EngineWindowRequested(TEngineWindow window, const TNavigationSource& source) = 0;
+  // A page asks for a permission (location, notifications, camera, the clipboard...), named as the
+  // engine names its request. Answers whether it is granted.
+  virtual bool PermissionRequested(const std::string& permission) = 0;
+  // A page asks to take the whole screen. Answers whether it may.
+  virtual bool FullscreenRequested() = 0;
 };
 
 class TForm {
@@ -83,22 +104,17 @@ class TPanel {
 class TBrowserView {
  public:
   virtual ~TBrowserView() = default;
-  // Starts a navigation and returns at once. Throws TNavigateRefused when the engine refuses it.
+  // Starts a navigation and returns at once. Throws TToolkitFailure when the engine refuses it.
   virtual void Navigate2(const std::string& location) = 0;
 };
 
-class TNavigateRefused : public std::exception {
- public:
-  explicit TNavigateRefused(std::string message) : FMessage(std::move(message)) {}
-  const char* what() const noexcept override { return FMessage.c_str(); }
-
- private:
-  std::string FMessage;
-};
-
-// Why the launcher cannot start: no display, a toolkit or browser engine that fails, a single-instance
-// mark that cannot be made. The message names the cause in one line.
-class TStartFailure : public std::runtime_error {
+// How the toolkit's interfaces report a failure, on every platform: a call that cannot do what it was
+// asked throws this, with the cause in one line; a factory answers a working object or throws, never
+// null. An answer that is no failure (no connection, no such file, a request refused) is a return
+// value. What catches it decides what the user sees: the handler guard of a toolkit callback shows it
+// in the application's error box, so that none crosses a C or COM frame; the launcher's start ends
+// with it as its one-line reason.
+class TToolkitFailure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -110,7 +126,7 @@ class TToolkit {
   virtual ~TToolkit() = default;
   // The application's own title, shown on its task-bar entry whatever the main form's caption.
   virtual void SetTitle(const std::string& title) = 0;
-  // Runs the message loop until the main form has closed. Throws TStartFailure when the platform
+  // Runs the message loop until the main form has closed. Throws TToolkitFailure when the platform
   // cannot go on (the browser engine has failed).
   virtual void Run() = 0;
   virtual std::unique_ptr<TForm> CreateForm(const TFormDescription& description, TFormEvents& events) = 0;

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "dialog/dvdunit1_form.h"
 #include "platform/headless/HeadlessToolkit.h"
@@ -12,14 +14,21 @@
 namespace welcome::testing {
 namespace {
 
-// A before-navigate handler that does what a case asks of it, and nothing else.
+// Handlers that do what a case asks of them, and nothing else.
 class TScriptedBrowserEvents final : public TBrowserEvents {
  public:
   void BeforeNavigate(const std::string& /*url*/, const TNavigationSource& /*source*/,
                       bool& cancel) override {
     Handler(cancel);
   }
+  void NewWindow(const TNewWindowRequest& /*request*/) override { Answer(); }
+  bool EngineWindowRequested(TEngineWindow /*window*/, const TNavigationSource& /*source*/) override {
+    return Answer();
+  }
+  bool PermissionRequested(const std::string& /*permission*/) override { return Answer(); }
+  bool FullscreenRequested() override { return Answer(); }
   std::function<void(bool& cancel)> Handler;
+  std::function<bool()> Answer;
 };
 
 class TNoFormEvents final : public TFormEvents {
@@ -90,6 +99,71 @@ INSTANTIATE_TEST_SUITE_P(
                      "Out of room"},
         THandlerCase{"ThrowsWhatIsNoStandardException", [](bool&) { throw 42; }, false, "Unexpected error"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+struct TRequestCase {
+  const char* Name;
+  // Answers the view's outcome; nothing for a request that has none.
+  std::function<std::optional<bool>(THeadlessBrowserView& view)> Request;
+};
+
+struct TAnswerCase {
+  const char* Name;
+  std::function<bool()> Answer;
+  bool Allowed;
+  std::string ErrorBox;
+};
+
+class RequestHandler : public ::testing::TestWithParam<std::tuple<TRequestCase, TAnswerCase>> {};
+
+// The requests a handler answers get what it answers; one that fails is refused and reported in the
+// application's error box, as a failing before-navigate handler is.
+TEST_P(RequestHandler, FailuresAreRefusalsReportedInTheErrorBox) {
+  const auto& [request, answer] = GetParam();
+  TViewOnForm on;
+  on.BrowserEvents.Answer = answer.Answer;
+  const std::optional<bool> allowed = request.Request(*on.Toolkit.View);
+  if (allowed) {
+    EXPECT_EQ(*allowed, answer.Allowed);
+  }
+  const auto& calls = on.Toolkit.RecordingDesktop.Calls;
+  ASSERT_EQ(calls.size(), answer.ErrorBox.empty() ? 0u : 1u);
+  if (!calls.empty()) {
+    EXPECT_EQ(calls[0].Target, answer.ErrorBox);
+    EXPECT_EQ(calls[0].Owner, on.Form->Handle());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RequestHandler,
+    ::testing::Combine(::testing::Values(TRequestCase{"NewWindow",
+                                                      [](THeadlessBrowserView& view) -> std::optional<bool> {
+                                                        view.RequestNewWindow("https://example.com/", 1);
+                                                        return std::nullopt;
+                                                      }},
+                                         TRequestCase{"EngineWindow",
+                                                      [](THeadlessBrowserView& view) -> std::optional<bool> {
+                                                        return view.RequestEngineWindow(TEngineWindow::Print,
+                                                                                        {});
+                                                      }},
+                                         TRequestCase{"Permission",
+                                                      [](THeadlessBrowserView& view) -> std::optional<bool> {
+                                                        return view.RequestPermission(
+                                                            "WebKitGeolocationPermissionRequest");
+                                                      }},
+                                         TRequestCase{"Fullscreen",
+                                                      [](THeadlessBrowserView& view) -> std::optional<bool> {
+                                                        return view.RequestFullscreen();
+                                                      }}),
+                       ::testing::Values(TAnswerCase{"Allows", [] { return true; }, true, ""},
+                                         TAnswerCase{"Refuses", [] { return false; }, false, ""},
+                                         TAnswerCase{"Throws",
+                                                     []() -> bool { throw std::runtime_error("No room"); },
+                                                     false, "No room"},
+                                         TAnswerCase{"ThrowsWhatIsNoStandardException",
+                                                     []() -> bool { throw 42; }, false, "Unexpected error"})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).Name) + std::get<1>(info.param).Name;
+    });
 
 TEST(BeforeNavigateHandler, AnErrorBoxThatFailsItselfEndsTheReportQuietly) {
   TViewOnForm on;

@@ -134,7 +134,7 @@ TEST_F(RuntimeFolder, AFolderTheGuardCannotTrustIsAStartFailureThatNamesIt) {
     try {
       AcquireSingleInstance(kName);
       ADD_FAILURE() << "no start failure";
-    } catch (const TStartFailure& failure) {
+    } catch (const TToolkitFailure& failure) {
       EXPECT_NE(std::string(failure.what()).find(test.said), std::string::npos) << failure.what();
       EXPECT_NE(std::string(failure.what()).find(FFolder.string()), std::string::npos) << failure.what();
     }

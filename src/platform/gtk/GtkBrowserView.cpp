@@ -5,13 +5,10 @@
 #include <optional>
 #include <string_view>
 
-#include "dialog/NavigationSource.h"
 #include "dialog/PageCommandUrl.h"
-#include "dialog/dvdunit1.h"
 #include "platform/gtk/EngineViewSetup.h"
 #include "platform/gtk/PageCommandBridge.h"
 #include "platform/gtk/WebPolicies.h"
-#include "util/ProgramFolder.h"
 
 namespace welcome {
 namespace {
@@ -24,15 +21,6 @@ std::string NewBridgeMarker() {
   return std::string("\x01welcome-before-navigate-") + unique.Get();
 }
 
-// Whatever a page asks permission for (location, notifications, camera and microphone, pointer lock,
-// the clipboard) is refused without asking the user.
-gboolean DenyPermission(WebKitWebView*, WebKitPermissionRequest* request, gpointer webKit) {
-  static_cast<const TWebKitLibrary*>(webKit)->webkit_permission_request_deny(request);
-  return TRUE;
-}
-
-// The dialog keeps its fixed size: no page takes the screen.
-gboolean RefuseFullscreen(WebKitWebView*, gpointer) { return TRUE; }
 
 // The engine does not say which frame asks for a real navigation or a new window; such a source
 // commands nothing, which is all it needs, since only a `javascript:` URL can be a page command.
@@ -42,10 +30,10 @@ auto FromUnknownSource(const char* uri) {
 
 std::string_view WithoutFragment(std::string_view url) { return url.substr(0, url.find('#')); }
 
-std::optional<TGtkEngineDialogs::TKind> EngineDialogKind(std::string_view ask) {
-  if (ask == "print") return TGtkEngineDialogs::TKind::Print;
-  if (ask == "file") return TGtkEngineDialogs::TKind::File;
-  if (ask == "colour") return TGtkEngineDialogs::TKind::Colour;
+std::optional<TEngineWindow> EngineWindowAskedFor(std::string_view ask) {
+  if (ask == "print") return TEngineWindow::Print;
+  if (ask == "file") return TEngineWindow::FileChooser;
+  if (ask == "colour") return TEngineWindow::ColourChooser;
   return std::nullopt;
 }
 
@@ -55,7 +43,7 @@ TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent
                                  const TBrowserViewDescription& description, TBrowserEvents& events,
                                  WebKitWebContext* context)
     : FWebKit(webKit), FEventRaiser(parent.Form().Guard(), events), FBridgeMarker(NewBridgeMarker()) {
-  const auto content = MakeUserContent(webKit, FBridgeMarker, description, ProgramFolder());
+  const auto content = MakeUserContent(webKit, FBridgeMarker, description, std::string(description.DiscFolder));
   const auto settings = MakeSettings(webKit, description);
   FView = AdoptSunk(static_cast<WebKitWebView*>(
       g_object_new(webKit.webkit_web_view_get_type(), "web-context", context, "settings", settings.Get(),
@@ -72,15 +60,14 @@ TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent
   // page first and hands back those it did not use.
   g_signal_connect(widget, "key-press-event", G_CALLBACK(OnKeyForTheView), this);
   g_signal_connect_after(widget, "key-press-event", G_CALLBACK(OnKeyLeftToTheView), this);
-  g_signal_connect(widget, "permission-request", G_CALLBACK(DenyPermission),
-                   const_cast<TWebKitLibrary*>(&webKit));
-  g_signal_connect(widget, "enter-fullscreen", G_CALLBACK(RefuseFullscreen), nullptr);
+  g_signal_connect(widget, "permission-request", G_CALLBACK(OnPermission), this);
+  g_signal_connect(widget, "enter-fullscreen", G_CALLBACK(OnFullscreen), this);
   g_signal_connect(widget, "button-press-event", G_CALLBACK(OnUserInput), this);
   g_signal_connect(widget, "key-press-event", G_CALLBACK(OnUserInput), this);
   // The engine makes its view a drop target: whatever the user drags onto it, from a browser, a file
   // manager or the page itself, would load in the page's own frame, as a disc document.
   gtk_drag_dest_unset(widget);
-  FEngineDialogs = std::make_unique<TGtkEngineDialogs>(webKit, FView.Get());
+  FEngineDialogs = std::make_unique<TGtkEngineDialogs>(webKit, FView.Get(), FEventRaiser);
   // Masked as the C library starts a program; masked again in case a library that came with the
   // engine changed them for itself.
   if (!description.FpExceptions) fedisableexcept(FE_ALL_EXCEPT);
@@ -98,7 +85,7 @@ void TGtkBrowserView::Navigate2(const std::string& location) {
   const TGCharPtr uri(g_filename_to_uri(location.c_str(), nullptr, &raw));
   const TGErrorPtr error(raw);
   if (!uri)
-    throw TNavigateRefused("Cannot open " + location + (error ? ": " + std::string(error->message) : ""));
+    throw TToolkitFailure("Cannot open " + location + (error ? ": " + std::string(error->message) : ""));
   FWebKit.webkit_web_view_load_uri(FView.Get(), uri.Get());
 }
 
@@ -151,15 +138,31 @@ std::string TGtkBrowserView::TopDocumentFor(bool topFrame, const std::string& do
 }
 
 bool TGtkBrowserView::AllowEngineDialog(const std::string& ask, bool topFrame, const std::string& document) {
-  const auto kind = EngineDialogKind(ask);
-  const TNavigationSource source{.FrameDocument = document,
+  const auto window = EngineWindowAskedFor(ask);
+  if (!window || !FEventRaiser.EngineWindowRequested(*window, [&] {
+        return TNavigationSource{.FrameDocument = document,
                                  .TopDocument = TopDocumentFor(topFrame, document)};
-  if (!kind || !IsDiscSource(source, ProgramFolder())) {
+      })) {
     FEngineDialogs->Withdraw();
     return false;
   }
-  FEngineDialogs->Allow(*kind);
+  FEngineDialogs->Allow(*window);
   return true;
+}
+
+gboolean TGtkBrowserView::OnPermission(WebKitWebView* /*view*/, WebKitPermissionRequest* request,
+                                       gpointer self) {
+  const auto& browser = *static_cast<TGtkBrowserView*>(self);
+  if (browser.FEventRaiser.PermissionRequested(G_OBJECT_TYPE_NAME(request)))
+    browser.FWebKit.webkit_permission_request_allow(request);
+  else
+    browser.FWebKit.webkit_permission_request_deny(request);
+  return TRUE;
+}
+
+// Answers TRUE to keep the view from taking the screen.
+gboolean TGtkBrowserView::OnFullscreen(WebKitWebView* /*view*/, gpointer self) {
+  return static_cast<TGtkBrowserView*>(self)->FEventRaiser.FullscreenRequested() ? FALSE : TRUE;
 }
 
 // Recorded when the engine reports the commit, which comes before any script of the new document runs.
@@ -183,19 +186,11 @@ GtkWidget* TGtkBrowserView::OnCreate(WebKitWebView* /*view*/, WebKitNavigationAc
   // that is no web address, it gets no window.
   if (uri == nullptr || IsScriptUrl(uri) || browser.FEventRaiser.BeforeNavigate(FromUnknownSource(uri)))
     return nullptr;
-  // A web page that a page opens in a window of its own goes to the user's browser, as the page
-  // would open it anywhere; the launcher shows no other window than its dialog. A page opens one for
-  // each click or key press of the user, never by itself: a page that asks for many at once, or
-  // from a timer, gets the first of them at most.
-  if (!webKit.webkit_navigation_action_is_user_gesture(action) ||
-      browser.FGestureOfLastLaunch == browser.FUserGestures)
-    return nullptr;
-  browser.FGestureOfLastLaunch = browser.FUserGestures;
-  const THandlerGuard& guard = browser.FEventRaiser.Guard();
-  guard.Run([&] {
-    if (const std::string link = NewWindowWebAddress(uri); !link.empty())
-      guard.Desktop().ShellOpen(nullptr, "open", link, TShowMode::ShowNormal, TShellItem::Link);
-  });
+  // The view itself never opens a window: the dialog is told of the request and of the user's input
+  // that it follows.
+  const bool userAsked = webKit.webkit_navigation_action_is_user_gesture(action) != FALSE;
+  browser.FEventRaiser.NewWindow(
+      [&] { return TNewWindowRequest{.Url = uri, .UserGesture = userAsked ? browser.FUserGestures : 0}; });
   return nullptr;
 }
 

@@ -15,9 +15,10 @@ namespace welcome {
 
 // A WebKit view that reports every navigation to the dialog before it happens: real navigations and
 // new windows through the engine's policy decisions, `javascript:` URLs through the page-command
-// bridge that runs in every frame of the disc's own documents. It opens no window of its own: a web
-// page asked for in a new window goes to the user's browser, once for each click or key press of the
-// user. It takes no drops: a link, file or text dropped on it would load in the disc's page.
+// bridge that runs in every frame of the disc's own documents (the description's disc folder). It
+// reports a page's new windows, permission and fullscreen requests and the engine windows a disc
+// document asks for, and does what the dialog answers; it opens no window of its own. It takes no
+// drops: a link, file or text dropped on it would load in the disc's page.
 class TGtkBrowserView final : public TBrowserView {
  public:
   TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent, const TBrowserViewDescription& description,
@@ -33,6 +34,8 @@ class TGtkBrowserView final : public TBrowserView {
   static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer self);
   static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
+  static gboolean OnPermission(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self);
+  static gboolean OnFullscreen(WebKitWebView* view, gpointer self);
   static GtkWidget* OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   static gboolean OnKeyForTheView(GtkWidget* view, GdkEventKey* event, gpointer self);
@@ -44,7 +47,7 @@ class TGtkBrowserView final : public TBrowserView {
   // The top document as the question's frame may see it: the committed one, and for a question of the
   // top frame only when that frame's document is the committed one. Empty when they differ.
   std::string TopDocumentFor(bool topFrame, const std::string& document) const;
-  // Answers whether an engine window of the kind may open for the document that asks.
+  // Asks the dialog whether an engine window of the kind may open for the document that asks.
   bool AllowEngineDialog(const std::string& ask, bool topFrame, const std::string& document);
 
   const TWebKitLibrary& FWebKit;
@@ -55,9 +58,8 @@ class TGtkBrowserView final : public TBrowserView {
   // The address of the document that the top frame shows, as it was when the document committed; the
   // view's own address already names a navigation that is still on its way.
   std::string FCommittedTopDocument;
-  // Clicks and key presses of the user in the view, and the one that last opened the browser.
+  // Clicks and key presses of the user in the view so far.
   std::uint64_t FUserGestures = 0;
-  std::uint64_t FGestureOfLastLaunch = 0;
 };
 
 }  // namespace welcome

@@ -13,8 +13,9 @@ constexpr gint kFilesChosen = 1;
 
 }  // namespace
 
-TGtkEngineDialogs::TGtkEngineDialogs(const TWebKitLibrary& webKit, WebKitWebView* view)
-    : FWebKit(webKit), FView(view) {
+TGtkEngineDialogs::TGtkEngineDialogs(const TWebKitLibrary& webKit, WebKitWebView* view,
+                                     const TBrowserEventRaiser& events)
+    : FWebKit(webKit), FView(view), FEvents(events) {
   g_signal_connect(view, "print", G_CALLBACK(OnPrint), this);
   g_signal_connect(view, "run-file-chooser", G_CALLBACK(OnFileChooser), this);
   g_signal_connect(view, "run-color-chooser", G_CALLBACK(OnColourChooser), this);
@@ -26,7 +27,7 @@ TGtkEngineDialogs::~TGtkEngineDialogs() {
   CloseChooser();
 }
 
-bool TGtkEngineDialogs::TakeAllowance(TKind kind) {
+bool TGtkEngineDialogs::TakeAllowance(TEngineWindow kind) {
   const bool allowed = FAllowed == kind && !FPrinting && !FChooser;
   FAllowed.reset();
   return allowed;
@@ -40,7 +41,7 @@ GtkWindow* TGtkEngineDialogs::Toplevel() const {
 // The engine waits for the print window, which runs its own loop, before the page goes on.
 gboolean TGtkEngineDialogs::OnPrint(WebKitWebView* /*view*/, WebKitPrintOperation* operation, gpointer self) {
   auto& dialogs = *static_cast<TGtkEngineDialogs*>(self);
-  if (!dialogs.TakeAllowance(TKind::Print)) return TRUE;
+  if (!dialogs.TakeAllowance(TEngineWindow::Print)) return TRUE;
   dialogs.FPrinting = true;
   dialogs.FWebKit.webkit_print_operation_run_dialog(operation, dialogs.Toplevel());
   dialogs.FPrinting = false;
@@ -53,7 +54,7 @@ gboolean TGtkEngineDialogs::OnFileChooser(WebKitWebView* /*view*/, WebKitFileCho
                                           gpointer self) {
   auto& dialogs = *static_cast<TGtkEngineDialogs*>(self);
   const TWebKitLibrary& webKit = dialogs.FWebKit;
-  if (!dialogs.TakeAllowance(TKind::File)) {
+  if (!dialogs.TakeAllowance(TEngineWindow::FileChooser)) {
     webKit.webkit_file_chooser_request_cancel(request);
     return TRUE;
   }
@@ -97,7 +98,7 @@ gboolean TGtkEngineDialogs::OnColourChooser(WebKitWebView* /*view*/, WebKitColor
                                             gpointer self) {
   auto& dialogs = *static_cast<TGtkEngineDialogs*>(self);
   const TWebKitLibrary& webKit = dialogs.FWebKit;
-  if (!dialogs.TakeAllowance(TKind::Colour)) {
+  if (!dialogs.TakeAllowance(TEngineWindow::ColourChooser)) {
     webKit.webkit_color_chooser_request_cancel(request);
     return TRUE;
   }
@@ -125,11 +126,14 @@ void TGtkEngineDialogs::OnColourChosen(GtkDialog* chooser, gint response, gpoint
   dialogs.CloseChooser();
 }
 
-// The disc's own pages are files, which no server guards: a login is always a web server's, which
-// would ask in its own words over the dialog and get whatever the user types.
+// The disc's own pages are files, which no server guards: a login is always a web server's, asked for
+// by no document the view could name. The engine's own box opens only if the dialog allows that.
 gboolean TGtkEngineDialogs::OnAuthenticate(WebKitWebView* /*view*/, WebKitAuthenticationRequest* request,
                                            gpointer self) {
-  static_cast<TGtkEngineDialogs*>(self)->FWebKit.webkit_authentication_request_cancel(request);
+  auto& dialogs = *static_cast<TGtkEngineDialogs*>(self);
+  if (dialogs.FEvents.EngineWindowRequested(TEngineWindow::Login, [] { return TNavigationSource{}; }))
+    return FALSE;
+  dialogs.FWebKit.webkit_authentication_request_cancel(request);
   return TRUE;
 }
 

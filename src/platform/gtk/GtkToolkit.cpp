@@ -20,7 +20,6 @@
 #include "platform/gtk/GtkPanel.h"
 #include "platform/posix/FileDescriptor.h"
 #include "util/AsciiText.h"
-#include "util/ProgramFolder.h"
 
 namespace welcome {
 
@@ -120,7 +119,7 @@ void TGtkToolkit::Run() {
   if (FMainForm == nullptr) return;
   FMainForm->Show();
   gtk_main();
-  if (!FEngineFailure.empty()) throw TStartFailure(FEngineFailure);
+  if (!FEngineFailure.empty()) throw TToolkitFailure(FEngineFailure);
 }
 
 // Both are made with the first view, which is made after the window is on screen.
@@ -154,13 +153,16 @@ std::unique_ptr<TBrowserView> TGtkToolkit::CreateBrowserView(TPanel& parent,
                                                              const TBrowserViewDescription& description,
                                                              TBrowserEvents& events) {
   auto& panel = BackEndCast<TGtkPanel>(parent);
+  // The view is made later: the description's text is kept until then.
   return std::make_unique<TGtkLateBrowserView>(
       panel.Form(),
-      [this, &panel, description, &events] {
+      [this, &panel, description, discFolder = std::string(description.DiscFolder), &events] {
         // The engine takes every address as UTF-8 and fails on a page whose folder name is not.
-        if (!g_utf8_validate(ProgramFolder().c_str(), -1, nullptr))
-          throw TStartFailure(std::string(kFolderNameNotUtf8) + ": " + ProgramFolder());
-        return std::make_unique<TGtkBrowserView>(WebKit(), panel, description, events, WebContext());
+        if (!g_utf8_validate(discFolder.c_str(), -1, nullptr))
+          throw TToolkitFailure(std::string(kFolderNameNotUtf8) + ": " + discFolder);
+        TBrowserViewDescription kept = description;
+        kept.DiscFolder = discFolder;
+        return std::make_unique<TGtkBrowserView>(WebKit(), panel, kept, events, WebContext());
       },
       [this](const std::string& why) { EngineFailed(why); });
 }
@@ -169,7 +171,7 @@ std::unique_ptr<TToolkit> CreateGtkToolkit(TGStrvPtr userEnvironment) {
   TCapturedStandardError said;
   const bool started = gtk_init_check(nullptr, nullptr) != FALSE;
   std::string text = said.Release();
-  if (!started) throw TStartFailure(WhyNoDisplay() + (text.empty() ? "" : ": " + OneLine(text)));
+  if (!started) throw TToolkitFailure(WhyNoDisplay() + (text.empty() ? "" : ": " + OneLine(text)));
   if (!text.empty()) std::fputs(text.c_str(), stderr);
   return std::make_unique<TGtkToolkit>(std::move(userEnvironment));
 }

@@ -38,7 +38,7 @@ class TGtkToolkit final : public TToolkit {
   TDiscSystem DiscSystem() const override { return TDiscSystem::Linux; }
 
  private:
-  // The engine, loaded with the first view. Throws TStartFailure when it cannot be loaded.
+  // The engine, loaded with the first view. Throws TToolkitFailure when it cannot be loaded.
   const TWebKitLibrary& WebKit();
   WebKitWebContext* WebContext();
   // Ends the message loop; Run then reports why the launcher cannot go on.
@@ -53,7 +53,7 @@ class TGtkToolkit final : public TToolkit {
   std::string FEngineFailure;
 };
 
-// Starts GTK; throws TStartFailure naming the display when it cannot open one.
+// Starts GTK; throws TToolkitFailure naming the display when it cannot open one.
 std::unique_ptr<TToolkit> CreateGtkToolkit(TGStrvPtr userEnvironment);
 
 }  // namespace welcome

@@ -16,14 +16,15 @@ TWebKitLibrary::TWebKitLibrary() {
   FLibrary = library;
   if (library == nullptr) {
     const char* why = dlerror();
-    throw TStartFailure(std::string(kEngineNotLoaded) + ": " +
-                        (why != nullptr ? why : WELCOME_WEBKIT_LIBRARY));
+    throw TToolkitFailure(std::string(kEngineNotLoaded) + ": " +
+                          (why != nullptr ? why : WELCOME_WEBKIT_LIBRARY));
   }
   const auto lookUp = [library](auto& function, const char* name) {
     // dlsym answers a function's address as an object pointer.
     function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
     if (function == nullptr)
-      throw TStartFailure(std::string(kEngineIncomplete) + " " + name + " (" + WELCOME_WEBKIT_LIBRARY + ")");
+      throw TToolkitFailure(std::string(kEngineIncomplete) + " " + name + " (" + WELCOME_WEBKIT_LIBRARY +
+                            ")");
   };
 #define WELCOME_WEBKIT_LOOK_UP(name) lookUp(name, #name);
   WELCOME_WEBKIT_FUNCTIONS(WELCOME_WEBKIT_LOOK_UP)

@@ -25,6 +25,7 @@ namespace welcome {
   X(webkit_navigation_action_is_user_gesture)                    \
   X(webkit_navigation_policy_decision_get_navigation_action)     \
   X(webkit_navigation_policy_decision_get_type)                  \
+  X(webkit_permission_request_allow)                             \
   X(webkit_permission_request_deny)                              \
   X(webkit_policy_decision_ignore)                               \
   X(webkit_print_operation_run_dialog)                           \
@@ -69,7 +70,7 @@ namespace welcome {
 // engine runs before it is loaded; the build does not link the library, so a direct call fails to link.
 class TWebKitLibrary {
  public:
-  // Loads the library and looks up every function. Throws TStartFailure naming what is missing.
+  // Loads the library and looks up every function. Throws TToolkitFailure naming what is missing.
   TWebKitLibrary();
   // The library stays loaded: an engine that has started cannot be unloaded.
   ~TWebKitLibrary() = default;

@@ -1,7 +1,5 @@
 #include "platform/headless/HeadlessToolkit.h"
 
-#include <stdexcept>
-
 #include "platform/BackEndCast.h"
 #include "platform/FileSystem.h"
 
@@ -38,7 +36,7 @@ void TRecordingDesktop::MessageBox(TWindowHandle owner, const std::string& text,
 }
 
 bool TRecordingDesktop::QuietFileExists(const std::string& path) {
-  if (FailQuietFileExists) throw std::runtime_error("error mode unavailable");
+  if (FailQuietFileExists) throw TToolkitFailure("error mode unavailable");
   QuietFileTests.push_back(path);
   return FileExists(path);
 }
@@ -70,7 +68,7 @@ THeadlessPanel::THeadlessPanel(THeadlessForm& form, const TPanelDescription& des
 }
 
 void THeadlessBrowserView::Navigate2(const std::string& location) {
-  if (RefuseNavigate) throw TNavigateRefused("The browser refused to open " + location);
+  if (RefuseNavigate) throw TToolkitFailure("The browser refused to open " + location);
   Navigations.push_back(location);
   Document = location.starts_with('/') ? "file://" + location : location;
 }
@@ -82,6 +80,20 @@ bool THeadlessBrowserView::BeforeNavigate(const std::string& url) {
 bool THeadlessBrowserView::BeforeNavigate(const std::string& url, const TNavigationSource& source) {
   return FEventRaiser.BeforeNavigate([&] { return TNavigation{url, source}; });
 }
+
+void THeadlessBrowserView::RequestNewWindow(const std::string& url, std::uint64_t userGesture) {
+  FEventRaiser.NewWindow([&] { return TNewWindowRequest{.Url = url, .UserGesture = userGesture}; });
+}
+
+bool THeadlessBrowserView::RequestEngineWindow(TEngineWindow window, const TNavigationSource& source) {
+  return FEventRaiser.EngineWindowRequested(window, [&] { return source; });
+}
+
+bool THeadlessBrowserView::RequestPermission(const std::string& permission) {
+  return FEventRaiser.PermissionRequested(permission);
+}
+
+bool THeadlessBrowserView::RequestFullscreen() { return FEventRaiser.FullscreenRequested(); }
 
 void THeadlessToolkit::Run() {
   if (MainForm != nullptr) MainForm->Show();
@@ -98,9 +110,11 @@ std::unique_ptr<TPanel> THeadlessToolkit::CreatePanel(TForm& owner, const TPanel
   return std::make_unique<THeadlessPanel>(BackEndCast<THeadlessForm>(owner), description);
 }
 
-std::unique_ptr<TBrowserView> THeadlessToolkit::CreateBrowserView(
-    TPanel& parent, const TBrowserViewDescription& /*description*/, TBrowserEvents& events) {
-  auto view = std::make_unique<THeadlessBrowserView>(BackEndCast<THeadlessPanel>(parent), events);
+std::unique_ptr<TBrowserView> THeadlessToolkit::CreateBrowserView(TPanel& parent,
+                                                                  const TBrowserViewDescription& description,
+                                                                  TBrowserEvents& events) {
+  auto view =
+      std::make_unique<THeadlessBrowserView>(BackEndCast<THeadlessPanel>(parent), description, events);
   view->RefuseNavigate = RefuseNavigate;
   View = view.get();
   return view;

@@ -100,8 +100,9 @@ class THeadlessPanel final : public TPanel {
 
 class THeadlessBrowserView final : public TBrowserView {
  public:
-  THeadlessBrowserView(const THeadlessPanel& panel, TBrowserEvents& events)
-      : FEventRaiser(panel.Form().Guard(), events) {}
+  THeadlessBrowserView(const THeadlessPanel& panel, const TBrowserViewDescription& description,
+                       TBrowserEvents& events)
+      : DiscFolder(description.DiscFolder), FEventRaiser(panel.Form().Guard(), events) {}
 
   void Navigate2(const std::string& location) override;
   // A navigation about to happen: raises the before-navigate event, through the handler guard as the
@@ -109,8 +110,15 @@ class THeadlessBrowserView final : public TBrowserView {
   // the view shows, in its top frame.
   bool BeforeNavigate(const std::string& url);
   bool BeforeNavigate(const std::string& url, const TNavigationSource& source);
+  // The other requests of a page, raised as the real views raise them; each answers the handler's
+  // answer (refused when the handler failed).
+  void RequestNewWindow(const std::string& url, std::uint64_t userGesture);
+  bool RequestEngineWindow(TEngineWindow window, const TNavigationSource& source);
+  bool RequestPermission(const std::string& permission);
+  bool RequestFullscreen();
 
-  std::string Document;  // the URL of the document the view shows
+  std::string DiscFolder;  // as the view's description named it
+  std::string Document;    // the URL of the document the view shows
   bool RefuseNavigate = false;
   std::vector<std::string> Navigations;  // locations asked for through Navigate2
 

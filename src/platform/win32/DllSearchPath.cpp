@@ -1,6 +1,6 @@
 #include "platform/win32/DllSearchPath.h"
 
-#include "platform/win32/Win32.h"
+#include "platform/win32/SystemLibrary.h"
 
 namespace welcome::win32 {
 
@@ -10,16 +10,12 @@ void RestrictDllSearchPath() {
   using TSetDllDirectoryW = BOOL(WINAPI*)(LPCWSTR);
   // Looked up at run time: older systems lack these, and a static import would keep the exe from
   // starting there at all.
-  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  if (!kernel) return;
-  if (const auto setDefault = reinterpret_cast<TSetDefaultDllDirectories>(
-          reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))) {
+  const TSystemLibrary kernel(L"kernel32.dll");
+  if (const auto setDefault = kernel.Function<TSetDefaultDllDirectories>("SetDefaultDllDirectories")) {
     if (setDefault(kSearchSystem32)) return;
   }
   // Without it, at least the current folder leaves the search path.
-  if (const auto setDirectory = reinterpret_cast<TSetDllDirectoryW>(
-          reinterpret_cast<void*>(GetProcAddress(kernel, "SetDllDirectoryW"))))
-    setDirectory(L"");
+  if (const auto setDirectory = kernel.Function<TSetDllDirectoryW>("SetDllDirectoryW")) setDirectory(L"");
 }
 
 }  // namespace welcome::win32

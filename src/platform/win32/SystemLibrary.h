@@ -9,7 +9,9 @@ namespace welcome::win32 {
 
 // A DLL loaded at run time from the system folder, never from beside the program: Windows loads only
 // its known DLLs from there whatever the search path, and a copy of any other DLL beside a launcher
-// on a copied disc would otherwise be loaded in its place. Freed when its owner goes.
+// on a copied disc would otherwise be loaded in its place. Freed when its owner goes. The launcher
+// finds every function it does not import through this class, from DLLs already loaded (kernel32)
+// as from the others.
 class TSystemLibrary {
  public:
   explicit TSystemLibrary(const wchar_t* name);

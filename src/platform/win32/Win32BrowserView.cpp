@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "dialog/NavigationSource.h"
-#include "dialog/dvdunit1.h"
 #include "platform/win32/FloatingPoint.h"
 #include "platform/win32/Win32Text.h"
 
@@ -41,7 +40,7 @@ TWin32BrowserView::TWin32BrowserView(TWin32Panel& panel, const TBrowserViewDescr
   }
   if (FAILED(embedded)) {
     Unembed();
-    throw TStartFailure("the WebBrowser control cannot be created: " + ComErrorText(embedded));
+    throw TToolkitFailure("the WebBrowser control cannot be created: " + ComErrorText(embedded));
   }
   if (!description.FpExceptions) MaskFloatingPointExceptions();
   FPanel.Form().SetMessageFilter(this);
@@ -173,14 +172,12 @@ void TWin32BrowserView::NavigateComplete2(IDispatch* frame) {
   if (const auto url = ReadLocationUrl(FBrowser.Get())) FStartDocument = ExactUtf8(*url).value_or("");
 }
 
+// The control marks each window that the user asked for with a click or key press of its own; the
+// control's own window never opens (the sink cancels it).
 void TWin32BrowserView::NewWindow3(const std::wstring& url, bool userAsked) {
-  // A web page that the user asked for in a window of its own opens in the user's browser; nothing
-  // else opens, so that no page can open windows on its own, again and again.
-  if (!userAsked) return;
-  const THandlerGuard& guard = FEventRaiser.Guard();
-  guard.Run([&] {
-    if (const std::string address = NewWindowWebAddress(WideToUtf8(url)); !address.empty())
-      guard.Desktop().ShellOpen(nullptr, "open", address, TShowMode::ShowNormal, TShellItem::Link);
+  if (userAsked) ++FUserRequests;
+  FEventRaiser.NewWindow([&] {
+    return TNewWindowRequest{.Url = WideToUtf8(url), .UserGesture = userAsked ? FUserRequests : 0};
   });
 }
 
@@ -192,7 +189,7 @@ bool TWin32BrowserView::PreTranslate(MSG& message) {
 }
 
 void TWin32BrowserView::Navigate2(const std::string& location) {
-  if (!FBrowser) throw TNavigateRefused(ComErrorText(E_UNEXPECTED));
+  if (!FBrowser) throw TToolkitFailure(ComErrorText(E_UNEXPECTED));
   FStartRequested = true;
   const TBstr url = AllocBstr(Utf8ToWide(location));
   VARIANT target;
@@ -202,7 +199,7 @@ void TWin32BrowserView::Navigate2(const std::string& location) {
   VARIANT none;
   VariantInit(&none);
   const HRESULT result = FBrowser->Navigate2(&target, &none, &none, &none, &none);
-  if (FAILED(result)) throw TNavigateRefused(ComErrorText(result));
+  if (FAILED(result)) throw TToolkitFailure(ComErrorText(result));
 }
 
 }  // namespace welcome::win32

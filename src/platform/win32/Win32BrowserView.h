@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/EventRaisers.h"
@@ -12,7 +13,7 @@ namespace welcome::win32 {
 
 // The system WebBrowser control, in place inside a panel.
 // The view is the owner of its control's site and event sink, and answers them as such. A control that
-// cannot be created ends the launcher's start (TStartFailure) with the reason.
+// cannot be created ends the launcher's start (TToolkitFailure) with the reason.
 class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, private TMessageFilter {
  public:
   TWin32BrowserView(TWin32Panel& panel, const TBrowserViewDescription& description, TBrowserEvents& events);
@@ -46,6 +47,8 @@ class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, p
   // The start page's address in the control's own words, once the control has shown it.
   std::string FStartDocument;
   bool FStartRequested = false;
+  // The windows the user has asked for so far.
+  std::uint64_t FUserRequests = 0;
 
   TComPtr<TBrowserFrame> FFrame;
   TComPtr<TBrowserSite> FSite;

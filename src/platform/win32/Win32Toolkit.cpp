@@ -15,7 +15,7 @@ constexpr const wchar_t* kApplicationClass = L"WelcomeApplication";
 constexpr DWORD kApplicationStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS;
 
 [[noreturn]] void FailWithLastError(const std::string& what) {
-  throw TStartFailure(what + ": " + ComErrorText(HRESULT_FROM_WIN32(GetLastError())));
+  throw TToolkitFailure(what + ": " + ComErrorText(HRESULT_FROM_WIN32(GetLastError())));
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ constexpr DWORD kApplicationStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINI
 std::unique_ptr<TWin32Toolkit> TWin32Toolkit::Create() {
   std::unique_ptr<TWin32Toolkit> toolkit(new TWin32Toolkit());
   if (!toolkit->FOle.Started())
-    throw TStartFailure("OLE cannot start: " + ComErrorText(toolkit->FOle.Result()));
+    throw TToolkitFailure("OLE cannot start: " + ComErrorText(toolkit->FOle.Result()));
   EnableHostSafeguards(toolkit->FUrlmon);
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   HICON icon = LoadIconW(instance, L"MAINICON");

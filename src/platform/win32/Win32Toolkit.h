@@ -20,7 +20,7 @@ class TWin32Form;
 // title on the task bar (whatever the dialog's caption), and the message loop.
 class TWin32Toolkit final : public TToolkit {
  public:
-  // Throws TStartFailure when OLE or the application's windows cannot be set up.
+  // Throws TToolkitFailure when OLE or the application's windows cannot be set up.
   static std::unique_ptr<TWin32Toolkit> Create();
   ~TWin32Toolkit() override;
 

@@ -273,6 +273,14 @@ class TRecordingEvents final : public TBrowserEvents {
     Target->BeforeNavigate(url, source, cancel);
     Decisions.push_back({url, cancel, source});
   }
+  void NewWindow(const TNewWindowRequest& request) override { Target->NewWindow(request); }
+  bool EngineWindowRequested(TEngineWindow window, const TNavigationSource& source) override {
+    return Target->EngineWindowRequested(window, source);
+  }
+  bool PermissionRequested(const std::string& permission) override {
+    return Target->PermissionRequested(permission);
+  }
+  bool FullscreenRequested() override { return Target->FullscreenRequested(); }
   TBrowserEvents* Target = nullptr;
   std::vector<TDecision> Decisions;
 };
@@ -583,6 +591,7 @@ class TFakeFrame final : public TComObject<IDispatch> {
   ~TFakeFrame() override = default;
   static std::vector<TComPtr<IDispatch>> Frames(const std::vector<std::wstring>& locations) {
     std::vector<TComPtr<IDispatch>> frames;
+    frames.reserve(locations.size());
     for (const auto& location : locations)
       frames.push_back(TComPtr<IDispatch>::Attach(new TFakeFrame(location, L"", {})));
     return frames;
@@ -826,6 +835,7 @@ std::vector<TCase> CasesOf(const std::string& group) {
         {.Url = "http://example.com/asked",
          .NewWindow = true,
          .UserAsked = true,
+         .Request = "ShellOpen open http://example.com/asked 1",
          .Marker = "browser.ran",
          .MarkerLine = "http://example.com/asked"},
     };

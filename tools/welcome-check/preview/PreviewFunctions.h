@@ -31,7 +31,7 @@ namespace welcome::preview {
 
 class TPreviewFunctions {
  public:
-  // Throws TStartFailure naming the first function the engine lacks.
+  // Throws TToolkitFailure naming the first function the engine lacks.
   explicit TPreviewFunctions(const TWebKitLibrary& webKit);
 
 // NOLINTNEXTLINE(bugprone-macro-parentheses): the argument names a member

@@ -31,7 +31,7 @@ class TTemporaryFolder {
  public:
   TTemporaryFolder() {
     const TGCharPtr made(g_dir_make_tmp("welcome-preview-XXXXXX", nullptr));
-    if (!made) throw TStartFailure("no temporary folder can be made");
+    if (!made) throw TToolkitFailure("no temporary folder can be made");
     FPath = made.Get();
   }
   ~TTemporaryFolder() {
@@ -74,7 +74,7 @@ int Run(int argc, char** argv) {
   g_setenv("GDK_SCALE", "1", TRUE);
   g_unsetenv("GDK_DPI_SCALE");
   KeepEngineFromWritingFiles();
-  if (gtk_init_check(nullptr, nullptr) == FALSE) throw TStartFailure("cannot open the display");
+  if (gtk_init_check(nullptr, nullptr) == FALSE) throw TToolkitFailure("cannot open the display");
   const TWebKitLibrary webKit;
   const TPreviewFunctions functions(webKit);
   const TTemporaryFolder store;
