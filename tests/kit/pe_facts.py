@@ -8,6 +8,8 @@
     fixed_product_version 1.0.0.0
     string <name> <value>           (every value of the version resource's string table)
     manifest_version 1.0.0.0        (the version in the embedded manifest's assemblyIdentity)
+    manifest_dpiAware true          (how the manifest declares the program aware of display density,
+    manifest_dpiAwareness PerMonitorV2, System    each only when it has the element)
 
     pe_facts.py Welcome.exe
 """
@@ -119,6 +121,10 @@ def main():
         found = re.search(rb'<assemblyIdentity[^>]*name="Welcome[^"]*"[^>]*version="([^"]*)"', manifest)
         if found:
             print("manifest_version", found.group(1).decode())
+        for element in ("dpiAware", "dpiAwareness"):
+            found = re.search(rb"<" + element.encode() + rb"\b[^>]*>([^<]*)</" + element.encode() + rb">", manifest)
+            if found:
+                print("manifest_" + element, found.group(1).decode().strip())
 
 
 if __name__ == "__main__":

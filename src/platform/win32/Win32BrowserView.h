@@ -13,7 +13,10 @@ namespace welcome::win32 {
 // The system WebBrowser control, in place inside a panel.
 // The view is the owner of its control's site and event sink, and answers them as such. A control that
 // cannot be created ends the launcher's start (TStartFailure) with the reason.
-class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, private TMessageFilter {
+class TWin32BrowserView final : public TBrowserView,
+                                public TBrowserSiteOwner,
+                                private TMessageFilter,
+                                private TDpiFollower {
  public:
   TWin32BrowserView(TWin32Panel& panel, const TBrowserViewDescription& description, TBrowserEvents& events);
   ~TWin32BrowserView() override;
@@ -29,7 +32,7 @@ class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, p
   HWND ParentWindow() override { return FPanel.Window(); }
   HWND FrameWindow() override { return FPanel.Form().Window(); }
   RECT ViewBounds() override;
-  DWORD HostFlags() override { return FHostFlags; }
+  DWORD HostFlags() override;
   DWORD DownloadControl() override { return FDownloadControl; }
   void SetActiveObject(IOleInPlaceActiveObject* active) override;
   bool BeforeNavigate2(IDispatch* frame, const std::wstring& url) override;
@@ -37,6 +40,8 @@ class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, p
   void NavigateComplete2(IDispatch* frame) override;
   TNavigationSource SourceOf(IDispatch* frame);
   bool PreTranslate(MSG& message) override;
+  void DpiChanged() override;
+  void ZoomToDpi();
 
   TWin32Panel& FPanel;
   TBrowserEventRaiser FEventRaiser;
@@ -46,6 +51,8 @@ class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, p
   // The start page's address in the control's own words, once the control has shown it.
   std::string FStartDocument;
   bool FStartRequested = false;
+  // Set once the page has been zoomed away from the engine's own choice, the system's density.
+  bool FZoomed = false;
 
   TComPtr<TBrowserFrame> FFrame;
   TComPtr<TBrowserSite> FSite;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,12 +59,12 @@ constexpr TBounds kClientArea{
     .Width = std::max(kPanel1.Bounds.Left + kPanel1.Bounds.Width, kWb1.Bounds.Left + kWb1.Bounds.Width),
     .Height = std::max(kPanel1.Bounds.Top + kPanel1.Bounds.Height, kWb1.Bounds.Top + kWb1.Bounds.Height)};
 
-bool IsClientAreaSize(const RECT& client) {
-  return client.right == kClientArea.Width && client.bottom == kClientArea.Height;
+bool IsClientAreaSize(const RECT& client, const TBounds& expected = kClientArea) {
+  return client.right == expected.Width && client.bottom == expected.Height;
 }
 
-std::string ClientAreaSize() {
-  return std::to_string(kClientArea.Width) + " x " + std::to_string(kClientArea.Height);
+std::string ClientAreaSize(const TBounds& size = kClientArea) {
+  return std::to_string(size.Width) + " x " + std::to_string(size.Height);
 }
 
 class TChecks {
@@ -165,7 +166,8 @@ bool WaitFor(const std::function<bool()>& condition) {
   return condition();
 }
 
-int Probe(const std::string& caption) {
+// `clientArea`: the size the client area has in device pixels, the design's at 96 pixels per inch.
+int Probe(const std::string& caption, const TBounds& clientArea = kClientArea) {
   TChecks checks;
   const HWND dialog = FindDialog(caption);
   checks.Check(dialog != nullptr, "a visible window captioned \"" + caption + "\"");
@@ -173,9 +175,9 @@ int Probe(const std::string& caption) {
 
   RECT client{};
   GetClientRect(dialog, &client);
-  checks.Check(IsClientAreaSize(client), "client area " + ClientAreaSize() + " (is " +
-                                             std::to_string(client.right) + " x " +
-                                             std::to_string(client.bottom) + ")");
+  checks.Check(IsClientAreaSize(client, clientArea), "client area " + ClientAreaSize(clientArea) + " (is " +
+                                                         std::to_string(client.right) + " x " +
+                                                         std::to_string(client.bottom) + ")");
 
   RECT frame{};
   GetWindowRect(dialog, &frame);
@@ -187,6 +189,13 @@ int Probe(const std::string& caption) {
                "centred on the " + std::to_string(screenWidth) + " x " + std::to_string(screenHeight) +
                    " display (at " + std::to_string(frame.left) + "," + std::to_string(frame.top) +
                    ", expected " + std::to_string(expectedLeft) + "," + std::to_string(expectedTop) + ")");
+  // A window larger than the display keeps its caption and close button on it, at the top left.
+  const bool fits = frame.right - frame.left <= screenWidth && frame.bottom - frame.top <= screenHeight;
+  checks.Check(
+      fits ? frame.right <= screenWidth && frame.bottom <= screenHeight : frame.left == 0 && frame.top == 0,
+      std::string(fits ? "inside the display" : "at the display's top left corner") + " (" +
+          std::to_string(frame.right - frame.left) + " x " + std::to_string(frame.bottom - frame.top) +
+          " with its frame)");
 
   const auto style = static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_STYLE));
   checks.Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU), "caption and system menu");
@@ -215,7 +224,7 @@ int Probe(const std::string& caption) {
   GetWindowRect(dialog, &restored);
   checks.Check(EqualRect(&restored, &frame), "restored where it was");
   GetClientRect(dialog, &client);
-  checks.Check(IsClientAreaSize(client), "restored at " + ClientAreaSize());
+  checks.Check(IsClientAreaSize(client, clientArea), "restored at " + ClientAreaSize(clientArea));
   return checks.ExitCode();
 }
 
@@ -1245,13 +1254,16 @@ int main() {
   std::vector<std::string> arguments;
   for (int i = 1; argv && i < count; ++i) arguments.push_back(welcome::win32::WideToUtf8(argv.get()[i]));
   if (arguments.size() == 2 && arguments[0] == "probe") return welcome::win32::Probe(arguments[1]);
+  if (arguments.size() == 4 && arguments[0] == "probe")
+    return welcome::win32::Probe(
+        arguments[1], {.Width = std::atoi(arguments[2].c_str()), .Height = std::atoi(arguments[3].c_str())});
   if (arguments.size() == 2 && arguments[0] == "close") return welcome::win32::CloseDialog(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == "dismiss")
     return welcome::win32::DismissBox(arguments[1], arguments[2]);
   if (arguments.size() >= 2 && arguments[0] == "navigate")
     return welcome::win32::Navigate(arguments[1], arguments.size() > 2 && arguments[2] == "-v");
   std::fprintf(stderr,
-               "usage: welcome_wine_driver probe|close <caption> | dismiss <caption> <text> | navigate "
-               "<group> [-v]\n");
+               "usage: welcome_wine_driver probe <caption> [<client width> <client height>] | close "
+               "<caption> | dismiss <caption> <text> | navigate <group> [-v]\n");
   return 2;
 }
