@@ -26,4 +26,10 @@ constexpr TBounds ScaledForDpi(const TBounds& bounds, int dpi) {
           .Height = ScaledForDpi(bounds.Top + bounds.Height, dpi) - top};
 }
 
+// The zoom that gives a page laid out at a screen resolution (pixels per inch, as desktop font scaling
+// sets it) its design size back; a resolution that is not known (negative) needs none.
+constexpr double ZoomUndoingFontScale(double resolution) {
+  return resolution > 0 ? kDesignDpi / resolution : 1.0;
+}
+
 }  // namespace welcome

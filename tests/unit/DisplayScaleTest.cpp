@@ -86,5 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
                           "SmallDisplayAt200", 192, {.Width = 1280, .Height = 1024}, kFrameAt200, 0, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// Desktop font scaling as the screen's resolution reports it, and the zoom that takes it back out.
+TEST(FontScale, ZoomTakesItBackOut) {
+  const struct {
+    double Resolution;
+    double Zoom;
+  } cases[] = {{96, 1.0},
+               {144, 2.0 / 3},
+               {192, 0.5},
+               {72, 4.0 / 3},
+               // Unknown: the engine takes 96 itself.
+               {-1, 1.0},
+               {0, 1.0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ZoomUndoingFontScale(c.Resolution), c.Zoom) << c.Resolution;
+}
+
 }  // namespace
 }  // namespace welcome::testing
