@@ -80,14 +80,33 @@ class TChecks {
   bool FFailed = false;
 };
 
-bool FloatingPointExceptionsMasked() {
+// The unit's control register as the check reads it: MXCSR on x64, the x87 control word on x86.
+unsigned FloatingPointControl() {
 #if defined(__x86_64__)
-  return (_mm_getcsr() & _MM_MASK_MASK) == _MM_MASK_MASK;
+  return _mm_getcsr();
 #else
   unsigned short controlWord = 0;
   __asm__ __volatile__("fnstcw %0" : "=m"(controlWord));
-  return controlWord == 0x133F;
+  return controlWord;
 #endif
+}
+
+bool FloatingPointExceptionsMasked() {
+#if defined(__x86_64__)
+  return (FloatingPointControl() & _MM_MASK_MASK) == _MM_MASK_MASK;
+#else
+  // Bits 6, 7 and 13 to 15 are reserved: the system's libraries may leave bit 6 set, as FNINIT does
+  // (0x137F under the 32-bit Wine), and the unit ignores them. Every other bit is as the launcher sets
+  // it: all six exceptions masked, extended precision, round to nearest.
+  constexpr unsigned kMeaningful = 0x1F3F;
+  return (FloatingPointControl() & kMeaningful) == 0x133F;
+#endif
+}
+
+std::string Hex(unsigned value) {
+  std::string text;
+  for (int shift = 12; shift >= 0; shift -= 4) text += "0123456789ABCDEF"[(value >> shift) & 0xF];
+  return "0x" + text;
 }
 
 std::string Printable(std::string text) {
@@ -1223,7 +1242,9 @@ int Navigate(const std::string& group, bool verbose) {
         run.Run(test);
       }
       checks.Check(FloatingPointExceptionsMasked(),
-                   "floating-point exceptions are masked after the dialog's creation and its navigations");
+                   "floating-point exceptions are masked after the dialog's creation and its navigations "
+                   "(control " +
+                       Hex(FloatingPointControl()) + ")");
       // The groups that end with an installer's start end with the dialog closed.
       if (group.starts_with("install") || group == "web_source" || group == "asker") {
         checks.Check(run.PumpUntil([&] { return run.Quit(); }),
