@@ -121,7 +121,10 @@ TBounds TWin32Form::Scaled(const TBounds& design) const {
 void TWin32Form::ApplyClientSize() {
   const TBounds client = Scaled({.Width = FAutoSize ? FChildExtent.Width : FDesignClientWidth,
                                  .Height = FAutoSize ? FChildExtent.Height : FDesignClientHeight});
-  const SIZE frame = FDpiCalls.FrameForClient(client.Width, client.Height, kFormStyle, kFormExStyle, FDpi);
+  // The frame as the system draws it now, at the window's own density: the system has changed that
+  // before it tells the dialog of a new one.
+  const SIZE frame = FDpiCalls.FrameForClient(client.Width, client.Height, kFormStyle, kFormExStyle,
+                                              FDpiCalls.Of(FWindow.Get()));
   SetWindowPos(FWindow.Get(), nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

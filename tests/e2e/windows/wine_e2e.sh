@@ -16,7 +16,10 @@
 #                                                          pages and in UTF-8, on two system locales
 #   wine_e2e.sh languages <state dir> <build dir>          a disc with pages and captions in Russian
 #                                                          and German, for a Russian and an English user
-#   wine_e2e.sh display-scaling <state dir> <build dir>    the window at 150 % and 100 % display scaling
+#   wine_e2e.sh display-scaling <state dir> <build dir>    the window at 150 %, 200 % and 100 % display
+#                                                          scaling
+#   wine_e2e.sh dpi-change <state dir> <build dir>         the test driver's dialog moved between displays
+#                                                          of other densities
 #
 # WELCOME_WINE names the Wine loader for the build's programs: wine64 for the 64-bit build (the
 # default), wine for the 32-bit one. Either runs in a 64-bit prefix, which holds the 32-bit system too
@@ -415,6 +418,11 @@ display-scaling)
     wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
     echo "ok at $dpi pixels per inch: client area ${size/ / x }"
   done
+  ;;
+
+dpi-change)
+  begin_test "$3"
+  timeout 120 "$wine" "$driver" dpi-change || fail "the driver's checks failed"
   ;;
 
 *)
