@@ -164,7 +164,8 @@ ends_with_code_0() {
 }
 
 # The display scaling of the prefix, in pixels per inch (96 is 100 %), as the display settings set it:
-# Wine takes it when its server starts.
+# Wine takes it when its server starts. Wine 8 reads the user's value first and the machine's (HKLM
+# ...\Hardware Profiles\Current\Software\Fonts) only where the user has none.
 set_display_dpi() {
   "$wineserver" -k 2>/dev/null || true
   "$wineserver" -w 2>/dev/null || true
