@@ -11,7 +11,8 @@ staged sample disc; each round starts with the next program in the list. For eac
   the processes) of the program and every process it started (the engine's web and network
   processes), half a second after the page has painted.
 
-Set BENCH_BEFORE to another build of the launcher to measure it beside this one in the same run.
+Set BENCH_BEFORE to another build of the launcher to measure it beside this one in the same run, and
+BENCH_SCALE to 2 to run every program at GDK_SCALE=2 (the screen must hold a 1600 x 1228 window).
 A desktop has a session bus; started without one (DBUS_SESSION_BUS_ADDRESS unset), every program here
 also runs the bus's autolaunch helper whenever it looks the bus up. Prints tables; never a pass/fail.
 """
@@ -29,6 +30,7 @@ BUILD = os.path.join(ROOT, "build")
 LAUNCHER = os.path.join(BUILD, "disc", "Welcome")
 BENCH = os.path.join(BUILD, "bench")
 RUNS = int(os.environ.get("BENCH_RUNS", "10"))
+SCALE = os.environ.get("BENCH_SCALE", "1")
 MARK = (1, 2, 3)  # the colour of the block that the benchmark adds to the page
 CORNER_BLOCK = (f'<div style="position:fixed;right:0;bottom:0;width:16px;height:16px;z-index:2147483647;'
                 f'background:rgb{MARK}"></div>\n')
@@ -138,7 +140,8 @@ def main():
         runtime = os.path.join(scratch, "runtime")
         os.makedirs(home)
         os.makedirs(runtime, mode=0o700)
-        env = dict(os.environ, HOME=home, XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=runtime)
+        env = dict(os.environ, HOME=home, XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=runtime,
+                   GDK_SCALE=SCALE)
         results = {name: [] for name, _ in programs}
         results.update({"bare host": [], "plain window": []})
         def launcher_run(name, program, run):
@@ -160,7 +163,7 @@ def main():
             for name, turn in turns[shift:] + turns[:shift]:
                 results[name].append(turn(run))
 
-        print(f"start-up, median of {RUNS} runs each (min-max)")
+        print(f"start-up at GDK_SCALE={SCALE}, median of {RUNS} runs each (min-max)")
         print(f"{'program':<17}{'window on screen ms':>22}{'page painted ms':>20}{'RSS MiB':>10}{'PSS MiB':>10}")
         medians = {}
         for name, rows in results.items():

@@ -15,10 +15,13 @@ function(welcome_icon folder variable)
     list(APPEND render COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${folder}/${size}.png ${svg})
     list(APPEND pngs ${folder}/${size}.png)
   endforeach()
+  # The 256-pixel picture (the shell's large views, and the caption at high scalings on a display of
+  # its own) is kept as PNG, some 39 KB where a bitmap takes 270 KB; Windows reads it so from Vista on.
+  list(APPEND render COMMAND ${RSVG_CONVERT} --width=256 --height=256 --output=${folder}/256.png ${svg})
   add_custom_command(OUTPUT ${ico}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     ${render}
-    COMMAND ${ICOTOOL} --create --output=${ico} ${pngs}
+    COMMAND ${ICOTOOL} --create --output=${ico} ${pngs} --raw=${folder}/256.png
     DEPENDS ${svg}
     COMMENT "Drawing the application icon from res/Welcome.svg"
     VERBATIM)

@@ -8,6 +8,9 @@
     fixed_product_version 1.0.0.0
     string <name> <value>           (every value of the version resource's string table)
     manifest_version 1.0.0.0        (the version in the embedded manifest's assemblyIdentity)
+    icon_sizes 16 24 32 48          (the widths of the first icon's pictures)
+    manifest_dpiAware true          (how the manifest declares the program aware of display density,
+    manifest_dpiAwareness PerMonitorV2, System    each only when it has the element)
 
     pe_facts.py Welcome.exe
 """
@@ -16,6 +19,7 @@ import struct
 import sys
 
 RT_VERSION = 16
+RT_GROUP_ICON = 14
 RT_MANIFEST = 24
 
 
@@ -114,11 +118,22 @@ def main():
                 for name, value, _, _ in strings:
                     print("string", name, value.decode("utf-16-le").rstrip("\0"))
 
+    icons = pe.resource(RT_GROUP_ICON)
+    if icons is not None:
+        count = struct.unpack_from("<H", icons, 4)[0]
+        # A width of 0 stands for 256.
+        widths = sorted(icons[6 + i * 14] or 256 for i in range(count))
+        print("icon_sizes", " ".join(map(str, widths)))
+
     manifest = pe.resource(RT_MANIFEST)
     if manifest is not None:
         found = re.search(rb'<assemblyIdentity[^>]*name="Welcome[^"]*"[^>]*version="([^"]*)"', manifest)
         if found:
             print("manifest_version", found.group(1).decode())
+        for element in ("dpiAware", "dpiAwareness"):
+            found = re.search(rb"<" + element.encode() + rb"\b[^>]*>([^<]*)</" + element.encode() + rb">", manifest)
+            if found:
+                print("manifest_" + element, found.group(1).decode().strip())
 
 
 if __name__ == "__main__":

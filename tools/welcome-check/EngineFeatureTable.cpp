@@ -74,6 +74,12 @@ constexpr std::array kCss = {
                 "put a visible outline back on :focus, such as a:focus { outline: 2px solid #e07b00; }"},
     TCssFeature{TCssMatch::Unit, "vmax", "", "", "it has no vmax unit, so the whole declaration is dropped",
                 "vw, vh or a fixed size"},
+    // Pictures for sharp screens: the engine picks no picture by the display's density.
+    TCssFeature{
+        TCssMatch::Function, "image-set|-webkit-image-set", "", "",
+        "it has no image-set(), so the whole declaration is dropped and no picture shows",
+        "one url() in a declaration before it, drawn at twice the size it is shown and scaled down with "
+        "background-size"},
 };
 
 constexpr std::array kScript = {

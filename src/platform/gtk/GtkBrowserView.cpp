@@ -68,6 +68,7 @@ TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent
   // manager or the page itself, would load in the page's own frame, as a disc document.
   gtk_drag_dest_unset(widget);
   FEngineDialogs = std::make_unique<TGtkEngineDialogs>(webKit, FView.Get(), FEventRaiser);
+  FZoomPin = std::make_unique<TPageZoomPin>(webKit, FView.Get());
   // Masked as the C library starts a program; masked again in case a library that came with the
   // engine changed them for itself.
   if (!description.FpExceptions) fedisableexcept(FE_ALL_EXCEPT);

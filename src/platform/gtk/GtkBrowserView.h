@@ -9,6 +9,7 @@
 #include "platform/gtk/GObjectPtr.h"
 #include "platform/gtk/GtkEngineDialogs.h"
 #include "platform/gtk/GtkPanel.h"
+#include "platform/gtk/PageZoomPin.h"
 #include "platform/gtk/WebKitLibrary.h"
 
 namespace welcome {
@@ -55,6 +56,7 @@ class TGtkBrowserView final : public TBrowserView {
   std::string FBridgeMarker;
   TGObjectPtr<WebKitWebView> FView;
   std::unique_ptr<TGtkEngineDialogs> FEngineDialogs;
+  std::unique_ptr<TPageZoomPin> FZoomPin;
   // The address of the document that the top frame shows, as it was when the document committed; the
   // view's own address already names a navigation that is still on its way.
   std::string FCommittedTopDocument;

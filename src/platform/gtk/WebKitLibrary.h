@@ -61,6 +61,7 @@ namespace welcome {
   X(webkit_web_view_get_uri)                                     \
   X(webkit_web_view_go_back)                                     \
   X(webkit_web_view_load_uri)                                    \
+  X(webkit_web_view_set_zoom_level)                              \
   X(webkit_website_data_manager_new_ephemeral)
 
 // The browser engine's library, loaded when the first view is made rather than when the launcher

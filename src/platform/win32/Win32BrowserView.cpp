@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dialog/NavigationSource.h"
+#include "platform/DisplayScale.h"
 #include "platform/win32/FloatingPoint.h"
 #include "platform/win32/Win32Text.h"
 
@@ -44,9 +45,11 @@ TWin32BrowserView::TWin32BrowserView(TWin32Panel& panel, const TBrowserViewDescr
   }
   if (!description.FpExceptions) MaskFloatingPointExceptions();
   FPanel.Form().SetMessageFilter(this);
+  FPanel.Form().FollowDpi(*this);
 }
 
 TWin32BrowserView::~TWin32BrowserView() {
+  FPanel.Form().UnfollowDpi(*this);
   FPanel.Form().SetMessageFilter(nullptr);
   Unembed();
 }
@@ -105,7 +108,34 @@ void TWin32BrowserView::Unembed() {
 }
 
 RECT TWin32BrowserView::ViewBounds() {
-  return {FBounds.Left, FBounds.Top, FBounds.Left + FBounds.Width, FBounds.Top + FBounds.Height};
+  const TBounds bounds = FPanel.Form().Scaled(FBounds);
+  return {bounds.Left, bounds.Top, bounds.Left + bounds.Width, bounds.Top + bounds.Height};
+}
+
+// The engine draws at the system's density when it is told that its host is aware of densities;
+// without the flag it would lay the page out at the system's density with text and pictures of
+// different scales.
+DWORD TWin32BrowserView::HostFlags() { return FHostFlags | DOCHOSTUIFLAG_DPI_AWARE; }
+
+void TWin32BrowserView::DpiChanged() {
+  RECT bounds = ViewBounds();
+  if (const auto inPlace = FObject.As<IOleInPlaceObject>()) inPlace->SetObjectRects(&bounds, &bounds);
+  ZoomToDpi();
+}
+
+// The engine zooms the page to the system's density by itself. On a display of another density (a
+// second monitor, or the primary one after the user changed its scaling without logging off) the page
+// is zoomed to that display's instead, so that it keeps its CSS size in the window.
+void TWin32BrowserView::ZoomToDpi() {
+  const UINT dpi = FPanel.Form().Dpi();
+  if (!FBrowser || (dpi == FPanel.Form().SystemDpi() && !FZoomed)) return;
+  VARIANT percent;
+  VariantInit(&percent);
+  V_VT(&percent) = VT_I4;
+  V_I4(&percent) = ScaledForDpi(100, static_cast<int>(dpi));
+  // A document that cannot be zoomed yet (none has loaded) is zoomed when it has.
+  if (SUCCEEDED(FBrowser->ExecWB(OLECMDID_OPTICAL_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &percent, nullptr)))
+    FZoomed = true;
 }
 
 void TWin32BrowserView::SetActiveObject(IOleInPlaceActiveObject* active) {
@@ -167,6 +197,7 @@ bool TWin32BrowserView::BeforeNavigate2(IDispatch* frame, const std::wstring& ur
 }
 
 void TWin32BrowserView::NavigateComplete2(IDispatch* frame) {
+  if (SameObject(frame, FBrowser.Get())) ZoomToDpi();
   // The first document the top frame shows once the dialog has asked for its start page is that page.
   if (!FStartRequested || !FStartDocument.empty() || !SameObject(frame, FBrowser.Get())) return;
   if (const auto url = ReadLocationUrl(FBrowser.Get())) FStartDocument = ExactUtf8(*url).value_or("");

@@ -14,7 +14,10 @@ namespace welcome::win32 {
 // The system WebBrowser control, in place inside a panel.
 // The view is the owner of its control's site and event sink, and answers them as such. A control that
 // cannot be created ends the launcher's start (TToolkitFailure) with the reason.
-class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, private TMessageFilter {
+class TWin32BrowserView final : public TBrowserView,
+                                public TBrowserSiteOwner,
+                                private TMessageFilter,
+                                private TDpiFollower {
  public:
   TWin32BrowserView(TWin32Panel& panel, const TBrowserViewDescription& description, TBrowserEvents& events);
   ~TWin32BrowserView() override;
@@ -30,7 +33,7 @@ class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, p
   HWND ParentWindow() override { return FPanel.Window(); }
   HWND FrameWindow() override { return FPanel.Form().Window(); }
   RECT ViewBounds() override;
-  DWORD HostFlags() override { return FHostFlags; }
+  DWORD HostFlags() override;
   DWORD DownloadControl() override { return FDownloadControl; }
   void SetActiveObject(IOleInPlaceActiveObject* active) override;
   bool BeforeNavigate2(IDispatch* frame, const std::wstring& url) override;
@@ -38,6 +41,8 @@ class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, p
   void NavigateComplete2(IDispatch* frame) override;
   TNavigationSource SourceOf(IDispatch* frame);
   bool PreTranslate(MSG& message) override;
+  void DpiChanged() override;
+  void ZoomToDpi();
 
   TWin32Panel& FPanel;
   TBrowserEventRaiser FEventRaiser;
@@ -49,6 +54,8 @@ class TWin32BrowserView final : public TBrowserView, public TBrowserSiteOwner, p
   bool FStartRequested = false;
   // The windows the user has asked for so far.
   std::uint64_t FUserRequests = 0;
+  // Set once the page has been zoomed away from the engine's own choice, the system's density.
+  bool FZoomed = false;
 
   TComPtr<TBrowserFrame> FFrame;
   TComPtr<TBrowserSite> FSite;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/Centring.h"
+#include "platform/DisplayScale.h"
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Toolkit.h"
 #include "platform/win32/WindowObject.h"
@@ -51,18 +53,24 @@ TWin32Form::TWin32Form(TWin32Toolkit& application, const TFormDescription& descr
       FEventRaiser(*this, description, events, desktop, applicationTitle),
       FDesignClientWidth(description.DesignClientWidth),
       FDesignClientHeight(description.DesignClientHeight) {
-  RECT frame{0, 0, FDesignClientWidth, FDesignClientHeight};
-  AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
   const std::wstring caption = Utf8ToWide(description.Caption);
-  // Owned by the application window, so that the dialog gets no task-bar entry of its own. Where it is
-  // made does not matter: it is centred before it is first shown.
+  // Owned by the application window, so that the dialog gets no task-bar entry of its own. It is made
+  // at 0,0, on the primary display, whose density it takes; it is sized for that density below and
+  // centred before it is first shown.
   FWindow = TUniqueWindow(CreateWindowExW(
-      kFormExStyle, kFormClass, caption.c_str(), kFormStyle, 0, 0, frame.right - frame.left,
-      frame.bottom - frame.top, application.ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), this));
+      kFormExStyle, kFormClass, caption.c_str(), kFormStyle, 0, 0, FDesignClientWidth, FDesignClientHeight,
+      application.ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), this));
   if (!FWindow) throw std::runtime_error("the dialog window cannot be created");
+  FDpi = FDpiCalls.Of(FWindow.Get());
+  ApplyClientSize();
 }
 
 TWin32Form::~TWin32Form() {
+  // The application window outlives the dialog: it goes back to its class's icons, which stay.
+  if (FSmallIcon || FBigIcon) {
+    SendMessageW(FApplication.ApplicationWindow(), WM_SETICON, ICON_SMALL, 0);
+    SendMessageW(FApplication.ApplicationWindow(), WM_SETICON, ICON_BIG, 0);
+  }
   FApplication.MainFormGone(*this);
   if (FWindow) ForgetWindowObject(FWindow.Get());
 }
@@ -100,12 +108,47 @@ bool TWin32Form::IsOwnWindow(HWND window) const {
          std::find(FOwnChildren.begin(), FOwnChildren.end(), window) != FOwnChildren.end();
 }
 
+TBounds TWin32Form::Scaled(const TBounds& design) const {
+  return ScaledForDpi(design, static_cast<int>(FDpi));
+}
+
 void TWin32Form::ApplyClientSize() {
-  RECT frame{0, 0, FAutoSize ? FChildExtent.Width : FDesignClientWidth,
-             FAutoSize ? FChildExtent.Height : FDesignClientHeight};
-  AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-  SetWindowPos(FWindow.Get(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const TBounds client = Scaled({.Width = FAutoSize ? FChildExtent.Width : FDesignClientWidth,
+                                 .Height = FAutoSize ? FChildExtent.Height : FDesignClientHeight});
+  // The frame as the system draws it now, at the window's own density: the system has changed that
+  // before it tells the dialog of a new one.
+  const SIZE frame = FDpiCalls.FrameForClient(client.Width, client.Height, kFormStyle, kFormExStyle,
+                                              FDpiCalls.Of(FWindow.Get()));
+  SetWindowPos(FWindow.Get(), nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32Form::MoveToDpi(UINT dpi, const RECT& suggested) {
+  FDpi = dpi;
+  // The system's rectangle keeps the window where the user dragged it; the size is ours, so that the
+  // client area is the design's at the new density to the pixel.
+  SetWindowPos(FWindow.Get(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ApplyClientSize();
+  LoadIconsForDpi();
+  for (TDpiFollower* follower : FDpiFollowers) follower->DpiChanged();
+}
+
+void TWin32Form::LoadIconsForDpi() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  const auto load = [&](int width, int height) {
+    return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, FDpiCalls.Metric(width, FDpi),
+                                         FDpiCalls.Metric(height, FDpi), 0));
+  };
+  TUniqueResource<HICON, &DestroyIcon> smallIcon(load(SM_CXSMICON, SM_CYSMICON));
+  TUniqueResource<HICON, &DestroyIcon> bigIcon(load(SM_CXICON, SM_CYICON));
+  // The application window holds the task-bar button; the dialog the caption.
+  for (HWND window : {FWindow.Get(), FApplication.ApplicationWindow()}) {
+    if (smallIcon) SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.Get()));
+    if (bigIcon) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.Get()));
+  }
+  // The windows keep using the old icons until they are told of the new ones.
+  if (smallIcon) FSmallIcon = std::move(smallIcon);
+  if (bigIcon) FBigIcon = std::move(bigIcon);
 }
 
 void TWin32Form::CentreOnPrimaryDisplay() {
@@ -151,6 +194,9 @@ LRESULT TWin32Form::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       ShowWindow(window, SW_HIDE);
       FApplication.MainFormClosed(*this);
       return 0;
+    case WM_DPICHANGED:
+      if (lParam) MoveToDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
         SendMessageW(FApplication.ApplicationWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -163,15 +209,26 @@ LRESULT TWin32Form::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-TWin32Panel::TWin32Panel(TWin32Form& form, const TPanelDescription& description) : FForm(form) {
-  const TBounds& bounds = description.Bounds;
+TWin32Panel::TWin32Panel(TWin32Form& form, const TPanelDescription& description)
+    : FForm(form), FBounds(description.Bounds) {
+  const TBounds bounds = form.Scaled(FBounds);
   FWindow = TUniqueWindow(CreateWindowExW(0, kPanelClass, L"", kPanelStyle, bounds.Left, bounds.Top,
                                           bounds.Width, bounds.Height, form.Window(), nullptr,
                                           GetModuleHandleW(nullptr), nullptr));
   if (!FWindow) throw std::runtime_error("the panel window cannot be created");
-  form.AddOwnChild(FWindow.Get(), bounds);
+  form.AddOwnChild(FWindow.Get(), FBounds);
+  form.FollowDpi(*this);
 }
 
-TWin32Panel::~TWin32Panel() { FForm.RemoveOwnChild(FWindow.Get()); }
+TWin32Panel::~TWin32Panel() {
+  FForm.UnfollowDpi(*this);
+  FForm.RemoveOwnChild(FWindow.Get());
+}
+
+void TWin32Panel::DpiChanged() {
+  const TBounds bounds = FForm.Scaled(FBounds);
+  SetWindowPos(FWindow.Get(), nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 }  // namespace welcome::win32

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/DisplayScale.h"
 #include "platform/EventRaisers.h"
 #include "platform/Toolkit.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Handles.h"
+#include "platform/win32/WindowDpi.h"
 
 namespace welcome::win32 {
 
@@ -17,6 +19,13 @@ class TMessageFilter {
  public:
   virtual ~TMessageFilter() = default;
   virtual bool PreTranslate(MSG& message) = 0;
+};
+
+// A part of the dialog that lays itself out again when the dialog moves to a display of another density.
+class TDpiFollower {
+ public:
+  virtual ~TDpiFollower() = default;
+  virtual void DpiChanged() = 0;
 };
 
 // A fixed dialog window owned by the application window: caption, system menu and close button only,
@@ -43,6 +52,14 @@ class TWin32Form final : public TForm {
   void AddOwnChild(HWND child, const TBounds& bounds);
   void RemoveOwnChild(HWND child);
   void SetMessageFilter(TMessageFilter* filter) { FFilter = filter; }
+  // The density the dialog is drawn at now, and its design's bounds in its pixels.
+  UINT Dpi() const { return FDpi; }
+  UINT SystemDpi() const { return FDpiCalls.System(); }
+  TBounds Scaled(const TBounds& design) const;
+  const TWindowDpi& DpiCalls() const { return FDpiCalls; }
+  // Told in the order they come, after the dialog has taken its new size.
+  void FollowDpi(TDpiFollower& follower) { FDpiFollowers.push_back(&follower); }
+  void UnfollowDpi(TDpiFollower& follower) { std::erase(FDpiFollowers, &follower); }
 
   // Runs FormShow, then centres the window on the primary display and shows it, once.
   void ShowFirstTime();
@@ -56,9 +73,17 @@ class TWin32Form final : public TForm {
   bool IsOwnWindow(HWND window) const;
   void ApplyClientSize();
   void CentreOnPrimaryDisplay();
+  void MoveToDpi(UINT dpi, const RECT& suggested);
+  void LoadIconsForDpi();
 
   TWin32Toolkit& FApplication;
   TFormEventRaiser FEventRaiser;
+  TWindowDpi FDpiCalls;
+  UINT FDpi = kDesignDpi;
+  std::vector<TDpiFollower*> FDpiFollowers;
+  // The caption's and the task bar's icons drawn for a display whose density is not the system's.
+  TUniqueResource<HICON, &DestroyIcon> FSmallIcon;
+  TUniqueResource<HICON, &DestroyIcon> FBigIcon;
   int FDesignClientWidth;
   int FDesignClientHeight;
   bool FAutoSize = false;
@@ -68,7 +93,7 @@ class TWin32Form final : public TForm {
   TUniqueWindow FWindow;
 };
 
-class TWin32Panel final : public TPanel {
+class TWin32Panel final : public TPanel, private TDpiFollower {
  public:
   TWin32Panel(TWin32Form& form, const TPanelDescription& description);
   ~TWin32Panel() override;
@@ -79,7 +104,10 @@ class TWin32Panel final : public TPanel {
   TWin32Form& Form() const { return FForm; }
 
  private:
+  void DpiChanged() override;
+
   TWin32Form& FForm;
+  TBounds FBounds;
   TUniqueWindow FWindow;
 };
 

@@ -20,7 +20,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
-from e2e_support import (CLIENT_HEIGHT, CLIENT_WIDTH, INDEX, LOCK_NAME, OFFLINE, ONLINE, READY,  # noqa: E402
+from e2e_support import (CLIENT_HEIGHT, CLIENT_WIDTH, DEFAULT_CAPTION, INDEX, LOCK_NAME, OFFLINE, ONLINE, READY,  # noqa: E402
                          SETTINGS, Scenarios, Session, caption_of, check, click, geometry, grid_link, key, link_centre,
                          page, pixel, poll, read_words, run, snapshot, stays_running, stub, tone_wav,
                          wait_colour, wait_exit, wait_ready, wait_window, windows)
@@ -740,6 +740,64 @@ def each_user_gets_the_page_and_caption_of_their_language(launcher):
             key(window, "Escape")
             wait_exit(process)
             print("passed:", languages)
+
+
+def row(window, y, scale):
+    """The colours of one row of the dialog's client area in device pixels, at CSS pixel row `y`."""
+    left, top, width, _ = geometry(window)
+    out = run("import", "-silent", "-window", "root", "-crop", f"{width}x1+{left}+{top + y * scale}",
+              "-depth", "8", "txt:-").stdout
+    # "x,0: (r,g,b)  #RRGGBB  srgb(r,g,b)", one line a pixel after the header
+    return [tuple(int(line.split("#")[1][i:i + 2], 16) for i in (0, 2, 4))
+            for line in out.splitlines()[1:] if "#" in line]
+
+
+BLACK = (0, 0, 0)
+LINE_AT = 100  # CSS pixels from the view's left edge
+SCALED_PAGE = page(
+    f'<div style="position:absolute;left:{LINE_AT}px;top:0;width:1px;height:50px;background:#000"></div>'
+    # Text in the engine's own default font and size; a line is put right after it, so that its
+    # place on the screen says how wide the text was laid out.
+    '<span id="text" style="position:absolute;left:0;top:120px;white-space:nowrap">Welcome to the disc</span>'
+    '<div id="after" style="position:absolute;top:50px;width:1px;height:50px;background:#000"></div>'
+    "<script>document.getElementById('after').style.left ="
+    " document.getElementById('text').offsetWidth + 'px';</script>")
+
+
+@scenario(screen="2048x1536x24")
+def the_page_keeps_its_css_size_and_is_drawn_at_the_display_scale(launcher):
+    cases = [
+        # the environment's scaling, device pixels per CSS pixel
+        ({}, 1),
+        ({"GDK_SCALE": "2"}, 2),
+        # Larger desktop fonts change neither the window nor the page's layout.
+        ({"GDK_DPI_SCALE": "1.5"}, 1),
+        ({"GDK_SCALE": "2", "GDK_DPI_SCALE": "1.5"}, 2),
+    ]
+    text_widths = set()
+    with Session(launcher, {INDEX: SCALED_PAGE}) as session:
+        for scaling, scale in cases:
+            process = session.start(env=dict(session.env, **scaling))
+            window = wait_window(f"^{DEFAULT_CAPTION}$")
+            wait_colour(window, READY, (CLIENT_WIDTH - 5) * scale, (CLIENT_HEIGHT - 5) * scale)
+            _, _, width, height = geometry(window)
+            check((width, height) == (CLIENT_WIDTH * scale, CLIENT_HEIGHT * scale),
+                  f"{scaling}: the window is {width} x {height} device pixels")
+            # The one-pixel line is `scale` device pixels wide, black to its edges: drawn at the
+            # display's resolution, not stretched from a page drawn at one pixel per CSS pixel.
+            line = row(window, 20, scale)
+            dark = [x for x, colour in enumerate(line) if colour != READY]
+            expected = list(range(LINE_AT * scale, (LINE_AT + 1) * scale))
+            check(dark == expected and all(line[x] == BLACK for x in dark),
+                  f"{scaling}: the line covers device columns {dark} ({[line[x] for x in dark]}), "
+                  f"expected {expected} in black")
+            marks = [x for x, colour in enumerate(row(window, 70, scale)) if colour == BLACK]
+            check(len(marks) == scale, f"{scaling}: the line after the text is {len(marks)} device pixels wide")
+            text_widths.add(marks[0] // scale)
+            check(len(text_widths) == 1, f"{scaling}: the text is laid out {sorted(text_widths)} CSS pixels wide")
+            key(window, "Escape")
+            wait_exit(process)
+            print("passed:", scaling)
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,12 +59,12 @@ constexpr TBounds kClientArea{
     .Width = std::max(kPanel1.Bounds.Left + kPanel1.Bounds.Width, kWb1.Bounds.Left + kWb1.Bounds.Width),
     .Height = std::max(kPanel1.Bounds.Top + kPanel1.Bounds.Height, kWb1.Bounds.Top + kWb1.Bounds.Height)};
 
-bool IsClientAreaSize(const RECT& client) {
-  return client.right == kClientArea.Width && client.bottom == kClientArea.Height;
+bool IsClientAreaSize(const RECT& client, const TBounds& expected = kClientArea) {
+  return client.right == expected.Width && client.bottom == expected.Height;
 }
 
-std::string ClientAreaSize() {
-  return std::to_string(kClientArea.Width) + " x " + std::to_string(kClientArea.Height);
+std::string ClientAreaSize(const TBounds& size = kClientArea) {
+  return std::to_string(size.Width) + " x " + std::to_string(size.Height);
 }
 
 class TChecks {
@@ -175,7 +176,8 @@ bool WaitFor(const std::function<bool()>& condition) {
   return condition();
 }
 
-int Probe(const std::string& caption) {
+// `clientArea`: the size the client area has in device pixels, the design's at 96 pixels per inch.
+int Probe(const std::string& caption, const TBounds& clientArea = kClientArea) {
   TChecks checks;
   const HWND dialog = FindDialog(caption);
   checks.Check(dialog != nullptr, "a visible window captioned \"" + caption + "\"");
@@ -183,9 +185,9 @@ int Probe(const std::string& caption) {
 
   RECT client{};
   GetClientRect(dialog, &client);
-  checks.Check(IsClientAreaSize(client), "client area " + ClientAreaSize() + " (is " +
-                                             std::to_string(client.right) + " x " +
-                                             std::to_string(client.bottom) + ")");
+  checks.Check(IsClientAreaSize(client, clientArea), "client area " + ClientAreaSize(clientArea) + " (is " +
+                                                         std::to_string(client.right) + " x " +
+                                                         std::to_string(client.bottom) + ")");
 
   RECT frame{};
   GetWindowRect(dialog, &frame);
@@ -197,6 +199,13 @@ int Probe(const std::string& caption) {
                "centred on the " + std::to_string(screenWidth) + " x " + std::to_string(screenHeight) +
                    " display (at " + std::to_string(frame.left) + "," + std::to_string(frame.top) +
                    ", expected " + std::to_string(expectedLeft) + "," + std::to_string(expectedTop) + ")");
+  // A window larger than the display keeps its caption and close button on it, at the top left.
+  const bool fits = frame.right - frame.left <= screenWidth && frame.bottom - frame.top <= screenHeight;
+  checks.Check(
+      fits ? frame.right <= screenWidth && frame.bottom <= screenHeight : frame.left == 0 && frame.top == 0,
+      std::string(fits ? "inside the display" : "at the display's top left corner") + " (" +
+          std::to_string(frame.right - frame.left) + " x " + std::to_string(frame.bottom - frame.top) +
+          " with its frame)");
 
   const auto style = static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_STYLE));
   checks.Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU), "caption and system menu");
@@ -225,7 +234,7 @@ int Probe(const std::string& caption) {
   GetWindowRect(dialog, &restored);
   checks.Check(EqualRect(&restored, &frame), "restored where it was");
   GetClientRect(dialog, &client);
-  checks.Check(IsClientAreaSize(client), "restored at " + ClientAreaSize());
+  checks.Check(IsClientAreaSize(client, clientArea), "restored at " + ClientAreaSize(clientArea));
   return checks.ExitCode();
 }
 
@@ -1255,6 +1264,78 @@ int Navigate(const std::string& group, bool verbose) {
   return checks.ExitCode();
 }
 
+// The size of a window's client area, and of the icon a window shows in its caption.
+SIZE ClientSize(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return {client.right, client.bottom};
+}
+
+int IconWidth(HWND window) {
+  const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0));
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  const HBITMAP picture = info.hbmColor ? info.hbmColor : info.hbmMask;
+  GetObjectW(picture, sizeof(bitmap), &bitmap);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
+// The real dialog, told as Windows tells it that it moved to a display of another density: it takes
+// the place the system suggests, its client area, panel and control take the design's size at that
+// density, and its caption icon is redrawn for it.
+int ChangeDpi() {
+  TChecks checks;
+  auto real = TWin32Toolkit::Create();
+  checks.Check(real != nullptr, "the Win32 application object starts");
+  if (!real) return checks.ExitCode();
+  const TBrowserFactoryRegistration registration;
+  checks.Check(static_cast<bool>(registration.Factory),
+               "the driver stands in for the WebBrowser class object");
+  if (!registration.Factory) return checks.ExitCode();
+  TDriverToolkit toolkit(*real);
+  toolkit.SetTitle(kApplicationTitle);
+  TDvdWelcomeDlg dialog(toolkit, ProgramFolder());
+  const auto window = static_cast<HWND>(toolkit.Form ? toolkit.Form->Handle() : nullptr);
+  const TComPtr<IUnknown> control = std::move(registration.Factory->Created);
+  const auto inPlace = control ? TComPtr<IUnknown>::Share(control.Get()).As<IOleInPlaceObject>() : nullptr;
+  HWND controlWindow = nullptr;
+  checks.Check(window && inPlace && SUCCEEDED(inPlace->GetWindow(&controlWindow)) && controlWindow,
+               "the dialog and its control in place");
+  if (!controlWindow) return checks.ExitCode();
+  const HWND panel = GetParent(controlWindow);
+
+  const struct {
+    UINT Dpi;
+    SIZE Client;
+    int Icon;
+  } cases[] = {{192, {1600, 1228}, 32}, {144, {1200, 921}, 24}, {96, {800, 614}, 16}};
+  for (const auto& c : cases) {
+    const std::string at = "at " + std::to_string(c.Dpi) + " pixels per inch: ";
+    // Where the system would put it: somewhere else, at roughly the new size.
+    RECT suggested{40, 30, 40 + c.Client.cx + 20, 30 + c.Client.cy + 60};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(c.Dpi, c.Dpi), reinterpret_cast<LPARAM>(&suggested));
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    checks.Check(frame.left == 40 && frame.top == 30, at + "at the suggested place (at " +
+                                                          std::to_string(frame.left) + "," +
+                                                          std::to_string(frame.top) + ")");
+    for (const auto& [name, part] :
+         {std::pair{"client area", window}, std::pair{"panel", panel}, std::pair{"control", controlWindow}}) {
+      const SIZE size = ClientSize(part);
+      checks.Check(size.cx == c.Client.cx && size.cy == c.Client.cy,
+                   at + name + " " + std::to_string(c.Client.cx) + " x " + std::to_string(c.Client.cy) +
+                       " (is " + std::to_string(size.cx) + " x " + std::to_string(size.cy) + ")");
+    }
+    const int icon = IconWidth(window);
+    checks.Check(icon == c.Icon, at + "a caption icon of " + std::to_string(c.Icon) + " pixels (is " +
+                                     std::to_string(icon) + ")");
+  }
+  return checks.ExitCode();
+}
+
 }  // namespace
 }  // namespace welcome::win32
 
@@ -1266,13 +1347,17 @@ int main() {
   std::vector<std::string> arguments;
   for (int i = 1; argv && i < count; ++i) arguments.push_back(welcome::win32::WideToUtf8(argv.get()[i]));
   if (arguments.size() == 2 && arguments[0] == "probe") return welcome::win32::Probe(arguments[1]);
+  if (arguments.size() == 4 && arguments[0] == "probe")
+    return welcome::win32::Probe(
+        arguments[1], {.Width = std::atoi(arguments[2].c_str()), .Height = std::atoi(arguments[3].c_str())});
+  if (arguments.size() == 1 && arguments[0] == "dpi-change") return welcome::win32::ChangeDpi();
   if (arguments.size() == 2 && arguments[0] == "close") return welcome::win32::CloseDialog(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == "dismiss")
     return welcome::win32::DismissBox(arguments[1], arguments[2]);
   if (arguments.size() >= 2 && arguments[0] == "navigate")
     return welcome::win32::Navigate(arguments[1], arguments.size() > 2 && arguments[2] == "-v");
   std::fprintf(stderr,
-               "usage: welcome_wine_driver probe|close <caption> | dismiss <caption> <text> | navigate "
-               "<group> [-v]\n");
+               "usage: welcome_wine_driver probe <caption> [<client width> <client height>] | close "
+               "<caption> | dismiss <caption> <text> | navigate <group> [-v] | dpi-change\n");
   return 2;
 }

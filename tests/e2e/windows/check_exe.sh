@@ -2,7 +2,8 @@
 # Checks a built Welcome.exe: a windowed program that statically imports only DLLs on Windows' list of
 # known DLLs, which Windows always loads from its own folder (a DLL of any other name placed beside the
 # launcher, on a disc copied to a download folder, would be loaded before the launcher could stop it),
-# with no compiler runtime DLL beside it, that hands Windows its text in UTF-16, within a size bound.
+# with no compiler runtime DLL beside it, that hands Windows its text in UTF-16, whose manifest makes
+# it aware of the display's density and whose icon has the sizes Windows asks for, within a size bound.
 #   check_exe.sh <objdump> <exe> <max bytes>
 set -euo pipefail
 objdump=$1
@@ -32,6 +33,24 @@ narrow=$(awk '/^[[:space:]]+[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+[A-Za-z_]/ {p
   grep -E "$families" || true)
 if [ -z "$narrow" ]; then echo "ok no 8-bit file, shell, process, window or message-box import"; else
   echo "FAIL 8-bit imports: $(tr '\n' ' ' <<<"$narrow")"; status=1; fi
+
+# Drawn at the display's density, not stretched: per monitor where Windows has it, else at the
+# system's density (older systems read only the first element).
+facts=$(python3 "$(dirname "$0")/../../kit/pe_facts.py" "$exe")
+aware=$(sed -n 's/^manifest_dpiAware //p' <<<"$facts")
+awareness=$(sed -n 's/^manifest_dpiAwareness //p' <<<"$facts")
+if [ "$aware" = true ] && [ "$awareness" = "PerMonitorV2, System" ]; then
+  echo "ok the manifest declares it aware of the display's density ($awareness; $aware before Windows 10)"
+else
+  echo "FAIL the manifest's density awareness is \"$awareness\" / \"$aware\", expected \"PerMonitorV2, System\" / \"true\""
+  status=1
+fi
+
+# The icon has a picture for the caption and the task bar at 100 %, 150 % and 200 % (16, 24, 32; 32,
+# 48, 64) and one for the shell's large views.
+icons=$(sed -n 's/^icon_sizes //p' <<<"$facts")
+if [ "$icons" = "16 24 32 48 64 256" ]; then echo "ok the icon has pictures of $icons pixels"; else
+  echo "FAIL the icon's pictures are \"$icons\" pixels wide, expected 16 24 32 48 64 256"; status=1; fi
 
 size=$(stat -c %s "$exe")
 if [ "$size" -le "$max" ]; then echo "ok $size bytes (bound $max)"; else

@@ -16,6 +16,10 @@
 #                                                          pages and in UTF-8, on two system locales
 #   wine_e2e.sh languages <state dir> <build dir>          a disc with pages and captions in Russian
 #                                                          and German, for a Russian and an English user
+#   wine_e2e.sh display-scaling <state dir> <build dir>    the window at 150 %, 200 % and 100 % display
+#                                                          scaling
+#   wine_e2e.sh dpi-change <state dir> <build dir>         the test driver's dialog moved between displays
+#                                                          of other densities
 #
 # WELCOME_WINE names the Wine loader for the build's programs: wine64 for the 64-bit build (the
 # default), wine for the 32-bit one. Either runs in a 64-bit prefix, which holds the 32-bit system too
@@ -176,6 +180,17 @@ ends_with_code_0() {
   code=$?
   set -e
   [ "$code" -eq 0 ] || fail "the launcher ended with code $code after $how"
+}
+
+# The display scaling of the prefix, in pixels per inch (96 is 100 %), as the display settings set it:
+# Wine takes it when its server starts. Wine 8 reads the user's value first and the machine's (HKLM
+# ...\Hardware Profiles\Current\Software\Fonts) only where the user has none.
+set_display_dpi() {
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  "$wine64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
+    fail "cannot set LogPixels to $1"
+  "$wineserver" -w 2>/dev/null || true
 }
 
 # Starts the launcher on a system of the given locale (one Wine server for each), waits for its window
@@ -401,6 +416,33 @@ languages)
       LC_ALL=$locale timeout 120 "$wine" "$driver" navigate languages
     fi
   done
+  ;;
+
+display-scaling)
+  # Fields: pixels per inch | client area in device pixels. The page keeps its 800 x 614 CSS pixels;
+  # the window grows with the display's density and stays centred inside the 1280 x 1024 display; at
+  # 200 % it is larger than the display and keeps to its top left corner. The prefix is shared, so it
+  # goes back to 96 whatever happens.
+  begin_test "$3"
+  trap 'set_display_dpi 96; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
+  caption="Sample Disc Setup"
+  printf 'Title=%s\r\n' "$caption" >"$disc/System/info.ini"
+  for entry in '144|1200 921' '192|1600 1228' '96|800 614'; do
+    IFS='|' read -r dpi size <<<"$entry"
+    set_display_dpi "$dpi"
+    "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
+    launcher=$!
+    # shellcheck disable=SC2086 # the size is two words
+    "$wine" "$driver" probe "$caption" $size || fail "at $dpi pixels per inch"
+    "$wine" "$driver" close "$caption" >/dev/null
+    wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
+    echo "ok at $dpi pixels per inch: client area ${size/ / x }"
+  done
+  ;;
+
+dpi-change)
+  begin_test "$3"
+  timeout 120 "$wine" "$driver" dpi-change || fail "the driver's checks failed"
   ;;
 
 *)

@@ -203,6 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  "a { outline: none; } a:hover { outline: 0 }\n"
                                  "</style><p style=\"outline: none\">")}},
                     {}},
+        TEngineCase{
+            "PicturesForSharpScreens",
+            {{"", Modern("<style>\n.logo { background-image: url(logo@2x.png); background-size: 80px; }\n"
+                         ".logo { background-image: image-set(url(a.png) 1x, url(b.png) 2x); }\n"
+                         ".icon { background: -webkit-image-set(url(a.png) 1x) no-repeat; }\n</style>")}},
+            {{W, 4, "\"image-set()\" is beyond the Windows launcher's IE11 engine: it has no image-set()"},
+             {W, 5, "\"-webkit-image-set()\""}}},
         TEngineCase{"ImportedSheetsOnceForTheWholeDisc",
                     {{"", Modern("<style>@import 'a.css';</style><a href=\"two.html\">2</a>")},
                      {"two.html", Modern("<link rel=\"stylesheet\" href=\"a.css\">")},
