@@ -21,7 +21,6 @@ std::string NewBridgeMarker() {
   return std::string("\x01welcome-before-navigate-") + unique.Get();
 }
 
-
 // The engine does not say which frame asks for a real navigation or a new window; such a source
 // commands nothing, which is all it needs, since only a `javascript:` URL can be a page command.
 auto FromUnknownSource(const char* uri) {
@@ -43,7 +42,8 @@ TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent
                                  const TBrowserViewDescription& description, TBrowserEvents& events,
                                  WebKitWebContext* context)
     : FWebKit(webKit), FEventRaiser(parent.Form().Guard(), events), FBridgeMarker(NewBridgeMarker()) {
-  const auto content = MakeUserContent(webKit, FBridgeMarker, description, std::string(description.DiscFolder));
+  const auto content =
+      MakeUserContent(webKit, FBridgeMarker, description, std::string(description.DiscFolder));
   const auto settings = MakeSettings(webKit, description);
   FView = AdoptSunk(static_cast<WebKitWebView*>(
       g_object_new(webKit.webkit_web_view_get_type(), "web-context", context, "settings", settings.Get(),

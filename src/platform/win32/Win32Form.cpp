@@ -194,9 +194,12 @@ LRESULT TWin32Form::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       ShowWindow(window, SW_HIDE);
       FApplication.MainFormClosed(*this);
       return 0;
-    case WM_DPICHANGED:
-      if (lParam) MoveToDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+    case WM_DPICHANGED: {
+      // The message carries the suggested rectangle by address.
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);  // NOLINT(performance-no-int-to-ptr)
+      if (suggested) MoveToDpi(HIWORD(wParam), *suggested);
       return 0;
+    }
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
         SendMessageW(FApplication.ApplicationWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);

@@ -1272,7 +1272,9 @@ SIZE ClientSize(HWND window) {
 }
 
 int IconWidth(HWND window) {
-  const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0));
+  // The message answers with the icon's handle.
+  const LRESULT answer = SendMessageW(window, WM_GETICON, ICON_SMALL, 0);
+  const auto icon = reinterpret_cast<HICON>(answer);  // NOLINT(performance-no-int-to-ptr)
   ICONINFO info{};
   if (!icon || !GetIconInfo(icon, &info)) return 0;
   BITMAP bitmap{};

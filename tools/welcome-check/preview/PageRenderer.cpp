@@ -154,7 +154,7 @@ void TPageRenderer::AddFilter(WebKitUserContentManager* content, const std::stri
   // Without the filter a page could reach the network: no page is shown then.
   if (filter == nullptr)
     throw TToolkitFailure(std::string("the browser engine cannot block web content") +
-                        (error ? std::string(": ") + error->message : ""));
+                          (error ? std::string(": ") + error->message : ""));
   FFunctions.webkit_user_content_manager_add_filter(content, filter);
   FFunctions.webkit_user_content_filter_unref(filter);
 }
