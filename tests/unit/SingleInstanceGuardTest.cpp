@@ -23,6 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* kName = "TessalineMutex_tsHelpViewer";
 
+// Abstract socket names are shared by every process of the network namespace: a launcher or another
+// test that runs beside these would hold the launcher's own names, so these tests use a stem of their own.
+std::string OwnSocketStem() { return std::string(kName) + ".test" + std::to_string(getpid()); }
+
 // Points the guard at a runtime folder of the test's own for as long as the test runs.
 class RuntimeFolder : public ::testing::Test {
  protected:
@@ -52,13 +56,14 @@ TEST_F(RuntimeFolder, WithoutAnyRuntimeFolderTheNameNeedsNoFile) {
   unsetenv("XDG_RUNTIME_DIR");
   if (fs::exists("/run/user/" + std::to_string(geteuid())))
     GTEST_SKIP() << "this account has a runtime folder";
+  const std::string stem = OwnSocketStem();
   {
-    const auto first = AcquireSingleInstance(kName);
+    const auto first = AcquireSingleInstance(stem.c_str());
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(AcquireSingleInstance(kName), nullptr);
-    EXPECT_EQ(AcquireSingleInstance(kName), nullptr);
+    EXPECT_EQ(AcquireSingleInstance(stem.c_str()), nullptr);
+    EXPECT_EQ(AcquireSingleInstance(stem.c_str()), nullptr);
   }
-  EXPECT_NE(AcquireSingleInstance(kName), nullptr);
+  EXPECT_NE(AcquireSingleInstance(stem.c_str()), nullptr);
 }
 
 // Whoever binds the name without listening, as another account can, cannot be told from a copy that is
@@ -67,7 +72,8 @@ TEST_F(RuntimeFolder, WithoutAnyRuntimeFolderANameBoundByAnyoneElseStillAllowsOn
   unsetenv("XDG_RUNTIME_DIR");
   if (fs::exists("/run/user/" + std::to_string(geteuid())))
     GTEST_SKIP() << "this account has a runtime folder";
-  const std::string name = std::string(kName) + "." + std::to_string(geteuid());
+  const std::string stem = OwnSocketStem();
+  const std::string name = stem + "." + std::to_string(geteuid());
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   name.copy(address.sun_path + 1, name.size());
@@ -77,11 +83,11 @@ TEST_F(RuntimeFolder, WithoutAnyRuntimeFolderANameBoundByAnyoneElseStillAllowsOn
   (void)bind(squatter.Get(), reinterpret_cast<const sockaddr*>(&address),
              static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size()));
   {
-    const auto first = AcquireSingleInstance(kName);
+    const auto first = AcquireSingleInstance(stem.c_str());
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(AcquireSingleInstance(kName), nullptr);
+    EXPECT_EQ(AcquireSingleInstance(stem.c_str()), nullptr);
   }
-  EXPECT_NE(AcquireSingleInstance(kName), nullptr);
+  EXPECT_NE(AcquireSingleInstance(stem.c_str()), nullptr);
 }
 
 TEST_F(RuntimeFolder, OneHolderAtATimeAndNothingLeftAfterIt) {
