@@ -412,6 +412,22 @@ class TBrowserFactoryRegistration {
   DWORD FCookie = 0;
 };
 
+// The real application object, and the driver standing in for the WebBrowser class object once it has
+// started COM; each that is missing is a failed check.
+class TDriverStart {
+ public:
+  explicit TDriverStart(TChecks& checks) : Real(TWin32Toolkit::Create()) {
+    checks.Check(Real != nullptr, "the Win32 application object starts");
+    if (Real)
+      checks.Check(static_cast<bool>(Registration.Factory),
+                   "the driver stands in for the WebBrowser class object");
+  }
+  bool Ready() const { return Real && Registration.Factory; }
+
+  std::unique_ptr<TWin32Toolkit> Real;
+  const TBrowserFactoryRegistration Registration;
+};
+
 // Whether the control has a window of its own inside the dialog: it is in place.
 bool InPlaceIn(IUnknown* control, HWND dialog) {
   const auto window = TComPtr<IUnknown>::Share(control).As<IOleInPlaceObject>();
@@ -1194,18 +1210,15 @@ int Navigate(const std::string& group, bool verbose) {
   if (cases.empty()) return checks.ExitCode();
   std::printf("info the system's ANSI code page is %u\n", GetACP());
 
-  auto real = TWin32Toolkit::Create();
-  checks.Check(real != nullptr, "the Win32 application object starts");
-  if (!real) return checks.ExitCode();
-  const TBrowserFactoryRegistration registration;
-  checks.Check(static_cast<bool>(registration.Factory),
-               "the driver stands in for the WebBrowser class object");
-  if (!registration.Factory) return checks.ExitCode();
-  TDriverToolkit toolkit(*real);
+  TDriverStart start(checks);
+  if (!start.Ready()) return checks.ExitCode();
+  TWin32Toolkit& real = *start.Real;
+  const TBrowserFactoryRegistration& registration = start.Registration;
+  TDriverToolkit toolkit(real);
   toolkit.Desktop_.Offline = true;
   toolkit.SetTitle(kApplicationTitle);
   const std::string disc = ProgramFolder();
-  CheckQuietFileTest(checks, real->Desktop(), disc);
+  CheckQuietFileTest(checks, real.Desktop(), disc);
   TBoxWatcher boxes;
   {
     TDvdWelcomeDlg dialog(toolkit, disc);
@@ -1277,11 +1290,11 @@ int IconWidth(HWND window) {
   const auto icon = reinterpret_cast<HICON>(answer);  // NOLINT(performance-no-int-to-ptr)
   ICONINFO info{};
   if (!icon || !GetIconInfo(icon, &info)) return 0;
+  // The icon's pictures are copies that belong to the caller.
+  const TUniqueResource<HGDIOBJ, &DeleteObject> colour(info.hbmColor);
+  const TUniqueResource<HGDIOBJ, &DeleteObject> mask(info.hbmMask);
   BITMAP bitmap{};
-  const HBITMAP picture = info.hbmColor ? info.hbmColor : info.hbmMask;
-  GetObjectW(picture, sizeof(bitmap), &bitmap);
-  if (info.hbmColor) DeleteObject(info.hbmColor);
-  if (info.hbmMask) DeleteObject(info.hbmMask);
+  GetObjectW(colour ? colour.Get() : mask.Get(), sizeof(bitmap), &bitmap);
   return bitmap.bmWidth;
 }
 
@@ -1290,14 +1303,11 @@ int IconWidth(HWND window) {
 // density, and its caption icon is redrawn for it.
 int ChangeDpi() {
   TChecks checks;
-  auto real = TWin32Toolkit::Create();
-  checks.Check(real != nullptr, "the Win32 application object starts");
-  if (!real) return checks.ExitCode();
-  const TBrowserFactoryRegistration registration;
-  checks.Check(static_cast<bool>(registration.Factory),
-               "the driver stands in for the WebBrowser class object");
-  if (!registration.Factory) return checks.ExitCode();
-  TDriverToolkit toolkit(*real);
+  TDriverStart start(checks);
+  if (!start.Ready()) return checks.ExitCode();
+  TWin32Toolkit& real = *start.Real;
+  const TBrowserFactoryRegistration& registration = start.Registration;
+  TDriverToolkit toolkit(real);
   toolkit.SetTitle(kApplicationTitle);
   TDvdWelcomeDlg dialog(toolkit, ProgramFolder());
   const auto window = static_cast<HWND>(toolkit.Form ? toolkit.Form->Handle() : nullptr);
