@@ -192,6 +192,15 @@ if [ -f "$work/preview/Help_Welcome_index.html.png" ] && ! grep -q "could not ru
 else
   fail "the kit's welcome-check --preview:"; cat "$work/preview.txt"
 fi
+# The package's checker finds its previewer where the package puts it.
+env -u DISPLAY -u WAYLAND_DISPLAY "$work/package/usr/bin/welcome-check" --preview="$work/package-preview" \
+  "$kit/disc" >"$work/package-preview.txt" 2>&1 || true
+if [ -f "$work/package-preview/Help_Welcome_index.html.png" ] && ! grep -q "could not run" "$work/package-preview.txt"
+then
+  pass "the package's welcome-check --preview pictures the template"
+else
+  fail "the package's welcome-check --preview:"; cat "$work/package-preview.txt"
+fi
 
 # The guide's disc-image recipe, run on the template disc as the kit ships it.
 bash "$here/check_iso.sh" "$kit/disc" "$kit/authoring.md" || status=1

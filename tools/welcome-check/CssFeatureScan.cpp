@@ -167,7 +167,7 @@ class TCssWalker {
   static bool SelectsFocus(const std::vector<const TCssToken*>& prelude) {
     for (size_t i = 0; i + 1 < prelude.size(); ++i)
       if (prelude[i]->Kind == TKind::Colon && prelude[i + 1]->Kind == TKind::Ident &&
-          LowerAscii(prelude[i + 1]->Value) == "focus")
+          EqualIgnoringCase(prelude[i + 1]->Value, "focus"))
         return true;
     return false;
   }

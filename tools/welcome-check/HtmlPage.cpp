@@ -238,19 +238,16 @@ TDoctype ReadDoctype(std::string_view text, const GumboNode& document) {
   const size_t first = text.find_first_not_of(" \t\r\n\f");
   if (first == std::string_view::npos) return doctype;
   const std::string_view top = text.substr(first);
-  if (LowerAscii(top.substr(0, 9)) == "<!doctype") {
+  if (StartsWithIgnoringCase(top, "<!doctype")) {
     doctype.First = doctype.Found;
     return doctype;
   }
   doctype.BeforeLine = 1 + static_cast<int>(std::count(text.begin(), text.begin() + first, '\n'));
+  // Anything else before it (an element, text) makes the parser drop the doctype: there is none.
   if (top.starts_with("<!--"))
     doctype.Before = "a comment";
   else if (top.starts_with("<?"))
     doctype.Before = "an XML declaration";
-  else if (top.starts_with("<"))
-    doctype.Before = "an element";
-  else
-    doctype.Before = "text";
   return doctype;
 }
 

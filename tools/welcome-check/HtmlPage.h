@@ -55,7 +55,7 @@ struct TDoctype {
   bool Found = false;    // the parser took a doctype
   bool First = false;    // and nothing but white space came before it
   int BeforeLine = 0;    // where what came before it starts
-  std::string Before{};  // "a comment", "text", ...
+  std::string Before{};  // "a comment" or "an XML declaration", for a doctype that is not first
 };
 
 struct THtmlPage {

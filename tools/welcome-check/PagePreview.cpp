@@ -15,6 +15,8 @@
 #include "HtmlPage.h"
 #include "PrivateDisplay.h"
 #include "TextMatch.h"
+#include "dialog/dvdunit1_form.h"
+#include "platform/FileSystem.h"
 #include "platform/gtk/GObjectPtr.h"
 #include "util/FileUtils.h"
 
@@ -45,13 +47,14 @@ void CannotPreview(TCheckReport& report, const std::string& why) {
                              .Unchecked = true});
 }
 
-// Beside the checker, as in the build and the release kit, or where the package keeps it.
+// Beside the checker, as in the build and the release kit, or where the package keeps it
+// (bin/welcome-check and libexec/welcome-check/welcome-preview).
 std::string RendererPath() {
-  std::error_code fault;
-  const fs::path self = fs::read_symlink("/proc/self/exe", fault);
-  if (fault) return {};
-  for (const fs::path& candidate : {self.parent_path() / kRenderer,
-                                    self.parent_path().parent_path() / "lib" / "welcome-check" / kRenderer})
+  const std::string self = RunningProgramFile();
+  if (self.empty()) return {};
+  const fs::path folder = fs::path(self).parent_path();
+  for (const fs::path& candidate :
+       {folder / kRenderer, folder.parent_path() / "libexec" / "welcome-check" / kRenderer})
     if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
   return {};
 }
@@ -114,8 +117,10 @@ bool AlreadyReported(const TCheckReport& report, const std::string& page, int li
 void AddOverflow(const TJson& measures, const std::string& page, TCheckReport& report) {
   const int width = measures.value("contentWidth", 0);
   const int height = measures.value("contentHeight", 0);
-  if (width <= kWindowWidth && height <= kWindowHeight) return;
-  const std::string window = std::to_string(kWindowWidth) + " x " + std::to_string(kWindowHeight) + " window";
+  const int windowWidth = kWb1.Bounds.Width;
+  const int windowHeight = kWb1.Bounds.Height;
+  if (width <= windowWidth && height <= windowHeight) return;
+  const std::string window = std::to_string(windowWidth) + " x " + std::to_string(windowHeight) + " window";
   std::string message;
   if (const auto furthest = measures.find("furthest"); furthest != measures.end() && furthest->is_object()) {
     const int by = furthest->value("by", 0);

@@ -13,8 +13,6 @@
 
 namespace welcome::check {
 
-inline constexpr int kWindowWidth = 800;
-inline constexpr int kWindowHeight = 614;
 // How long a page may take to load before the preview takes it as it is.
 inline constexpr int kPageWaitMilliseconds = 10000;
 // A first paint later than this is worth a note.

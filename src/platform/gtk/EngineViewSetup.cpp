@@ -49,26 +49,25 @@ constexpr const char* kNoScrollBarsStyle = "html { overflow: hidden !important; 
 using TUserScriptPtr = std::unique_ptr<WebKitUserScript, decltype(&webkit_user_script_unref)>;
 using TUserStyleSheetPtr = std::unique_ptr<WebKitUserStyleSheet, decltype(&webkit_user_style_sheet_unref)>;
 
-// The pattern of the engine's allow list that matches every document at or below the disc folder.
-std::string DiscDocumentsPattern(const std::string& discFolder) {
-  const TGCharPtr folder(g_filename_to_uri(discFolder.c_str(), nullptr, nullptr));
-  if (!folder) return {};
-  std::string pattern = folder.Get();
-  if (!pattern.ends_with('/')) pattern += '/';
-  return pattern + "*";
-}
-
 }  // namespace
 
+std::string FolderUri(const std::string& folder) {
+  const TGCharPtr uri(g_filename_to_uri(folder.c_str(), nullptr, nullptr));
+  std::string text = uri ? uri.Get() : "";
+  if (!text.empty() && !text.ends_with('/')) text += '/';
+  return text;
+}
+
 TGObjectPtr<WebKitUserContentManager> MakeUserContent(const TWebKitLibrary& webKit, const std::string& marker,
-                                                      const TBrowserViewDescription& description,
-                                                      const std::string& discFolder) {
+                                                      const TBrowserViewDescription& description) {
   TGObjectPtr<WebKitUserContentManager> content(webKit.webkit_user_content_manager_new());
   // The bridge goes only into the disc's own documents: a page from anywhere else has no way to ask
   // the launcher.
   const std::string bridge = PageCommandBridgeScript(marker);
   // Without a disc folder to name there is no disc document, and no bridge.
-  if (const std::string discDocuments = DiscDocumentsPattern(discFolder); !discDocuments.empty()) {
+  // The pattern of the engine's allow list that matches every document at or below the disc folder.
+  if (const std::string discFolder = FolderUri(std::string(description.DiscFolder)); !discFolder.empty()) {
+    const std::string discDocuments = discFolder + "*";
     const char* allowList[] = {discDocuments.c_str(), nullptr};
     const TUserScriptPtr script(
         webKit.webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,

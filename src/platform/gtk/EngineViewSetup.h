@@ -19,10 +19,12 @@ TGObjectPtr<WebKitWebContext> MakeEphemeralContext(const TWebKitLibrary& webKit)
 TGObjectPtr<WebKitSettings> MakeSettings(const TWebKitLibrary& webKit,
                                          const TBrowserViewDescription& description);
 
-// The page-command bridge, asking with marker, for the documents at or below discFolder; the document's
-// scroll bars hidden when the description says so.
+// The page-command bridge, asking with marker, for the documents at or below the description's disc
+// folder; the document's scroll bars hidden when the description says so.
 TGObjectPtr<WebKitUserContentManager> MakeUserContent(const TWebKitLibrary& webKit, const std::string& marker,
-                                                      const TBrowserViewDescription& description,
-                                                      const std::string& discFolder);
+                                                      const TBrowserViewDescription& description);
+
+// The file: address of a folder, with its final slash; empty for a path that has none.
+std::string FolderUri(const std::string& folder);
 
 }  // namespace welcome

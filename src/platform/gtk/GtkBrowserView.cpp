@@ -42,8 +42,7 @@ TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent
                                  const TBrowserViewDescription& description, TBrowserEvents& events,
                                  WebKitWebContext* context)
     : FWebKit(webKit), FEventRaiser(parent.Form().Guard(), events), FBridgeMarker(NewBridgeMarker()) {
-  const auto content =
-      MakeUserContent(webKit, FBridgeMarker, description, std::string(description.DiscFolder));
+  const auto content = MakeUserContent(webKit, FBridgeMarker, description);
   const auto settings = MakeSettings(webKit, description);
   FView = AdoptSunk(static_cast<WebKitWebView*>(
       g_object_new(webKit.webkit_web_view_get_type(), "web-context", context, "settings", settings.Get(),

@@ -30,7 +30,10 @@ TWin32BrowserView::TWin32BrowserView(TWin32Panel& panel, const TBrowserViewDescr
     : FPanel(panel),
       FEventRaiser(panel.Form().Guard(), events),
       FBounds(description.Bounds),
-      FHostFlags(description.UserInterfaceOptions),
+      // The engine draws at the system's density when it is told that its host is aware of densities;
+      // without the flag it would lay the page out at the system's density with text and pictures of
+      // different scales.
+      FHostFlags(description.UserInterfaceOptions | DOCHOSTUIFLAG_DPI_AWARE),
       FDownloadControl(description.DownloadOptions) {
   // A half-embedded control would keep pointers back into this view: on any failure, all of it goes.
   HRESULT embedded = E_UNEXPECTED;
@@ -84,7 +87,7 @@ HRESULT TWin32BrowserView::Embed() {
   if (FAILED(result)) return result;
   FAdvice = TAdvice(std::move(point), cookie);
 
-  if (const auto inPlace = FObject.As<IOleInPlaceObject>()) inPlace->SetObjectRects(&bounds, &bounds);
+  PlaceControl();
   return S_OK;
 }
 
@@ -112,14 +115,13 @@ RECT TWin32BrowserView::ViewBounds() {
   return {bounds.Left, bounds.Top, bounds.Left + bounds.Width, bounds.Top + bounds.Height};
 }
 
-// The engine draws at the system's density when it is told that its host is aware of densities;
-// without the flag it would lay the page out at the system's density with text and pictures of
-// different scales.
-DWORD TWin32BrowserView::HostFlags() { return FHostFlags | DOCHOSTUIFLAG_DPI_AWARE; }
-
-void TWin32BrowserView::DpiChanged() {
+void TWin32BrowserView::PlaceControl() {
   RECT bounds = ViewBounds();
   if (const auto inPlace = FObject.As<IOleInPlaceObject>()) inPlace->SetObjectRects(&bounds, &bounds);
+}
+
+void TWin32BrowserView::DpiChanged() {
+  PlaceControl();
   ZoomToDpi();
 }
 

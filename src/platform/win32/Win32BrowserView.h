@@ -29,11 +29,13 @@ class TWin32BrowserView final : public TBrowserView,
  private:
   HRESULT Embed();
   void Unembed();
+  // The control over the view's bounds at the dialog's density.
+  void PlaceControl();
 
   HWND ParentWindow() override { return FPanel.Window(); }
   HWND FrameWindow() override { return FPanel.Form().Window(); }
   RECT ViewBounds() override;
-  DWORD HostFlags() override;
+  DWORD HostFlags() override { return FHostFlags; }
   DWORD DownloadControl() override { return FDownloadControl; }
   void SetActiveObject(IOleInPlaceActiveObject* active) override;
   bool BeforeNavigate2(IDispatch* frame, const std::wstring& url) override;

@@ -56,7 +56,6 @@ class TWin32Form final : public TForm {
   UINT Dpi() const { return FDpi; }
   UINT SystemDpi() const { return FDpiCalls.System(); }
   TBounds Scaled(const TBounds& design) const;
-  const TWindowDpi& DpiCalls() const { return FDpiCalls; }
   // Told in the order they come, after the dialog has taken its new size.
   void FollowDpi(TDpiFollower& follower) { FDpiFollowers.push_back(&follower); }
   void UnfollowDpi(TDpiFollower& follower) { std::erase(FDpiFollowers, &follower); }

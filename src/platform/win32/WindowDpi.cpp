@@ -8,25 +8,26 @@ namespace {
 
 void ReleaseScreenContext(HDC context) { ReleaseDC(nullptr, context); }
 
+UINT ScreenDpi() {
+  const TUniqueResource<HDC, &ReleaseScreenContext> screen(GetDC(nullptr));
+  const int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSX) : 0;
+  return dpi > 0 ? static_cast<UINT>(dpi) : kDesignDpi;
+}
+
 }  // namespace
 
 TWindowDpi::TWindowDpi()
     : FUser32(L"user32.dll"),
       FGetDpiForWindow(FUser32.Function<TGetDpiForWindow>("GetDpiForWindow")),
       FAdjustWindowRectExForDpi(FUser32.Function<TAdjustWindowRectExForDpi>("AdjustWindowRectExForDpi")),
-      FGetSystemMetricsForDpi(FUser32.Function<TGetSystemMetricsForDpi>("GetSystemMetricsForDpi")) {}
+      FGetSystemMetricsForDpi(FUser32.Function<TGetSystemMetricsForDpi>("GetSystemMetricsForDpi")),
+      FSystem(ScreenDpi()) {}
 
 UINT TWindowDpi::Of(HWND window) const {
   if (FGetDpiForWindow && window) {
     if (const UINT dpi = FGetDpiForWindow(window); dpi != 0) return dpi;
   }
   return System();
-}
-
-UINT TWindowDpi::System() const {
-  const TUniqueResource<HDC, &ReleaseScreenContext> screen(GetDC(nullptr));
-  const int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSX) : 0;
-  return dpi > 0 ? static_cast<UINT>(dpi) : kDesignDpi;
 }
 
 SIZE TWindowDpi::FrameForClient(int width, int height, DWORD style, DWORD exStyle, UINT dpi) const {

@@ -13,7 +13,8 @@ class TWindowDpi {
   TWindowDpi();
 
   UINT Of(HWND window) const;
-  UINT System() const;
+  // The density the system had when the launcher started, which stays the system's for the process.
+  UINT System() const { return FSystem; }
   // The outer size of a window whose client area has the given size, at the given density.
   SIZE FrameForClient(int width, int height, DWORD style, DWORD exStyle, UINT dpi) const;
   // A system metric (an icon's width, say) at the given density.
@@ -28,6 +29,7 @@ class TWindowDpi {
   TGetDpiForWindow FGetDpiForWindow = nullptr;
   TAdjustWindowRectExForDpi FAdjustWindowRectExForDpi = nullptr;
   TGetSystemMetricsForDpi FGetSystemMetricsForDpi = nullptr;
+  UINT FSystem;
 };
 
 }  // namespace welcome::win32

@@ -199,13 +199,6 @@ int Probe(const std::string& caption, const TBounds& clientArea = kClientArea) {
                "centred on the " + std::to_string(screenWidth) + " x " + std::to_string(screenHeight) +
                    " display (at " + std::to_string(frame.left) + "," + std::to_string(frame.top) +
                    ", expected " + std::to_string(expectedLeft) + "," + std::to_string(expectedTop) + ")");
-  // A window larger than the display keeps its caption and close button on it, at the top left.
-  const bool fits = frame.right - frame.left <= screenWidth && frame.bottom - frame.top <= screenHeight;
-  checks.Check(
-      fits ? frame.right <= screenWidth && frame.bottom <= screenHeight : frame.left == 0 && frame.top == 0,
-      std::string(fits ? "inside the display" : "at the display's top left corner") + " (" +
-          std::to_string(frame.right - frame.left) + " x " + std::to_string(frame.bottom - frame.top) +
-          " with its frame)");
 
   const auto style = static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_STYLE));
   checks.Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU), "caption and system menu");

@@ -48,13 +48,6 @@ std::string NewMarker() {
   return std::string("\x01welcome-preview-") + unique.Get();
 }
 
-std::string FolderUri(const std::string& folder) {
-  const TGCharPtr uri(g_filename_to_uri(folder.c_str(), nullptr, nullptr));
-  std::string text = uri ? uri.Get() : "";
-  if (!text.empty() && !text.ends_with('/')) text += '/';
-  return text;
-}
-
 // The answer of an asynchronous engine call, kept until the caller has looked at it.
 struct TAnswer {
   GAsyncResult* Result = nullptr;
@@ -104,7 +97,9 @@ TPageRenderer::TPageRenderer(const TWebKitLibrary& webKit, const TPreviewFunctio
       FDiscUri(FolderUri(FDiscFolder)),
       FBridgeMarker(NewMarker()),
       FContext(MakeEphemeralContext(webKit)) {
-  const auto content = MakeUserContent(webKit, FBridgeMarker, kWb1, FDiscFolder);
+  TBrowserViewDescription description = kWb1;
+  description.DiscFolder = FDiscFolder;
+  const auto content = MakeUserContent(webKit, FBridgeMarker, description);
   const auto notes = std::unique_ptr<WebKitUserScript, decltype(&webkit_user_script_unref)>(
       webKit.webkit_user_script_new(kNoteErrorsScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr),
@@ -115,6 +110,7 @@ TPageRenderer::TPageRenderer(const TWebKitLibrary& webKit, const TPreviewFunctio
   FView = static_cast<WebKitWebView*>(g_object_new(webKit.webkit_web_view_get_type(), "web-context",
                                                    FContext.Get(), "settings", settings.Get(),
                                                    "user-content-manager", content.Get(), nullptr));
+  FZoomPin = std::make_unique<TPageZoomPin>(webKit, FView);
   GtkWidget* view = GTK_WIDGET(FView);
   gtk_widget_set_size_request(view, kWb1.Bounds.Width, kWb1.Bounds.Height);
   // A window of its own off the screen: nothing shows on the desktop, and it has the view's size.

@@ -6,20 +6,16 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "PreviewFunctions.h"
 #include "platform/gtk/GObjectPtr.h"
+#include "platform/gtk/PageZoomPin.h"
 #include "platform/gtk/WebKitLibrary.h"
 
 namespace welcome::preview {
-
-struct TScriptNote {
-  std::string Message{};
-  std::string File{};  // the address of the document or script, empty when unknown
-  int Line = 0;
-};
 
 struct TPageOutcome {
   bool Finished = false;     // the page finished loading in the time it had
@@ -70,8 +66,9 @@ class TPageRenderer {
   std::string FBridgeMarker;
   TGObjectPtr<WebKitWebContext> FContext;
   TGObjectPtr<GtkWidget> FWindow;
-  WebKitWebView* FView = nullptr;    // owned by the window
-  TPageOutcome* FOutcome = nullptr;  // of the page being shown
+  WebKitWebView* FView = nullptr;          // owned by the window
+  std::unique_ptr<TPageZoomPin> FZoomPin;  // as the launcher's view, whatever the desktop's font size
+  TPageOutcome* FOutcome = nullptr;        // of the page being shown
 };
 
 }  // namespace welcome::preview
