@@ -18,6 +18,7 @@
 #include "dialog/dvdunit1_form.h"
 #include "platform/FileSystem.h"
 #include "platform/gtk/GObjectPtr.h"
+#include "preview/PreviewExit.h"
 #include "util/FileUtils.h"
 
 namespace welcome::check {
@@ -227,7 +228,32 @@ void AddPreviewFindings(const TJson& line, const fs::path& discRoot, const fs::p
   report.Pictures.push_back(std::move(shown));
 }
 
-void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TCheckReport& report) {
+TPreviewDisplay::TPreviewDisplay() = default;
+TPreviewDisplay::~TPreviewDisplay() = default;
+
+bool TPreviewDisplay::Reach(std::vector<std::string>& settings, std::string& why) {
+  if (HasDisplay()) return true;
+  if (!FTried) {
+    FTried = true;
+    if (const std::string xvfb = FindOnPath("Xvfb"); xvfb.empty()) {
+      FFailure =
+          "there is no display (DISPLAY is not set) and no Xvfb to make one: install the xvfb "
+          "package (apt install xvfb), or run welcome-check on a desktop";
+    } else {
+      FPrivate = std::make_unique<TPrivateDisplay>(xvfb);
+      FFailure = FPrivate->Failure();
+    }
+  }
+  if (!FFailure.empty()) {
+    why = FFailure;
+    return false;
+  }
+  settings = FPrivate->Environment();
+  return true;
+}
+
+void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TPreviewDisplay& display,
+                  TCheckReport& report) {
   if (report.Pages.empty()) return;
   // The engine names files by absolute addresses.
   fs::path discRoot = fs::absolute(disc).lexically_normal();
@@ -241,19 +267,8 @@ void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TCheckRep
   if (renderer.empty())
     return CannotPreview(report,
                          std::string(kRenderer) + " is not beside welcome-check; reinstall welcome-check");
-  std::unique_ptr<TPrivateDisplay> display;
   std::vector<std::string> settings;
-  if (!HasDisplay()) {
-    const std::string xvfb = FindOnPath("Xvfb");
-    if (xvfb.empty())
-      return CannotPreview(
-          report,
-          "there is no display (DISPLAY is not set) and no Xvfb to make one: install the xvfb "
-          "package (apt install xvfb), or run welcome-check on a desktop");
-    display = std::make_unique<TPrivateDisplay>(xvfb);
-    if (!display->Failure().empty()) return CannotPreview(report, display->Failure());
-    settings = display->Environment();
-  }
+  if (std::string why; !display.Reach(settings, why)) return CannotPreview(report, why);
 
   std::vector<std::string> arguments = {renderer, discRoot.string(), pictureFolder.string(),
                                         std::to_string(kPageWaitMilliseconds)};
@@ -294,9 +309,7 @@ void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TCheckRep
   std::string why = std::string(TrimBlanks(said));
   if (const auto end = why.rfind('\n'); end != std::string::npos) why = why.substr(end + 1);
   if (why.empty()) why = std::string(kRenderer) + " ended before it had shown every page";
-  const bool engine =
-      why.find("engine") != std::string::npos || why.find("shared libraries") != std::string::npos;
-  if (engine)
+  if (exitCode == preview::kPreviewNoEngine || exitCode == preview::kLoaderMissingLibraries)
     why += "; install the " + std::string(kEnginePackage) + " package (apt install " + kEnginePackage + ")";
   CannotPreview(report, why + " (" + std::to_string(shown) + " of " + std::to_string(report.Pages.size()) +
                             " pages shown)");

@@ -5,7 +5,9 @@
 // page does that the author cannot see from its text.
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -18,10 +20,31 @@ inline constexpr int kPageWaitMilliseconds = 10000;
 // A first paint later than this is worth a note.
 inline constexpr double kSlowPaintMilliseconds = 1000;
 
+class TPrivateDisplay;
+
+// Where the previews of one run show their pages: the desktop's display, or a private one that the
+// first preview that needs it starts and the others share.
+class TPreviewDisplay {
+ public:
+  TPreviewDisplay();
+  ~TPreviewDisplay();
+  TPreviewDisplay(const TPreviewDisplay&) = delete;
+  TPreviewDisplay& operator=(const TPreviewDisplay&) = delete;
+
+  // What a renderer needs in its environment to reach the display, in settings; false, saying why, when there
+  // is none.
+  bool Reach(std::vector<std::string>& settings, std::string& why);
+
+ private:
+  bool FTried = false;
+  std::unique_ptr<TPrivateDisplay> FPrivate;
+  std::string FFailure;
+};
+
 // Adds the pictures and findings of the pages in report.Pages; a preview that cannot run is a finding
 // that could not be checked, saying what to install.
 void PreviewPages(const std::filesystem::path& discRoot, const std::filesystem::path& pictureFolder,
-                  TCheckReport& report);
+                  TPreviewDisplay& display, TCheckReport& report);
 
 // The findings for one page from the renderer's line about it.
 void AddPreviewFindings(const nlohmann::json& line, const std::filesystem::path& discRoot,

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
 
   const bool colour = WantsColour(commandLine.Colour, isatty(STDOUT_FILENO) != 0);
   int exitCode = kExitClean;
+  TPreviewDisplay previewDisplay;
   for (size_t i = 0; i < commandLine.Discs.size(); ++i) {
     TCheckReport report = CheckDisc(commandLine.Discs[i], commandLine.Options);
     if (!commandLine.PreviewFolder.empty()) {
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
       if (commandLine.Discs.size() > 1)
         pictures /= std::to_string(i + 1) + "-" +
                     std::filesystem::path(commandLine.Discs[i]).lexically_normal().filename().string();
-      PreviewPages(commandLine.Discs[i], pictures, report);
+      PreviewPages(commandLine.Discs[i], pictures, previewDisplay, report);
     }
     if (i > 0 && commandLine.Format == TOutputFormat::Text && !commandLine.Quiet) std::cout << "\n";
     std::cout << Report(report, commandLine, colour);

@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "PageRenderer.h"
+#include "PreviewExit.h"
 #include "PreviewFunctions.h"
 #include "platform/Toolkit.h"
 #include "platform/gtk/EngineEnvironment.h"
@@ -23,8 +25,6 @@ namespace {
 
 using namespace welcome;
 using namespace welcome::preview;
-
-constexpr int kCannotStart = 3;
 
 // A folder that goes with the program however the run ends normally.
 class TTemporaryFolder {
@@ -63,7 +63,7 @@ nlohmann::json Describe(const std::string& page, const std::string& picture, con
 }
 
 int Run(int argc, char** argv) {
-  if (argc < 4 || (argc - 4) % 2 != 0) {
+  if (argc < 4 || (argc - 4) % 2 != 0 || std::atoi(argv[3]) <= 0) {
     std::cerr << "usage: welcome-preview DISC_FOLDER PICTURE_FOLDER WAIT_MILLISECONDS PAGE PICTURE...\n";
     return 64;
   }
@@ -75,15 +75,21 @@ int Run(int argc, char** argv) {
   g_unsetenv("GDK_DPI_SCALE");
   KeepEngineFromWritingFiles();
   if (gtk_init_check(nullptr, nullptr) == FALSE) throw TToolkitFailure("cannot open the display");
-  const TWebKitLibrary webKit;
-  const TPreviewFunctions functions(webKit);
+  std::unique_ptr<TWebKitLibrary> webKit;
+  std::unique_ptr<TPreviewFunctions> functions;
+  try {
+    webKit = std::make_unique<TWebKitLibrary>();
+    functions = std::make_unique<TPreviewFunctions>(*webKit);
+  } catch (const TToolkitFailure& failure) {
+    std::cerr << "welcome-preview: " << failure.what() << "\n";
+    return kPreviewNoEngine;
+  }
   const TTemporaryFolder store;
-  TPageRenderer renderer(webKit, functions, disc.string(), store.Path());
+  TPageRenderer renderer(*webKit, *functions, disc.string(), store.Path());
   for (int i = 4; i + 1 < argc; i += 2) {
     const std::string page = argv[i];
     const std::string picture = argv[i + 1];
-    const TPageOutcome outcome =
-        renderer.Render((disc / page).string(), (pictures / picture).string(), wait > 0 ? wait : 10000);
+    const TPageOutcome outcome = renderer.Render((disc / page).string(), (pictures / picture).string(), wait);
     std::cout << Describe(page, picture, outcome).dump() << std::endl;
   }
   return 0;
@@ -96,6 +102,6 @@ int main(int argc, char** argv) {
     return Run(argc, argv);
   } catch (const std::exception& failure) {
     std::cerr << "welcome-preview: " << failure.what() << "\n";
-    return kCannotStart;
+    return kPreviewCannotStart;
   }
 }

@@ -185,8 +185,8 @@ def trust_scenario(checker, _launcher):
 
 
 def own_display_scenario(checker, _launcher):
-    """Without a display the checker starts a virtual one of its own, and without Xvfb says what to
-    install."""
+    """Without a display the checker starts a virtual one of its own; without Xvfb, or without an engine
+    it can load, it says what to install."""
     disc = make_disc({INDEX: html("<body><p>Welcome</p></body>")})
     shots = disc.parent / (disc.name + "-shots")
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")}
@@ -206,10 +206,19 @@ def own_display_scenario(checker, _launcher):
         text = subprocess.run([checker, f"--preview={shots}", str(disc)], capture_output=True, text=True,
                               env=dict(env, PATH=str(empty)), timeout=600).stdout
         check("the preview could not run: there is no display" in text, "the text report does not say why")
+        # An engine that cannot be loaded: the report names the package to install.
+        broken = disc.parent / (disc.name + "-libraries")
+        broken.mkdir()
+        (broken / "libwebkit2gtk-4.1.so.0").write_text("not a library\n")
+        report, code = check_disc(checker, disc, f"--preview={shots}", env=dict(env, LD_LIBRARY_PATH=str(broken)))
+        check(code == 3, f"exit {code} without a browser engine, not 3")
+        check(any("install the libwebkit2gtk-4.1-0 package" in f["message"] and f["could_not_check"]
+                  for f in report["findings"]), f"no word of the engine's package in {report['findings']}")
     finally:
         shutil.rmtree(disc, ignore_errors=True)
         shutil.rmtree(shots, ignore_errors=True)
         shutil.rmtree(disc.parent / (disc.name + "-path"), ignore_errors=True)
+        shutil.rmtree(disc.parent / (disc.name + "-libraries"), ignore_errors=True)
 
 
 def differing_pixels(first, second):
