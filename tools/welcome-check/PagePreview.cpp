@@ -3,11 +3,13 @@
 #include <glib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -82,30 +84,32 @@ std::string AsReported(const fs::path& discRoot, const std::string& uri, const s
   return relative.empty() || relative.starts_with("..") ? page : relative;
 }
 
-// The line where the page names the file, 0 when it does not (its style or script asks for it).
-int ReferringLine(const fs::path& discRoot, const std::string& page, const fs::path& file) {
+// A page's own resources and frames, resolved on the disc, with the lines that name them.
+struct TNamedFiles {
+  std::string Page;
+  std::vector<std::pair<fs::path, int>> Files;  // each normalised, with its line
+  std::vector<std::string> Frames;              // the disc pages among them that it shows in frames
+};
+
+TNamedFiles NamedFilesOf(const fs::path& discRoot, const std::string& page) {
   const fs::path pagePath = discRoot / page;
-  const THtmlPage parsed = ParseHtmlPage(pagePath.string());
-  const fs::path wanted = file.lexically_normal();
-  for (const auto& reference : parsed.References) {
+  TNamedFiles named{.Page = page, .Files = {}, .Frames = {}};
+  for (const auto& reference : ParseHtmlPage(pagePath.string()).References) {
     if (reference.Kind != TReferenceKind::Resource && reference.Kind != TReferenceKind::Frame) continue;
     const TLinkTarget target = ResolveDiscLink(discRoot, pagePath.parent_path(), reference.Value);
-    if (target.Kind == TLinkTarget::TKind::DiscFile && target.Path.lexically_normal() == wanted)
-      return reference.Line;
+    if (target.Kind != TLinkTarget::TKind::DiscFile) continue;
+    named.Files.emplace_back(target.Path.lexically_normal(), reference.Line);
+    if (reference.Kind == TReferenceKind::Frame) named.Frames.push_back(DiscRelative(discRoot, target.Path));
   }
-  return 0;
+  return named;
 }
 
-// The disc pages the page shows in its frames, disc-relative.
-std::vector<std::string> FramesOf(const fs::path& discRoot, const std::string& page) {
-  const fs::path pagePath = discRoot / page;
-  std::vector<std::string> frames;
-  for (const auto& reference : ParseHtmlPage(pagePath.string()).References) {
-    if (reference.Kind != TReferenceKind::Frame) continue;
-    const TLinkTarget target = ResolveDiscLink(discRoot, pagePath.parent_path(), reference.Value);
-    if (target.Kind == TLinkTarget::TKind::DiscFile) frames.push_back(DiscRelative(discRoot, target.Path));
-  }
-  return frames;
+// The page and then the pages of its frames: the engine does not say which of them asked for a file.
+std::vector<TNamedFiles> AskersOf(const fs::path& discRoot, const std::string& page) {
+  std::vector<TNamedFiles> askers = {NamedFilesOf(discRoot, page)};
+  const std::vector<std::string> frames = askers.front().Frames;
+  for (const auto& frame : frames) askers.push_back(NamedFilesOf(discRoot, frame));
+  return askers;
 }
 
 bool AlreadyReported(const TCheckReport& report, const std::string& page, int line, const std::string& file) {
@@ -154,18 +158,25 @@ void AddScriptNotes(const TJson& notes, const char* what, const fs::path& discRo
 void AddLoads(const TJson& line, const fs::path& discRoot, const std::string& page, TCheckReport& report) {
   const fs::path pagePath = (discRoot / page).lexically_normal();
   std::set<std::string> seen;
-  for (const auto& uri : line.value("failedLoads", std::vector<std::string>{})) {
+  const auto failedLoads = line.value("failedLoads", std::vector<std::string>{});
+  const std::vector<TNamedFiles> askers =
+      failedLoads.empty() ? std::vector<TNamedFiles>{} : AskersOf(discRoot, page);
+  for (const auto& uri : failedLoads) {
     const std::string path = PathOfFileUri(uri);
     if (path.empty() || fs::path(path).lexically_normal() == pagePath || !seen.insert(path).second) continue;
     const std::string file = AsReported(discRoot, uri, path);
-    // The engine does not say which frame asked; the page's frames are looked at after the page.
+    // The first of the page and its frames that names the file; the page when none does.
     std::string asker = page;
-    int referring = ReferringLine(discRoot, page, path);
-    for (const auto& frame : FramesOf(discRoot, page))
-      if (referring == 0) {
-        referring = ReferringLine(discRoot, frame, path);
-        if (referring > 0) asker = frame;
-      }
+    int referring = 0;
+    const fs::path wanted = fs::path(path).lexically_normal();
+    for (const auto& named : askers) {
+      const auto found = std::find_if(named.Files.begin(), named.Files.end(),
+                                      [&](const auto& entry) { return entry.first == wanted; });
+      if (found == named.Files.end()) continue;
+      asker = named.Page;
+      referring = found->second;
+      break;
+    }
     if (AlreadyReported(report, asker, referring, file)) continue;
     Add(report, TSeverity::Warning, asker, referring,
         file + " does not load" +
