@@ -254,13 +254,23 @@ def geometry(window):
             int(values["Width"]), int(values["Height"]))
 
 
+def screen_pixels(left, top, width, height):
+    """The colours of a rectangle of the screen, row by row, as 8-bit (r, g, b) whatever the depth."""
+    out = run("import", "-silent", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}", "txt:-").stdout
+    colours = []
+    # A header line, then one line a pixel: "x,y: (r,g,b)  #RRGGBB  srgb(r,g,b)"
+    for line in out.splitlines()[1:]:
+        if "#" not in line:
+            continue
+        hexa = line.split("#")[-1].split()[0]
+        step = len(hexa) // 3
+        colours.append(tuple(int(hexa[i * step:(i + 1) * step], 16) >> (4 * (step - 2)) for i in range(3)))
+    return colours
+
+
 def pixel(window, x, y):
     left, top, _, _ = geometry(window)
-    out = run("import", "-silent", "-window", "root", "-crop", f"1x1+{left + x}+{top + y}", "txt:-").stdout
-    # "0,0: (r,g,b)  #RRGGBB  srgb(r,g,b)"
-    hexa = out.split("#")[-1].split()[0]
-    step = len(hexa) // 3
-    return tuple(int(hexa[i * step:(i + 1) * step], 16) >> (4 * (step - 2)) for i in range(3))
+    return screen_pixels(left + x, top + y, 1, 1)[0]
 
 
 def wait_colour(window, colour, x=CLIENT_WIDTH - 5, y=CLIENT_HEIGHT - 5):

@@ -22,7 +22,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from e2e_support import (CLIENT_HEIGHT, CLIENT_WIDTH, DEFAULT_CAPTION, INDEX, LOCK_NAME, OFFLINE, ONLINE, READY,  # noqa: E402
                          SETTINGS, Scenarios, Session, caption_of, check, click, geometry, grid_link, key, link_centre,
-                         page, pixel, poll, read_words, run, snapshot, stays_running, stub, tone_wav,
+                         page, pixel, poll, read_words, run, screen_pixels, snapshot, stays_running, stub, tone_wav,
                          wait_colour, wait_exit, wait_ready, wait_window, windows)
 
 scenarios = Scenarios()
@@ -745,11 +745,7 @@ def each_user_gets_the_page_and_caption_of_their_language(launcher):
 def row(window, y, scale):
     """The colours of one row of the dialog's client area in device pixels, at CSS pixel row `y`."""
     left, top, width, _ = geometry(window)
-    out = run("import", "-silent", "-window", "root", "-crop", f"{width}x1+{left}+{top + y * scale}",
-              "-depth", "8", "txt:-").stdout
-    # "x,0: (r,g,b)  #RRGGBB  srgb(r,g,b)", one line a pixel after the header
-    return [tuple(int(line.split("#")[1][i:i + 2], 16) for i in (0, 2, 4))
-            for line in out.splitlines()[1:] if "#" in line]
+    return screen_pixels(left, top + y * scale, width, 1)
 
 
 BLACK = (0, 0, 0)
