@@ -37,8 +37,11 @@ def best_of_three(checker, disc, shots):
     for _ in range(3):
         shutil.rmtree(shots, ignore_errors=True)
         start = time.monotonic()
-        subprocess.run([checker, "--quiet", f"--preview={shots}", str(disc)], stdout=subprocess.DEVNULL)
+        done = subprocess.run([checker, "--quiet", f"--preview={shots}", str(disc)], stdout=subprocess.DEVNULL)
         times.append(time.monotonic() - start)
+        # 1 and 2 are the disc's warnings and errors; 3 and above, a preview that did not run.
+        if done.returncode >= 3:
+            sys.exit(f"preview_bench: welcome-check --preview ended with {done.returncode} on {disc}")
     pictures = len(list(Path(shots).glob("*.png")))
     return min(times), pictures
 
