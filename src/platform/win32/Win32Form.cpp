@@ -112,23 +112,22 @@ TBounds TWin32Form::Scaled(const TBounds& design) const {
   return ScaledForDpi(design, static_cast<int>(FDpi));
 }
 
-void TWin32Form::ApplyClientSize() {
+void TWin32Form::ApplyClientSize(std::optional<POINT> place) {
   const TBounds client = Scaled({.Width = FAutoSize ? FChildExtent.Width : FDesignClientWidth,
                                  .Height = FAutoSize ? FChildExtent.Height : FDesignClientHeight});
   // The frame as the system draws it now, at the window's own density: the system has changed that
   // before it tells the dialog of a new one.
   const SIZE frame = FDpiCalls.FrameForClient(client.Width, client.Height, kFormStyle, kFormExStyle,
                                               FDpiCalls.Of(FWindow.Get()));
-  SetWindowPos(FWindow.Get(), nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (place ? 0 : SWP_NOMOVE);
+  SetWindowPos(FWindow.Get(), nullptr, place ? place->x : 0, place ? place->y : 0, frame.cx, frame.cy, flags);
 }
 
 void TWin32Form::MoveToDpi(UINT dpi, const RECT& suggested) {
   FDpi = dpi;
   // The system's rectangle keeps the window where the user dragged it; the size is ours, so that the
   // client area is the design's at the new density to the pixel.
-  SetWindowPos(FWindow.Get(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  ApplyClientSize();
+  ApplyClientSize(POINT{suggested.left, suggested.top});
   LoadIconsForDpi();
   for (TDpiFollower* follower : FDpiFollowers) follower->DpiChanged();
 }

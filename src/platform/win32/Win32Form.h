@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,8 @@ class TWin32Form final : public TForm {
  private:
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   bool IsOwnWindow(HWND window) const;
-  void ApplyClientSize();
+  // The window sized for the client area at its density, moved to place when one is given.
+  void ApplyClientSize(std::optional<POINT> place = std::nullopt);
   void CentreOnPrimaryDisplay();
   void MoveToDpi(UINT dpi, const RECT& suggested);
   void LoadIconsForDpi();
