@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <string>
-#include <type_traits>
 
 #include "platform/Toolkit.h"
 #include "platform/gtk/GtkFailures.h"
@@ -19,16 +18,13 @@ TWebKitLibrary::TWebKitLibrary() {
     throw TToolkitFailure(std::string(kEngineNotLoaded) + ": " +
                           (why != nullptr ? why : WELCOME_WEBKIT_LIBRARY));
   }
-  const auto lookUp = [library](auto& function, const char* name) {
-    // dlsym answers a function's address as an object pointer.
-    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-    if (function == nullptr)
-      throw TToolkitFailure(std::string(kEngineIncomplete) + " " + name + " (" + WELCOME_WEBKIT_LIBRARY +
-                            ")");
-  };
-#define WELCOME_WEBKIT_LOOK_UP(name) lookUp(name, #name);
+#define WELCOME_WEBKIT_LOOK_UP(name) LookUp(name, #name);
   WELCOME_WEBKIT_FUNCTIONS(WELCOME_WEBKIT_LOOK_UP)
 #undef WELCOME_WEBKIT_LOOK_UP
+}
+
+void TWebKitLibrary::Missing(const char* name) {
+  throw TToolkitFailure(std::string(kEngineIncomplete) + " " + name + " (" + WELCOME_WEBKIT_LIBRARY + ")");
 }
 
 // The library's handle finds the libraries it was linked with as well.

@@ -81,6 +81,13 @@ class TWebKitLibrary {
   // A function of the engine or of a library it brings (its script engine, cairo) that only some
   // programs need; null when there is none of that name.
   void* Symbol(const char* name) const;
+  // The function of that name, of the function's own type. Throws TToolkitFailure when there is none.
+  template <class TFunction>
+  void LookUp(TFunction& function, const char* name) const {
+    // dlsym answers a function's address as an object pointer.
+    function = reinterpret_cast<TFunction>(Symbol(name));
+    if (function == nullptr) Missing(name);
+  }
 
 // NOLINTNEXTLINE(bugprone-macro-parentheses): the argument names a member
 #define WELCOME_WEBKIT_FUNCTION(name) decltype(&::name) name = nullptr;
@@ -88,6 +95,8 @@ class TWebKitLibrary {
 #undef WELCOME_WEBKIT_FUNCTION
 
  private:
+  [[noreturn]] static void Missing(const char* name);
+
   void* FLibrary = nullptr;  // never closed, see above
 };
 
