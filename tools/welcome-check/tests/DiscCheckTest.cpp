@@ -764,6 +764,14 @@ TEST_F(DiscCheck, FilesThatAreNoFilesOrTooLargeAreFindingsOfTheirOwn) {
          Disc.Write(kStart, page);
        },
        {E, 0, "could not read the page (it nests elements more than 25000 levels deep"}},
+      // Last: the installer stays a device.
+      {"an installer that is a device",
+       [&] {
+         Disc.Write(kStart, "<p>");
+         std::filesystem::remove(Disc.PathOf("Install\\Install.exe"));
+         std::filesystem::create_symlink("/dev/zero", Disc.PathOf("Install\\Install.exe"));
+       },
+       {E, 0, "the main installer Install/Install.exe is a device, not a file"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
