@@ -33,6 +33,11 @@ bool IsProgramFile(const std::string& path);
 // Answers false when the file cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& contents);
 
+// Reads a text file as ReadWholeFile does, up to its first NUL byte (left out), where such text ends:
+// a file that holds nothing after its text but zeros (a sparse one of any size, a file saved as
+// 16-bit text) costs no more to read than its text.
+bool ReadTextUpToNul(const std::string& path, std::string& contents);
+
 // The full path of the running program file, empty when the system cannot say.
 std::string RunningProgramFile();
 

@@ -27,7 +27,10 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
+namespace {
+
+// A whole file, or up to its first NUL.
+bool ReadFile(const std::string& path, bool upToNul, std::string& contents) {
   // POSIX has no share modes: other writers cannot be refused, only our own access kept read-only.
   // Opened without blocking and checked once open, so that a named pipe (which would wait for a writer
   // forever) or a device that never ends is refused, and the file checked is the file read.
@@ -37,7 +40,8 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
   if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
 
   std::string text;
-  text.reserve(static_cast<size_t>(info.st_size));
+  // The size a file claims is not what a read up to a NUL takes.
+  if (!upToNul) text.reserve(static_cast<size_t>(info.st_size));
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t done = read(file.Get(), buffer, sizeof buffer);
@@ -46,10 +50,24 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
       return false;
     }
     if (done == 0) break;
-    text.append(buffer, static_cast<size_t>(done));
+    const std::string_view chunk(buffer, static_cast<size_t>(done));
+    if (const size_t nul = upToNul ? chunk.find('\0') : std::string_view::npos;
+        nul != std::string_view::npos) {
+      text.append(chunk.substr(0, nul));
+      break;
+    }
+    text.append(chunk);
   }
   contents = std::move(text);
   return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& contents) { return ReadFile(path, false, contents); }
+
+bool ReadTextUpToNul(const std::string& path, std::string& contents) {
+  return ReadFile(path, true, contents);
 }
 
 std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {
