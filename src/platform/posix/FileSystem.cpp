@@ -30,7 +30,7 @@ bool FileExists(const std::string& path) {
 namespace {
 
 // A whole file, or up to its first NUL.
-bool ReadFile(const std::string& path, bool upToNul, std::string& contents) {
+bool ReadFile(const std::string& path, bool upToNul, std::string& contents, bool* endedAtNul) {
   // POSIX has no share modes: other writers cannot be refused, only our own access kept read-only.
   // Opened without blocking and checked once open, so that a named pipe (which would wait for a writer
   // forever) or a device that never ends is refused, and the file checked is the file read.
@@ -54,6 +54,7 @@ bool ReadFile(const std::string& path, bool upToNul, std::string& contents) {
     if (const size_t nul = upToNul ? chunk.find('\0') : std::string_view::npos;
         nul != std::string_view::npos) {
       text.append(chunk.substr(0, nul));
+      if (endedAtNul != nullptr) *endedAtNul = true;
       break;
     }
     text.append(chunk);
@@ -64,10 +65,13 @@ bool ReadFile(const std::string& path, bool upToNul, std::string& contents) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& contents) { return ReadFile(path, false, contents); }
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+  return ReadFile(path, false, contents, nullptr);
+}
 
-bool ReadTextUpToNul(const std::string& path, std::string& contents) {
-  return ReadFile(path, true, contents);
+bool ReadTextUpToNul(const std::string& path, std::string& contents, bool* endedAtNul) {
+  if (endedAtNul != nullptr) *endedAtNul = false;
+  return ReadFile(path, true, contents, endedAtNul);
 }
 
 std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {

@@ -26,7 +26,7 @@ std::string FindFileIgnoringCase(const std::string& folder, const std::string& n
 namespace {
 
 // A whole file, or up to its first NUL.
-bool ReadFileText(const std::string& path, bool upToNul, std::string& contents) {
+bool ReadFileText(const std::string& path, bool upToNul, std::string& contents, bool* endedAtNul) {
   const win32::TUniqueHandle file =
       win32::AdoptFileHandle(CreateFileW(win32::Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -59,6 +59,7 @@ bool ReadFileText(const std::string& path, bool upToNul, std::string& contents) 
     const std::string_view chunk(buffer.data(), done);
     if (const size_t nul = chunk.find('\0'); nul != std::string_view::npos) {
       text.append(chunk.substr(0, nul));
+      if (endedAtNul != nullptr) *endedAtNul = true;
       break;
     }
     text.append(chunk);
@@ -70,11 +71,12 @@ bool ReadFileText(const std::string& path, bool upToNul, std::string& contents) 
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& contents) {
-  return ReadFileText(path, false, contents);
+  return ReadFileText(path, false, contents, nullptr);
 }
 
-bool ReadTextUpToNul(const std::string& path, std::string& contents) {
-  return ReadFileText(path, true, contents);
+bool ReadTextUpToNul(const std::string& path, std::string& contents, bool* endedAtNul) {
+  if (endedAtNul != nullptr) *endedAtNul = false;
+  return ReadFileText(path, true, contents, endedAtNul);
 }
 
 bool IsProgramFile(const std::string& path) {

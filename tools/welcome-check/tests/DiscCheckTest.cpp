@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -715,6 +716,7 @@ TEST_F(DiscCheck, FilesThatStyleNamesMustBeOnTheDisc) {
 // Whatever lies on the disc, the check ends in bounded time and memory, and says what it met.
 TEST_F(DiscCheck, FilesThatAreNoFilesOrTooLargeAreFindingsOfTheirOwn) {
   const std::string sheet = "Help\\Welcome\\style.css";
+  const std::string kSettings = "System\\info.ini";
   const auto link = [&] { Disc.Write(kStart, "<p>\n<link rel=\"stylesheet\" href=\"style.css\">\n"); };
   const struct {
     const char* Name;
@@ -764,6 +766,13 @@ TEST_F(DiscCheck, FilesThatAreNoFilesOrTooLargeAreFindingsOfTheirOwn) {
          Disc.Write(kStart, page);
        },
        {E, 0, "could not read the page (it nests elements more than 25000 levels deep"}},
+      {"a settings file of a gigabyte of zeros after its lines",
+       [&] {
+         Disc.Write(kStart, "<p>");
+         Disc.Write(kSettings, "[Setup]\r\nApp=Install.exe\r\n");
+         std::filesystem::resize_file(Disc.PathOf(kSettings), std::uintmax_t{1} << 30);
+       },
+       {W, 0, "a NUL byte at offset 26 ends the text: everything after it is ignored"}},
       // Last: the installer stays a device.
       {"an installer that is a device",
        [&] {
@@ -776,6 +785,7 @@ TEST_F(DiscCheck, FilesThatAreNoFilesOrTooLargeAreFindingsOfTheirOwn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     std::filesystem::remove(Disc.PathOf(sheet));
+    std::filesystem::remove(Disc.PathOf(kSettings));
     c.Make();
     ExpectFindings(Check().Findings, {c.Expected});
   }
