@@ -47,7 +47,7 @@ void CheckAutorun(const fs::path& discRoot, const std::string& launcher, TCheckR
     return;
   }
   std::string text;
-  if (lookup.State == TDiscLookup::TState::Unreadable || !ReadWholeFile(lookup.Found.string(), text)) {
+  if (lookup.State == TDiscLookup::TState::Unreadable || !ReadTextUpToNul(lookup.Found.string(), text)) {
     file.Unreadable = true;
     add(TSeverity::Error, 0,
         "could not read autorun.inf (" +
