@@ -144,7 +144,7 @@ std::string WhyUnfinished(const TJson& line, const fs::path& discRoot, const std
   std::string message =
       "the page had not finished loading after " +
       (waited % 1000 == 0 ? std::to_string(waited / 1000) + " seconds" : std::to_string(waited) + " ms");
-  if (waited < kPageWaitMilliseconds) message += " (all that was left of the preview's time)";
+  if (waited < kPageWaitMilliseconds) message += ", all that was left of the preview's time";
   std::vector<std::string> unfinished;
   for (const auto& uri : line.value("unfinishedLoads", std::vector<std::string>{})) {
     const std::string file = AsReported(discRoot, uri, "");

@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"Help\\Welcome\\index.html", kStart + "<p>plain"}},
                      Stopped("", 2500),
                      {{W, 0,
-                       "the page had not finished loading after 2500 ms (all that was left of the preview's "
-                       "time); the preview stopped it there"}}},
+                       "the page had not finished loading after 2500 ms, all that was left of the preview's "
+                       "time; the preview stopped it there"}}},
         // A page the preview had no time left for is no page that showed well.
         TPreviewCase{"NotShownForWantOfTime",
                      {{"Help\\Welcome\\index.html", kStart}},
