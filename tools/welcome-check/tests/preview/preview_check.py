@@ -184,28 +184,35 @@ def bounds_scenario(checker, _launcher):
     victim = disc.parent / (disc.name + "-victim")
     victim.write_text("keep")
     (shots / "green.png").symlink_to(victim)
+    # Two endless pages after the green one use up the run whatever the machine's speed: the first takes its
+    # whole wait, the second what is left, so every page after them is left over.
     pages = [("Help/Welcome/pipe.html", "pipe.png"), ("Help/Welcome/endless.html", "endless.png"),
-             ("Help/Welcome/green.html", "green.png"), ("Help/Welcome/endless.html", "endless-2.png")]
+             ("Help/Welcome/green.html", "green.png"), ("Help/Welcome/endless.html", "endless-2.png"),
+             ("Help/Welcome/endless.html", "endless-3.png")]
     pages += [("Help/Welcome/green.html", f"late-{n}.png") for n in range(40000)]
     listed = b"".join(page.encode() + b"\0" + picture.encode() + b"\0" for page, picture in pages)
     try:
-        result = subprocess.run([str(previewer), str(disc), str(shots), "1500", "4000"], input=listed,
+        result = subprocess.run([str(previewer), str(disc), str(shots), "1500", "6000"], input=listed,
                                 capture_output=True, timeout=120)
         check(result.returncode == 0, f"welcome-preview ended with {result.returncode}: {result.stderr[-2000:]}")
         lines = [json.loads(line) for line in result.stdout.decode().splitlines()]
         check(len(lines) == len(pages), f"{len(lines)} lines for {len(pages)} pages")
-        piped, endless, shown, cut = lines[:4]
+        piped, endless, shown = lines[:3]
         # A file that never ends keeps the page from finishing, and is named as what it waited for.
+        check("notShown" not in piped, f"the first page was not shown: {piped}")
         if not piped["finished"]:
             check(any(uri.endswith("/pipe.css") for uri in piped.get("unfinishedLoads", [])),
                   f"the page stopped on a named pipe does not name it: {piped}")
         check(not endless["finished"] and not endless["picture"], f"the endless page: {endless}")
-        check(shown["finished"] and shown["picture"] == "green.png", f"the page after a stopped one: {shown}")
+        check(shown.get("finished") and shown["picture"] == "green.png", f"the page after a stopped one: {shown}")
         check(not (shots / "green.png").is_symlink() and mean_green(shots / "green.png") > 0.9,
               "the picture of the page after a stopped one is not that page")
         check(victim.read_text() == "keep", "the picture was written through a link in the picture folder")
-        check(not cut["finished"] and cut["waitMilliseconds"] < 1500, f"the last page's wait is not cut: {cut}")
-        check(all(line.get("notShown") == "time" for line in lines[4:]), "pages beyond the run's bound were shown")
+        for late in lines[3:5]:
+            check("notShown" in late or not late["finished"], f"an endless page finished: {late}")
+        check(any("notShown" in late or late["waitMilliseconds"] < 1500 for late in lines[3:5]),
+              f"the run's bound cut no wait short: {lines[3:5]}")
+        check(all(line.get("notShown") == "time" for line in lines[5:]), "pages beyond the run's bound were shown")
     finally:
         # A reader still waiting on the pipe gets its end.
         try:
