@@ -76,7 +76,8 @@ TEST(LineList, RefusesPipesAndDevices) {
 // after its lines (a sparse one takes no disc space) is read as its lines alone.
 TEST(LineList, ReadsUpToTheFirstNulAndNoFurther) {
   TTempDisc disc;
-  const std::string longLine = "Note=" + std::string(size_t{100} * 1024, 'a') + "\r\n";  // past the first read
+  const std::string longLine =
+      "Note=" + std::string(size_t{100} * 1024, 'a') + "\r\n";  // past the first read
   disc.Write("System\\late.ini", "Title=x\r\n" + longLine + std::string("\0App=y\r\n", 8));
   disc.Write("System\\sparse.ini", "Title=z\r\n");
   std::filesystem::resize_file(disc.PathOf("System\\sparse.ini"), std::uintmax_t{1} << 30);
