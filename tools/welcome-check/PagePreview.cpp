@@ -10,10 +10,13 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "CssReferences.h"
+#include "DiscFileRead.h"
 #include "DiscLinks.h"
 #include "HtmlPage.h"
 #include "PrivateDisplay.h"
@@ -87,31 +90,71 @@ std::string AsReported(const fs::path& discRoot, const std::string& uri, const s
   return relative.empty() || relative.starts_with("..") ? page : relative;
 }
 
-// A page's own resources and frames, resolved on the disc, with the lines that name them.
+// A page's own resources and frames, or a style sheet's pictures, fonts and imports, resolved on
+// the disc, with the lines that name them.
 struct TNamedFiles {
   std::string Page;
   std::vector<std::pair<fs::path, int>> Files;  // each normalised, with its line
   std::vector<std::string> Frames;              // the disc pages among them that it shows in frames
+  std::vector<std::string> Sheets;              // the disc's style sheets among them
+  bool Sheet = false;                           // Page is a style sheet
 };
+
+// What style text names, its lines counted from firstLine.
+void AddStyleFiles(const fs::path& discRoot, const fs::path& folder, std::string_view css, int firstLine,
+                   TNamedFiles& named) {
+  for (const auto& reference : CssReferencesOf(css)) {
+    const TLinkTarget target = ResolveDiscLink(discRoot, folder, reference.Address);
+    if (target.Kind != TLinkTarget::TKind::DiscFile) continue;
+    named.Files.emplace_back(target.Path.lexically_normal(), firstLine + reference.Line - 1);
+    if (reference.Import) named.Sheets.push_back(DiscRelative(discRoot, target.Path));
+  }
+}
 
 TNamedFiles NamedFilesOf(const fs::path& discRoot, const std::string& page) {
   const fs::path pagePath = discRoot / page;
-  TNamedFiles named{.Page = page, .Files = {}, .Frames = {}};
-  for (const auto& reference : ParseHtmlPage(pagePath.string()).References) {
+  TNamedFiles named{.Page = page, .Files = {}, .Frames = {}, .Sheets = {}};
+  const THtmlPage parsed = ParseHtmlPage(pagePath.string());
+  for (const auto& reference : parsed.References) {
     if (reference.Kind != TReferenceKind::Resource && reference.Kind != TReferenceKind::Frame) continue;
     const TLinkTarget target = ResolveDiscLink(discRoot, pagePath.parent_path(), reference.Value);
     if (target.Kind != TLinkTarget::TKind::DiscFile) continue;
     named.Files.emplace_back(target.Path.lexically_normal(), reference.Line);
     if (reference.Kind == TReferenceKind::Frame) named.Frames.push_back(DiscRelative(discRoot, target.Path));
   }
+  for (const auto& style : parsed.Styles) {
+    if (style.Href.empty()) {
+      AddStyleFiles(discRoot, pagePath.parent_path(), style.Code, style.Line, named);
+      continue;
+    }
+    const TLinkTarget target = ResolveDiscLink(discRoot, pagePath.parent_path(), style.Href);
+    if (target.Kind == TLinkTarget::TKind::DiscFile)
+      named.Sheets.push_back(DiscRelative(discRoot, target.Path));
+  }
   return named;
 }
 
-// The page and then the pages of its frames: the engine does not say which of them asked for a file.
+TNamedFiles SheetFilesOf(const fs::path& discRoot, const std::string& sheet) {
+  TNamedFiles named{.Page = sheet, .Files = {}, .Frames = {}, .Sheets = {}, .Sheet = true};
+  const fs::path path = discRoot / sheet;
+  const TDiscFileRead css = ReadDiscFile(path.string(), kStyleSheetSizeBound, "a style sheet");
+  if (css.Read) AddStyleFiles(discRoot, path.parent_path(), css.Text, 1, named);
+  return named;
+}
+
+// The page, the pages of its frames, and the style sheets of them all: the engine does not say which
+// of them asked for a file.
 std::vector<TNamedFiles> AskersOf(const fs::path& discRoot, const std::string& page) {
   std::vector<TNamedFiles> askers = {NamedFilesOf(discRoot, page)};
   const std::vector<std::string> frames = askers.front().Frames;
   for (const auto& frame : frames) askers.push_back(NamedFilesOf(discRoot, frame));
+  std::set<std::string> sheets;
+  for (size_t i = 0; i < askers.size(); ++i) {
+    const std::vector<std::string> named = askers[i].Sheets;
+    for (const auto& sheet : named)
+      if (sheets.insert(fs::path(sheet).lexically_normal().string()).second)
+        askers.push_back(SheetFilesOf(discRoot, sheet));
+  }
   return askers;
 }
 
@@ -209,9 +252,10 @@ void AddLoads(const TJson& line, const fs::path& discRoot, const std::string& pa
     const std::string path = PathOfFileUri(uri);
     if (path.empty() || fs::path(path).lexically_normal() == pagePath || !seen.insert(path).second) continue;
     const std::string file = AsReported(discRoot, uri, path);
-    // The first of the page and its frames that names the file; the page when none does.
+    // The first of the page, its frames and their sheets that names the file; the page when none does.
     std::string asker = page;
     int referring = 0;
+    const char* who = "the page";
     const fs::path wanted = fs::path(path).lexically_normal();
     for (const auto& named : askers) {
       const auto found = std::find_if(named.Files.begin(), named.Files.end(),
@@ -219,12 +263,14 @@ void AddLoads(const TJson& line, const fs::path& discRoot, const std::string& pa
       if (found == named.Files.end()) continue;
       asker = named.Page;
       referring = found->second;
+      who = named.Sheet ? "the style sheet" : "the page";
       break;
     }
     if (AlreadyReported(report, asker, referring, file)) continue;
     Add(report, TSeverity::Warning, asker, referring,
         file + " does not load" +
-            (referring == 0 ? ": the page's style or script asks for it" : ": the page asks for it here"));
+            (referring == 0 ? ": the page's style or script asks for it"
+                            : ": " + std::string(who) + " asks for it here"));
   }
   for (const auto& uri : line.value("blockedLoads", std::vector<std::string>{}))
     if (seen.insert(uri).second)

@@ -104,6 +104,23 @@ INSTANTIATE_TEST_SUITE_P(
                      Measured("", R"("DISC/Help/Welcome/inner/there.js")"),
                      {{W, 3, "Help/Welcome/inner/there.js does not load: the page asks for it here"}},
                      {"Help/Welcome/inner/frame.html"}},
+        // A file there that style names and that does not load is reported at the style's line.
+        TPreviewCase{
+            "LoadsThatStyleNames",
+            {{"Help\\Welcome\\index.html",
+              kStart + "<link rel='stylesheet' href='style.css'>\n<style>\n.a { background: url(a.png) }"
+                       "</style>"},
+             {"Help\\Welcome\\style.css", "@import 'more.css';\n.b { background: url(pics/b.png) }\n"},
+             {"Help\\Welcome\\more.css", "\n\n.c { background: url(c.png) }\n"},
+             {"Help\\Welcome\\a.png", ""},
+             {"Help\\Welcome\\pics\\b.png", ""},
+             {"Help\\Welcome\\c.png", ""}},
+            Measured("", R"("DISC/Help/Welcome/a.png", "DISC/Help/Welcome/pics/b.png",
+                                     "DISC/Help/Welcome/c.png")"),
+            {{W, 4, "Help/Welcome/a.png does not load: the page asks for it here"},
+             {W, 2, "Help/Welcome/pics/b.png does not load: the style sheet asks for it here"},
+             {W, 3, "Help/Welcome/c.png does not load: the style sheet asks for it here"}},
+            {kPage, "Help/Welcome/style.css", "Help/Welcome/more.css"}},
         TPreviewCase{
             "ErrorsUnderTheFileThatThrows",
             {{"Help\\Welcome\\index.html", kStart}, {"Help\\Welcome\\app.js", ""}},
