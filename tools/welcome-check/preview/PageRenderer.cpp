@@ -308,12 +308,14 @@ GtkWidget* TPageRenderer::OnCreate(WebKitWebView* /*view*/, WebKitNavigationActi
 
 void TPageRenderer::OnLoadChanged(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer self) {
   auto& renderer = *static_cast<TPageRenderer*>(self);
+  const char* shown = renderer.FWebKit.webkit_web_view_get_uri(renderer.FView);
+  const bool blank = shown != nullptr && std::strcmp(shown, "about:blank") == 0;
   if (renderer.FOutcome == nullptr) {
-    const char* shown = renderer.FWebKit.webkit_web_view_get_uri(renderer.FView);
-    if (event == WEBKIT_LOAD_FINISHED && shown != nullptr && std::strcmp(shown, "about:blank") == 0)
-      renderer.FBlankFinished = true;
+    if (event == WEBKIT_LOAD_FINISHED && blank) renderer.FBlankFinished = true;
     return;
   }
+  // Whatever the blank page still reports is not the page's.
+  if (blank) return;
   if (event == WEBKIT_LOAD_STARTED) renderer.FPageStarted = true;
   if (event == WEBKIT_LOAD_FINISHED && renderer.FPageStarted) renderer.FOutcome->Finished = true;
 }
