@@ -44,6 +44,9 @@ struct TCssToken {
   std::string Unit{};  // Dimension only
   int Line = 1;
   bool HashIsId = false;  // a Hash whose name could be an identifier (an id selector)
+  // Where the token lies in the text given to the tokenizer, from Begin up to End.
+  size_t Begin = 0;
+  size_t End = 0;
 };
 
 std::vector<TCssToken> TokenizeCss(std::string_view css);

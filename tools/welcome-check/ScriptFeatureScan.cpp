@@ -1,5 +1,6 @@
 #include "ScriptFeatureScan.h"
 
+#include "EngineGaps.h"
 #include "ScriptScan.h"
 
 namespace welcome::check {
@@ -165,6 +166,178 @@ bool Matches(const TScriptFeature& feature, const TTokens& tokens, const std::ve
   return false;
 }
 
+constexpr std::string_view kSyntaxError = "it reads this as a syntax error, so none of this script runs";
+constexpr std::string_view kThrows = "it has no such object, so the code that uses it throws";
+constexpr std::string_view kNoMethod = "it has no such method, so the call throws";
+constexpr std::string_view kNoConstructor = "it cannot make one with new, so the call throws";
+constexpr std::string_view kDataFix =
+    "test for it first (if (window.Name), if (el.name)) and give the engine "
+    "another way, or load a polyfill that defines it";
+constexpr std::string_view kEventFix = "document.createEvent() and the event's init method";
+
+// Whether one of the hand-written rows of the given kind already names the feature.
+bool InTable(TScriptMatch match, std::string_view name) {
+  for (const auto& feature : ScriptFeatures())
+    if (feature.Match == match && NamedIn(feature.Names, name)) return true;
+  return false;
+}
+
+// The first token of the chain a member is called on: "$" in $(x).find(y), "list" in list.items[0].at(1).
+size_t ChainHead(const TTokens& tokens, const std::vector<size_t>& closing, size_t dot) {
+  size_t i = dot;
+  while (i > 0) {
+    size_t before = i - 1;
+    if (IsPunct(tokens, before, ")") || IsPunct(tokens, before, "]")) {
+      if (closing[before] >= before) return before;
+      before = closing[before];
+      if (before == 0) return 0;
+      --before;
+    }
+    if (!IsIdentifier(tokens, before)) return before + 1;
+    if (before == 0 || !IsPunct(tokens, before - 1, ".")) return before;
+    i = before - 1;
+  }
+  return 0;
+}
+
+// The number of arguments of the call whose "(" is at open.
+size_t Arguments(const TTokens& tokens, const std::vector<size_t>& closing, size_t open) {
+  if (closing[open] == open + 1) return 0;
+  size_t count = 1;
+  for (size_t i = open + 1; i < closing[open] && i < tokens.size(); ++i) {
+    if (Opens(tokens, i))
+      i = closing[i];
+    else if (IsPunct(tokens, i, ","))
+      ++count;
+  }
+  return count;
+}
+
+bool IsListGetter(const TTokens& tokens, size_t i) {
+  return IsWord(tokens, i, "querySelectorAll") || IsWord(tokens, i, "getElementsByTagName") ||
+         IsWord(tokens, i, "getElementsByClassName") || IsWord(tokens, i, "getElementsByName");
+}
+
+// Names assigned an element list: "var cards = document.querySelectorAll('.card')", "items = ul.children".
+std::set<std::string> ListVariables(const TTokens& tokens, const std::vector<size_t>& closing) {
+  std::set<std::string> names;
+  for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+    if (!IsIdentifier(tokens, i) || !IsPunct(tokens, i + 1, "=") || IsPunct(tokens, i + 2, "=")) continue;
+    size_t last = i + 2;
+    for (size_t j = i + 2; j < tokens.size(); ++j) {
+      if (IsPunct(tokens, j, ";") || IsPunct(tokens, j, ",") || Closes(tokens, j)) break;
+      if (tokens[j].Line != tokens[i].Line && !IsPunct(tokens, j, ".") && !IsPunct(tokens, j - 1, ".")) break;
+      last = j;
+      if (Opens(tokens, j)) j = last = std::min(closing[j], tokens.size() - 1);
+    }
+    const bool fromGetter = IsPunct(tokens, last, ")") && closing[last] < last && closing[last] > 0 &&
+                            IsListGetter(tokens, closing[last] - 1);
+    if (fromGetter || IsWord(tokens, last, "children") || IsWord(tokens, last, "childNodes"))
+      names.insert(tokens[i].Text);
+  }
+  return names;
+}
+
+// The flags of the regular expression literal that starts at offset.
+std::string_view RegexFlags(std::string_view code, size_t offset) {
+  bool inClass = false;
+  size_t i = offset + 1;
+  for (; i < code.size() && code[i] != '\n'; ++i) {
+    if (code[i] == '\\')
+      ++i;
+    else if (code[i] == '[')
+      inClass = true;
+    else if (code[i] == ']')
+      inClass = false;
+    else if (code[i] == '/' && !inClass)
+      break;
+  }
+  const size_t start = ++i;
+  while (i < code.size() && ((code[i] >= 'a' && code[i] <= 'z') || (code[i] >= 'A' && code[i] <= 'Z'))) ++i;
+  return start <= code.size() ? code.substr(start, i - start) : std::string_view();
+}
+
+// Where an object literal may stand: after these, "{" opens one rather than a block.
+bool BeforeObjectLiteral(const TTokens& tokens, size_t open) {
+  if (open == 0) return false;
+  const size_t i = open - 1;
+  return IsPunct(tokens, i, "=") || IsPunct(tokens, i, "(") || IsPunct(tokens, i, ",") ||
+         IsPunct(tokens, i, ":") || IsPunct(tokens, i, "[") || IsPunct(tokens, i, "?") ||
+         IsWord(tokens, i, "return");
+}
+
+struct TSyntaxUse {
+  std::string_view Shown;
+  std::string_view Key;  // the browser data's name for it
+};
+
+// Later syntax that the table's rows leave to the data's list.
+void FindSyntax(const TTokens& tokens, const std::vector<size_t>& closing, std::string_view code, size_t i,
+                std::vector<std::pair<TSyntaxUse, size_t>>& uses) {
+  const auto use = [&](std::string_view shown, std::string_view key) {
+    if (gaps::JsSyntax(key)) uses.push_back({{shown, key}, i});
+  };
+  const TScriptToken& token = tokens[i];
+  const auto joined = [&](size_t at, size_t count) {
+    for (size_t k = at + 1; k < at + count; ++k)
+      if (k >= tokens.size() || tokens[k].Offset != tokens[k - 1].Offset + 1) return false;
+    return true;
+  };
+  if (IsPair(tokens, i, '?', '?') && IsPunct(tokens, i + 2, "=") && joined(i, 3))
+    use("?\?=", "javascript.operators.nullish_coalescing_assignment");
+  if (IsPair(tokens, i, '|', '|') && IsPunct(tokens, i + 2, "=") && joined(i, 3) &&
+      !IsPunct(tokens, i - 1, "|"))
+    use("||=", "javascript.operators.logical_or_assignment");
+  if (IsPair(tokens, i, '&', '&') && IsPunct(tokens, i + 2, "=") && joined(i, 3) &&
+      !IsPunct(tokens, i - 1, "&"))
+    use("&&=", "javascript.operators.logical_and_assignment");
+  if (token.Kind == TKind::Number) {
+    if (token.Text.find('_') != std::string::npos)
+      use("numeric separator", "javascript.grammar.numeric_separators");
+    if (token.Text.size() > 1 && token.Text[0] == '0' && (token.Text[1] == 'b' || token.Text[1] == 'B'))
+      use("0b binary literal", "javascript.grammar.binary_numeric_literals");
+    if (token.Text.size() > 1 && token.Text[0] == '0' && (token.Text[1] == 'o' || token.Text[1] == 'O'))
+      use("0o octal literal", "javascript.grammar.octal_numeric_literals");
+  }
+  if (token.Kind == TKind::Regex)
+    for (const char flag : RegexFlags(code, token.Offset))
+      if (gaps::JsRegexFlag(flag)) {
+        uses.push_back({{"regular expression flag", "javascript.regular_expressions"}, i});
+        break;
+      }
+  // Object literals: shorthand methods and properties, computed keys.
+  if (IsPunct(tokens, i, "{") && BeforeObjectLiteral(tokens, i) && closing[i] < tokens.size()) {
+    for (size_t k = i + 1; k < closing[i]; ++k) {
+      const bool entryStart = IsPunct(tokens, k - 1, "{") || IsPunct(tokens, k - 1, ",");
+      if (entryStart && IsPunct(tokens, k, "["))
+        use("computed key", "javascript.operators.object_initializer.computed_property_names");
+      if (entryStart && IsIdentifier(tokens, k) && IsPunct(tokens, k + 1, "(") &&
+          IsPunct(tokens, closing[k + 1] + 1, "{"))
+        use("shorthand method", "javascript.operators.object_initializer.shorthand_method_names");
+      if (entryStart && IsIdentifier(tokens, k) && (IsPunct(tokens, k + 1, ",") || k + 1 == closing[i]) &&
+          (IsPunct(tokens, k - 1, ",") || IsPunct(tokens, k + 1, ",")))
+        use("shorthand property", "javascript.operators.object_initializer.shorthand_property_names");
+      if (Opens(tokens, k)) k = closing[k];
+    }
+  }
+  // Destructuring in a parameter list, and in an assignment at the start of a statement.
+  if (IsWord(tokens, i, "function")) {
+    size_t open = i + 1;
+    if (IsPunct(tokens, open, "*")) ++open;
+    if (IsIdentifier(tokens, open)) ++open;
+    if (IsPunct(tokens, open, "(") && (IsPunct(tokens, open + 1, "{") || IsPunct(tokens, open + 1, "[")))
+      use("destructuring parameter", "javascript.operators.destructuring");
+  }
+  if (IsPunct(tokens, i, "[") &&
+      (i == 0 || IsPunct(tokens, i - 1, ";") || IsPunct(tokens, i - 1, "{") || IsPunct(tokens, i - 1, "}")) &&
+      closing[i] < tokens.size() && IsPunct(tokens, closing[i] + 1, "=") &&
+      !IsPunct(tokens, closing[i] + 2, "="))
+    use("destructuring assignment", "javascript.operators.destructuring");
+  if (IsPunct(tokens, i, "(") && IsPunct(tokens, i + 1, "{") && closing[i + 1] < tokens.size() &&
+      IsPunct(tokens, closing[i + 1] + 1, "=") && !IsPunct(tokens, closing[i + 1] + 2, "="))
+    use("destructuring assignment", "javascript.operators.destructuring");
+}
+
 }  // namespace
 
 void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
@@ -179,6 +352,29 @@ void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
       if (IsPunct(tokens, name + 1, ".") && IsIdentifier(tokens, name + 2))
         fallbacks.insert(tokens[name].Text + "." + tokens[name + 2].Text);
     }
+    // if (window.fetch), window.Promise && ...: the name read, not called
+    if (IsWord(tokens, i, "window") && IsPunct(tokens, i + 1, ".") && IsIdentifier(tokens, i + 2) &&
+        !IsPunct(tokens, i + 3, "(") && !IsPunct(tokens, i + 3, "."))
+      fallbacks.insert(tokens[i + 2].Text);
+    // 'IntersectionObserver' in window, 'closest' in el
+    if (tokens[i].Kind == TKind::String && IsWord(tokens, i + 1, "in")) {
+      fallbacks.insert(tokens[i].Text);
+      fallbacks.insert("prototype." + tokens[i].Text);
+    }
+    // if (el.closest), el.matches && el.matches(s), x.append ? ... : ...
+    if (IsPunct(tokens, i, ".") && IsIdentifier(tokens, i + 1) &&
+        (IsPunct(tokens, i + 2, ")") || IsPair(tokens, i + 2, '&', '&') || IsPair(tokens, i + 2, '|', '|') ||
+         (IsPunct(tokens, i + 2, "?") && !IsPunct(tokens, i + 3, "."))) &&
+        (i < 2 || !IsPunct(tokens, i - 2, "(") || !IsWord(tokens, i - 3, "typeof")))
+      fallbacks.insert(tokens[i + 1].Text);
+    // The page's own names: var fetch = ..., function Promise(...), { includes: function ... }
+    if ((IsWord(tokens, i, "var") || IsWord(tokens, i, "let") || IsWord(tokens, i, "const") ||
+         IsWord(tokens, i, "function") || IsWord(tokens, i, "class")) &&
+        IsIdentifier(tokens, i + 1))
+      fallbacks.insert(tokens[i + 1].Text);
+    if (IsIdentifier(tokens, i) && IsPunct(tokens, i + 1, ":") && i > 0 &&
+        (IsPunct(tokens, i - 1, "{") || IsPunct(tokens, i - 1, ",")))
+      fallbacks.insert(tokens[i].Text);
     // String.prototype.includes = ..., Object.assign = ..., window.fetch = ...
     if (IsPunct(tokens, i, ".") && IsIdentifier(tokens, i + 1) && IsPunct(tokens, i + 2, "=") &&
         !IsPunct(tokens, i + 3, "=") && i > 0 && IsIdentifier(tokens, i - 1)) {
@@ -191,16 +387,76 @@ void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
 std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptFallbacks& fallbacks) {
   const TTokens tokens = TokenizeScript(code);
   const std::vector<size_t> closing = ClosingBrackets(tokens);
+  const std::set<std::string> lists = ListVariables(tokens, closing);
   std::vector<TEngineHit> hits;
-  for (size_t i = 0; i < tokens.size(); ++i)
+  const auto hit = [&](std::string shown, std::string_view reason, std::string_view fix, size_t at) {
+    hits.push_back(
+        {.Shown = std::move(shown), .Reason = reason, .Fix = fix, .Line = tokens[at].Line, .Breaks = true});
+  };
+  std::vector<std::pair<TSyntaxUse, size_t>> syntax;
+  for (size_t i = 0; i < tokens.size(); ++i) {
     for (const auto& feature : ScriptFeatures()) {
       std::string shown(feature.Construct);
       if (Matches(feature, tokens, closing, i, fallbacks, shown))
-        hits.push_back({.Shown = std::move(shown),
-                        .Reason = feature.Reason,
-                        .Fix = feature.Fix,
-                        .Line = tokens[i].Line});
+        hit(std::move(shown), feature.Reason, feature.Fix, i);
     }
+    const TScriptToken& token = tokens[i];
+    if (token.Kind != TKind::Identifier) {
+      FindSyntax(tokens, closing, code, i, syntax);
+      continue;
+    }
+    const std::string& name = token.Text;
+    // An element list kept in a variable, then looped with its own methods.
+    if (lists.contains(name) && IsPunct(tokens, i + 1, ".") && !AfterDot(tokens, i) &&
+        (IsWord(tokens, i + 2, "forEach") || IsWord(tokens, i + 2, "entries") ||
+         IsWord(tokens, i + 2, "keys") || IsWord(tokens, i + 2, "values")) &&
+        IsPunct(tokens, i + 3, "(") && !fallbacks.contains("prototype." + tokens[i + 2].Text)) {
+      hit("." + tokens[i + 2].Text + "() on an element list",
+          "its element lists (NodeList, HTMLCollection) have no such method, so the call throws",
+          "a for loop over the indexes: for (var i = 0; i < list.length; i++)", i + 2);
+      hits.back().Missing = tokens[i + 2].Text;
+      hits.back().Owners = "NodeList";
+    }
+    if (fallbacks.contains(name)) continue;
+    const bool member = i > 0 && IsPunct(tokens, i - 1, ".");
+    if (!member && !IsPunct(tokens, i + 1, ":") && !IsWord(tokens, i - 1, "typeof") && gaps::JsGlobal(name) &&
+        !InTable(TScriptMatch::Global, name)) {
+      hit(name, kThrows, kDataFix, i);
+      hits.back().Missing = name;
+    }
+    if (!member && IsWord(tokens, i - 1, "new") && IsPunct(tokens, i + 1, "(") && gaps::JsConstructor(name)) {
+      hit("new " + name + "()", kNoConstructor, name.ends_with("Event") ? kEventFix : kDataFix, i);
+      hits.back().Missing = name;
+    }
+    if (!member && IsPunct(tokens, i + 1, ".") && IsIdentifier(tokens, i + 2)) {
+      const std::string qualified = name + "." + tokens[i + 2].Text;
+      if (gaps::JsStatic(qualified) && !fallbacks.contains(qualified) &&
+          !InTable(TScriptMatch::StaticMethod, qualified)) {
+        hit(qualified, kNoMethod, kDataFix, i);
+        hits.back().Missing = qualified;
+        hits.back().Owners = name;
+      }
+    }
+    const TGapMember* gap = member && IsPunct(tokens, i + 1, "(") ? gaps::JsMember(name) : nullptr;
+    if (gap && gap->Call != TGapCall::Shared && !InTable(TScriptMatch::Method, name) &&
+        !InTable(TScriptMatch::ListMethod, name) && !fallbacks.contains("prototype." + name)) {
+      const size_t arguments = Arguments(tokens, closing, i + 1);
+      const size_t head = ChainHead(tokens, closing, i - 1);
+      // A call on a library's own objects ($(...).find()) or a static one (Object.keys()) is another method.
+      const bool library = IsWord(tokens, head, "$") || IsWord(tokens, head, "jQuery");
+      const bool onGlobal = head + 2 == i && IsIdentifier(tokens, head) && !tokens[head].Text.empty() &&
+                            tokens[head].Text[0] >= 'A' && tokens[head].Text[0] <= 'Z';
+      const bool form = gap->Call == TGapCall::Any ||
+                        (gap->Call == TGapCall::NoArguments && arguments == 0) ||
+                        (gap->Call == TGapCall::OneArgument && arguments == 1);
+      if (form && !library && !onGlobal) {
+        hit("." + name + "()", kNoMethod, kDataFix, i);
+        hits.back().Missing = name;
+        hits.back().Owners = gap->Owners;
+      }
+    }
+  }
+  for (const auto& [use, at] : syntax) hit(std::string(use.Shown), kSyntaxError, "the ES5 form of it", at);
   return hits;
 }
 
