@@ -54,6 +54,8 @@ function FirstShipped(node) {
   return first;
 }
 
+const SpecAnchors = (node) => [].concat((node.__compat && node.__compat.spec_url) || [])
+                                   .map((url) => url.split("#")[1] || "");
 const Children = (node) => Object.keys(node).filter((k) => k !== "__compat").sort();
 const IsKeyword = (name) => /^-?[a-z][a-z0-9-]*$/.test(name);
 const Sorted = (list) => [...new Set(list)].sort();
@@ -151,7 +153,6 @@ for (const name of Children(builtins)) {
     continue;
   }
   if (support !== "yes") continue;
-  const own = globalThis[name];
   for (const member of Children(node)) {
     const sub = node[member];
     const memberSupport = IeSupport(sub);
@@ -160,10 +161,9 @@ for (const name of Children(builtins)) {
       continue;
     }
     if (!/^[A-Za-z_$][\w$]*$/.test(member)) continue;
-    // The data keeps an object's own functions and its prototype's together; the running engine tells them
-    // apart.
-    const isStatic = own !== undefined && Object.prototype.hasOwnProperty.call(own, member) &&
-                     !(own.prototype && Object.prototype.hasOwnProperty.call(own.prototype, member));
+    // The data keeps an object's own functions and its prototype's together; the standard's section for
+    // each tells them apart ("#sec-array.from", "#sec-array.prototype.find").
+    const isStatic = SpecAnchors(sub).some((anchor) => anchor === ("sec-" + name + "." + member).toLowerCase());
     if (isStatic) {
       if (memberSupport === "no") statics.push(name + "." + member);
     } else {
