@@ -1,5 +1,7 @@
 #include "CssFeatureScan.h"
 
+#include <algorithm>
+
 #include "CssTokenizer.h"
 #include "EngineGaps.h"
 #include "TextMatch.h"
@@ -72,6 +74,10 @@ constexpr TCssFeature kAtRule{TCssMatch::Property,
                               "",
                               "it does not know this at-rule, so it skips it with its whole block",
                               "plain rules (a @media query where the rules depend on the window)"};
+constexpr TCssFeature kSupportsNot{TCssMatch::Property, "", "", "",
+                                   "it does not know @supports, so it skips the block meant for engines without "
+                                   "the feature",
+                                   "put the fallback rules outside the block, before the rules that use the feature"};
 constexpr TCssFeature kMediaFeature{
     TCssMatch::Property,
     "",
@@ -134,6 +140,9 @@ class TCssWalker {
       Declarations(false);
     else
       Rules(false);
+    // ::placeholder beside a rule of its own for :-ms-input-placeholder is the engine's form of it.
+    if (FMsPlaceholder)
+      std::erase_if(FScan.Hits, [](const TEngineHit& hit) { return hit.Shown == ":placeholder"; });
     return std::move(FScan);
   }
 
@@ -236,7 +245,12 @@ class TCssWalker {
       return;
     }
     if (name == "supports") {
+      // Except a block meant for engines that lack a feature, which this engine skips as well.
+      const bool negated = !prelude.empty() && std::any_of(prelude.begin(), prelude.end(), [](const TCssToken* t) {
+        return t->Kind == TKind::Ident && EqualIgnoringCase(t->Value, "not");
+      });
       SkipBlock();
+      if (negated) Hit("@supports not", kSupportsNot, line, begin, EndBefore());
       return;
     }
     ++FPos;
@@ -312,6 +326,7 @@ class TCssWalker {
       if (next->Kind == TKind::Colon && i + 2 < prelude.size()) next = prelude[i + 2];
       if (next->Kind != TKind::Ident && next->Kind != TKind::Function) continue;
       const std::string name = LowerAscii(next->Value);
+      if (name == "-ms-input-placeholder") FMsPlaceholder = true;
       bool known = false;
       for (const auto& feature : CssFeatures())
         if (feature.Match == TCssMatch::PseudoClass && NamedIn(feature.Names, name)) {
@@ -322,7 +337,21 @@ class TCssWalker {
         Hit(":" + name, kDataSelector, next->Line, next->Begin, next->End);
       if (name == "not" && next->Kind == TKind::Function && CommaInside(prelude, next))
         Hit(":not() with a list", kSelectorList, next->Line, next->Begin, next->End);
+      if ((name == "nth-child" || name == "nth-last-child") && next->Kind == TKind::Function &&
+          OfInside(prelude, next))
+        Hit(":" + name + "(... of ...)", kDataSelector, next->Line, next->Begin, next->End);
     }
+  }
+
+  static bool OfInside(const std::vector<const TCssToken*>& prelude, const TCssToken* function) {
+    size_t i = 0;
+    while (prelude[i] != function) ++i;
+    for (int depth = 1; ++i < prelude.size() && depth > 0;) {
+      if (Opens(*prelude[i])) ++depth;
+      if (Closes(*prelude[i])) --depth;
+      if (depth == 1 && prelude[i]->Kind == TKind::Ident && EqualIgnoringCase(prelude[i]->Value, "of")) return true;
+    }
+    return false;
   }
 
   static bool CommaInside(const std::vector<const TCssToken*>& prelude, const TCssToken* function) {
@@ -460,10 +489,10 @@ class TCssWalker {
     }
   }
 
-  static bool TableNames(std::string_view property) {
+  static bool TableNames(TCssMatch match, std::string_view property, std::string_view value = {}) {
     for (const auto& feature : CssFeatures())
-      if ((feature.Match == TCssMatch::Property || feature.Match == TCssMatch::Value) &&
-          NamedIn(feature.Names, property))
+      if (feature.Match == match && NamedIn(feature.Names, property) &&
+          (match != TCssMatch::Value || NamedIn(feature.Values, value)))
         return true;
     return false;
   }
@@ -480,8 +509,9 @@ class TCssWalker {
     };
     // The table's rows decide for what they name, with the engine's own forms beside it; and a declaration
     // they found already needs no second finding.
-    if (FScan.Hits.size() > firstHit || TableNames(declaration.Name)) return;
+    if (FScan.Hits.size() > firstHit) return;
     if (declaration.Name.starts_with('-')) return;  // another engine's own property, which every other skips
+    if (TableNames(TCssMatch::Property, declaration.Name)) return;
     if (gaps::CssProperty(declaration.Name)) {
       const std::string_view prefixed = gaps::CssPrefixedProperty(declaration.Name);
       if (prefixed.empty() || !RuleHas(rule, prefixed))
@@ -491,7 +521,7 @@ class TCssWalker {
     for (const auto* token : declaration.Value) {
       if (token->Kind == TKind::Ident) {
         const std::string value = LowerAscii(token->Value);
-        if (gaps::CssValue(declaration.Name, value)) {
+        if (gaps::CssValue(declaration.Name, value) && !TableNames(TCssMatch::Value, declaration.Name, value)) {
           const std::string_view alternative = gaps::CssValueAlternative(declaration.Name, value);
           if (alternative.empty() || !RuleHas(rule, alternative))
             hit(declaration.Name + ": " + value, kDataValue, token->Line);
@@ -529,7 +559,8 @@ class TCssWalker {
   std::vector<TCssToken> FTokens;
   size_t FPos = 0;
   int FDepth = 0;
-  bool FFocusRule = false;  // the declarations being read are those of a rule for :focus
+  bool FFocusRule = false;
+  bool FMsPlaceholder = false;  // a selector of the sheet names :-ms-input-placeholder  // the declarations being read are those of a rule for :focus
   TCssScan FScan;
   std::vector<size_t> FHitCounts;  // hits of each declaration of the rule being checked
 };

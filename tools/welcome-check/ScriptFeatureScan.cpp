@@ -169,6 +169,9 @@ bool Matches(const TScriptFeature& feature, const TTokens& tokens, const std::ve
 constexpr std::string_view kSyntaxError = "it reads this as a syntax error, so none of this script runs";
 constexpr std::string_view kThrows = "it has no such object, so the code that uses it throws";
 constexpr std::string_view kNoMethod = "it has no such method, so the call throws";
+constexpr std::string_view kNoProperty = "it has no such property, so what the page reads from it throws";
+constexpr std::string_view kToggleForce =
+    "it ignores toggle()'s second argument, so the class flips instead of following the condition";
 constexpr std::string_view kNoConstructor = "it cannot make one with new, so the call throws";
 constexpr std::string_view kDataFix =
     "test for it first (if (window.Name), if (el.name)) and give the engine "
@@ -257,6 +260,36 @@ std::string_view RegexFlags(std::string_view code, size_t offset) {
   return start <= code.size() ? code.substr(start, i - start) : std::string_view();
 }
 
+// The text between the slashes of the regular expression literal that starts at offset.
+std::string_view RegexBody(std::string_view code, size_t offset) {
+  bool inClass = false;
+  size_t i = offset + 1;
+  for (; i < code.size() && code[i] != '\n'; ++i) {
+    if (code[i] == '\\') ++i;
+    else if (code[i] == '[') inClass = true;
+    else if (code[i] == ']') inClass = false;
+    else if (code[i] == '/' && !inClass) break;
+  }
+  return code.substr(offset + 1, std::min(i, code.size()) - offset - 1);
+}
+
+// What a receiver's name says it is: classList.replace() is the class list's, navigator.share() the
+// navigator's.
+std::string_view ReceiverObject(const TTokens& tokens, size_t dot) {
+  if (dot == 0 || !IsIdentifier(tokens, dot - 1)) return {};
+  const std::string& name = tokens[dot - 1].Text;
+  if (name == "classList" || name == "relList") return "DOMTokenList";
+  if (name == "navigator") return "Navigator";
+  if (name == "document") return "Document";
+  if (name == "window") return "Window";
+  if (name == "history") return "History";
+  if (name == "location") return "Location";
+  if (name == "localStorage" || name == "sessionStorage") return "Storage";
+  if (name == "console") return "console";
+  if (name == "body" || name == "documentElement") return "Element";
+  return {};
+}
+
 // Where an object literal may stand: after these, "{" opens one rather than a block.
 bool BeforeObjectLiteral(const TTokens& tokens, size_t open) {
   if (open == 0) return false;
@@ -299,12 +332,34 @@ void FindSyntax(const TTokens& tokens, const std::vector<size_t>& closing, std::
     if (token.Text.size() > 1 && token.Text[0] == '0' && (token.Text[1] == 'o' || token.Text[1] == 'O'))
       use("0o octal literal", "javascript.grammar.octal_numeric_literals");
   }
-  if (token.Kind == TKind::Regex)
+  if (token.Kind == TKind::Regex) {
     for (const char flag : RegexFlags(code, token.Offset))
       if (gaps::JsRegexFlag(flag)) {
         uses.push_back({{"regular expression flag", "javascript.regular_expressions"}, i});
         break;
       }
+    const std::string_view body = RegexBody(code, token.Offset);
+    for (size_t at = body.find("(?<"); at != std::string_view::npos; at = body.find("(?<", at + 1)) {
+      if (at > 0 && body[at - 1] == '\\') continue;
+      const bool behind = at + 3 < body.size() && (body[at + 3] == '=' || body[at + 3] == '!');
+      if (behind)
+        use("lookbehind in a regular expression", "javascript.regular_expressions.lookbehind_assertion");
+      else
+        use("named group in a regular expression", "javascript.regular_expressions.named_capturing_group");
+      break;
+    }
+  }
+  if (IsWord(tokens, i, "catch") && IsPunct(tokens, i + 1, "{"))
+    use("catch without a binding", "javascript.statements.try_catch.optional_catch_binding");
+  if (IsWord(tokens, i, "new") && IsPunct(tokens, i + 1, ".") && IsWord(tokens, i + 2, "target"))
+    use("new.target", "javascript.operators.new_target");
+  if (IsWord(tokens, i, "import") && !IsPunct(tokens, i - 1, ".") &&
+      (IsPunct(tokens, i + 1, "(") || IsIdentifier(tokens, i + 1) || IsPunct(tokens, i + 1, "{") ||
+       IsPunct(tokens, i + 1, "*") || (i + 1 < tokens.size() && tokens[i + 1].Kind == TKind::String)))
+    use("import", IsPunct(tokens, i + 1, "(") ? "javascript.operators.import" : "javascript.statements.import");
+  if (IsWord(tokens, i, "export") && !IsPunct(tokens, i - 1, ".") &&
+      (IsIdentifier(tokens, i + 1) || IsPunct(tokens, i + 1, "{") || IsPunct(tokens, i + 1, "*")))
+    use("export", "javascript.statements.export");
   // Object literals: shorthand methods and properties, computed keys.
   if (IsPunct(tokens, i, "{") && BeforeObjectLiteral(tokens, i) && closing[i] < tokens.size()) {
     for (size_t k = i + 1; k < closing[i]; ++k) {
@@ -367,6 +422,14 @@ void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
          (IsPunct(tokens, i + 2, "?") && !IsPunct(tokens, i + 3, "."))) &&
         (i < 2 || !IsPunct(tokens, i - 2, "(") || !IsWord(tokens, i - 3, "typeof")))
       fallbacks.insert(tokens[i + 1].Text);
+    // Parameters: function (origin, scheduler) { ... }
+    if (IsWord(tokens, i, "function") || IsWord(tokens, i, "catch")) {
+      size_t open = i + 1;
+      while (open < tokens.size() && !IsPunct(tokens, open, "(") && !IsPunct(tokens, open, "{")) ++open;
+      for (size_t k = open + 1; k < tokens.size() && IsPunct(tokens, open, "(") && !IsPunct(tokens, k, ")"); ++k)
+        if (IsIdentifier(tokens, k) && (IsPunct(tokens, k + 1, ",") || IsPunct(tokens, k + 1, ")")))
+          fallbacks.insert(tokens[k].Text);
+    }
     // The page's own names: var fetch = ..., function Promise(...), { includes: function ... }
     if ((IsWord(tokens, i, "var") || IsWord(tokens, i, "let") || IsWord(tokens, i, "const") ||
          IsWord(tokens, i, "function") || IsWord(tokens, i, "class")) &&
@@ -400,11 +463,9 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
       if (Matches(feature, tokens, closing, i, fallbacks, shown))
         hit(std::move(shown), feature.Reason, feature.Fix, i);
     }
+    FindSyntax(tokens, closing, code, i, syntax);
     const TScriptToken& token = tokens[i];
-    if (token.Kind != TKind::Identifier) {
-      FindSyntax(tokens, closing, code, i, syntax);
-      continue;
-    }
+    if (token.Kind != TKind::Identifier) continue;
     const std::string& name = token.Text;
     // An element list kept in a variable, then looped with its own methods.
     if (lists.contains(name) && IsPunct(tokens, i + 1, ".") && !AfterDot(tokens, i) &&
@@ -419,8 +480,12 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
     }
     if (fallbacks.contains(name)) continue;
     const bool member = i > 0 && IsPunct(tokens, i - 1, ".");
+    // A global of a lower-case name is the window's member, and a page's own variable of that name is
+    // common: only its calls and its members count.
+    const bool lowerCase = name[0] >= 'a' && name[0] <= 'z';
     if (!member && !IsPunct(tokens, i + 1, ":") && !IsWord(tokens, i - 1, "typeof") && gaps::JsGlobal(name) &&
-        !InTable(TScriptMatch::Global, name)) {
+        !InTable(TScriptMatch::Global, name) &&
+        (!lowerCase || IsPunct(tokens, i + 1, "(") || IsPunct(tokens, i + 1, ".") || IsWord(tokens, i - 2, "window"))) {
       hit(name, kThrows, kDataFix, i);
       hits.back().Missing = name;
     }
@@ -437,15 +502,36 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
         hits.back().Owners = name;
       }
     }
-    const TGapMember* gap = member && IsPunct(tokens, i + 1, "(") ? gaps::JsMember(name) : nullptr;
-    if (gap && gap->Call != TGapCall::Shared && !InTable(TScriptMatch::Method, name) &&
-        !InTable(TScriptMatch::ListMethod, name) && !fallbacks.contains("prototype." + name)) {
+    const TGapMember* gap = member ? gaps::JsMember(name) : nullptr;
+    const std::string_view receiver = member ? ReceiverObject(tokens, i - 1) : std::string_view();
+    const bool called = IsPunct(tokens, i + 1, "(");
+    // The object the receiver's name gives lacks it: classList.replace(), navigator.clipboard.
+    if (gap && !receiver.empty() && NamedIn(gap->Owners, receiver) && !fallbacks.contains("prototype." + name) &&
+        !IsPunct(tokens, i + 1, "=") && (called || gap->Call != TGapCall::Shared)) {
+      hit(std::string(receiver == "DOMTokenList" ? "classList" : tokens[i - 2].Text) + "." + name +
+              (called ? "()" : ""),
+          called ? kNoMethod : kNoProperty, kDataFix, i);
+      hits.back().Missing = name;
+      hits.back().Owners = gap->Owners;
+      continue;
+    }
+    if (member && name == "toggle" && receiver == "DOMTokenList" && called && Arguments(tokens, closing, i + 1) == 2) {
+      hit("classList.toggle(name, force)", kToggleForce, "add() or remove() as the condition says", i);
+      continue;
+    }
+    if (!called) gap = nullptr;
+    const bool listCall = OnElementList(tokens, closing, i) ||
+                          (i >= 2 && IsIdentifier(tokens, i - 2) && lists.contains(tokens[i - 2].Text));
+    if (gap && gap->Call != TGapCall::Shared && !InTable(TScriptMatch::Method, name) && !listCall &&
+        !fallbacks.contains("prototype." + name)) {
       const size_t arguments = Arguments(tokens, closing, i + 1);
       const size_t head = ChainHead(tokens, closing, i - 1);
       // A call on a library's own objects ($(...).find()) or a static one (Object.keys()) is another method.
       const bool library = IsWord(tokens, head, "$") || IsWord(tokens, head, "jQuery");
+      // Intl.PluralRules() is the Intl object's own, and the data says so.
       const bool onGlobal = head + 2 == i && IsIdentifier(tokens, head) && !tokens[head].Text.empty() &&
-                            tokens[head].Text[0] >= 'A' && tokens[head].Text[0] <= 'Z';
+                            tokens[head].Text[0] >= 'A' && tokens[head].Text[0] <= 'Z' &&
+                            !NamedIn(gap->Owners, tokens[head].Text);
       const bool form = gap->Call == TGapCall::Any ||
                         (gap->Call == TGapCall::NoArguments && arguments == 0) ||
                         (gap->Call == TGapCall::OneArgument && arguments == 1);

@@ -22,7 +22,12 @@ module.exports = {
   // skipped for the next one in the list, so system-ui before "Segoe UI" is harmless.
   valuesIgnored: ["font-family"],
   // Values IE11 lacks that the data misses: [property, value, IE's own form of it].
-  missingValues: [],
+  missingValues: [
+    // Other engines had them prefixed (-webkit-grab) before IE11 came out, which hides them from the
+    // check by date above.
+    ["cursor", "grab", ""],
+    ["cursor", "grabbing", ""],
+  ],
   // Functions that IE11 runs although the data records them as unsupported.
   supportedFunctions: [
     "hsla",  // IE9 and later read hsla(h, s%, l%, a) with commas; the space-separated form is found apart
@@ -44,8 +49,10 @@ module.exports = {
   // Methods IE11 lacks whose names other objects it has share, found by the form of the call: the
   // element's remove() takes no argument where classList.remove(name) and select.remove(index) take one;
   // the element's append(node) one where formData.append(name, value) takes two.
+  // The array's fill(value) and the string's normalize(form) take one where the canvas's fill() and the
+  // node's normalize() take none.
   sharedCalls: { remove: "no-arguments", append: "one-argument", prepend: "one-argument", matches: "any",
-                 repeat: "any" },
+                 repeat: "any", fill: "one-argument", normalize: "one-argument" },
   // RegExp members that stand for a flag of the literal.
   regexFlagMembers: { sticky: "y", unicode: "u", dotAll: "s", hasIndices: "d", unicodeSets: "v" },
 };

@@ -174,6 +174,8 @@ for (const name of Children(builtins)) {
 for (const name of Children(api)) {
   const node = api[name];
   const support = IeSupport(node);
+  // The members of an object the engine lacks are not listed: the page meets the object first, and their
+  // names (show(), next(), run(), ...) are those of the page's own objects as often as not.
   if (support === "no") {
     if (!corrections.notGlobals.includes(name)) globals.push(name);
     continue;
@@ -182,6 +184,9 @@ for (const name of Children(api)) {
   for (const member of Children(node)) {
     if (!/^[A-Za-z_$][\w$]*$/.test(member) || member.endsWith("_event")) continue;
     const memberSupport = IeSupport(node[member]);
+    // The window's members are globals a page calls without "window.".
+    if (name === "Window" && memberSupport === "no" && !corrections.notGlobals.includes(member))
+      globals.push(member);
     if (member === name) {
       if (memberSupport === "no") constructors.push(name);
     } else if (member !== "worker_support" && member !== "secure_context_required") {
