@@ -74,10 +74,21 @@ constexpr TCssFeature kAtRule{TCssMatch::Property,
                               "",
                               "it does not know this at-rule, so it skips it with its whole block",
                               "plain rules (a @media query where the rules depend on the window)"};
-constexpr TCssFeature kSupportsNot{TCssMatch::Property, "", "", "",
-                                   "it does not know @supports, so it skips the block meant for engines without "
-                                   "the feature",
-                                   "put the fallback rules outside the block, before the rules that use the feature"};
+constexpr TCssFeature kDoubleStop{
+    TCssMatch::Function,
+    "",
+    "",
+    "",
+    "it reads one position per colour stop, so the whole declaration is dropped",
+    "write the colour twice, once at each position: red 0, red 50%"};
+constexpr TCssFeature kSupportsNot{
+    TCssMatch::Property,
+    "",
+    "",
+    "",
+    "it does not know @supports, so it skips the block meant for engines without "
+    "the feature",
+    "put the fallback rules outside the block, before the rules that use the feature"};
 constexpr TCssFeature kMediaFeature{
     TCssMatch::Property,
     "",
@@ -246,9 +257,10 @@ class TCssWalker {
     }
     if (name == "supports") {
       // Except a block meant for engines that lack a feature, which this engine skips as well.
-      const bool negated = !prelude.empty() && std::any_of(prelude.begin(), prelude.end(), [](const TCssToken* t) {
-        return t->Kind == TKind::Ident && EqualIgnoringCase(t->Value, "not");
-      });
+      const bool negated =
+          !prelude.empty() && std::any_of(prelude.begin(), prelude.end(), [](const TCssToken* t) {
+            return t->Kind == TKind::Ident && EqualIgnoringCase(t->Value, "not");
+          });
       SkipBlock();
       if (negated) Hit("@supports not", kSupportsNot, line, begin, EndBefore());
       return;
@@ -343,13 +355,43 @@ class TCssWalker {
     }
   }
 
+  // linear-gradient(red 0 50%, blue 50% 100%): a colour and two positions in one argument of a gradient.
+  static bool HasDoubleStop(const std::vector<const TCssToken*>& value, const TCssToken* gradient) {
+    size_t i = 0;
+    while (value[i] != gradient) ++i;
+    int positions = 0;
+    bool colour = false;
+    bool placing = false;  // "to right", "circle at 50% 50%": the gradient's shape, no colour stop
+    for (int depth = 1; ++i < value.size() && depth > 0;) {
+      const TCssToken& token = *value[i];
+      if (depth == 1 && (token.Kind == TKind::Comma || Closes(token))) {
+        if (colour && !placing && positions >= 2) return true;
+        positions = 0;
+        colour = placing = false;
+      }
+      if (Opens(token)) ++depth;
+      if (Closes(token)) --depth;
+      if (depth == 1 && (token.Kind == TKind::Percentage || token.Kind == TKind::Dimension ||
+                         (token.Kind == TKind::Number && token.Value == "0")))
+        ++positions;
+      if (token.Kind == TKind::Ident &&
+          (EqualIgnoringCase(token.Value, "to") || EqualIgnoringCase(token.Value, "at")))
+        placing = true;
+      else if (depth == 1 && (token.Kind == TKind::Ident || token.Kind == TKind::Hash))
+        colour = true;
+      if (token.Kind == TKind::Function && depth == 2) colour = true;
+    }
+    return false;
+  }
+
   static bool OfInside(const std::vector<const TCssToken*>& prelude, const TCssToken* function) {
     size_t i = 0;
     while (prelude[i] != function) ++i;
     for (int depth = 1; ++i < prelude.size() && depth > 0;) {
       if (Opens(*prelude[i])) ++depth;
       if (Closes(*prelude[i])) --depth;
-      if (depth == 1 && prelude[i]->Kind == TKind::Ident && EqualIgnoringCase(prelude[i]->Value, "of")) return true;
+      if (depth == 1 && prelude[i]->Kind == TKind::Ident && EqualIgnoringCase(prelude[i]->Value, "of"))
+        return true;
     }
     return false;
   }
@@ -521,7 +563,8 @@ class TCssWalker {
     for (const auto* token : declaration.Value) {
       if (token->Kind == TKind::Ident) {
         const std::string value = LowerAscii(token->Value);
-        if (gaps::CssValue(declaration.Name, value) && !TableNames(TCssMatch::Value, declaration.Name, value)) {
+        if (gaps::CssValue(declaration.Name, value) &&
+            !TableNames(TCssMatch::Value, declaration.Name, value)) {
           const std::string_view alternative = gaps::CssValueAlternative(declaration.Name, value);
           if (alternative.empty() || !RuleHas(rule, alternative))
             hit(declaration.Name + ": " + value, kDataValue, token->Line);
@@ -530,6 +573,9 @@ class TCssWalker {
         }
       } else if (token->Kind == TKind::Function && gaps::CssFunction(LowerAscii(token->Value))) {
         hit(LowerAscii(token->Value) + "()", kDataFunction, token->Line);
+      } else if (token->Kind == TKind::Function && LowerAscii(token->Value).ends_with("gradient") &&
+                 HasDoubleStop(declaration.Value, token)) {
+        hit("a colour stop with two positions", kDoubleStop, token->Line);
       } else if (token->Kind == TKind::Dimension && gaps::CssUnit(LowerAscii(token->Unit))) {
         hit(token->Value + token->Unit, kDataUnit, token->Line);
       }
@@ -560,7 +606,8 @@ class TCssWalker {
   size_t FPos = 0;
   int FDepth = 0;
   bool FFocusRule = false;
-  bool FMsPlaceholder = false;  // a selector of the sheet names :-ms-input-placeholder  // the declarations being read are those of a rule for :focus
+  bool FMsPlaceholder = false;  // a selector of the sheet names :-ms-input-placeholder  // the declarations
+                                // being read are those of a rule for :focus
   TCssScan FScan;
   std::vector<size_t> FHitCounts;  // hits of each declaration of the rule being checked
 };

@@ -265,10 +265,14 @@ std::string_view RegexBody(std::string_view code, size_t offset) {
   bool inClass = false;
   size_t i = offset + 1;
   for (; i < code.size() && code[i] != '\n'; ++i) {
-    if (code[i] == '\\') ++i;
-    else if (code[i] == '[') inClass = true;
-    else if (code[i] == ']') inClass = false;
-    else if (code[i] == '/' && !inClass) break;
+    if (code[i] == '\\')
+      ++i;
+    else if (code[i] == '[')
+      inClass = true;
+    else if (code[i] == ']')
+      inClass = false;
+    else if (code[i] == '/' && !inClass)
+      break;
   }
   return code.substr(offset + 1, std::min(i, code.size()) - offset - 1);
 }
@@ -349,6 +353,12 @@ void FindSyntax(const TTokens& tokens, const std::vector<size_t>& closing, std::
       break;
     }
   }
+  if (token.Kind == TKind::String) {
+    const size_t end = i + 1 < tokens.size() ? tokens[i + 1].Offset : code.size();
+    const std::string_view raw = code.substr(token.Offset, end - token.Offset);
+    if (raw.find("\\u{") != std::string_view::npos)
+      use("\\u{...} escape", "javascript.grammar.unicode_point_escapes");
+  }
   if (IsWord(tokens, i, "catch") && IsPunct(tokens, i + 1, "{"))
     use("catch without a binding", "javascript.statements.try_catch.optional_catch_binding");
   if (IsWord(tokens, i, "new") && IsPunct(tokens, i + 1, ".") && IsWord(tokens, i + 2, "target"))
@@ -356,7 +366,8 @@ void FindSyntax(const TTokens& tokens, const std::vector<size_t>& closing, std::
   if (IsWord(tokens, i, "import") && !IsPunct(tokens, i - 1, ".") &&
       (IsPunct(tokens, i + 1, "(") || IsIdentifier(tokens, i + 1) || IsPunct(tokens, i + 1, "{") ||
        IsPunct(tokens, i + 1, "*") || (i + 1 < tokens.size() && tokens[i + 1].Kind == TKind::String)))
-    use("import", IsPunct(tokens, i + 1, "(") ? "javascript.operators.import" : "javascript.statements.import");
+    use("import",
+        IsPunct(tokens, i + 1, "(") ? "javascript.operators.import" : "javascript.statements.import");
   if (IsWord(tokens, i, "export") && !IsPunct(tokens, i - 1, ".") &&
       (IsIdentifier(tokens, i + 1) || IsPunct(tokens, i + 1, "{") || IsPunct(tokens, i + 1, "*")))
     use("export", "javascript.statements.export");
@@ -364,8 +375,13 @@ void FindSyntax(const TTokens& tokens, const std::vector<size_t>& closing, std::
   if (IsPunct(tokens, i, "{") && BeforeObjectLiteral(tokens, i) && closing[i] < tokens.size()) {
     for (size_t k = i + 1; k < closing[i]; ++k) {
       const bool entryStart = IsPunct(tokens, k - 1, "{") || IsPunct(tokens, k - 1, ",");
-      if (entryStart && IsPunct(tokens, k, "["))
+      const bool accessor = IsWord(tokens, k, "get") || IsWord(tokens, k, "set") ||
+                            IsWord(tokens, k, "async") || IsPunct(tokens, k, "*");
+      if (entryStart && (IsPunct(tokens, k, "[") || (accessor && IsPunct(tokens, k + 1, "["))))
         use("computed key", "javascript.operators.object_initializer.computed_property_names");
+      if (entryStart && (IsWord(tokens, k, "async") || IsPunct(tokens, k, "*")) &&
+          IsIdentifier(tokens, k + 1) && IsPunct(tokens, k + 2, "("))
+        use("shorthand method", "javascript.operators.object_initializer.shorthand_method_names");
       if (entryStart && IsIdentifier(tokens, k) && IsPunct(tokens, k + 1, "(") &&
           IsPunct(tokens, closing[k + 1] + 1, "{"))
         use("shorthand method", "javascript.operators.object_initializer.shorthand_method_names");
@@ -393,6 +409,13 @@ void FindSyntax(const TTokens& tokens, const std::vector<size_t>& closing, std::
     use("destructuring assignment", "javascript.operators.destructuring");
 }
 
+// What may follow a name that a page tests for: "if (x.name)", "x.name && ...", "x.name ? ... : ...".
+bool IsTest(const TTokens& tokens, size_t after) {
+  return IsPunct(tokens, after, ")") || IsPair(tokens, after, '&', '&') || IsPair(tokens, after, '|', '|') ||
+         (IsPunct(tokens, after, "?") && !IsPunct(tokens, after + 1, ".") &&
+          !IsPunct(tokens, after + 1, "?"));
+}
+
 }  // namespace
 
 void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
@@ -407,9 +430,11 @@ void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
       if (IsPunct(tokens, name + 1, ".") && IsIdentifier(tokens, name + 2))
         fallbacks.insert(tokens[name].Text + "." + tokens[name + 2].Text);
     }
-    // if (window.fetch), window.Promise && ...: the name read, not called
+    // if (window.fetch), window.Promise && ..., !window.URL: the name tested, not used
     if (IsWord(tokens, i, "window") && IsPunct(tokens, i + 1, ".") && IsIdentifier(tokens, i + 2) &&
-        !IsPunct(tokens, i + 3, "(") && !IsPunct(tokens, i + 3, "."))
+        (IsTest(tokens, i + 3) ||
+         (i > 0 && (IsPunct(tokens, i - 1, "!") || IsPunct(tokens, i - 1, "(") ||
+                    IsPair(tokens, i - 2, '&', '&') || IsPair(tokens, i - 2, '|', '|')))))
       fallbacks.insert(tokens[i + 2].Text);
     // 'IntersectionObserver' in window, 'closest' in el
     if (tokens[i].Kind == TKind::String && IsWord(tokens, i + 1, "in")) {
@@ -417,16 +442,15 @@ void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
       fallbacks.insert("prototype." + tokens[i].Text);
     }
     // if (el.closest), el.matches && el.matches(s), x.append ? ... : ...
-    if (IsPunct(tokens, i, ".") && IsIdentifier(tokens, i + 1) &&
-        (IsPunct(tokens, i + 2, ")") || IsPair(tokens, i + 2, '&', '&') || IsPair(tokens, i + 2, '|', '|') ||
-         (IsPunct(tokens, i + 2, "?") && !IsPunct(tokens, i + 3, "."))) &&
+    if (IsPunct(tokens, i, ".") && IsIdentifier(tokens, i + 1) && IsTest(tokens, i + 2) &&
         (i < 2 || !IsPunct(tokens, i - 2, "(") || !IsWord(tokens, i - 3, "typeof")))
       fallbacks.insert(tokens[i + 1].Text);
     // Parameters: function (origin, scheduler) { ... }
     if (IsWord(tokens, i, "function") || IsWord(tokens, i, "catch")) {
       size_t open = i + 1;
       while (open < tokens.size() && !IsPunct(tokens, open, "(") && !IsPunct(tokens, open, "{")) ++open;
-      for (size_t k = open + 1; k < tokens.size() && IsPunct(tokens, open, "(") && !IsPunct(tokens, k, ")"); ++k)
+      for (size_t k = open + 1; k < tokens.size() && IsPunct(tokens, open, "(") && !IsPunct(tokens, k, ")");
+           ++k)
         if (IsIdentifier(tokens, k) && (IsPunct(tokens, k + 1, ",") || IsPunct(tokens, k + 1, ")")))
           fallbacks.insert(tokens[k].Text);
     }
@@ -485,7 +509,8 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
     const bool lowerCase = name[0] >= 'a' && name[0] <= 'z';
     if (!member && !IsPunct(tokens, i + 1, ":") && !IsWord(tokens, i - 1, "typeof") && gaps::JsGlobal(name) &&
         !InTable(TScriptMatch::Global, name) &&
-        (!lowerCase || IsPunct(tokens, i + 1, "(") || IsPunct(tokens, i + 1, ".") || IsWord(tokens, i - 2, "window"))) {
+        (!lowerCase || IsPunct(tokens, i + 1, "(") || IsPunct(tokens, i + 1, ".") ||
+         IsWord(tokens, i - 2, "window"))) {
       hit(name, kThrows, kDataFix, i);
       hits.back().Missing = name;
     }
@@ -502,12 +527,21 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
         hits.back().Owners = name;
       }
     }
+    // window.visualViewport, window.scrollY: the window's members the engine lacks.
+    if (member && IsWord(tokens, i - 2, "window") && !AfterDot(tokens, i - 2) && gaps::JsGlobal(name) &&
+        !InTable(TScriptMatch::Global, name) && !IsPunct(tokens, i + 1, "=")) {
+      hit("window." + name, IsPunct(tokens, i + 1, "(") ? kNoMethod : kNoProperty, kDataFix, i);
+      hits.back().Missing = name;
+      hits.back().Owners = "Window";
+      continue;
+    }
     const TGapMember* gap = member ? gaps::JsMember(name) : nullptr;
     const std::string_view receiver = member ? ReceiverObject(tokens, i - 1) : std::string_view();
     const bool called = IsPunct(tokens, i + 1, "(");
     // The object the receiver's name gives lacks it: classList.replace(), navigator.clipboard.
-    if (gap && !receiver.empty() && NamedIn(gap->Owners, receiver) && !fallbacks.contains("prototype." + name) &&
-        !IsPunct(tokens, i + 1, "=") && (called || gap->Call != TGapCall::Shared)) {
+    if (gap && !receiver.empty() && NamedIn(gap->Owners, receiver) &&
+        !fallbacks.contains("prototype." + name) && !IsPunct(tokens, i + 1, "=") &&
+        (called || gap->Call != TGapCall::Shared)) {
       hit(std::string(receiver == "DOMTokenList" ? "classList" : tokens[i - 2].Text) + "." + name +
               (called ? "()" : ""),
           called ? kNoMethod : kNoProperty, kDataFix, i);
@@ -515,7 +549,8 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
       hits.back().Owners = gap->Owners;
       continue;
     }
-    if (member && name == "toggle" && receiver == "DOMTokenList" && called && Arguments(tokens, closing, i + 1) == 2) {
+    if (member && name == "toggle" && receiver == "DOMTokenList" && called &&
+        Arguments(tokens, closing, i + 1) == 2) {
       hit("classList.toggle(name, force)", kToggleForce, "add() or remove() as the condition says", i);
       continue;
     }

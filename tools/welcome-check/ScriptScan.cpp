@@ -279,7 +279,8 @@ TScriptScan ScanScript(std::string_view code, const std::vector<std::string_view
       const bool joined = (i > 0 && IsPunct(tokens, i - 1, "+")) || IsPunct(tokens, i + 1, "+");
       // open(...) and window.open(...), but not an XMLHttpRequest's request.open('GET', ...).
       const bool openArgument = i >= 2 && IsPunct(tokens, i - 1, "(") &&
-                                tokens[i - 2].Kind == TTokenKind::Identifier && tokens[i - 2].Text == "open" &&
+                                tokens[i - 2].Kind == TTokenKind::Identifier &&
+                                tokens[i - 2].Text == "open" &&
                                 !(i >= 4 && IsPunct(tokens, i - 3, ".") && !IsWindow(tokens[i - 4]));
       scan.Strings.push_back({.Value = token.Text,
                               .Line = token.Line,

@@ -22,12 +22,7 @@ module.exports = {
   // skipped for the next one in the list, so system-ui before "Segoe UI" is harmless.
   valuesIgnored: ["font-family"],
   // Values IE11 lacks that the data misses: [property, value, IE's own form of it].
-  missingValues: [
-    // Other engines had them prefixed (-webkit-grab) before IE11 came out, which hides them from the
-    // check by date above.
-    ["cursor", "grab", ""],
-    ["cursor", "grabbing", ""],
-  ],
+  missingValues: [],
   // Functions that IE11 runs although the data records them as unsupported.
   supportedFunctions: [
     "hsla",  // IE9 and later read hsla(h, s%, l%, a) with commas; the space-separated form is found apart

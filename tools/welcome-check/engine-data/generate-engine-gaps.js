@@ -37,7 +37,8 @@ function IePrefixes(node) {
   return statements.filter((s) => s.prefix && s.version_added && !s.version_removed).map((s) => s.prefix);
 }
 
-// The day the first of the other engines shipped the feature in full, prefixed or not.
+// The day the first of the other engines shipped the feature in full under its own name. (A prefixed or
+// renamed form says little: the prefix may be the property's, as in -webkit-animation: ease.)
 function FirstShipped(node) {
   let first = null;
   for (const browser of ["chrome", "firefox", "safari"]) {
@@ -45,7 +46,7 @@ function FirstShipped(node) {
     if (!statements) continue;
     if (!Array.isArray(statements)) statements = [statements];
     for (const s of statements) {
-      if (typeof s.version_added !== "string" || s.partial_implementation || s.flags) continue;
+      if (typeof s.version_added !== "string" || s.partial_implementation || s.flags || s.prefix || s.alternative_name) continue;
       const release = data.browsers[browser].releases[s.version_added.replace("≤", "")];
       const day = release && release.release_date;
       if (day && (first === null || day < first)) first = day;
@@ -131,6 +132,8 @@ function WalkTypes(node, path) {
 WalkTypes(css.types, "");
 const ByColumns = (a, b) => (a[0] !== b[0] ? (a[0] < b[0] ? -1 : 1) : a[1] < b[1] ? -1 : a[1] > b[1] ? 1 : 0);
 values.sort(ByColumns);
+for (let i = values.length - 1; i > 0; --i)
+  if (ByColumns(values[i], values[i - 1]) === 0) values.splice(i, 1);
 const cssFunctions = Sorted(functions.filter((f) => !corrections.supportedFunctions.includes(f)));
 
 // --- scripts

@@ -29,8 +29,12 @@ std::vector<TSampleEntry> ReadSample(const std::string& file) {
   for (std::string line; std::getline(in, line);) {
     const auto tab = line.find('\t');
     if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
-    std::string code = line.substr(tab + 1);
-    for (size_t at = 0; (at = code.find("\\n", at)) != std::string::npos;) code.replace(at, 2, "\n");
+    std::string code;
+    for (size_t i = tab + 1; i < line.size(); ++i) {
+      const bool lineBreak = line[i] == '\\' && i + 1 < line.size() && line[i + 1] == 'n';
+      code += lineBreak ? '\n' : line[i];
+      i += lineBreak ? 1 : 0;
+    }
     entries.push_back({line.substr(0, tab), code});
   }
   return entries;
@@ -93,7 +97,8 @@ std::vector<TFinding> EngineFindings(const std::vector<std::pair<std::string, st
 }
 
 std::string CssCategory(const std::string& key) {
-  if (key.starts_with("css.properties.")) return key.find('.', 15) == std::string::npos ? "property" : "value";
+  if (key.starts_with("css.properties."))
+    return key.find('.', 15) == std::string::npos ? "property" : "value";
   if (key.starts_with("css.types.global_keywords")) return "value";
   if (key.starts_with("css.types.length")) return "unit";
   if (key.starts_with("css.types.")) return "function, colour";
@@ -130,8 +135,9 @@ TTally Measure(const char* title, const std::vector<TSampleEntry>& sample, TFile
         tally->Found += found ? 1 : 0;
         ++tally->Total;
       }
-      if (!found) std::printf("  missed (%s): %s  %s\n", kFormNames[static_cast<int>(form)], entry.Name.c_str(),
-                              entry.Code.c_str());
+      if (!found)
+        std::printf("  missed (%s): %s  %s\n", kFormNames[static_cast<int>(form)], entry.Name.c_str(),
+                    entry.Code.c_str());
     }
   std::printf("%s: %zu features, %d uses\n", title, sample.size(), total.Total);
   const auto line = [](const std::string& name, const TTally& t) {
@@ -160,8 +166,8 @@ TEST(EngineSample, IE11SafePagesGiveNoFinding) {
   const auto script = ReadSample("safe-js.txt");
   ASSERT_GE(css.size() + script.size(), 40u);
   std::map<std::string, TTally> alarms;
-  for (const auto& [title, sample, filesOf] :
-       {std::tuple{"CSS", &css, static_cast<TFilesOf>(CssFiles)}, std::tuple{"JS", &script, static_cast<TFilesOf>(ScriptFiles)}})
+  for (const auto& [title, sample, filesOf] : {std::tuple{"CSS", &css, static_cast<TFilesOf>(CssFiles)},
+                                               std::tuple{"JS", &script, static_cast<TFilesOf>(ScriptFiles)}})
     for (const auto& entry : *sample)
       for (const TForm form : {TForm::Element, TForm::Linked, TForm::Attribute}) {
         const auto files = filesOf(entry.Code, form);

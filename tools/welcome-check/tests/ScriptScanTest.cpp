@@ -39,7 +39,8 @@ TEST(ScriptScan, KnowsLinesJoinsAndOpenArguments) {
 }
 
 TEST(ScriptScan, ARequestsOpenIsNoWindowOpen) {
-  const auto scan = ScanScript("var r = new XMLHttpRequest(); r.open('GET', 'a.json'); top.open('b.html');", kFunctions);
+  const auto scan =
+      ScanScript("var r = new XMLHttpRequest(); r.open('GET', 'a.json'); top.open('b.html');", kFunctions);
   ASSERT_EQ(scan.Strings.size(), 3u);
   EXPECT_FALSE(scan.Strings[0].OpenArgument);
   EXPECT_FALSE(scan.Strings[0].Navigates);
