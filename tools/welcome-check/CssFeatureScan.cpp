@@ -430,7 +430,13 @@ class TCssWalker {
           NestedRule(token);
           continue;
         }
-        declaration.End = Is(TKind::Semicolon) ? Token().End : EndBefore();
+        declaration.End = declaration.Value.empty() ? declaration.End : declaration.Value.back()->End;
+        for (auto at = declaration.Value.rbegin(); at != declaration.Value.rend(); ++at)
+          if ((*at)->Kind != TKind::Whitespace) {
+            declaration.End = (*at)->End;
+            break;
+          }
+        if (Is(TKind::Semicolon)) declaration.End = Token().End;
         rule.push_back(std::move(declaration));
       } else {
         Until(true, true);

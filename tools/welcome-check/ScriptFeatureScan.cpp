@@ -416,6 +416,30 @@ bool IsTest(const TTokens& tokens, size_t after) {
           !IsPunct(tokens, after + 1, "?"));
 }
 
+// The name a row of the table found, and the objects that lack it, as the data's rows give them.
+void MissingOf(TScriptMatch match, const TTokens& tokens, size_t i, TEngineHit& hit) {
+  const std::string& name = tokens[i].Text;
+  switch (match) {
+    case TScriptMatch::Global:
+      hit.Missing = name;
+      break;
+    case TScriptMatch::Method:
+      if (const TGapMember* gap = gaps::JsMember(name)) hit.Owners = gap->Owners;
+      hit.Missing = name;
+      break;
+    case TScriptMatch::ListMethod:
+      hit.Missing = name;
+      hit.Owners = "NodeList|HTMLCollection";
+      break;
+    case TScriptMatch::StaticMethod:
+      hit.Missing = name + "." + tokens[i + 2].Text;
+      hit.Owners = tokens[i].Text == "Object" ? "Object" : tokens[i].Text == "Array" ? "Array" : "Number";
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
@@ -484,8 +508,9 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
   for (size_t i = 0; i < tokens.size(); ++i) {
     for (const auto& feature : ScriptFeatures()) {
       std::string shown(feature.Construct);
-      if (Matches(feature, tokens, closing, i, fallbacks, shown))
-        hit(std::move(shown), feature.Reason, feature.Fix, i);
+      if (!Matches(feature, tokens, closing, i, fallbacks, shown)) continue;
+      hit(std::move(shown), feature.Reason, feature.Fix, i);
+      MissingOf(feature.Match, tokens, i, hits.back());
     }
     FindSyntax(tokens, closing, code, i, syntax);
     const TScriptToken& token = tokens[i];
