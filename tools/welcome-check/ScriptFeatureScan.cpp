@@ -2,6 +2,7 @@
 
 #include "EngineGaps.h"
 #include "ScriptScan.h"
+#include "ScriptSyntax.h"
 
 namespace welcome::check {
 namespace {
@@ -52,38 +53,6 @@ std::vector<size_t> ClosingBrackets(const TTokens& tokens) {
   return closing;
 }
 
-// Whether a token that passes the test stands at the top level of the group opened at open.
-template <typename TTest>
-bool AtTopLevel(const TTokens& tokens, const std::vector<size_t>& closing, size_t open, TTest test) {
-  for (size_t i = open + 1; i < closing[open]; ++i) {
-    if (Opens(tokens, i)) {
-      i = closing[i];
-      continue;
-    }
-    if (test(i)) return true;
-  }
-  return false;
-}
-
-// "function name(a, b = 1)": an "=" at the top level of the parameter list.
-bool HasDefaultParameter(const TTokens& tokens, const std::vector<size_t>& closing, size_t function) {
-  size_t open = function + 1;
-  if (IsPunct(tokens, open, "*")) ++open;
-  if (IsIdentifier(tokens, open)) ++open;
-  if (!IsPunct(tokens, open, "(")) return false;
-  return AtTopLevel(tokens, closing, open, [&tokens](size_t i) { return IsPunct(tokens, i, "="); });
-}
-
-// "for (x of list)": "of" at the top level of the loop's head, right after the variable.
-bool IsForOf(const TTokens& tokens, const std::vector<size_t>& closing, size_t forWord) {
-  if (!IsPunct(tokens, forWord + 1, "(")) return false;
-  return AtTopLevel(tokens, closing, forWord + 1, [&tokens](size_t i) {
-    return IsWord(tokens, i, "of") && (IsPunct(tokens, i - 1, "]") || IsPunct(tokens, i - 1, "}") ||
-                                       (IsIdentifier(tokens, i - 1) && !IsWord(tokens, i - 1, "var") &&
-                                        !IsWord(tokens, i - 1, "let") && !IsWord(tokens, i - 1, "const")));
-  });
-}
-
 // "document.querySelectorAll('a').forEach(": the method called on an element list, straight from the
 // getter that made it. A list kept in a variable first is beyond what a token scan can follow.
 bool OnElementList(const TTokens& tokens, const std::vector<size_t>& closing, size_t method) {
@@ -103,37 +72,19 @@ bool Matches(const TScriptFeature& feature, const TTokens& tokens, const std::ve
   const TScriptToken& token = tokens[i];
   switch (feature.Match) {
     case TScriptMatch::Arrow:
-      return IsPair(tokens, i, '=', '>');
     case TScriptMatch::Template:
-      return token.Kind == TKind::String && token.Template;
     case TScriptMatch::Class:
-      return IsWord(tokens, i, "class") && !AfterDot(tokens, i) &&
-             (IsIdentifier(tokens, i + 1) || IsPunct(tokens, i + 1, "{"));
     case TScriptMatch::Spread:
-      return IsPair(tokens, i, '.', '.') && IsPair(tokens, i + 1, '.', '.') && !IsPunct(tokens, i - 1, ".");
     case TScriptMatch::DefaultParameter:
-      return IsWord(tokens, i, "function") && HasDefaultParameter(tokens, closing, i);
     case TScriptMatch::Async:
-      return (IsWord(tokens, i, "async") && IsWord(tokens, i + 1, "function")) ||
-             (IsWord(tokens, i, "await") && !AfterDot(tokens, i) &&
-              (IsIdentifier(tokens, i + 1) || IsPunct(tokens, i + 1, "(")));
     case TScriptMatch::LetInLoop:
-      return IsWord(tokens, i, "for") && IsPunct(tokens, i + 1, "(") &&
-             (IsWord(tokens, i + 2, "let") || IsWord(tokens, i + 2, "const"));
     case TScriptMatch::ForOf:
-      return IsWord(tokens, i, "for") && IsForOf(tokens, closing, i);
     case TScriptMatch::Destructuring:
-      return (IsWord(tokens, i, "var") || IsWord(tokens, i, "let") || IsWord(tokens, i, "const")) &&
-             (IsPunct(tokens, i + 1, "{") || IsPunct(tokens, i + 1, "["));
     case TScriptMatch::OptionalChaining:
-      return IsPair(tokens, i, '?', '.') && !(i + 2 < tokens.size() && tokens[i + 2].Kind == TKind::Number &&
-                                              tokens[i + 2].Offset == tokens[i + 1].Offset + 1);
     case TScriptMatch::Nullish:
-      return IsPair(tokens, i, '?', '?');
     case TScriptMatch::Exponent:
-      return IsPair(tokens, i, '*', '*') && !IsPunct(tokens, i - 1, "*");
     case TScriptMatch::Generator:
-      return IsWord(tokens, i, "function") && IsPunct(tokens, i + 1, "*");
+      return false;  // syntax, which the syntax tree shows (ScriptSyntax.h)
     case TScriptMatch::Global:
       if (token.Kind != TKind::Identifier || !NamedIn(feature.Names, token.Text) || AfterDot(tokens, i) ||
           IsPunct(tokens, i + 1, ":") || fallbacks.contains(token.Text))
@@ -241,42 +192,6 @@ std::set<std::string> ListVariables(const TTokens& tokens, const std::vector<siz
   return names;
 }
 
-// The flags of the regular expression literal that starts at offset.
-std::string_view RegexFlags(std::string_view code, size_t offset) {
-  bool inClass = false;
-  size_t i = offset + 1;
-  for (; i < code.size() && code[i] != '\n'; ++i) {
-    if (code[i] == '\\')
-      ++i;
-    else if (code[i] == '[')
-      inClass = true;
-    else if (code[i] == ']')
-      inClass = false;
-    else if (code[i] == '/' && !inClass)
-      break;
-  }
-  const size_t start = ++i;
-  while (i < code.size() && ((code[i] >= 'a' && code[i] <= 'z') || (code[i] >= 'A' && code[i] <= 'Z'))) ++i;
-  return start <= code.size() ? code.substr(start, i - start) : std::string_view();
-}
-
-// The text between the slashes of the regular expression literal that starts at offset.
-std::string_view RegexBody(std::string_view code, size_t offset) {
-  bool inClass = false;
-  size_t i = offset + 1;
-  for (; i < code.size() && code[i] != '\n'; ++i) {
-    if (code[i] == '\\')
-      ++i;
-    else if (code[i] == '[')
-      inClass = true;
-    else if (code[i] == ']')
-      inClass = false;
-    else if (code[i] == '/' && !inClass)
-      break;
-  }
-  return code.substr(offset + 1, std::min(i, code.size()) - offset - 1);
-}
-
 // What a receiver's name says it is: classList.replace() is the class list's, navigator.share() the
 // navigator's.
 std::string_view ReceiverObject(const TTokens& tokens, size_t dot) {
@@ -292,121 +207,6 @@ std::string_view ReceiverObject(const TTokens& tokens, size_t dot) {
   if (name == "console") return "console";
   if (name == "body" || name == "documentElement") return "Element";
   return {};
-}
-
-// Where an object literal may stand: after these, "{" opens one rather than a block.
-bool BeforeObjectLiteral(const TTokens& tokens, size_t open) {
-  if (open == 0) return false;
-  const size_t i = open - 1;
-  return IsPunct(tokens, i, "=") || IsPunct(tokens, i, "(") || IsPunct(tokens, i, ",") ||
-         IsPunct(tokens, i, ":") || IsPunct(tokens, i, "[") || IsPunct(tokens, i, "?") ||
-         IsWord(tokens, i, "return");
-}
-
-struct TSyntaxUse {
-  std::string_view Shown;
-  std::string_view Key;  // the browser data's name for it
-};
-
-// Later syntax that the table's rows leave to the data's list.
-void FindSyntax(const TTokens& tokens, const std::vector<size_t>& closing, std::string_view code, size_t i,
-                std::vector<std::pair<TSyntaxUse, size_t>>& uses) {
-  const auto use = [&](std::string_view shown, std::string_view key) {
-    if (gaps::JsSyntax(key)) uses.push_back({{shown, key}, i});
-  };
-  const TScriptToken& token = tokens[i];
-  const auto joined = [&](size_t at, size_t count) {
-    for (size_t k = at + 1; k < at + count; ++k)
-      if (k >= tokens.size() || tokens[k].Offset != tokens[k - 1].Offset + 1) return false;
-    return true;
-  };
-  if (IsPair(tokens, i, '?', '?') && IsPunct(tokens, i + 2, "=") && joined(i, 3))
-    use("?\?=", "javascript.operators.nullish_coalescing_assignment");
-  if (IsPair(tokens, i, '|', '|') && IsPunct(tokens, i + 2, "=") && joined(i, 3) &&
-      !IsPunct(tokens, i - 1, "|"))
-    use("||=", "javascript.operators.logical_or_assignment");
-  if (IsPair(tokens, i, '&', '&') && IsPunct(tokens, i + 2, "=") && joined(i, 3) &&
-      !IsPunct(tokens, i - 1, "&"))
-    use("&&=", "javascript.operators.logical_and_assignment");
-  if (token.Kind == TKind::Number) {
-    if (token.Text.find('_') != std::string::npos)
-      use("numeric separator", "javascript.grammar.numeric_separators");
-    if (token.Text.size() > 1 && token.Text[0] == '0' && (token.Text[1] == 'b' || token.Text[1] == 'B'))
-      use("0b binary literal", "javascript.grammar.binary_numeric_literals");
-    if (token.Text.size() > 1 && token.Text[0] == '0' && (token.Text[1] == 'o' || token.Text[1] == 'O'))
-      use("0o octal literal", "javascript.grammar.octal_numeric_literals");
-  }
-  if (token.Kind == TKind::Regex) {
-    for (const char flag : RegexFlags(code, token.Offset))
-      if (gaps::JsRegexFlag(flag)) {
-        uses.push_back({{"regular expression flag", "javascript.regular_expressions"}, i});
-        break;
-      }
-    const std::string_view body = RegexBody(code, token.Offset);
-    for (size_t at = body.find("(?<"); at != std::string_view::npos; at = body.find("(?<", at + 1)) {
-      if (at > 0 && body[at - 1] == '\\') continue;
-      const bool behind = at + 3 < body.size() && (body[at + 3] == '=' || body[at + 3] == '!');
-      if (behind)
-        use("lookbehind in a regular expression", "javascript.regular_expressions.lookbehind_assertion");
-      else
-        use("named group in a regular expression", "javascript.regular_expressions.named_capturing_group");
-      break;
-    }
-  }
-  if (token.Kind == TKind::String) {
-    const size_t end = i + 1 < tokens.size() ? tokens[i + 1].Offset : code.size();
-    const std::string_view raw = code.substr(token.Offset, end - token.Offset);
-    if (raw.find("\\u{") != std::string_view::npos)
-      use("\\u{...} escape", "javascript.grammar.unicode_point_escapes");
-  }
-  if (IsWord(tokens, i, "catch") && IsPunct(tokens, i + 1, "{"))
-    use("catch without a binding", "javascript.statements.try_catch.optional_catch_binding");
-  if (IsWord(tokens, i, "new") && IsPunct(tokens, i + 1, ".") && IsWord(tokens, i + 2, "target"))
-    use("new.target", "javascript.operators.new_target");
-  if (IsWord(tokens, i, "import") && !IsPunct(tokens, i - 1, ".") &&
-      (IsPunct(tokens, i + 1, "(") || IsIdentifier(tokens, i + 1) || IsPunct(tokens, i + 1, "{") ||
-       IsPunct(tokens, i + 1, "*") || (i + 1 < tokens.size() && tokens[i + 1].Kind == TKind::String)))
-    use("import",
-        IsPunct(tokens, i + 1, "(") ? "javascript.operators.import" : "javascript.statements.import");
-  if (IsWord(tokens, i, "export") && !IsPunct(tokens, i - 1, ".") &&
-      (IsIdentifier(tokens, i + 1) || IsPunct(tokens, i + 1, "{") || IsPunct(tokens, i + 1, "*")))
-    use("export", "javascript.statements.export");
-  // Object literals: shorthand methods and properties, computed keys.
-  if (IsPunct(tokens, i, "{") && BeforeObjectLiteral(tokens, i) && closing[i] < tokens.size()) {
-    for (size_t k = i + 1; k < closing[i]; ++k) {
-      const bool entryStart = IsPunct(tokens, k - 1, "{") || IsPunct(tokens, k - 1, ",");
-      const bool accessor = IsWord(tokens, k, "get") || IsWord(tokens, k, "set") ||
-                            IsWord(tokens, k, "async") || IsPunct(tokens, k, "*");
-      if (entryStart && (IsPunct(tokens, k, "[") || (accessor && IsPunct(tokens, k + 1, "["))))
-        use("computed key", "javascript.operators.object_initializer.computed_property_names");
-      if (entryStart && (IsWord(tokens, k, "async") || IsPunct(tokens, k, "*")) &&
-          IsIdentifier(tokens, k + 1) && IsPunct(tokens, k + 2, "("))
-        use("shorthand method", "javascript.operators.object_initializer.shorthand_method_names");
-      if (entryStart && IsIdentifier(tokens, k) && IsPunct(tokens, k + 1, "(") &&
-          IsPunct(tokens, closing[k + 1] + 1, "{"))
-        use("shorthand method", "javascript.operators.object_initializer.shorthand_method_names");
-      if (entryStart && IsIdentifier(tokens, k) && (IsPunct(tokens, k + 1, ",") || k + 1 == closing[i]) &&
-          (IsPunct(tokens, k - 1, ",") || IsPunct(tokens, k + 1, ",")))
-        use("shorthand property", "javascript.operators.object_initializer.shorthand_property_names");
-      if (Opens(tokens, k)) k = closing[k];
-    }
-  }
-  // Destructuring in a parameter list, and in an assignment at the start of a statement.
-  if (IsWord(tokens, i, "function")) {
-    size_t open = i + 1;
-    if (IsPunct(tokens, open, "*")) ++open;
-    if (IsIdentifier(tokens, open)) ++open;
-    if (IsPunct(tokens, open, "(") && (IsPunct(tokens, open + 1, "{") || IsPunct(tokens, open + 1, "[")))
-      use("destructuring parameter", "javascript.operators.destructuring");
-  }
-  if (IsPunct(tokens, i, "[") &&
-      (i == 0 || IsPunct(tokens, i - 1, ";") || IsPunct(tokens, i - 1, "{") || IsPunct(tokens, i - 1, "}")) &&
-      closing[i] < tokens.size() && IsPunct(tokens, closing[i] + 1, "=") &&
-      !IsPunct(tokens, closing[i] + 2, "="))
-    use("destructuring assignment", "javascript.operators.destructuring");
-  if (IsPunct(tokens, i, "(") && IsPunct(tokens, i + 1, "{") && closing[i + 1] < tokens.size() &&
-      IsPunct(tokens, closing[i + 1] + 1, "=") && !IsPunct(tokens, closing[i + 1] + 2, "="))
-    use("destructuring assignment", "javascript.operators.destructuring");
 }
 
 // What may follow a name that a page tests for: "if (x.name)", "x.name && ...", "x.name ? ... : ...".
@@ -504,7 +304,6 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
     hits.push_back(
         {.Shown = std::move(shown), .Reason = reason, .Fix = fix, .Line = tokens[at].Line, .Breaks = true});
   };
-  std::vector<std::pair<TSyntaxUse, size_t>> syntax;
   for (size_t i = 0; i < tokens.size(); ++i) {
     for (const auto& feature : ScriptFeatures()) {
       std::string shown(feature.Construct);
@@ -512,7 +311,6 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
       hit(std::move(shown), feature.Reason, feature.Fix, i);
       MissingOf(feature.Match, tokens, i, hits.back());
     }
-    FindSyntax(tokens, closing, code, i, syntax);
     const TScriptToken& token = tokens[i];
     if (token.Kind != TKind::Identifier) continue;
     const std::string& name = token.Text;
@@ -602,7 +400,17 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
       }
     }
   }
-  for (const auto& [use, at] : syntax) hit(std::string(use.Shown), kSyntaxError, "the ES5 form of it", at);
+  for (const TSyntaxUse& use : FindLaterSyntax(code)) {
+    if (!use.Key.empty() && !gaps::JsSyntax(use.Key)) continue;
+    const TScriptFeature* row = nullptr;
+    for (const auto& feature : ScriptFeatures())
+      if (feature.Construct == use.Shown) row = &feature;
+    hits.push_back({.Shown = std::string(use.Shown),
+                    .Reason = row ? row->Reason : kSyntaxError,
+                    .Fix = row ? row->Fix : "the ES5 form of it",
+                    .Line = use.Line,
+                    .Breaks = true});
+  }
   return hits;
 }
 

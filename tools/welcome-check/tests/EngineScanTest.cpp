@@ -63,14 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(EngineScan, TokensKnowWhereTheyLieInTheOriginalText) {
-  const std::string css = "a\r\n{\fb:c}\0d";
-  for (const auto& token : TokenizeCss(std::string_view(css.data(), css.size() + 0))) {
+  using namespace std::string_literals;
+  const std::string css = "a\r\n{\fb:c}\0d"s;
+  std::vector<std::string> idents;
+  for (const auto& token : TokenizeCss(css)) {
     ASSERT_LE(token.Begin, token.End);
     ASSERT_LE(token.End, css.size());
-    if (token.Kind == TCssTokenKind::Ident) {
-      EXPECT_EQ(css.substr(token.Begin, token.End - token.Begin), token.Value);
-    }
+    if (token.Kind == TCssTokenKind::Ident)
+      idents.push_back(css.substr(token.Begin, token.End - token.Begin));
   }
+  // The NUL, which the tokenizer reads as the replacement character, is still the one byte it was.
+  EXPECT_EQ(idents, (std::vector<std::string>{"a", "b", "c", "\0d"s}));
 }
 
 TEST(EngineScan, AScriptUseNamesWhatTheEngineLacks) {
@@ -104,6 +107,42 @@ TEST(EngineScan, AScriptUseNamesWhatTheEngineLacks) {
                           }();
   }
 }
+
+struct TSyntaxCase {
+  const char* Name;
+  std::string Code;
+  std::vector<std::string> Shown;  // every finding, by line order; none for an ES5 script
+  friend void PrintTo(const TSyntaxCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class ScriptSyntax : public ::testing::TestWithParam<TSyntaxCase> {};
+
+// What the syntax tree tells apart where a look at the tokens could not.
+TEST_P(ScriptSyntax, FindsTheSyntaxWhereTheGrammarDoes) {
+  const auto& c = GetParam();
+  std::vector<std::string> shown;
+  for (const auto& hit : ScanScriptFeatures(c.Code, {})) shown.push_back(hit.Shown);
+  EXPECT_EQ(shown, c.Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EngineScan, ScriptSyntax,
+    ::testing::Values(
+        TSyntaxCase{"OptionalChainInsideATemplatesSubstitution",
+                    "var t = x + `a ${`b ${user?.name}`}`;",
+                    {"`...` (template literal)", "`...` (template literal)", "?."}},
+        TSyntaxCase{"DivisionIsNoRegularExpression", "var r = a / b / c; var s = (d) / 2 / e;", {}},
+        TSyntaxCase{"ARegularExpressionHidesWhatLooksLikeSyntax", "var re = /=>|\\?\\.|`/g;", {}},
+        TSyntaxCase{
+            "DestructuringInParameters", "function area(o, { width }) { return width; }", {"destructuring"}},
+        TSyntaxCase{"ClassFields", "var Tabs = class { active = 0; };", {"class"}},
+        TSyntaxCase{"LetInAForOfLoop",
+                    "for (let card of cards) { show(card); }",
+                    {"let or const in a for loop", "for (... of ...)"}},
+        TSyntaxCase{"StringsAndCommentsHideWhatLooksLikeSyntax",
+                    "var a = '() => 1'; // class X { }\n/* x ?? y */ var b = \"`${c}`\";",
+                    {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace welcome::check
