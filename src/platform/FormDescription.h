@@ -43,6 +43,9 @@ struct TBrowserViewDescription {
   unsigned DownloadOptions = 0;       // download control, reported to the engine
   unsigned UserInterfaceOptions = 0;  // host user-interface flags, reported to the engine
   bool FpExceptions = false;          // false: the UI thread runs with floating-point exceptions masked
+  // Whether the user may drop links, files or text onto the view. The engine would load whatever is
+  // dropped in the page's own frame, as if the disc's page had asked for it.
+  bool AcceptsDrops = false;
 };
 
 }  // namespace welcome

@@ -15,6 +15,9 @@ HRESULT TBrowserSite::QueryInterface(REFIID id, void** result) {
     return Found(static_cast<IOleInPlaceSite*>(this), result);
   if (id == IID_IDocHostUIHandler) return Found(static_cast<IDocHostUIHandler*>(this), result);
   if (id == IID_IDispatch) return Found(static_cast<IDispatch*>(this), result);
+  if (id == __uuidof(IDocHostShowUI)) return Found(static_cast<IDocHostShowUI*>(this), result);
+  if (id == IID_IOleCommandTarget) return Found(static_cast<IOleCommandTarget*>(this), result);
+  if (id == IID_IServiceProvider) return Found(static_cast<IServiceProvider*>(this), result);
   return NotFound(result);
 }
 
@@ -169,6 +172,23 @@ TNewWindowArguments NewWindowArgumentsOf(const DISPPARAMS& parameters) {
   return {&parameters.rgvarg[kUrl], V_BOOLREF(&cancel), flagBits};
 }
 
+VARIANT_BOOL* ClosingOrDownloadCancelOf(DISPID member, const DISPPARAMS& parameters) {
+  // Arguments come last first: WindowClosing (IsChildWindow, Cancel), FileDownload (ActiveDocument,
+  // Cancel).
+  constexpr UINT kCount = 2;
+  constexpr UINT kCancel = 0;
+  constexpr UINT kFlag = 1;
+  if (parameters.cArgs != kCount || !parameters.rgvarg) return nullptr;
+  const VARIANT& cancel = parameters.rgvarg[kCancel];
+  if (V_VT(&cancel) != (VT_BYREF | VT_BOOL) || !V_BOOLREF(&cancel)) return nullptr;
+  if (member == DISPID_FILEDOWNLOAD) {
+    // A document the control goes on to show in the view is no download.
+    const VARIANT& document = parameters.rgvarg[kFlag];
+    if (V_VT(&document) == VT_BOOL && V_BOOL(&document) != VARIANT_FALSE) return nullptr;
+  }
+  return V_BOOLREF(&cancel);
+}
+
 namespace {
 
 // A property value, cleared when it goes.
@@ -305,10 +325,16 @@ HRESULT TBrowserEventSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*
     // No window of the control's own ever opens, whatever happens below.
     *arguments.Cancel = VARIANT_TRUE;
     try {
-      if (FOwner) FOwner->NewWindow3(VariantText(arguments.Url), (arguments.Flags & NWMF_USERINITED) != 0);
+      if (FOwner) FOwner->NewWindow3(VariantText(arguments.Url), arguments.Flags);
     } catch (...) {
       return E_OUTOFMEMORY;
     }
+    return S_OK;
+  }
+  // Only the user closes the launcher: a page's `window.close()` asks the control to close, and is
+  // refused. A download that the control would save (no document it would show) never starts.
+  if ((member == DISPID_WINDOWCLOSING || member == DISPID_FILEDOWNLOAD) && parameters) {
+    if (VARIANT_BOOL* cancel = ClosingOrDownloadCancelOf(member, *parameters)) *cancel = VARIANT_TRUE;
     return S_OK;
   }
   if (member == DISPID_NAVIGATECOMPLETE2 && parameters && FOwner) {
