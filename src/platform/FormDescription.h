@@ -31,6 +31,9 @@ struct TPanelDescription {
 inline constexpr unsigned kDownloadImages = 0x10;
 inline constexpr unsigned kDownloadVideos = 0x20;
 inline constexpr unsigned kDownloadBackgroundSounds = 0x40;
+// DLCTL_NO_BEHAVIORS: no behaviours run (`.htc` files, and the `userData` store, which writes below
+// the user's profile), so that the disc's pages make the engine write nothing.
+inline constexpr unsigned kDownloadNoBehaviors = 0x8000;
 // Host user-interface flags: how the engine shows a page (DOCHOSTUIFLAG_DISABLE_HELP_MENU and
 // DOCHOSTUIFLAG_SCROLL_NO).
 inline constexpr unsigned kHostNoHelpMenu = 0x2;

@@ -47,6 +47,7 @@
 
 // After windows.h, which it builds on.
 #include <exdispid.h>
+#include <mshtmdid.h>
 #include <shellapi.h>
 #include <shobjidl.h>
 #if defined(__x86_64__)
@@ -1376,6 +1377,23 @@ void CheckScriptDialogsWithFrames(TChecks& checks, TBrowserSiteOwner& view, cons
   }
 }
 
+// The download control that the engine reads from its container: images, videos and background sounds
+// (0x70), and no behaviours (0x8000), whose store would write to the user's profile.
+void CheckAmbientDownloadControl(TChecks& checks, IOleClientSite& site) {
+  const auto ambient = TComPtr<IOleClientSite>::Share(&site).As<IDispatch>();
+  VARIANT value;
+  VariantInit(&value);
+  DISPPARAMS none{};
+  const bool read =
+      ambient && SUCCEEDED(ambient->Invoke(DISPID_AMBIENT_DLCONTROL, IID_NULL, LOCALE_USER_DEFAULT,
+                                           DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr));
+  checks.Check(read && V_VT(&value) == VT_I4 && V_I4(&value) == 0x8070,
+               "the ambient download control is 0x8070, 32880 (is " +
+                   (read && V_VT(&value) == VT_I4 ? std::to_string(V_I4(&value)) : std::string("unread")) +
+                   ")");
+  VariantClear(&value);
+}
+
 // The engine asks its host about every key pressed inside the page before it acts on it; the modifiers
 // are read from the thread's key state, as for a real key message.
 void CheckEngineKeys(TChecks& checks, IOleClientSite& site) {
@@ -1513,6 +1531,7 @@ int WebRequests() {
     checks.Check(browser && SUCCEEDED(browser->get_RegisterAsDropTarget(&drops)) && drops == VARIANT_FALSE,
                  "the control takes no drops");
 
+    CheckAmbientDownloadControl(checks, *site.Get());
     CheckScriptDialogsAndPrinting(checks, *site.Get(), false, boxes);
     CheckScriptDialogsWithFrames(checks, view, disc);
     CheckEngineKeys(checks, *site.Get());
