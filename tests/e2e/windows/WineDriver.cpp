@@ -473,6 +473,17 @@ class TEngineObserver final : public TComObject<IDispatch> {
   ~TEngineObserver() override = default;
 };
 
+// The observer's advice of the control's events, or none where the control takes none.
+TAdvice Advise(IUnknown* control, TEngineObserver* observer) {
+  const auto container = TComPtr<IUnknown>::Share(control).As<IConnectionPointContainer>();
+  TComPtr<IConnectionPoint> point;
+  DWORD cookie = 0;
+  if (!container || FAILED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put())) ||
+      FAILED(point->Advise(static_cast<IDispatch*>(observer), &cookie)))
+    return {};
+  return TAdvice(std::move(point), cookie);
+}
+
 // Hands out a fixed list of objects, as a document lists what it embeds.
 class TFakeEnumeration final : public TComObject<IEnumUnknown> {
  public:
@@ -1232,14 +1243,7 @@ int Navigate(const std::string& group, bool verbose) {
 
     auto observer = TComPtr<TEngineObserver>::Attach(new TEngineObserver());
     observer->Verbose = verbose;
-    TAdvice advice;
-    if (auto container = control.As<IConnectionPointContainer>()) {
-      TComPtr<IConnectionPoint> point;
-      DWORD cookie = 0;
-      if (SUCCEEDED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put())) &&
-          SUCCEEDED(point->Advise(static_cast<IDispatch*>(observer.Get()), &cookie)))
-        advice = TAdvice(std::move(point), cookie);
-    }
+    const TAdvice advice = Advise(control.Get(), observer.Get());
     TNavigateRun run(toolkit, checks, boxes, disc);
     run.Observe(TComPtr<TEngineObserver>::Share(observer.Get()));
 
@@ -1508,14 +1512,7 @@ int WebRequests() {
   if (!site) return checks.ExitCode();
 
   auto observer = TComPtr<TEngineObserver>::Attach(new TEngineObserver());
-  TAdvice advice;
-  if (auto container = control.As<IConnectionPointContainer>()) {
-    TComPtr<IConnectionPoint> point;
-    DWORD cookie = 0;
-    if (SUCCEEDED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put())) &&
-        SUCCEEDED(point->Advise(static_cast<IDispatch*>(observer.Get()), &cookie)))
-      advice = TAdvice(std::move(point), cookie);
-  }
+  const TAdvice advice = Advise(control.Get(), observer.Get());
   TNavigateRun run(toolkit, checks, boxes, disc);
   run.Observe(TComPtr<TEngineObserver>::Share(observer.Get()));
   TWin32BrowserView& view = *toolkit.View;
