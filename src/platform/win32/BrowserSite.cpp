@@ -182,9 +182,14 @@ VARIANT_BOOL* ClosingOrDownloadCancelOf(DISPID member, const DISPPARAMS& paramet
   const VARIANT& cancel = parameters.rgvarg[kCancel];
   if (V_VT(&cancel) != (VT_BYREF | VT_BOOL) || !V_BOOLREF(&cancel)) return nullptr;
   if (member == DISPID_FILEDOWNLOAD) {
-    // A document the control goes on to show in the view is no download.
-    const VARIANT& document = parameters.rgvarg[kFlag];
-    if (V_VT(&document) == VT_BOOL && V_BOOL(&document) != VARIANT_FALSE) return nullptr;
+    // The control raises this before every document too, saying whether it shows it in the view; only
+    // a flag that plainly says no marks a download. The download manager refuses downloads as well.
+    const VARIANT* shown = &parameters.rgvarg[kFlag];
+    while (V_VT(shown) == (VT_BYREF | VT_VARIANT) && V_VARIANTREF(shown)) shown = V_VARIANTREF(shown);
+    const bool saved =
+        (V_VT(shown) == VT_BOOL && V_BOOL(shown) == VARIANT_FALSE) ||
+        (V_VT(shown) == (VT_BYREF | VT_BOOL) && V_BOOLREF(shown) && *V_BOOLREF(shown) == VARIANT_FALSE);
+    if (!saved) return nullptr;
   }
   return V_BOOLREF(&cancel);
 }

@@ -225,8 +225,9 @@ struct TNewWindowArguments {
   DWORD Flags = 0;
 };
 TNewWindowArguments NewWindowArgumentsOf(const DISPPARAMS& parameters);
-// The cancel flag of a WindowClosing call, or of a FileDownload call for a file the control would
-// save rather than show; null for any other, and when the arguments are not the documented ones.
+// The cancel flag of a WindowClosing call, or of a FileDownload call whose flag says the control would
+// save the file rather than show it; null for any other, and when the arguments are not the documented
+// ones.
 VARIANT_BOOL* ClosingOrDownloadCancelOf(DISPID member, const DISPPARAMS& parameters);
 std::wstring VariantText(const VARIANT* value);
 
