@@ -74,6 +74,15 @@ constexpr TCssFeature kAtRule{TCssMatch::Property,
                               "",
                               "it does not know this at-rule, so it skips it with its whole block",
                               "plain rules (a @media query where the rules depend on the window)"};
+constexpr TCssFeature kClipHides{
+    TCssMatch::Value,
+    "",
+    "",
+    "",
+    "it does not clip the background to the text, and the text is transparent, so "
+    "it is not seen at all",
+    "a plain colour for the text, and color: transparent only inside "
+    "@supports (background-clip: text)"};
 constexpr TCssFeature kDoubleStop{
     TCssMatch::Function,
     "",
@@ -166,14 +175,11 @@ class TCssWalker {
   }
 
   void Hit(std::string shown, const TCssFeature& feature, int line, size_t begin, size_t end) {
-    // Text clipped to its background with no background shown is text drawn in no colour at all.
-    const bool hides = shown == "background-clip: text";
     FScan.Hits.push_back({.Shown = std::move(shown),
                           .Reason = feature.Reason,
                           .Fix = feature.Fix,
                           .Line = line,
                           .Harmful = feature.Match == TCssMatch::FocusValue,
-                          .Breaks = hides,
                           .Begin = begin,
                           .End = end});
   }
@@ -471,9 +477,33 @@ class TCssWalker {
       CheckData(rule, rule[i], before);
       // A declaration the engine drops is harmless after one of the same property that it keeps.
       if (FScan.Hits.size() > before && HasFallback(rule, i, before)) FScan.Hits.resize(before);
+      ClipToText(rule, before);
       FHitCounts.push_back(FScan.Hits.size() - before);
     }
     FHitCounts.clear();
+  }
+
+  // Text clipped to its background shows only where the text itself is transparent: there the engine,
+  // which does not clip, draws the text in no colour at all. Without it, the engine shows plain text.
+  void ClipToText(const std::vector<TDeclaration>& rule, size_t firstHit) {
+    bool transparent = false;
+    for (const auto& declaration : rule)
+      if (declaration.Name == "color")
+        for (const auto* token : declaration.Value)
+          transparent |= token->Kind == TKind::Ident && EqualIgnoringCase(token->Value, "transparent");
+    for (size_t i = firstHit; i < FScan.Hits.size(); ++i) {
+      TEngineHit& hit = FScan.Hits[i];
+      if (!hit.Shown.ends_with("background-clip: text")) continue;
+      if (!transparent && hit.Shown.starts_with('-')) {
+        FScan.Hits.erase(FScan.Hits.begin() + static_cast<std::ptrdiff_t>(i--));
+        continue;
+      }
+      hit.Breaks = transparent;
+      if (transparent) {
+        hit.Reason = kClipHides.Reason;
+        hit.Fix = kClipHides.Fix;
+      }
+    }
   }
 
   bool HasFallback(const std::vector<TDeclaration>& rule, size_t index, size_t firstHit) const {

@@ -3,8 +3,10 @@
 // attribute), and IE11-safe pages with correct fallbacks. Prints recall and false alarms per category.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,48 @@ TEST(EngineSample, IE11SafePagesGiveNoFinding) {
       }
   for (const auto& [title, tally] : alarms)
     std::printf("false alarms on IE11-safe %s pages: %d of %d\n", title.c_str(), tally.Found, tally.Total);
+}
+
+// A landing page as authors write them, with its own sheet and script: every line that breaks in the
+// engine says so in a comment ("IE"), and the rules find those lines and no other.
+TEST(EngineSample, FindsTheUsesThatBreakARealisticPage) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(WELCOME_ENGINE_SAMPLE) / "realistic";
+  TTempDisc disc;
+  std::map<std::string, std::set<int>> marked;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::ifstream in(entry.path());
+    std::string text;
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++number;
+      text += line + "\n";
+      if (line.find("/* IE */") != std::string::npos || line.find("// IE") != std::string::npos ||
+          line.find("<!-- IE -->") != std::string::npos)
+        marked["Help/Welcome/" + entry.path().filename().string()].insert(number);
+    }
+    disc.Write("Help\\Welcome\\" + entry.path().filename().string(), text);
+  }
+  std::map<std::string, std::set<int>> found;
+  // The page's commands name installers this disc does not have: only the engine's findings count here.
+  for (const auto& finding : CheckDisc(disc.Folder(), {.Target = TCheckTarget::Windows}).Findings)
+    if (finding.Message.find("IE11 engine") != std::string::npos ||
+        finding.Message.find("\" again, as on line ") != std::string::npos)
+      found[finding.File].insert(finding.Line);
+  int uses = 0;
+  int hits = 0;
+  for (const auto& [file, lines] : marked)
+    for (const int line : lines) {
+      ++uses;
+      hits += found[file].contains(line) ? 1 : 0;
+      EXPECT_TRUE(found[file].contains(line))
+          << file << ":" << line << " breaks in the engine and is not found";
+    }
+  for (const auto& [file, lines] : found)
+    for (const int line : lines)
+      EXPECT_TRUE(marked[file].contains(line))
+          << file << ":" << line << " works in the engine and is flagged";
+  std::printf("uses that break a realistic page: %d of %d found\n", hits, uses);
 }
 
 }  // namespace
