@@ -123,6 +123,8 @@ constexpr std::string_view kNoMethod = "it has no such method, so the call throw
 constexpr std::string_view kNoProperty = "it has no such property, so what the page reads from it throws";
 constexpr std::string_view kToggleForce =
     "it ignores toggle()'s second argument, so the class flips instead of following the condition";
+constexpr std::string_view kMediaListener =
+    "its media query lists are no event targets and have only addListener(), so the call throws";
 constexpr std::string_view kNoConstructor = "it cannot make one with new, so the call throws";
 constexpr std::string_view kDataFix =
     "test for it first (if (window.Name), if (el.name)) and give the engine "
@@ -172,8 +174,12 @@ bool IsListGetter(const TTokens& tokens, size_t i) {
          IsWord(tokens, i, "getElementsByClassName") || IsWord(tokens, i, "getElementsByName");
 }
 
-// Names assigned an element list: "var cards = document.querySelectorAll('.card')", "items = ul.children".
-std::set<std::string> ListVariables(const TTokens& tokens, const std::vector<size_t>& closing) {
+bool IsMediaGetter(const TTokens& tokens, size_t i) { return IsWord(tokens, i, "matchMedia"); }
+
+// Names assigned what a getter gives: "var cards = document.querySelectorAll('.card')" (and
+// "items = ul.children" for the element lists), "var wide = window.matchMedia('(min-width: 40em)')".
+std::set<std::string> AssignedFrom(const TTokens& tokens, const std::vector<size_t>& closing,
+                                   bool (*getter)(const TTokens&, size_t)) {
   std::set<std::string> names;
   for (size_t i = 0; i + 2 < tokens.size(); ++i) {
     if (!IsIdentifier(tokens, i) || !IsPunct(tokens, i + 1, "=") || IsPunct(tokens, i + 2, "=")) continue;
@@ -185,9 +191,10 @@ std::set<std::string> ListVariables(const TTokens& tokens, const std::vector<siz
       if (Opens(tokens, j)) j = last = std::min(closing[j], tokens.size() - 1);
     }
     const bool fromGetter = IsPunct(tokens, last, ")") && closing[last] < last && closing[last] > 0 &&
-                            IsListGetter(tokens, closing[last] - 1);
-    if (fromGetter || IsWord(tokens, last, "children") || IsWord(tokens, last, "childNodes"))
-      names.insert(tokens[i].Text);
+                            getter(tokens, closing[last] - 1);
+    const bool childList =
+        getter == IsListGetter && (IsWord(tokens, last, "children") || IsWord(tokens, last, "childNodes"));
+    if (fromGetter || childList) names.insert(tokens[i].Text);
   }
   return names;
 }
@@ -298,7 +305,8 @@ void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
 std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptFallbacks& fallbacks) {
   const TTokens tokens = TokenizeScript(code);
   const std::vector<size_t> closing = ClosingBrackets(tokens);
-  const std::set<std::string> lists = ListVariables(tokens, closing);
+  const std::set<std::string> lists = AssignedFrom(tokens, closing, IsListGetter);
+  const std::set<std::string> mediaLists = AssignedFrom(tokens, closing, IsMediaGetter);
   std::vector<TEngineHit> hits;
   const auto hit = [&](std::string shown, std::string_view reason, std::string_view fix, size_t at) {
     hits.push_back(
@@ -370,6 +378,18 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
           called ? kNoMethod : kNoProperty, kDataFix, i);
       hits.back().Missing = name;
       hits.back().Owners = gap->Owners;
+      continue;
+    }
+    // matchMedia(...).addEventListener('change', f): its lists are no event targets, they have addListener().
+    const bool onMediaList =
+        member && ((IsPunct(tokens, i - 2, ")") && closing[i - 2] < i - 2 && closing[i - 2] > 0 &&
+                    IsMediaGetter(tokens, closing[i - 2] - 1)) ||
+                   (IsIdentifier(tokens, i - 2) && mediaLists.contains(tokens[i - 2].Text)));
+    if (onMediaList && called && (name == "addEventListener" || name == "removeEventListener") &&
+        !fallbacks.contains(name)) {
+      hit("." + name + "() on a media query list", kMediaListener, "addListener(f) and removeListener(f)", i);
+      hits.back().Missing = name;
+      hits.back().Owners = "MediaQueryList";
       continue;
     }
     if (member && name == "toggle" && receiver == "DOMTokenList" && called &&
