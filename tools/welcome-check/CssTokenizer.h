@@ -3,6 +3,9 @@
 // Splits a style sheet into the tokens of CSS Syntax Level 3, each with the line it starts on. Comments
 // are dropped, escapes resolved, and every input gives tokens: broken strings and addresses become
 // the bad-string and bad-url tokens that browsers skip over, never an error.
+// Written here rather than taken from tree-sitter's CSS grammar: the checks need the standard's tokens
+// (escapes resolved, a url() as browsers read it, broken input recovered as browsers recover it), which
+// the grammar's tree does not give, and a sheet needs no tree beyond rules and declarations.
 
 #include <string>
 #include <string_view>
