@@ -33,7 +33,7 @@ class TSyntaxWalker {
     const std::unique_ptr<TSTree, TTreeDelete> tree(
         ts_parser_parse_string(parser.get(), nullptr, FCode.data(), static_cast<uint32_t>(FCode.size())));
     if (!tree) return {};
-    Walk(ts_tree_root_node(tree.get()), 0);
+    Walk(ts_tree_root_node(tree.get()), {}, 0);
     return std::move(FUses);
   }
 
@@ -60,19 +60,17 @@ class TSyntaxWalker {
   }
 
   static std::string_view Type(TSNode node) { return ts_node_type(node); }
-  static std::string_view ParentType(TSNode node) {
-    const TSNode parent = ts_node_parent(node);
-    return ts_node_is_null(parent) ? std::string_view() : Type(parent);
-  }
 
-  void Walk(TSNode node, int depth) {
+  // The parent's type is handed down: the library finds a node's parent only by a walk from the root.
+  void Walk(TSNode node, std::string_view parentType, int depth) {
     if (depth > kMaxDepth) return;
-    Check(node);
+    Check(node, parentType);
+    const std::string_view type = Type(node);
     const uint32_t count = ts_node_named_child_count(node);
-    for (uint32_t i = 0; i < count; ++i) Walk(ts_node_named_child(node, i), depth + 1);
+    for (uint32_t i = 0; i < count; ++i) Walk(ts_node_named_child(node, i), type, depth + 1);
   }
 
-  void Check(TSNode node) {
+  void Check(TSNode node, std::string_view parentType) {
     const std::string_view type = Type(node);
     if (type == "arrow_function") {
       Use(node, "=>", "javascript.functions.arrow_functions");
@@ -85,7 +83,7 @@ class TSyntaxWalker {
       Use(node, "...", "javascript.operators.spread");
     } else if (type == "rest_pattern") {
       Use(node, "...", "javascript.functions.rest_parameters");
-    } else if (type == "assignment_pattern" && ParentType(node) == "formal_parameters") {
+    } else if (type == "assignment_pattern" && parentType == "formal_parameters") {
       Use(node, "default parameter", "javascript.functions.default_parameters");
     } else if ((type == "function_declaration" || type == "function_expression" || type == "function" ||
                 type == "method_definition" || type == "generator_function_declaration" ||
@@ -138,7 +136,7 @@ class TSyntaxWalker {
       Use(node, "\\u{...} escape", "javascript.grammar.unicode_point_escapes");
     }
     // A method written in an object literal, async and generator ones too.
-    if (type == "method_definition" && ParentType(node) == "object")
+    if (type == "method_definition" && parentType == "object")
       Use(node, "shorthand method", "javascript.operators.object_initializer.shorthand_method_names");
   }
 
