@@ -19,6 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Lines named in the first finding of a repeated use; each has a finding of its own as well.
+constexpr size_t kLinesShown = 5;
+
 // The uses of each feature in one file, reported in full once with every line they are on, and once more
 // on each further line.
 class TFileFindings {
@@ -44,7 +47,9 @@ class TFileFindings {
       if (lines.size() > 1) {
         message += " (also line";
         message += lines.size() > 2 ? "s " : " ";
-        for (size_t i = 1; i < lines.size(); ++i) message += (i > 1 ? ", " : "") + std::to_string(lines[i]);
+        for (size_t i = 1; i < lines.size() && i <= kLinesShown; ++i)
+          message += (i > 1 ? ", " : "") + std::to_string(lines[i]);
+        if (lines.size() > kLinesShown + 1) message += ", ...";
         message += ")";
       }
       for (size_t i = 1; i < lines.size(); ++i)
