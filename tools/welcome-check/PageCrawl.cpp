@@ -108,12 +108,54 @@ class TPageCrawler {
       }
     FBase = base;
     if (TargetsWindows(FOptions)) FWindowsEngine.CheckPage(page, FPage, base);
+    const size_t firstCommand = FReport.Commands.size();
+    FWebFrames.clear();
     for (const auto& reference : page.References) Follow(reference, base);
     FOwnFunctions.clear();
     for (const auto& script : page.Scripts)
       for (const auto& call : ScanScript(script.Code, PageCommandFunctions()).Calls)
         if (call.Definition) FOwnFunctions.insert(call.Function);
     for (const auto& script : page.Scripts) JudgeScript(script);
+    JudgeWebFrames(firstCommand);
+  }
+
+  // What a command does on each launcher of the target when the Windows one does nothing with it: the
+  // Linux launcher's part is judged as for a disc for Linux alone.
+  std::string NothingOnWindows(const std::string& why, const std::string& url) const {
+    if (!TargetsLinux(FOptions)) return "nothing happens: " + why;
+    const TVerdict linux = JudgeNavigation(url, FFolder, FFacts, {.Target = TCheckTarget::Linux});
+    return "nothing happens on Windows (" + why + "); on Linux: " + linux.Outcome;
+  }
+
+  // The Windows engine does not say which document asks for a navigation, so the Windows launcher acts
+  // on no page command while any frame shows a web page: each command of the page does nothing there.
+  void JudgeWebFrames(size_t firstCommand) {
+    if (FWebFrames.empty()) return;
+    std::string silenced;
+    for (size_t i = firstCommand; i < FReport.Commands.size(); ++i) {
+      TCommandUse& use = FReport.Commands[i];
+      if (use.Command.empty() || FNothingOnWindows.contains(i)) continue;
+      use.Outcome = NothingOnWindows("the page shows a web frame", use.Url);
+      FNothingOnWindows.insert(i);
+      silenced +=
+          (silenced.empty() ? "" : ", ") + Visible(use.Url) + " (line " + std::to_string(use.Line) + ")";
+    }
+    for (const auto& frame : FWebFrames) {
+      if (silenced.empty()) {
+        Add(TSeverity::Info, frame.Line,
+            "the " + frame.Source + " shows the web page " + InQuotes(frame.Value) +
+                " in the launcher's window; the launcher ignores page commands from it");
+        continue;
+      }
+      Add(TSeverity::Error, frame.Line,
+          "the " + frame.Source + " shows the web page " + InQuotes(frame.Value) +
+              ": while a web frame is shown the Windows launcher acts on no page command, so these do "
+              "nothing on Windows: " +
+              silenced +
+              ". Show the web page on a page of its own, reached by a plain link and with a "
+              "link back, or open it with " +
+              std::string(kWebLinkPrefix) + Visible(frame.Value) + "')");
+    }
   }
 
   void Follow(const TPageReference& reference, const fs::path& base) {
@@ -146,6 +188,8 @@ class TPageCrawler {
           Add(TSeverity::Info, reference.Line,
               shown + " opens inside the launcher's window, which ignores page commands from it; " +
                   std::string(kWebLinkPrefix) + "...') opens it in the web browser");
+        else if (reference.Kind == TReferenceKind::Frame && TargetsWindows(FOptions))
+          FWebFrames.push_back(reference);
         else if (reference.Kind == TReferenceKind::Frame || reference.Kind == TReferenceKind::Refresh)
           Add(TSeverity::Info, reference.Line,
               "the " + reference.Source + " shows the web page " + shown +
@@ -292,8 +336,10 @@ class TPageCrawler {
       const std::string function = call.Function + "(...)";
       if (!call.LiteralArgument) {
         if (Concerns(TCheckTarget::Windows))
-          Add(TSeverity::Warning, lineOf(call.Line),
-              function + " is called directly: no navigation happens, so the Windows launcher never sees it");
+          Add(TSeverity::Error, lineOf(call.Line),
+              function +
+                  " is called directly: no navigation happens, so the Windows launcher never sees it "
+                  "and nothing happens on Windows; use a link");
         continue;
       }
       const std::string url = CommandUrlOf(call.Function, call.Argument);
@@ -303,10 +349,17 @@ class TPageCrawler {
         continue;
       }
       std::string message = function;
-      message.append(" is called directly: no navigation happens, so the Windows launcher never sees it; ")
-          .append("only the Linux launcher's fallback function catches it. Use a link to ")
+      message.append(" is called directly: no navigation happens, so the Windows launcher never sees it and ")
+          .append(
+              "nothing happens on Windows; only the Linux launcher's fallback function catches it. Use a ")
+          .append("link to ")
           .append(url);
-      JudgeAddress(lineOf(call.Line), script.Source, url, TSeverity::Warning, message, TCheckTarget::Windows);
+      JudgeAddress(lineOf(call.Line), script.Source, url, TSeverity::Error, message, TCheckTarget::Windows);
+      if (Concerns(TCheckTarget::Windows)) {
+        TCommandUse& use = FReport.Commands.back();
+        use.Outcome = NothingOnWindows("a direct call is no navigation", use.Url);
+        FNothingOnWindows.insert(FReport.Commands.size() - 1);
+      }
     }
   }
 
@@ -322,8 +375,10 @@ class TPageCrawler {
   std::map<std::string, TDiscLookup> FLookups;
   std::map<std::string, TVerdict> FVerdicts;
   std::string FPage;
-  fs::path FBase;                       // where the current page's relative addresses start
-  std::set<std::string> FOwnFunctions;  // page-command functions the current page defines itself
+  fs::path FBase;                          // where the current page's relative addresses start
+  std::set<std::string> FOwnFunctions;     // page-command functions the current page defines itself
+  std::vector<TPageReference> FWebFrames;  // the current page's frames that show a web page
+  std::set<size_t> FNothingOnWindows;      // commands whose outcome says already that Windows does nothing
   TNeedCounts FNeeds{};
 };
 

@@ -180,7 +180,7 @@ TEST_F(DiscCheck, CommandsInScriptWorkOnlyThroughTheLinuxFallback) {
   EXPECT_EQ(report.Commands.size(), 5u);  // three commands, a window.open link and javascript:void(0)
   for (const char* program : {"Install\\Install.exe", "Install\\Install_Extra.exe", "Coursetta.exe"})
     Disc.Write(program, WindowsProgram());
-  ExpectFindings(CheckFor(TCheckTarget::Windows).Findings, {{W, 6, "ts_doit(...) is called directly"},
+  ExpectFindings(CheckFor(TCheckTarget::Windows).Findings, {{E, 6, "ts_doit(...) is called directly"},
                                                             {E, 1, "did you mean INSTALL_APP?"},
                                                             {TSeverity::Info, 4, "built at run time"}});
 }
