@@ -24,8 +24,11 @@ enum class TStart {
   Page,       // shown in the view: the start page
   Document,   // opened with the desktop's default handler: the licence
   ShellOpen,  // an installer: Windows opens it by its name's extension, Linux runs it or hands it on
-  Run,        // the lesson player and the launchers: run as a program or not at all
+  Run,        // the lesson player: run as a program or not at all
+  Launcher,   // the launchers themselves: run as programs by the person at the screen or the disc's starter
 };
+
+bool RunsAsProgram(TStart start) { return start == TStart::Run || start == TStart::Launcher; }
 
 std::string UseNote(bool present, int usedBy) {
   if (usedBy == 0) return "no page asks for it";
@@ -138,7 +141,7 @@ class TFilesChecker {
   TTreatment JudgeForWindows(const TProgramFacts& facts, const std::string& name, TDiscFile& file,
                              const fs::path& found, TStart start) {
     const std::string extension = LowerAscii(found.extension().string());
-    const bool runs = start == TStart::Run || extension == ".exe" || extension == ".com";
+    const bool runs = RunsAsProgram(start) || extension == ".exe" || extension == ".com";
     if (runs && facts.Kind != TProgramKind::WindowsProgram) {
       Refuse(file, TSeverity::Error, "not a Windows program",
              name + " is " + DescribeKind(facts.Kind) + ", not a Windows program: Windows cannot run it");
@@ -165,7 +168,14 @@ class TFilesChecker {
 
   TTreatment JudgeForLinux(const TProgramFacts& facts, const std::string& name, TDiscFile& file,
                            TStart start) {
-    const std::string cannot = "the Linux launcher cannot start it";
+    // Nothing on the disc starts the launchers but themselves: without them nothing runs at all.
+    const std::string cannot = start == TStart::Launcher
+                                   ? "it does not start on Linux, so the disc shows nothing"
+                                   : "the Linux launcher cannot start it";
+    const std::string permissionFix =
+        start == TStart::Launcher
+            ? "; fix: chmod +x " + file.Path + ", and keep the permissions when the disc is made (Rock Ridge)"
+            : std::string();
     const std::string handsOn = "the Linux launcher hands it to the desktop's default handler";
     switch (facts.Kind) {
       case TProgramKind::LinuxProgram:
@@ -175,22 +185,24 @@ class TFilesChecker {
         if (facts.Runs) break;
         Refuse(file, TSeverity::Warning, "no permission to run",
                name + " is " + DescribeKind(facts.Kind) + " without permission to run: " +
-                   (start == TStart::Run ? cannot
+                   (RunsAsProgram(start) ? cannot
                                          : std::string("the Linux launcher does not start it, it hands "
-                                                       "the file to the desktop's default handler")));
-        return {false, start == TStart::Run ? cannot : handsOn};
+                                                       "the file to the desktop's default handler")) +
+                   permissionFix);
+        return {false, RunsAsProgram(start) ? cannot : handsOn};
       case TProgramKind::WindowsProgram: {
         const std::string handsToDesktop =
             "the Linux launcher hands it to the desktop, which cannot run it without a Windows "
             "compatibility layer";
         Refuse(file, TSeverity::Error, "not a Linux program",
-               name + " is a Windows program: " + (start == TStart::Run ? cannot : handsToDesktop));
-        return {false, start == TStart::Run ? cannot : handsToDesktop};
+               name + " is a Windows program: " + (RunsAsProgram(start) ? cannot : handsToDesktop));
+        return {false, RunsAsProgram(start) ? cannot : handsToDesktop};
       }
       case TProgramKind::None:
-        if (start == TStart::Run) {
+        if (RunsAsProgram(start)) {
           Refuse(file, TSeverity::Error, "no program",
-                 name + " is no program: the Linux launcher starts nothing");
+                 name + " is no program: " +
+                     (start == TStart::Launcher ? cannot : std::string("the Linux launcher starts nothing")));
           return {false, cannot};
         }
         Add(TSeverity::Info, OnDisc(file),
@@ -342,7 +354,7 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
 
   if (TargetsWindows(options)) {
     const TDiscFile& launcher = checker.File("Windows launcher", DiscPath(folder, kWindowsLauncher), 0, false,
-                                             TStart::Run, TCheckTarget::Windows);
+                                             TStart::Launcher, TCheckTarget::Windows);
     if (!launcher.Present && !launcher.Unreadable)
       checker.Add(TSeverity::Info, launcher.Path,
                   "there is no " + std::string(kWindowsLauncher) + ": the disc has no launcher for Windows");
@@ -350,7 +362,7 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
   }
   if (TargetsLinux(options)) {
     const TDiscFile& launcher = checker.File("Linux launcher", DiscPath(folder, kLinuxLauncher), 0, false,
-                                             TStart::Run, TCheckTarget::Linux);
+                                             TStart::Launcher, TCheckTarget::Linux);
     if (!launcher.Present && !launcher.Unreadable)
       checker.Add(TSeverity::Info, launcher.Path,
                   "there is no " + std::string(kLinuxLauncher) + ": the disc has no launcher for Linux");

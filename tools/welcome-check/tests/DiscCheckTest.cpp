@@ -6,6 +6,7 @@
 
 #include "CheckerTestSupport.h"
 #include "DiscCheck.h"
+#include "PreviewFolderCheck.h"
 #include "TempDisc.h"
 
 namespace welcome::check::testing {
@@ -636,6 +637,26 @@ TEST_F(DiscCheck, WarnsAboutCaptionsAndPagesThatNoUserGetsAsMeant) {
        {W, 7, "\"\" in Title. cannot be read as a language tag"},
        {W, 0, "Help/Welcome/index.DE.html and Help/Welcome/index.de.html differ only in letter case"},
        {W, 0, "no user starts with Help/Welcome/index.print.html"}});
+}
+
+// The preview's pictures inside the disc folder would be burned with it; beside it they would not.
+TEST_F(DiscCheck, APreviewFolderInsideTheDiscIsAWarning) {
+  std::filesystem::path disc = Disc.Folder();
+  if (!disc.has_filename()) disc = disc.parent_path();
+  const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+      {disc / "shots", "shots"},
+      {disc / "Help" / ".." / "shots" / "new", "shots/new"},
+      {disc, "the disc folder itself"},
+      {disc.parent_path() / "shots", ""},
+      {disc.parent_path() / (disc.filename().string() + "-shots"), ""}};
+  for (const auto& [pictures, named] : cases) {
+    TCheckReport report;
+    CheckPreviewFolder(Disc.Folder(), pictures, report);
+    if (named.empty())
+      ExpectFindings(report.Findings, {});
+    else
+      ExpectFindings(report.Findings, {{W, 0, "go into " + named + ", inside the disc folder"}});
+  }
 }
 
 }  // namespace
