@@ -10,6 +10,7 @@
 #include "ProgramKind.h"
 #include "TextMatch.h"
 #include "dialog/DiscLayout.h"
+#include "util/FileUtils.h"
 
 namespace welcome::check {
 namespace {
@@ -352,21 +353,50 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
       if (row.NeedKind == kind)
         CheckNeededFile(checker, discRoot, folder, facts, row, needs.Of(row), options);
 
+  // The launchers find their disc from their own folder, so one renamed for the product works: a Windows
+  // one by the name autorun.inf starts, a Linux one by that name without ".exe".
+  std::string windowsLauncher(kWindowsLauncher);
+  std::string linuxLauncher(kLinuxLauncher);
+  const std::string renamed = FileExists(DiscPath(folder, kWindowsLauncher)) ? "" : AutorunProgram(discRoot);
+  const bool isRenamed = !renamed.empty() && LowerAscii(fs::path(renamed).extension().string()) == ".exe";
+  if (isRenamed) {
+    windowsLauncher = renamed;
+    const std::string stem = fs::path(renamed).replace_extension().string();
+    if (!FileExists(DiscPath(folder, kLinuxLauncher)) && FileExists(DiscPath(folder, stem)))
+      linuxLauncher = stem;
+  }
+  bool anyLauncher = false;
   if (TargetsWindows(options)) {
-    const TDiscFile& launcher = checker.File("Windows launcher", DiscPath(folder, kWindowsLauncher), 0, false,
-                                             TStart::Launcher, TCheckTarget::Windows);
-    if (!launcher.Present && !launcher.Unreadable)
-      checker.Add(TSeverity::Info, launcher.Path,
-                  "there is no " + std::string(kWindowsLauncher) + ": the disc has no launcher for Windows");
-    CheckAutorun(discRoot, std::string(kWindowsLauncher), report);
+    TDiscFile& launcher = checker.File("Windows launcher", DiscPath(folder, windowsLauncher), 0, false,
+                                       TStart::Launcher, TCheckTarget::Windows);
+    if (isRenamed) launcher.Note = "started by autorun.inf";
+    anyLauncher = anyLauncher || launcher.Present || launcher.Unreadable;
+    CheckAutorun(discRoot, windowsLauncher, report);
   }
   if (TargetsLinux(options)) {
-    const TDiscFile& launcher = checker.File("Linux launcher", DiscPath(folder, kLinuxLauncher), 0, false,
-                                             TStart::Launcher, TCheckTarget::Linux);
-    if (!launcher.Present && !launcher.Unreadable)
-      checker.Add(TSeverity::Info, launcher.Path,
-                  "there is no " + std::string(kLinuxLauncher) + ": the disc has no launcher for Linux");
+    TDiscFile& launcher = checker.File("Linux launcher", DiscPath(folder, linuxLauncher), 0, false,
+                                       TStart::Launcher, TCheckTarget::Linux);
+    if (linuxLauncher != kLinuxLauncher) launcher.Note = "named as the Windows launcher";
+    anyLauncher = anyLauncher || launcher.Present || launcher.Unreadable;
+    CheckLinuxAutorun(discRoot, linuxLauncher, report);
   }
+  // Without a launcher for any of its systems the disc shows nothing anywhere; a disc for both systems
+  // may still leave one of them out.
+  std::vector<std::string> missing;
+  for (const auto& file : report.Files)
+    if (file.Role.ends_with(" launcher") && !file.Present && !file.Unreadable) missing.push_back(file.Path);
+  if (!anyLauncher && !missing.empty())
+    checker.Add(
+        TSeverity::Error, missing.front(),
+        (missing.size() == 1 ? "there is no " + missing.front()
+                             : "there is neither " + missing.front() + " nor " + missing.back()) +
+            ": the disc has no launcher, so nothing shows the welcome page; copy the launcher from the "
+            "kit's disc folder into the disc's root folder");
+  else
+    for (const auto& path : missing)
+      checker.Add(TSeverity::Info, path,
+                  "there is no " + path + ": the disc has no launcher for " +
+                      (path == windowsLauncher ? "Windows" : "Linux"));
   FollowFileTreatments(report);
 }
 

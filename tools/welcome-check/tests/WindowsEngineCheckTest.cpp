@@ -37,9 +37,17 @@ TEST_P(WindowsEngineCheck, FindsWhatTheIe11EngineCannotShow) {
     disc.Write(start ? "Help\\Welcome\\index.html" : "Help\\Welcome\\" + path, text);
     start = false;
   }
+  // These discs are pages alone: that they lack a launcher is DiscCheckTest's matter.
+  const auto findings = [&disc](TCheckTarget target) {
+    std::vector<TFinding> found = CheckDisc(disc.Folder(), {.Target = target}).Findings;
+    std::erase_if(found, [](const TFinding& f) {
+      return f.Message.find("the disc has no launcher,") != std::string::npos;
+    });
+    return found;
+  };
   for (const auto target : {TCheckTarget::Windows, TCheckTarget::Both})
-    ExpectFindings(CheckDisc(disc.Folder(), {.Target = target}).Findings, c.Findings);
-  ExpectFindings(CheckDisc(disc.Folder(), {.Target = TCheckTarget::Linux}).Findings, {});
+    ExpectFindings(findings(target), c.Findings);
+  ExpectFindings(findings(TCheckTarget::Linux), {});
 }
 
 const std::string kDoctype = "<!DOCTYPE html>";
