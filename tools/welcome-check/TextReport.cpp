@@ -56,9 +56,10 @@ void WriteSettings(const TCheckReport& report, const TWriter& out, std::ostream&
        << (report.SettingsPresent ? "" : " (not present)") << "\n";
   const size_t roleWidth = RoleWidth(report.Settings);
   for (const auto& fact : report.Settings) {
-    text << "  " << Padded(fact.Role, roleWidth) << Padded(InQuotes(fact.Value), 24) << "  ";
+    // Settings text in a Windows code page is shown as the launchers show it.
+    text << "  " << Padded(fact.Role, roleWidth) << Padded(InQuotes(AsUtf8(fact.Value)), 24) << "  ";
     if (fact.Line > 0 && fact.Why.empty())
-      text << "from line " << fact.Line << ": " << Visible(fact.LineText) << "\n";
+      text << "from line " << fact.Line << ": " << Visible(AsUtf8(fact.LineText)) << "\n";
     else
       text << "default: " << fact.Why << "\n";
   }
@@ -99,7 +100,7 @@ void WriteLanguages(const TCheckReport& report, const TWriter& out, std::ostream
   text << "\n" << out.Heading("Languages") << "  what a user of each language gets\n";
   for (const auto& language : report.Languages)
     text << "  " << Padded(language.Tag, 12) << Padded(language.StartPage, 32) << "  "
-         << InQuotes(language.Caption) << "\n";
+         << InQuotes(AsUtf8(language.Caption)) << "\n";
 }
 
 void WriteFiles(const TCheckReport& report, const TWriter& out, std::ostream& text) {
