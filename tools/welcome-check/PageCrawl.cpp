@@ -299,7 +299,32 @@ class TPageCrawler {
               : platformMessage,
           index);
     for (auto& problem : verdict.Problems)
-      Add(problem.Severity, line, std::move(problem.Message), index, problem.Unchecked);
+      if (!MovedToSettings(problem, FReport.Commands[static_cast<size_t>(index)]))
+        Add(problem.Severity, line, std::move(problem.Message), index, problem.Unchecked);
+  }
+
+  // A problem with a file that a settings line names is fixed at that line: it is reported there, once,
+  // and the command's outcome points to it. With a settings file the launcher cannot read at all, the
+  // one finding about that file stands for what follows from the defaults.
+  bool MovedToSettings(const TProblem& problem, TCommandUse& use) {
+    if (problem.Unchecked) return false;
+    for (const auto& fact : FReport.Settings) {
+      if (fact.Key == "Title" || !problem.Message.starts_with("the " + fact.Role + " ")) continue;
+      if (FReport.SettingsUnread) return true;
+      if (fact.Line == 0 || !fact.Why.empty()) return false;
+      const std::string at = FReport.SettingsFile + " line " + std::to_string(fact.Line);
+      use.Outcome += use.Outcome.find("the " + fact.Role) != std::string::npos
+                         ? " (see " + at + ")"
+                         : "; the " + fact.Role + ": see " + at;
+      if (FSettingsProblems.insert(problem.Message).second)
+        FReport.Findings.push_back({.Severity = problem.Severity,
+                                    .Area = TArea::Settings,
+                                    .File = FReport.SettingsFile,
+                                    .Line = fact.Line,
+                                    .Message = problem.Message});
+      return true;
+    }
+    return false;
   }
 
   void JudgeScript(const TPageScript& script) {
@@ -375,10 +400,11 @@ class TPageCrawler {
   std::map<std::string, TDiscLookup> FLookups;
   std::map<std::string, TVerdict> FVerdicts;
   std::string FPage;
-  fs::path FBase;                          // where the current page's relative addresses start
-  std::set<std::string> FOwnFunctions;     // page-command functions the current page defines itself
-  std::vector<TPageReference> FWebFrames;  // the current page's frames that show a web page
-  std::set<size_t> FNothingOnWindows;      // commands whose outcome says already that Windows does nothing
+  fs::path FBase;                           // where the current page's relative addresses start
+  std::set<std::string> FOwnFunctions;      // page-command functions the current page defines itself
+  std::set<std::string> FSettingsProblems;  // problems reported at their settings line already
+  std::vector<TPageReference> FWebFrames;   // the current page's frames that show a web page
+  std::set<size_t> FNothingOnWindows;       // commands whose outcome says already that Windows does nothing
   TNeedCounts FNeeds{};
 };
 
