@@ -54,6 +54,7 @@ class TPageCrawler {
       FQueue.pop_front();
       Visit(page);
     }
+    CheckTranslations();
     return FNeeds;
   }
 
@@ -107,6 +108,7 @@ class TPageCrawler {
         break;
       }
     FBase = base;
+    FPageLanguages[FPage] = {page.Language, page.LanguageLine};
     if (TargetsWindows(FOptions)) FWindowsEngine.CheckPage(page, FPage, base);
     const size_t firstCommand = FReport.Commands.size();
     FWebFrames.clear();
@@ -117,6 +119,44 @@ class TPageCrawler {
         if (call.Definition) FOwnFunctions.insert(call.Function);
     for (const auto& script : page.Scripts) JudgeScript(script);
     JudgeWebFrames(firstCommand);
+  }
+
+  // A language's start page is the plain one translated: one that lacks a command of the plain page, or
+  // that says it is in another language, is most likely a translation not finished.
+  void CheckTranslations() {
+    const std::string plain = DiscRelative(FRoot, FFacts.StartPage);
+    const auto commandsOf = [this](const std::string& page) {
+      std::vector<const TCommandUse*> uses;
+      for (const auto& use : FReport.Commands)
+        if (use.Page == page && !use.Command.empty()) uses.push_back(&use);
+      return uses;
+    };
+    const std::vector<const TCommandUse*> plainCommands = commandsOf(plain);
+    std::set<std::string> checked;
+    for (const auto& language : FReport.Languages) {
+      if (language.StartPage == plain || !checked.insert(language.StartPage).second) continue;
+      FPage = language.StartPage;
+      std::set<std::string> own;
+      for (const auto* use : commandsOf(language.StartPage)) own.insert(use->Url);
+      std::string lacking;
+      for (const auto* use : plainCommands)
+        if (!own.contains(use->Url) && lacking.find(use->Url) == std::string::npos)
+          lacking += (lacking.empty() ? "" : ", ") + use->Url + " (line " + std::to_string(use->Line) + ")";
+      if (!lacking.empty())
+        Add(TSeverity::Warning, 0,
+            "users of " + InQuotes(language.Tag) + " start with " + language.StartPage +
+                ", which lacks commands " + plain + " has: " + lacking + "; translate them too");
+      const auto written = FPageLanguages.find(language.StartPage);
+      if (written == FPageLanguages.end() || written->second.first.empty()) continue;
+      const auto primary = [](std::string_view tag) { return tag.substr(0, tag.find('-')); };
+      if (!EqualIgnoringCase(primary(written->second.first), primary(language.Tag)))
+        Add(TSeverity::Warning, written->second.second,
+            "the page for users of " + InQuotes(language.Tag) + " says it is in " +
+                InQuotes(written->second.first) +
+                " (<html lang>): most likely it is not translated yet; "
+                "once it is, write lang=\"" +
+                language.Tag + "\"");
+    }
   }
 
   // What a command does on each launcher of the target when the Windows one does nothing with it: the
@@ -403,8 +443,9 @@ class TPageCrawler {
   fs::path FBase;                           // where the current page's relative addresses start
   std::set<std::string> FOwnFunctions;      // page-command functions the current page defines itself
   std::set<std::string> FSettingsProblems;  // problems reported at their settings line already
-  std::vector<TPageReference> FWebFrames;   // the current page's frames that show a web page
-  std::set<size_t> FNothingOnWindows;       // commands whose outcome says already that Windows does nothing
+  std::map<std::string, std::pair<std::string, int>> FPageLanguages;  // each page's <html lang> and its line
+  std::vector<TPageReference> FWebFrames;  // the current page's frames that show a web page
+  std::set<size_t> FNothingOnWindows;      // commands whose outcome says already that Windows does nothing
   TNeedCounts FNeeds{};
 };
 

@@ -672,7 +672,14 @@ TEST_F(DiscCheck, EachLanguagePageIsListedAndCheckedAsAStartPage) {
   EXPECT_EQ(report.Pages, (Strings{Page(kStart), "Help/Welcome/index.de.html",
                                    "Help/Welcome/index.pt-BR.html", "Help/Welcome/de/tour.html"}));
   EXPECT_EQ(report.Commands.size(), 2u);
-  ExpectFindings(report.Findings, {{E, 1, "gone.html"}});
+  // Neither language page has the plain page's one command: both look half translated.
+  ExpectFindings(
+      report.Findings,
+      {{E, 1, "gone.html"},
+       {W, 0,
+        "users of \"de\" start with Help/Welcome/index.de.html, which lacks commands "
+        "Help/Welcome/index.html has: javascript:ts_doit('INSTALL_APP') (line 1)"},
+       {W, 0, "users of \"pt-BR\" start with Help/Welcome/index.pt-BR.html, which lacks commands"}});
 }
 
 TEST_F(DiscCheck, WarnsAboutCaptionsAndPagesThatNoUserGetsAsMeant) {
