@@ -123,7 +123,9 @@ void CheckLinuxAutorun(const fs::path& discRoot, const std::string& launcher, TC
   if (facts.Kind == TProgramKind::Unreadable || !ReadWholeFile(lookup.Found.string(), text)) {
     file.Unreadable = true;
     add(TSeverity::Error,
-        "could not read autorun (" + (facts.Reason.empty() ? LastSystemError() : facts.Reason) + ")", true);
+        "could not read autorun (" +
+            (facts.Reason.empty() ? WhyNotRead(lookup.Found.string()) : facts.Reason) + ")",
+        true);
     return;
   }
   file.Present = true;
@@ -183,7 +185,9 @@ void CheckAutorun(const fs::path& discRoot, const std::string& launcher, TCheckR
     file.Unreadable = true;
     add(TSeverity::Error, 0,
         "could not read autorun.inf (" +
-            (lookup.State == TDiscLookup::TState::Unreadable ? lookup.Reason : LastSystemError()) + ")",
+            (lookup.State == TDiscLookup::TState::Unreadable ? lookup.Reason
+                                                             : WhyNotRead(lookup.Found.string())) +
+            ")",
         true);
     return;
   }

@@ -278,7 +278,7 @@ THtmlPage ParseHtmlText(const std::string& text) {
 
 THtmlPage ParseHtmlPage(const std::string& path) {
   std::string text;
-  if (!ReadWholeFile(path, text)) return {.Reason = LastSystemError()};
+  if (!ReadWholeFile(path, text)) return {.Reason = WhyNotRead(path)};
   return ParseHtmlText(text);
 }
 

@@ -216,7 +216,7 @@ void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, T
     report.Findings.push_back({.Severity = TSeverity::Error,
                                .Area = TArea::Settings,
                                .File = file,
-                               .Message = "the settings file cannot be read (" + LastSystemError() +
+                               .Message = "the settings file cannot be read (" + WhyNotRead(path) +
                                           "): the launcher keeps its defaults",
                                .Unchecked = true});
   }

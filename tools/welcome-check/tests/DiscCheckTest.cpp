@@ -1,6 +1,8 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -714,6 +716,14 @@ TEST_F(DiscCheck, WarnsAboutCaptionsAndPagesThatNoUserGetsAsMeant) {
        {W, 7, "\"\" in Title. cannot be read as a language tag"},
        {W, 0, "Help/Welcome/index.DE.html and Help/Welcome/index.de.html differ only in letter case"},
        {W, 0, "no user starts with Help/Welcome/index.print.html"}});
+}
+
+// A page that is a named pipe cannot be read, and the report says so rather than an old errno's text.
+TEST_F(DiscCheck, APageThatIsANamedPipeSaysWhatItIs) {
+  Disc.Write(kStart, "<a href=\"pipe.html\">p</a>");
+  ASSERT_EQ(mkfifo(Disc.PathOf("Help\\Welcome\\pipe.html").c_str(), 0600), 0);
+  errno = EINVAL;
+  ExpectFindings(Check().Findings, {{E, 0, "could not read the page (a named pipe, not a file)"}});
 }
 
 // The preview's pictures inside the disc folder would be burned with it; beside it they would not.
