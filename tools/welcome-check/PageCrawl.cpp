@@ -142,10 +142,11 @@ class TPageCrawler {
       for (const auto* use : plainCommands)
         if (!own.contains(use->Url) && lacking.find(use->Url) == std::string::npos)
           lacking += (lacking.empty() ? "" : ", ") + use->Url + " (line " + std::to_string(use->Line) + ")";
-      if (!lacking.empty())
-        Add(TSeverity::Warning, 0,
-            "users of " + InQuotes(language.Tag) + " start with " + language.StartPage +
-                ", which lacks commands " + plain + " has: " + lacking + "; translate them too");
+      if (!lacking.empty()) {
+        std::string message = "users of " + InQuotes(language.Tag) + " start with " + language.StartPage;
+        message.append(", which lacks commands ").append(plain).append(" has: ").append(lacking);
+        Add(TSeverity::Warning, 0, message.append("; translate them too"));
+      }
       const auto written = FPageLanguages.find(language.StartPage);
       if (written == FPageLanguages.end() || written->second.first.empty()) continue;
       const auto primary = [](std::string_view tag) { return tag.substr(0, tag.find('-')); };
