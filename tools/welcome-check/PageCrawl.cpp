@@ -54,6 +54,7 @@ class TPageCrawler {
       FQueue.pop_front();
       Visit(page);
     }
+    JudgeWebFrames();
     CheckTranslations();
     return FNeeds;
   }
@@ -110,15 +111,12 @@ class TPageCrawler {
     FBase = base;
     FPageLanguages[FPage] = {page.Language, page.LanguageLine};
     if (TargetsWindows(FOptions)) FWindowsEngine.CheckPage(page, FPage, base);
-    const size_t firstCommand = FReport.Commands.size();
-    FWebFrames.clear();
     for (const auto& reference : page.References) Follow(reference, base);
     FOwnFunctions.clear();
     for (const auto& script : page.Scripts)
       for (const auto& call : ScanScript(script.Code, PageCommandFunctions()).Calls)
         if (call.Definition) FOwnFunctions.insert(call.Function);
     for (const auto& script : page.Scripts) JudgeScript(script);
-    JudgeWebFrames(firstCommand);
   }
 
   // A language's start page is the plain one translated: one that lacks a command of the plain page, or
@@ -169,33 +167,59 @@ class TPageCrawler {
   }
 
   // The Windows engine does not say which document asks for a navigation, so the Windows launcher acts
-  // on no page command while any frame shows a web page: each command of the page does nothing there.
-  void JudgeWebFrames(size_t firstCommand) {
-    if (FWebFrames.empty()) return;
-    std::string silenced;
-    for (size_t i = firstCommand; i < FReport.Commands.size(); ++i) {
-      TCommandUse& use = FReport.Commands[i];
-      if (use.Command.empty() || FNothingOnWindows.contains(i)) continue;
-      use.Outcome = NothingOnWindows("the page shows a web frame", use.Url);
-      FNothingOnWindows.insert(i);
-      silenced +=
-          (silenced.empty() ? "" : ", ") + Visible(use.Url) + " (line " + std::to_string(use.Line) + ")";
-    }
-    for (const auto& frame : FWebFrames) {
-      if (silenced.empty()) {
-        Add(TSeverity::Info, frame.Line,
-            "the " + frame.Source + " shows the web page " + InQuotes(frame.Value) +
-                " in the launcher's window; the launcher ignores page commands from it");
-        continue;
+  // on no page command while any frame of the window shows a web page: the window is a page with every
+  // disc page in its frames, and theirs, and each command on any of them does nothing there.
+  void JudgeWebFrames() {
+    std::map<const TPageReference*, std::set<size_t>> silencedBy;  // each web frame's silenced commands
+    for (const auto& page : FReport.Pages) {
+      std::vector<std::string> window{page};
+      std::set<std::string> inWindow{page};
+      for (size_t i = 0; i < window.size(); ++i)
+        if (const auto framed = FFramedPages.find(window[i]); framed != FFramedPages.end())
+          for (const auto& child : framed->second)
+            if (inWindow.insert(child).second) window.push_back(child);
+      std::vector<const TPageReference*> frames;
+      for (const auto& shown : window)
+        if (const auto web = FWebFrames.find(shown); web != FWebFrames.end())
+          for (const auto& frame : web->second) frames.push_back(&frame);
+      for (size_t i = 0; i < FReport.Commands.size() && !frames.empty(); ++i) {
+        TCommandUse& use = FReport.Commands[i];
+        if (use.Command.empty() || !inWindow.contains(use.Page)) continue;
+        if (FNothingOnWindows.insert(i).second)
+          use.Outcome = NothingOnWindows("the window shows a web frame", use.Url);
+        for (const auto* frame : frames) silencedBy[frame].insert(i);
       }
-      Add(TSeverity::Error, frame.Line,
-          "the " + frame.Source + " shows the web page " + InQuotes(frame.Value) +
-              ": while a web frame is shown the Windows launcher acts on no page command, so these do "
-              "nothing on Windows: " +
-              silenced +
-              ". Show the web page on a page of its own, reached by a plain link and with a "
-              "link back, or open it with " +
-              std::string(kWebLinkPrefix) + Visible(frame.Value) + "')");
+    }
+    for (const auto& [page, frames] : FWebFrames) {
+      FPage = page;
+      for (const auto& frame : frames) {
+        const std::string shows = "the " + frame.Source + " shows the web page " + InQuotes(frame.Value);
+        const auto silenced = silencedBy.find(&frame);
+        if (silenced == silencedBy.end()) {
+          Add(TSeverity::Info, frame.Line,
+              shows + " in the launcher's window; the launcher ignores page commands from it");
+          continue;
+        }
+        std::string message = shows;
+        message.append(": while a web frame is shown the Windows launcher acts on no page command, so these ")
+            .append("do nothing on Windows: ");
+        for (const size_t i : silenced->second) {
+          const TCommandUse& use = FReport.Commands[i];
+          message.append(i == *silenced->second.begin() ? "" : ", ").append(Visible(use.Url)).append(" (");
+          message.append(use.Page == page ? "" : use.Page + " ")
+              .append("line ")
+              .append(std::to_string(use.Line));
+          message.append(")");
+        }
+        message
+            .append(
+                ". Show the web page on a page of its own, reached by a plain link and with a link back, ")
+            .append("or open it with ")
+            .append(kWebLinkPrefix)
+            .append(Visible(frame.Value))
+            .append("')");
+        Add(TSeverity::Error, frame.Line, std::move(message));
+      }
     }
   }
 
@@ -230,7 +254,7 @@ class TPageCrawler {
               shown + " opens inside the launcher's window, which ignores page commands from it; " +
                   std::string(kWebLinkPrefix) + "...') opens it in the web browser");
         else if (reference.Kind == TReferenceKind::Frame && TargetsWindows(FOptions))
-          FWebFrames.push_back(reference);
+          FWebFrames[FPage].push_back(reference);
         else if (reference.Kind == TReferenceKind::Frame || reference.Kind == TReferenceKind::Refresh)
           Add(TSeverity::Info, reference.Line,
               "the " + reference.Source + " shows the web page " + shown +
@@ -303,7 +327,10 @@ class TPageCrawler {
     if (opensHere && !IsWebPageName(found.filename().string()) && !IsProgramName(found.filename().string()))
       Add(TSeverity::Info, reference.Line,
           shown + " opens in the desktop's viewer for its type; the welcome page stays");
-    if (reference.Kind != TReferenceKind::Resource && IsHtmlPage(found)) Enqueue(found);
+    if (reference.Kind != TReferenceKind::Resource && IsHtmlPage(found)) {
+      if (reference.Kind == TReferenceKind::Frame) FFramedPages[FPage].push_back(DiscRelative(FRoot, found));
+      Enqueue(found);
+    }
   }
 
   // Whether the disc's target includes the launcher that a rule is about.
@@ -445,8 +472,9 @@ class TPageCrawler {
   std::set<std::string> FOwnFunctions;      // page-command functions the current page defines itself
   std::set<std::string> FSettingsProblems;  // problems reported at their settings line already
   std::map<std::string, std::pair<std::string, int>> FPageLanguages;  // each page's <html lang> and its line
-  std::vector<TPageReference> FWebFrames;  // the current page's frames that show a web page
-  std::set<size_t> FNothingOnWindows;      // commands whose outcome says already that Windows does nothing
+  std::map<std::string, std::vector<TPageReference>> FWebFrames;  // each page's frames that show a web page
+  std::map<std::string, std::vector<std::string>> FFramedPages;   // the disc pages each page shows in frames
+  std::set<size_t> FNothingOnWindows;  // commands whose outcome says already that Windows does nothing
   TNeedCounts FNeeds{};
 };
 
