@@ -160,10 +160,12 @@ class TPageCrawler {
 
   // What a command does on each launcher of the target when the Windows one does nothing with it: the
   // Linux launcher's part is judged as for a disc for Linux alone.
-  std::string NothingOnWindows(const std::string& why, const std::string& url) const {
+  std::string NothingOnWindows(const std::string& why, const std::string& url) {
     if (!TargetsLinux(FOptions)) return "nothing happens: " + why;
-    const TVerdict linux = JudgeNavigation(url, FFolder, FFacts, {.Target = TCheckTarget::Linux});
-    return "nothing happens on Windows (" + why + "); on Linux: " + linux.Outcome;
+    auto [cached, added] = FLinuxOutcomes.try_emplace(url);
+    if (added)
+      cached->second = JudgeNavigation(url, FFolder, FFacts, {.Target = TCheckTarget::Linux}).Outcome;
+    return "nothing happens on Windows (" + why + "); on Linux: " + cached->second;
   }
 
   // The Windows engine does not say which document asks for a navigation, so the Windows launcher acts
@@ -171,6 +173,10 @@ class TPageCrawler {
   // disc page in its frames, and theirs, and each command on any of them does nothing there.
   void JudgeWebFrames() {
     std::map<const TPageReference*, std::set<size_t>> silencedBy;  // each web frame's silenced commands
+    if (FWebFrames.empty()) return;
+    std::map<std::string, std::vector<size_t>> commandsOf;
+    for (size_t i = 0; i < FReport.Commands.size(); ++i)
+      if (!FReport.Commands[i].Command.empty()) commandsOf[FReport.Commands[i].Page].push_back(i);
     for (const auto& page : FReport.Pages) {
       std::vector<std::string> window{page};
       std::set<std::string> inWindow{page};
@@ -182,13 +188,14 @@ class TPageCrawler {
       for (const auto& shown : window)
         if (const auto web = FWebFrames.find(shown); web != FWebFrames.end())
           for (const auto& frame : web->second) frames.push_back(&frame);
-      for (size_t i = 0; i < FReport.Commands.size() && !frames.empty(); ++i) {
-        TCommandUse& use = FReport.Commands[i];
-        if (use.Command.empty() || !inWindow.contains(use.Page)) continue;
-        if (FNothingOnWindows.insert(i).second)
-          use.Outcome = NothingOnWindows("the window shows a web frame", use.Url);
-        for (const auto* frame : frames) silencedBy[frame].insert(i);
-      }
+      if (frames.empty()) continue;
+      for (const auto& shown : window)
+        for (const size_t i : commandsOf[shown]) {
+          TCommandUse& use = FReport.Commands[i];
+          if (FNothingOnWindows.insert(i).second)
+            use.Outcome = NothingOnWindows("the window shows a web frame", use.Url);
+          for (const auto* frame : frames) silencedBy[frame].insert(i);
+        }
     }
     for (const auto& [page, frames] : FWebFrames) {
       FPage = page;
@@ -467,6 +474,7 @@ class TPageCrawler {
   std::set<std::string> FSeenAddresses;  // and the paths they were reached by
   std::map<std::string, TDiscLookup> FLookups;
   std::map<std::string, TVerdict> FVerdicts;
+  std::map<std::string, std::string> FLinuxOutcomes;  // what the Linux launcher alone does with an address
   std::string FPage;
   fs::path FBase;                           // where the current page's relative addresses start
   std::set<std::string> FOwnFunctions;      // page-command functions the current page defines itself
