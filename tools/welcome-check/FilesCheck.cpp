@@ -331,6 +331,18 @@ void FollowFileTreatments(TCheckReport& report) {
   }
 }
 
+// A missing file that a settings line names is reported at that line, not on the pages.
+void PointToSettingsLines(TCheckReport& report) {
+  constexpr std::string_view kSeePages = "; see the pages below";
+  for (auto& file : report.Files) {
+    if (file.Present || !file.Note.ends_with(kSeePages)) continue;
+    for (const auto& fact : report.Settings)
+      if (fact.Role == file.Role && fact.Key != "Title" && fact.Line > 0 && fact.Why.empty())
+        file.Note = file.Note.substr(0, file.Note.size() - kSeePages.size()) + "; see line " +
+                    std::to_string(fact.Line) + " of " + report.SettingsFile;
+  }
+}
+
 }  // namespace
 
 void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNeedCounts& needs,
@@ -397,6 +409,7 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
       checker.Add(TSeverity::Info, path,
                   "there is no " + path + ": the disc has no launcher for " +
                       (path == windowsLauncher ? "Windows" : "Linux"));
+  PointToSettingsLines(report);
   FollowFileTreatments(report);
 }
 
