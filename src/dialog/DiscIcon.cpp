@@ -121,8 +121,8 @@ TDiscIcon FindDiscIcon(const std::string& programFolder) {
   icon.Relative =
       (slash == std::string::npos ? "" : relative.substr(0, slash + 1)) + path.substr(folder.size());
   if (icon.Named.Index != 0) {
-    icon.Fault = "it names icon number " + std::to_string(icon.Named.Index) +
-                 " of the file, and an icon file holds one icon, number 0";
+    icon.Fault = "it picks icon number " + std::to_string(icon.Named.Index) +
+                 " of the file, and an icon file holds only number 0";
     return icon;
   }
   std::string bytes;
@@ -132,7 +132,7 @@ TDiscIcon FindDiscIcon(const std::string& programFolder) {
   }
   const TIconFileReading reading = ReadIconFile(bytes);
   if (!reading.Fault.empty()) {
-    icon.Fault = "the file " + reading.Fault;
+    icon.Fault = reading.Fault;
     return icon;
   }
   icon.Path = path;

@@ -77,12 +77,12 @@ TIconFileReading ReadIconFile(std::string_view bytes) {
     reading.Fault = std::move(fault);
     return reading;
   };
-  if (bytes.size() > kMaxIconFileBytes) return fail("is larger than an icon file can be");
+  if (bytes.size() > kMaxIconFileBytes) return fail("it is larger than an icon file can be");
   if (bytes.size() < kDirectorySize || Little(bytes, 0, 2) != 0 || Little(bytes, 2, 2) != 1)
-    return fail("does not begin as an icon file does");
+    return fail("it does not begin as an icon file does");
   const std::uint32_t count = Little(bytes, 4, 2);
-  if (count == 0) return fail("holds no pictures");
-  if (kDirectorySize + count * kEntrySize > bytes.size()) return fail("ends inside its list of pictures");
+  if (count == 0) return fail("it holds no pictures");
+  if (kDirectorySize + count * kEntrySize > bytes.size()) return fail("it ends inside its list of pictures");
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::size_t entry = kDirectorySize + i * kEntrySize;
     TIconPicture picture;

@@ -21,8 +21,8 @@ struct TIconPicture {
 
 struct TIconFileReading {
   std::vector<TIconPicture> Pictures;
-  // Why the file is no icon file the systems can show, in a few words ("no pictures", "picture 2 ends
-  // after the file"); empty when every picture's header is sound.
+  // Why the file is no icon file the systems can show, as a clause ("it holds no pictures", "picture 2
+  // lies outside the file"); empty when every picture's header is sound.
   std::string Fault;
 };
 

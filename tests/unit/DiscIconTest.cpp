@@ -130,11 +130,11 @@ TEST(IconFileReading, ListsEveryPictureOrSaysWhatIsWrong) {
     std::string Bytes;
     const char* Fault;
   } broken[] = {
-      {"", "does not begin as an icon file does"},
-      {"\x89PNG\r\n\x1a\n", "does not begin as an icon file does"},
-      {std::string("\0\0\2\0\1\0", 6), "does not begin as an icon file does"},  // a cursor
-      {std::string("\0\0\1\0\0\0", 6), "holds no pictures"},
-      {std::string("\0\0\1\0\3\0", 6) + std::string(20, '\0'), "ends inside its list of pictures"},
+      {"", "it does not begin as an icon file does"},
+      {"\x89PNG\r\n\x1a\n", "it does not begin as an icon file does"},
+      {std::string("\0\0\2\0\1\0", 6), "it does not begin as an icon file does"},  // a cursor
+      {std::string("\0\0\1\0\0\0", 6), "it holds no pictures"},
+      {std::string("\0\0\1\0\3\0", 6) + std::string(20, '\0'), "it ends inside its list of pictures"},
       {outside, "picture 1 lies outside the file"},
       {good.substr(0, good.size() - 1), "picture 3 lies outside the file"},
       {IconFile({BitmapPicture(16).substr(0, 200)}), "picture 1 ends before its pixels do"},
@@ -168,13 +168,13 @@ TEST_F(DiscIconTest, TheWindowShowsTheNamedIconOrItsOwn) {
       {"AUTORUN.INF", "[autorun]\r\nicon=Icons\\ACME.ICO,0\r\n", "Icons\\acme.ico", icon, "Icons\\acme.ico",
        ""},
       {"autorun.inf", "[autorun]\r\nicon=acme.ico,1\r\n", "acme.ico", icon, "",
-       "it names icon number 1 of the file, and an icon file holds one icon, number 0"},
+       "it picks icon number 1 of the file, and an icon file holds only number 0"},
       {"autorun.inf", "[autorun]\r\nicon=..\\acme.ico\r\n", "acme.ico", icon, "",
        "it names no file inside the disc's folder"},
       {"autorun.inf", "[autorun]\r\nicon=acme.ico\r\n", "acme.ico", "not an icon", "",
-       "the file does not begin as an icon file does"},
+       "it does not begin as an icon file does"},
       {"autorun.inf", "[autorun]\r\nicon=acme.ico\r\n", "acme.ico", icon.substr(0, 100), "",
-       "the file picture 1 lies outside the file"},
+       "picture 1 lies outside the file"},
       {"autorun.inf", "[autorun]\r\nopen=Welcome.exe\r\n", "acme.ico", icon, "", ""},
   };
   for (const auto& c : cases) {

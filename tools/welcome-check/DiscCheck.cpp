@@ -4,6 +4,7 @@
 
 #include "DiscLookup.h"
 #include "FilesCheck.h"
+#include "IconCheck.h"
 #include "LanguageCheck.h"
 #include "LauncherFacts.h"
 #include "PageCrawl.h"
@@ -39,6 +40,7 @@ TCheckReport CheckDisc(const std::string& discFolder, const TCheckOptions& optio
     needs = CrawlPages(root, folder, crawlFacts, options, report, plainPage, languagePages);
   }
   CheckFiles(root, facts, needs, options, report);
+  CheckWindowIcon(folder, report);
   return report;
 }
 
