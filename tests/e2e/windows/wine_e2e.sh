@@ -20,6 +20,8 @@
 #                                                          scaling
 #   wine_e2e.sh dpi-change <state dir> <build dir>         the test driver's dialog moved between displays
 #                                                          of other densities
+#   wine_e2e.sh window-icon <state dir> <build dir>        the icon autorun.inf names on the window (as
+#                                                          Wine gives it to X), a broken one's fallback
 #
 # WELCOME_WINE names the Wine loader for the build's programs: wine64 for the 64-bit build (the
 # default), wine for the 32-bit one. Either runs in a 64-bit prefix, which holds the 32-bit system too
@@ -443,6 +445,49 @@ display-scaling)
 dpi-change)
   begin_test "$3"
   timeout 120 "$wine" "$driver" dpi-change || fail "the driver's checks failed"
+  ;;
+
+window-icon)
+  # Wine hands each window's small and big icon to X as _NET_WM_ICON, so the pictures the launcher
+  # chose are read there: red at 16 pixels, green at 32, beside a blue PNG picture of 256.
+  begin_test "$3"
+  caption="Icon Disc"
+  printf 'Title=%s\r\n' "$caption" >"$disc/System/info.ini"
+  icons=$(dirname "$0")/../window_icons.py
+  mkdir -p "$disc/Art"
+  python3 "$icons" write "$logs/good.ico" 16:ff0000 32:00ff00 256:0000ff:png
+  head -c 400 "$logs/good.ico" >"$logs/broken.ico"
+  own=""
+  for case in none good broken; do
+    rm -f "$disc/autorun.inf" "$disc/Art/acme.ico"
+    if [ "$case" != none ]; then
+      printf '[autorun]\r\nopen=Welcome.exe\r\nicon=Art\\ACME.ICO,0\r\n' >"$disc/autorun.inf"
+      cp "$logs/$case.ico" "$disc/Art/acme.ico"
+    fi
+    "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
+    launcher=$!
+    wait_for 30 bash -c "xdotool search --onlyvisible --name '^$caption\$' >/dev/null" || fail "$case: no window"
+    window=$(windows_named "$caption" | head -n 1)
+    shown=""
+    # Wine gives X the icons a moment after the window appears, the class's first; the disc's icon
+    # replaces them.
+    for _ in $(seq 50); do
+      shown=$(python3 "$icons" show "$window" | tr '\n' ' ')
+      if [ -n "$shown" ] && { [ "$case" != good ] || [ "$shown" != "$own" ]; }; then break; fi
+      sleep 0.1
+    done
+    "$wine" "$driver" close "$caption" >/dev/null
+    wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
+    case "$case" in
+    none)
+      own=$shown
+      [ -n "$own" ] || fail "the window has no icon"
+      ;;
+    good) [ "$shown" = "16 ff0000 32 00ff00 " ] || fail "the disc's icon: the window shows $shown" ;;
+    broken) [ "$shown" = "$own" ] || fail "a broken icon: the window shows $shown, not its own $own" ;;
+    esac
+    echo "ok $case: the window shows $shown"
+  done
   ;;
 
 *)
