@@ -9,6 +9,7 @@
 
 #include "CheckCommandLine.h"
 #include "DiscCheck.h"
+#include "ImageCheck.h"
 #include "JsonReport.h"
 #include "PagePreview.h"
 #include "TextReport.h"
@@ -18,7 +19,7 @@ namespace {
 using namespace welcome::check;
 
 constexpr const char* kUsage =
-    "usage: welcome-check [OPTION...] DISC_FOLDER...  (welcome-check --help for more)\n";
+    "usage: welcome-check [OPTION...] DISC_FOLDER|IMAGE.iso...  (welcome-check --help for more)\n";
 
 std::string Report(const TCheckReport& report, const TCheckCommandLine& commandLine, bool colour) {
   switch (commandLine.Format) {
@@ -49,8 +50,8 @@ int main(int argc, char** argv) {
   bool usable = true;
   for (const auto& disc : commandLine.Discs) {
     std::error_code fault;
-    if (!std::filesystem::is_directory(disc, fault)) {
-      std::cerr << "welcome-check: " << disc << " is not a folder\n";
+    if (!std::filesystem::is_directory(disc, fault) && !IsDiscImageFile(disc)) {
+      std::cerr << "welcome-check: " << disc << " is not a folder, nor an ISO 9660 image\n";
       usable = false;
     }
   }
@@ -63,18 +64,32 @@ int main(int argc, char** argv) {
   int exitCode = kExitClean;
   TPreviewDisplay previewDisplay;
   for (size_t i = 0; i < commandLine.Discs.size(); ++i) {
-    TCheckReport report = CheckDisc(commandLine.Discs[i], commandLine.Options);
-    if (!commandLine.PreviewFolder.empty()) {
-      // The pictures of several discs go into a folder each, named after the disc's folder.
-      std::filesystem::path pictures = commandLine.PreviewFolder;
-      if (commandLine.Discs.size() > 1)
-        pictures /= std::to_string(i + 1) + "-" +
-                    std::filesystem::path(commandLine.Discs[i]).lexically_normal().filename().string();
-      PreviewPages(commandLine.Discs[i], pictures, previewDisplay, report);
+    const std::string& disc = commandLine.Discs[i];
+    // An image gives a report for each system's view of it, each checked while its copy is there.
+    int view = 0;
+    const auto finish = [&](TCheckReport& report, const std::string& folder) {
+      if (!commandLine.PreviewFolder.empty() && !folder.empty()) {
+        // The pictures of several discs (or views) go into a folder each, named after the disc.
+        std::filesystem::path pictures = commandLine.PreviewFolder;
+        if (commandLine.Discs.size() > 1 || view > 0) {
+          std::string name = std::to_string(i + 1);
+          if (view > 0) name += '.' + std::to_string(view + 1);
+          pictures /= name + '-' + std::filesystem::path(disc).lexically_normal().filename().string();
+        }
+        PreviewPages(folder, pictures, previewDisplay, report);
+      }
+      if ((i > 0 || view > 0) && commandLine.Format == TOutputFormat::Text && !commandLine.Quiet)
+        std::cout << "\n";
+      std::cout << Report(report, commandLine, colour);
+      exitCode = std::max(exitCode, report.ExitCode());
+      ++view;
+    };
+    if (std::error_code fault; std::filesystem::is_directory(disc, fault)) {
+      TCheckReport report = CheckDisc(disc, commandLine.Options);
+      finish(report, disc);
+    } else {
+      CheckDiscImage(disc, commandLine.Options, finish);
     }
-    if (i > 0 && commandLine.Format == TOutputFormat::Text && !commandLine.Quiet) std::cout << "\n";
-    std::cout << Report(report, commandLine, colour);
-    exitCode = std::max(exitCode, report.ExitCode());
   }
   std::cout.flush();
   return exitCode;
