@@ -9,6 +9,7 @@
 #include "LauncherFacts.h"
 #include "PageCrawl.h"
 #include "SettingsCheck.h"
+#include "UsbCopyCheck.h"
 #include "util/FileUtils.h"
 
 namespace welcome::check {
@@ -41,6 +42,7 @@ TCheckReport CheckDisc(const std::string& discFolder, const TCheckOptions& optio
   }
   CheckFiles(root, facts, needs, options, report);
   CheckWindowIcon(folder, report);
+  CheckUsbCopy(folder, report);
   return report;
 }
 
