@@ -27,7 +27,7 @@ struct TIconFileReading {
 };
 
 // Icon files beyond this are refused unread: a window's icon never needs more.
-inline constexpr std::size_t kMaxIconFileBytes = 4 * 1024 * 1024;
+inline constexpr std::size_t kMaxIconFileBytes = std::size_t{4} * 1024 * 1024;
 
 TIconFileReading ReadIconFile(std::string_view bytes);
 

@@ -24,8 +24,9 @@ std::string BitmapPicture(int side) {
   Put(picture, 1, 2);
   Put(picture, 32, 2);
   picture.append(24, '\0');
-  picture.append(static_cast<size_t>(side * side * 4), '\x7f');
-  picture.append(static_cast<size_t>((side + 31) / 32 * 4 * side), '\0');
+  const auto pixels = static_cast<size_t>(side);
+  picture.append(pixels * pixels * 4, '\x7f');
+  picture.append((pixels + 31) / 32 * 4 * pixels, '\0');
   return picture;
 }
 
