@@ -114,12 +114,11 @@ TImageNames NamesOf(const TXorrisoRun& toc) {
 void AsLinuxMountsIt(const fs::path& view, bool lowerNames) {
   std::vector<fs::path> paths;
   std::error_code fault;
+  // The image's root came out as a folder like the others.
+  fs::permissions(view, fs::perms::owner_all, fs::perm_options::add, fault);
   for (auto it = fs::recursive_directory_iterator(view, fault);
        !fault && it != fs::recursive_directory_iterator(); it.increment(fault))
     paths.push_back(it->path());
-  // The deepest first, so that renaming a folder never moves a path still to come.
-  std::sort(paths.begin(), paths.end(),
-            [](const fs::path& a, const fs::path& b) { return a.native() > b.native(); });
   for (const fs::path& path : paths) {
     const bool folder = fs::is_directory(fs::symlink_status(path, fault));
     fs::permissions(path,
@@ -127,13 +126,20 @@ void AsLinuxMountsIt(const fs::path& view, bool lowerNames) {
                                  fs::perms::others_read | fs::perms::others_exec
                            : fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
                     fault);
-    if (lowerNames) fs::rename(path, path.parent_path() / LowerAscii(path.filename().string()), fault);
   }
+  if (!lowerNames) return;
+  // The deepest first, so that renaming a folder never moves a path still to come; every folder may be
+  // written to by now.
+  std::sort(paths.begin(), paths.end(),
+            [](const fs::path& a, const fs::path& b) { return a.native() > b.native(); });
+  for (const fs::path& path : paths)
+    fs::rename(path, path.parent_path() / LowerAscii(path.filename().string()), fault);
 }
 
 // Windows knows no permission to run: what the image's plain names carry says nothing to it.
 void AsWindowsReadsIt(const fs::path& view) {
   std::error_code fault;
+  fs::permissions(view, fs::perms::owner_all, fs::perm_options::add, fault);
   for (auto it = fs::recursive_directory_iterator(view, fault);
        !fault && it != fs::recursive_directory_iterator(); it.increment(fault)) {
     const bool folder = it->is_directory(fault);

@@ -72,6 +72,24 @@ for case in "${cases[@]}"; do
   done < <(sed 's/ \([-+]\)/\n\1 /g' <<<" $rest")
 done
 
+# An author checks as themself, not as root: the views come out of the image with folders nobody may
+# write to, which must not change what is found, nor keep the copies from going.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+  chmod 755 "$work"
+  mkdir -m 1777 "$work/tmp"
+  set +e
+  setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups env TMPDIR="$work/tmp" \
+    "$checker" --format=gcc "$work/plain.iso" >"$work/plain-user.txt" 2>&1
+  set -e
+  if diff "$work/plain.txt" "$work/plain-user.txt" >"$work/diff.txt" && [ -z "$(ls -A "$work/tmp")" ]; then
+    pass "checked by a user who is not root: the same findings, nothing left behind"
+  else
+    fail "checked by a user who is not root:"
+    cat "$work/diff.txt"
+    ls -A "$work/tmp"
+  fi
+fi
+
 # What is not an image at all, and the private copies gone once the checker is done.
 printf 'not an image\n' >"$work/notes.iso"
 set +e
