@@ -23,9 +23,20 @@ namespace fs = std::filesystem;
 // longer than this has hung.
 constexpr auto kReadLimit = std::chrono::minutes(30);
 
+// Removes a view, whose folders may have come out of the image without write permission: that is given
+// back first.
+void RemoveTree(const fs::path& path) {
+  std::error_code fault;
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, fault);
+  for (auto it = fs::recursive_directory_iterator(path, fault);
+       !fault && it != fs::recursive_directory_iterator(); it.increment(fault))
+    if (it->is_directory(fault) && !it->is_symlink(fault))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, fault);
+  fs::remove_all(path, fault);
+}
+
 // A folder of our own under the temporary folder, readable by nobody else, removed with everything in
-// it however the check ends. The views' folders may have come out of the image without write
-// permission, so that is given back before removal.
+// it however the check ends.
 class TPrivateFolder {
  public:
   TPrivateFolder() {
@@ -35,13 +46,7 @@ class TPrivateFolder {
     if (mkdtemp(pattern.data()) != nullptr) FPath = pattern;
   }
   ~TPrivateFolder() {
-    if (FPath.empty()) return;
-    std::error_code fault;
-    for (auto it = fs::recursive_directory_iterator(FPath, fault);
-         !fault && it != fs::recursive_directory_iterator(); it.increment(fault))
-      if (it->is_directory(fault) && !it->is_symlink(fault))
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, fault);
-    fs::remove_all(FPath, fault);
+    if (!FPath.empty()) RemoveTree(FPath);
   }
   TPrivateFolder(const TPrivateFolder&) = delete;
   TPrivateFolder& operator=(const TPrivateFolder&) = delete;
@@ -51,6 +56,13 @@ class TPrivateFolder {
  private:
   fs::path FPath;
 };
+
+// "1.2 GB", "340 MB".
+std::string Megabytes(std::uintmax_t bytes) {
+  const std::uintmax_t megabytes = (bytes + 999'999) / 1'000'000;
+  if (megabytes < 1000) return std::to_string(megabytes) + " MB";
+  return std::to_string(megabytes / 1000) + "." + std::to_string(megabytes % 1000 / 100) + " GB";
+}
 
 struct TXorrisoRun {
   int ExitCode = -1;
@@ -195,6 +207,15 @@ void CheckDiscImage(const std::string& image, const TCheckOptions& options, cons
   if (work.Path().empty())
     return failEach("no private temporary folder could be made (" + LastSystemError() + ")");
 
+  // One view at a time lies in the folder, and its files are no larger than the image.
+  std::error_code fault;
+  const std::uintmax_t needed = fs::file_size(image, fault);
+  const fs::space_info room = fs::space(work.Path(), fault);
+  if (!fault && room.available < needed)
+    return failEach("the temporary folder " + work.Path().parent_path().string() + " has " +
+                    Megabytes(room.available) + " free, and the image's files need up to " +
+                    Megabytes(needed) + ": set TMPDIR to a folder with room");
+
   const fs::path errors = work.Path() / "xorriso.log";
   const TImageNames names = NamesOf(RunXorriso(xorriso, {"-indev", image, "-toc"}, errors));
   if (!names.Read) return failEach("it is no ISO 9660 image");
@@ -240,6 +261,7 @@ void CheckDiscImage(const std::string& image, const TCheckOptions& options, cons
     if (!names.VolumeId.empty())
       AddImageFinding(report, TSeverity::Info, "the image's volume label is \"" + names.VolumeId + "\"");
     each(report, view.string());
+    RemoveTree(view);
   }
 }
 
