@@ -69,13 +69,14 @@ int main(int argc, char** argv) {
     int view = 0;
     const auto finish = [&](TCheckReport& report, const std::string& folder) {
       if (!commandLine.PreviewFolder.empty() && !folder.empty()) {
-        // The pictures of several discs (or views) go into a folder each, named after the disc.
+        // The pictures of several discs go into a folder each, named after the disc, and those of an
+        // image's views into one for each system.
         std::filesystem::path pictures = commandLine.PreviewFolder;
-        if (commandLine.Discs.size() > 1 || view > 0) {
-          std::string name = std::to_string(i + 1);
-          if (view > 0) name += '.' + std::to_string(view + 1);
-          pictures /= name + '-' + std::filesystem::path(disc).lexically_normal().filename().string();
-        }
+        if (commandLine.Discs.size() > 1)
+          pictures /= std::to_string(i + 1) + "-" +
+                      std::filesystem::path(disc).lexically_normal().filename().string();
+        if (!report.ImageView.empty())
+          pictures /= report.Target == TCheckTarget::Windows ? "windows" : "linux";
         PreviewPages(folder, pictures, previewDisplay, report);
       }
       if ((i > 0 || view > 0) && commandLine.Format == TOutputFormat::Text && !commandLine.Quiet)
