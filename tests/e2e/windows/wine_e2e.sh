@@ -458,12 +458,16 @@ window-icon)
   python3 "$icons" write "$logs/good.ico" 16:ff0000 32:00ff00 256:0000ff:png
   head -c 400 "$logs/good.ico" >"$logs/broken.ico"
   own=""
-  for case in none good broken; do
+  # At 200 % the caption's icon is 32 pixels: the file's own 32 pixel picture, not the 16 scaled up.
+  # The prefix goes back to 100 % afterwards, as the other tests expect it.
+  trap 'set_display_dpi 96; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
+  for case in none good broken good-at-200; do
     rm -f "$disc/autorun.inf" "$disc/Art/acme.ico"
     if [ "$case" != none ]; then
       printf '[autorun]\r\nopen=Welcome.exe\r\nicon=Art\\ACME.ICO,0\r\n' >"$disc/autorun.inf"
-      cp "$logs/$case.ico" "$disc/Art/acme.ico"
+      cp "$logs/${case%-at-200}.ico" "$disc/Art/acme.ico"
     fi
+    [ "$case" = good-at-200 ] && set_display_dpi 192
     "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
     launcher=$!
     wait_for 30 bash -c "xdotool search --onlyvisible --name '^$caption\$' >/dev/null" || fail "$case: no window"
@@ -485,6 +489,10 @@ window-icon)
       ;;
     good) [ "$shown" = "16 ff0000 32 00ff00 " ] || fail "the disc's icon: the window shows $shown" ;;
     broken) [ "$shown" = "$own" ] || fail "a broken icon: the window shows $shown, not its own $own" ;;
+    good-at-200)
+      [[ "$shown" == *"32 00ff00"* && "$shown" != *ff0000* ]] ||
+        fail "the disc's icon at 200 %: the window shows $shown"
+      ;;
     esac
     echo "ok $case: the window shows $shown"
   done
