@@ -189,6 +189,20 @@ bool IsDiscImageFile(const std::string& path) {
   return file.read(mark, sizeof mark) && std::string_view(mark, sizeof mark) == "CD001";
 }
 
+bool CarriesUdf(const std::string& image) {
+  std::ifstream file(image, std::ios::binary);
+  // The sequence lies in the sectors after the first descriptor; a few dozen hold every real one.
+  for (int sector = 17; sector < 64; ++sector) {
+    char mark[6] = {};
+    file.seekg(static_cast<std::streamoff>(sector) * 2048);
+    if (!file.read(mark, sizeof mark)) return false;
+    const std::string_view id(mark + 1, 5);
+    if (id == "NSR02" || id == "NSR03") return true;
+    if (id != "CD001" && id != "BEA01" && id != "TEA01" && id != "BOOT2" && id != "CDW02") return false;
+  }
+  return false;
+}
+
 void CheckDiscImage(const std::string& image, const TCheckOptions& options, const TImageViewCheck& each) {
   std::vector<TCheckTarget> systems;
   if (TargetsWindows(options)) systems.push_back(TCheckTarget::Windows);
@@ -219,6 +233,7 @@ void CheckDiscImage(const std::string& image, const TCheckOptions& options, cons
   const fs::path errors = work.Path() / "xorriso.log";
   const TImageNames names = NamesOf(RunXorriso(xorriso, {"-indev", image, "-toc"}, errors));
   if (!names.Read) return failEach("it is no ISO 9660 image");
+  const bool udf = CarriesUdf(image);
 
   for (const TCheckTarget system : systems) {
     const bool windows = system == TCheckTarget::Windows;
@@ -258,6 +273,17 @@ void CheckDiscImage(const std::string& image, const TCheckOptions& options, cons
                       "the image has no Rock Ridge: Linux shows its files without permission to run, so "
                       "Welcome, autorun and every Linux program on it cannot start; make the image with "
                       "Rock Ridge (xorriso -as mkisofs -r)");
+    if (udf)
+      report.Findings.insert(
+          report.Findings.begin(),
+          {.Severity = TSeverity::Warning,
+           .Area = TArea::Files,
+           .Message =
+               "the image also carries UDF, which Windows and Linux read in place of its Joliet and Rock "
+               "Ridge names; xorriso reads no UDF, so what this report says of the disc's files is "
+               "not what the systems will see: make the image with xorriso (without UDF), as the "
+               "guide shows",
+           .Unchecked = true});
     if (!names.VolumeId.empty())
       AddImageFinding(report, TSeverity::Info, "the image's volume label is \"" + names.VolumeId + "\"");
     each(report, view.string());
