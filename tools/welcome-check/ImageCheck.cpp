@@ -285,7 +285,11 @@ void CheckDiscImage(const std::string& image, const TCheckOptions& options, cons
                "guide shows",
            .Unchecked = true});
     if (!names.VolumeId.empty())
-      AddImageFinding(report, TSeverity::Info, "the image's volume label is \"" + names.VolumeId + "\"");
+      AddImageFinding(report, TSeverity::Info,
+                      "the image's volume label is \"" + names.VolumeId + "\"" +
+                          (windows && names.Joliet && names.VolumeId.size() > 16
+                               ? ": Windows shows its Joliet label, at most its first 16 characters"
+                               : ""));
     each(report, view.string());
     RemoveTree(view);
   }
