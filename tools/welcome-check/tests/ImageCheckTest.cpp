@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ using welcome::testing::TTempDisc;
 // An image's first sectors: the system area, then one descriptor a sector, each named by its
 // identifier after a type byte (an empty name leaves the sector blank).
 std::string Image(const std::vector<std::string>& descriptors) {
-  std::string image(16 * 2048, '\0');
+  std::string image(std::size_t{16} * 2048, '\0');
   for (const std::string& identifier : descriptors) {
     std::string sector(2048, '\0');
     sector.replace(1, identifier.size(), identifier);
