@@ -177,6 +177,71 @@ void AddImageFinding(TCheckReport& report, TSeverity severity, std::string messa
                          {.Severity = severity, .Area = TArea::Files, .Message = std::move(message)});
 }
 
+// What the image itself does to one system's view, ahead of the findings on the files it holds.
+void AddImageFindings(TCheckReport& report, bool windows, const TImageNames& names, bool udf) {
+  if (!names.VolumeId.empty())
+    AddImageFinding(report, TSeverity::Info,
+                    "the image's volume label is \"" + names.VolumeId + "\"" +
+                        (windows && names.Joliet && names.VolumeId.size() > 16
+                             ? ": Windows shows its Joliet label, at most its first 16 characters"
+                             : ""));
+  if (udf)
+    report.Findings.insert(
+        report.Findings.begin(),
+        {.Severity = TSeverity::Warning,
+         .Area = TArea::Files,
+         .Message =
+             "the image also carries UDF, which Windows and Linux read in place of its Joliet and Rock "
+             "Ridge names; xorriso reads no UDF, so what this report says of the disc's files is "
+             "not what the systems will see: make the image with xorriso (without UDF), as the "
+             "guide shows",
+         .Unchecked = true});
+  if (windows && !names.Joliet)
+    AddImageFinding(report, TSeverity::Error,
+                    "the image has no Joliet names: Windows reads its plain ISO 9660 names, in capitals and "
+                    "cut to 8 letters and 3 (HELP/WELCOME/INDEX.HTM), so the launcher finds none of its "
+                    "files; make the image with Joliet names (xorriso -as mkisofs -J)");
+  if (!windows && !names.RockRidge)
+    AddImageFinding(report, TSeverity::Error,
+                    "the image has no Rock Ridge: Linux shows its files without permission to run, so "
+                    "Welcome, autorun and every Linux program on it cannot start; make the image with "
+                    "Rock Ridge (xorriso -as mkisofs -r)");
+}
+
+// One system's view: copied out of the image as that system reads it, checked, handed on, removed.
+void CheckView(const std::string& xorriso, const std::string& image, const fs::path& work,
+               TCheckTarget system, const TImageNames& names, bool udf, const TImageViewCheck& each) {
+  const bool windows = system == TCheckTarget::Windows;
+  const fs::path view = work / (windows ? "windows" : "linux");
+  // Windows reads Joliet, else plain ISO 9660; Linux reads Rock Ridge, else Joliet, else plain.
+  const TXorrisoRun extract = RunXorriso(
+      xorriso,
+      {"-osirrox", "on", "-read_fs", windows ? "norock" : "any", "-indev", image, "-extract", "/", view},
+      work / "xorriso.log");
+  if (extract.ExitCode != 0) {
+    TCheckReport report =
+        Unreadable(image, system, extract.Errors.empty() ? "xorriso failed" : extract.Errors);
+    each(report, {});
+    RemoveTree(view);
+    return;
+  }
+  if (windows)
+    AsWindowsReadsIt(view);
+  else if (!names.RockRidge)
+    AsLinuxMountsIt(view, !names.Joliet);
+
+  TCheckReport report = CheckDisc(view.string(), {.Target = system});
+  // Findings name files inside the image, as a path below it.
+  report.Disc = image + "/";
+  report.ImageView = windows ? (names.Joliet ? "as Windows sees it, by its Joliet names"
+                                             : "as Windows sees it, by its plain ISO 9660 names")
+                             : (names.RockRidge ? "as Linux sees it, by its Rock Ridge names and permissions"
+                                                : "as Linux sees it, without Rock Ridge");
+  AddImageFindings(report, windows, names, udf);
+  each(report, view.string());
+  RemoveTree(view);
+}
+
 }  // namespace
 
 bool IsDiscImageFile(const std::string& path) {
@@ -207,20 +272,19 @@ void CheckDiscImage(const std::string& image, const TCheckOptions& options, cons
   std::vector<TCheckTarget> systems;
   if (TargetsWindows(options)) systems.push_back(TCheckTarget::Windows);
   if (TargetsLinux(options)) systems.push_back(TCheckTarget::Linux);
-
   const auto failEach = [&](const std::string& why) {
     for (const TCheckTarget system : systems) {
       TCheckReport report = Unreadable(image, system, why);
       each(report, {});
     }
   };
+
   const std::string xorriso = FindOnPath("xorriso");
   if (xorriso.empty())
     return failEach("checking an image needs xorriso, which is not installed (Debian package xorriso)");
   const TPrivateFolder work;
   if (work.Path().empty())
     return failEach("no private temporary folder could be made (" + LastSystemError() + ")");
-
   // One view at a time lies in the folder, and its files are no larger than the image.
   std::error_code fault;
   const std::uintmax_t needed = fs::file_size(image, fault);
@@ -230,69 +294,11 @@ void CheckDiscImage(const std::string& image, const TCheckOptions& options, cons
                     Megabytes(room.available) + " free, and the image's files need up to " +
                     Megabytes(needed) + ": set TMPDIR to a folder with room");
 
-  const fs::path errors = work.Path() / "xorriso.log";
-  const TImageNames names = NamesOf(RunXorriso(xorriso, {"-indev", image, "-toc"}, errors));
+  const TImageNames names =
+      NamesOf(RunXorriso(xorriso, {"-indev", image, "-toc"}, work.Path() / "xorriso.log"));
   if (!names.Read) return failEach("it is no ISO 9660 image");
   const bool udf = CarriesUdf(image);
-
-  for (const TCheckTarget system : systems) {
-    const bool windows = system == TCheckTarget::Windows;
-    const fs::path view = work.Path() / (windows ? "windows" : "linux");
-    // Windows reads Joliet, else plain ISO 9660; Linux reads Rock Ridge, else Joliet, else plain.
-    const TXorrisoRun extract = RunXorriso(
-        xorriso,
-        {"-osirrox", "on", "-read_fs", windows ? "norock" : "any", "-indev", image, "-extract", "/", view},
-        errors);
-    if (extract.ExitCode != 0) {
-      TCheckReport report =
-          Unreadable(image, system, extract.Errors.empty() ? "xorriso failed" : extract.Errors);
-      each(report, {});
-      continue;
-    }
-    if (windows)
-      AsWindowsReadsIt(view);
-    else if (!names.RockRidge)
-      AsLinuxMountsIt(view, !names.Joliet);
-
-    TCheckReport report = CheckDisc(view.string(), {.Target = system});
-    // Findings name files inside the image, as a path below it.
-    report.Disc = image + "/";
-    report.ImageView = windows
-                           ? (names.Joliet ? "as Windows sees it, by its Joliet names"
-                                           : "as Windows sees it, by its plain ISO 9660 names")
-                           : (names.RockRidge ? "as Linux sees it, by its Rock Ridge names and permissions"
-                                              : "as Linux sees it, without Rock Ridge");
-    if (windows && !names.Joliet)
-      AddImageFinding(
-          report, TSeverity::Error,
-          "the image has no Joliet names: Windows reads its plain ISO 9660 names, in capitals and "
-          "cut to 8 letters and 3 (HELP/WELCOME/INDEX.HTM), so the launcher finds none of its "
-          "files; make the image with Joliet names (xorriso -as mkisofs -J)");
-    if (!windows && !names.RockRidge)
-      AddImageFinding(report, TSeverity::Error,
-                      "the image has no Rock Ridge: Linux shows its files without permission to run, so "
-                      "Welcome, autorun and every Linux program on it cannot start; make the image with "
-                      "Rock Ridge (xorriso -as mkisofs -r)");
-    if (udf)
-      report.Findings.insert(
-          report.Findings.begin(),
-          {.Severity = TSeverity::Warning,
-           .Area = TArea::Files,
-           .Message =
-               "the image also carries UDF, which Windows and Linux read in place of its Joliet and Rock "
-               "Ridge names; xorriso reads no UDF, so what this report says of the disc's files is "
-               "not what the systems will see: make the image with xorriso (without UDF), as the "
-               "guide shows",
-           .Unchecked = true});
-    if (!names.VolumeId.empty())
-      AddImageFinding(report, TSeverity::Info,
-                      "the image's volume label is \"" + names.VolumeId + "\"" +
-                          (windows && names.Joliet && names.VolumeId.size() > 16
-                               ? ": Windows shows its Joliet label, at most its first 16 characters"
-                               : ""));
-    each(report, view.string());
-    RemoveTree(view);
-  }
+  for (const TCheckTarget system : systems) CheckView(xorriso, image, work.Path(), system, names, udf, each);
 }
 
 }  // namespace welcome::check
