@@ -51,9 +51,16 @@ using TUserStyleSheetPtr = std::unique_ptr<WebKitUserStyleSheet, decltype(&webki
 
 }  // namespace
 
+std::string FileUri(const std::string& path) {
+  const TGCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
+  std::string text;
+  for (const char* c = uri ? uri.Get() : ""; *c != '\0'; ++c)
+    text += *c == '*' ? std::string("%2A") : std::string(1, *c);
+  return text;
+}
+
 std::string FolderUri(const std::string& folder) {
-  const TGCharPtr uri(g_filename_to_uri(folder.c_str(), nullptr, nullptr));
-  std::string text = uri ? uri.Get() : "";
+  std::string text = FileUri(folder);
   if (!text.empty() && !text.ends_with('/')) text += '/';
   return text;
 }
@@ -65,8 +72,8 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent(const TWebKitLibrary& webK
   // the launcher.
   const std::string bridge = PageCommandBridgeScript(marker);
   // Without a disc folder to name there is no disc document, and no bridge.
-  // The pattern of the engine's allow list that matches every document at or below the disc folder.
   if (const std::string discFolder = FolderUri(std::string(description.DiscFolder)); !discFolder.empty()) {
+    // Every `*` of the folder's own address is escaped: the one at its end is the only pattern.
     const std::string discDocuments = discFolder + "*";
     const char* allowList[] = {discDocuments.c_str(), nullptr};
     const TUserScriptPtr script(

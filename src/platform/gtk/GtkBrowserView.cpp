@@ -81,12 +81,10 @@ void TGtkBrowserView::Navigate2(const std::string& location) {
     FWebKit.webkit_web_view_load_uri(FView.Get(), location.c_str());
     return;
   }
-  GError* raw = nullptr;
-  const TGCharPtr uri(g_filename_to_uri(location.c_str(), nullptr, &raw));
-  const TGErrorPtr error(raw);
-  if (!uri)
-    throw TToolkitFailure("Cannot open " + location + (error ? ": " + std::string(error->message) : ""));
-  FWebKit.webkit_web_view_load_uri(FView.Get(), uri.Get());
+  // Written as the bridge's allow list writes the disc folder.
+  const std::string uri = FileUri(location);
+  if (uri.empty()) throw TToolkitFailure("Cannot open " + location + ": its path cannot be made an address");
+  FWebKit.webkit_web_view_load_uri(FView.Get(), uri.c_str());
 }
 
 gboolean TGtkBrowserView::OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,

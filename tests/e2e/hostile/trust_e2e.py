@@ -545,6 +545,37 @@ def a_pending_disc_address_commands_nothing(launcher):
         nothing_started(markers, "a page outside the disc")
 
 
+# Paints whether the page-command bridge came into it: its functions exist in the page's window.
+BRIDGE_PROBE = ("<!DOCTYPE html><html><body style='margin:0'><script>document.body.style.background = "
+                "typeof window.ts_doit === 'function' ? 'rgb(200,0,0)' : 'rgb(0,0,200)';</script></body></html>")
+
+
+@scenario
+def a_star_in_the_disc_folder_name_names_that_folder_alone(launcher):
+    """The bridge goes into the pages below the disc folder, whose name the engine's allow list would
+    read as a pattern; a folder beside it whose name the pattern would match gets none."""
+    with Session(launcher, {}) as session:
+        starred = session.root / "disc*"
+        session.disc.rename(starred)
+        session.disc = starred
+        neighbour = session.root / "disc-next" / "page.html"
+        neighbour.parent.mkdir()
+        neighbour.write_text(BRIDGE_PROBE)
+        (session.disc / INDEX).parent.mkdir(parents=True)
+        (session.disc / INDEX).write_text(page(grid_link(0, "lesson", "javascript:tsShowYouTube('disc')"),
+                                               grid_link(1, "next", neighbour.as_uri())))
+        markers = stubbed_disc(session)
+        process = session.start()
+        window = wait_ready(session)
+        click(window, *link_centre(0))
+        check(read_words(markers["player"])[1:] == ["disc"], "the disc's own page could not command")
+        click(window, *link_centre(1))
+        poll(lambda: pixel(window, 10, 10) in ((200, 0, 0), (0, 0, 200)), "the neighbouring page to paint")
+        check(pixel(window, 10, 10) == (0, 0, 200), "the bridge came into a page beside the disc folder")
+        stays_running(process, 0.2)
+        nothing_started(markers, "a page beside the disc folder", allowed=("player",))
+
+
 def env_stub(marker):
     """A program that writes its environment, NUL-separated, to `marker`."""
     return f"#!/bin/sh\nenv -0 > '{marker}.tmp' && mv '{marker}.tmp' '{marker}'\n"

@@ -163,14 +163,14 @@ TPageOutcome TPageRenderer::Render(const std::string& pagePath, const std::strin
                                    int waitMilliseconds) {
   TPageOutcome outcome;
   FOutcome = &outcome;
-  const TGCharPtr uri(g_filename_to_uri(pagePath.c_str(), nullptr, nullptr));
-  if (!uri) {
+  const std::string uri = FileUri(pagePath);
+  if (uri.empty()) {
     outcome.LoadError = "its path cannot be made an address";
     FOutcome = nullptr;
     return outcome;
   }
   const auto start = std::chrono::steady_clock::now();
-  FWebKit.webkit_web_view_load_uri(FView, uri.Get());
+  FWebKit.webkit_web_view_load_uri(FView, uri.c_str());
   RunUntil([&outcome] { return outcome.Finished || outcome.EngineEnded; }, waitMilliseconds);
   outcome.LoadMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
