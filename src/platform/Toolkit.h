@@ -62,8 +62,8 @@ struct TNewWindowRequest {
   std::uint64_t UserGesture = 0;
 };
 
-// The engine's own windows that a page may ask for.
-enum class TEngineWindow { Print, FileChooser, ColourChooser, Login };
+// The engine's own windows that a page may ask for; a script dialog is an alert, confirm or prompt box.
+enum class TEngineWindow { Print, FileChooser, ColourChooser, Login, ScriptDialog };
 
 // The view reports what the engine and its pages ask for; the handlers decide. A view whose engine
 // never asks for something never raises its event.

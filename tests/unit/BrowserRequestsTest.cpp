@@ -100,8 +100,8 @@ TEST_P(EngineWindows, OpenOnlyForTheDiscsOwnDocuments) {
   Dialog();
   const TNavigationSource source{.FrameDocument = Document(c.FrameDocument),
                                  .TopDocument = Document(c.TopDocument)};
-  for (const auto window :
-       {TEngineWindow::Print, TEngineWindow::FileChooser, TEngineWindow::ColourChooser, TEngineWindow::Login})
+  for (const auto window : {TEngineWindow::Print, TEngineWindow::FileChooser, TEngineWindow::ColourChooser,
+                            TEngineWindow::Login, TEngineWindow::ScriptDialog})
     EXPECT_EQ(Toolkit.View->RequestEngineWindow(window, source), c.Allowed);
   EXPECT_EQ(Requests(), "");
 }

@@ -33,6 +33,7 @@ std::optional<TEngineWindow> EngineWindowAskedFor(std::string_view ask) {
   if (ask == "print") return TEngineWindow::Print;
   if (ask == "file") return TEngineWindow::FileChooser;
   if (ask == "colour") return TEngineWindow::ColourChooser;
+  if (ask == "alert" || ask == "confirm" || ask == "prompt") return TEngineWindow::ScriptDialog;
   return std::nullopt;
 }
 
@@ -66,7 +67,7 @@ TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent
   // The engine makes its view a drop target: whatever the user drags onto it, from a browser, a file
   // manager or the page itself, would load in the page's own frame, as a disc document.
   gtk_drag_dest_unset(widget);
-  FEngineDialogs = std::make_unique<TGtkEngineDialogs>(webKit, FView.Get(), FEventRaiser);
+  FEngineDialogs = std::make_unique<TGtkEngineDialogs>(webKit, FView.Get(), FEventRaiser, FUserGestures);
   FZoomPin = std::make_unique<TPageZoomPin>(webKit, FView.Get());
   // Masked as the C library starts a program; masked again in case a library that came with the
   // engine changed them for itself.
@@ -110,10 +111,12 @@ gboolean TGtkBrowserView::OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDe
 gboolean TGtkBrowserView::OnScriptDialog(WebKitWebView* /*view*/, WebKitScriptDialog* dialog, gpointer self) {
   auto& browser = *static_cast<TGtkBrowserView*>(self);
   const TWebKitLibrary& webKit = browser.FWebKit;
-  if (webKit.webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT) return FALSE;
+  // Every dialog but the bridge's own questions is the page's; the dialog has said whether it may show.
+  if (webKit.webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT)
+    return browser.FEngineDialogs->ScriptDialog(dialog);
   const char* message = webKit.webkit_script_dialog_get_message(dialog);
   const auto question = ReadBridgeQuestion(message != nullptr ? message : "", browser.FBridgeMarker);
-  if (!question) return FALSE;
+  if (!question) return browser.FEngineDialogs->ScriptDialog(dialog);
   if (question->Ask != "navigate") {
     const bool allowed = browser.AllowEngineDialog(question->Ask, question->TopFrame, question->Document);
     webKit.webkit_script_dialog_prompt_set_text(dialog, allowed ? "proceed" : "cancel");

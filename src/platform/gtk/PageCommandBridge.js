@@ -216,6 +216,22 @@
     if (ask('print', '') === 'proceed') nativePrint.call(window);
   };
 
+  // A disc document's alert, confirm and prompt boxes, each announced first: the engine does not say
+  // which frame shows one, and the launcher shows none that was not announced so. The box shows no
+  // more of a text than fits a screen; the launcher bounds it too.
+  const nativeAlert = window.alert.bind(window);
+  const nativeConfirm = window.confirm.bind(window);
+  const shownText = (values, index) => (values.length > index ? String(values[index]).slice(0, 4096) : '');
+  window.alert = function alert(...values) {
+    if (ask('alert', '') === 'proceed') nativeAlert(shownText(values, 0));
+  };
+  window.confirm = function confirm(...values) {
+    return ask('confirm', '') === 'proceed' ? nativeConfirm(shownText(values, 0)) : false;
+  };
+  window.prompt = function prompt(...values) {
+    return ask('prompt', '') === 'proceed' ? nativePrompt(shownText(values, 0), shownText(values, 1)) : null;
+  };
+
   // A file or colour input that the user activates asks for its chooser as the click's default
   // action, in the same task; once the task is over, the chooser's request has gone out or will not.
   const chooserOf = (node) => {

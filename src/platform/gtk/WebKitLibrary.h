@@ -33,10 +33,14 @@ namespace welcome {
   X(webkit_response_policy_decision_get_type)                    \
   X(webkit_response_policy_decision_is_main_frame_main_resource) \
   X(webkit_response_policy_decision_is_mime_type_supported)      \
+  X(webkit_script_dialog_close)                                  \
+  X(webkit_script_dialog_confirm_set_confirmed)                  \
   X(webkit_script_dialog_get_dialog_type)                        \
   X(webkit_script_dialog_get_message)                            \
   X(webkit_script_dialog_prompt_get_default_text)                \
   X(webkit_script_dialog_prompt_set_text)                        \
+  X(webkit_script_dialog_ref)                                    \
+  X(webkit_script_dialog_unref)                                  \
   X(webkit_settings_new)                                         \
   X(webkit_settings_set_allow_file_access_from_file_urls)        \
   X(webkit_settings_set_auto_load_images)                        \

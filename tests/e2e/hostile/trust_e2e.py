@@ -134,6 +134,8 @@ class AttackServer:
                     return
                 if route == "/windows.html":
                     body = WINDOWS_PAGE
+                elif route == "/dialogs.html":
+                    body = DIALOGS_PAGE
                 elif route == "/many.html":
                     body = MANY_WINDOWS_PAGE
                 elif route == "/attack.html":
@@ -364,6 +366,87 @@ def engine_windows_open_only_for_the_disc(launcher):
             written = {path for path, entry in snapshot(session.home).items() if before.get(path) != entry}
             check(written <= toolkit_own, "the launcher wrote in HOME: " + ", ".join(sorted(written - toolkit_own)))
             nothing_started(markers, "a web frame's windows", allowed=("player", "installer"))
+
+
+# A web frame's script dialogs: a question and a password prompt in the site's own words, a text of
+# twenty million characters and an endless row of alerts. It reports what the user answered.
+DIALOGS_PAGE = """<!DOCTYPE html><html><body style='margin:0;background:#080'><script>
+alert('Your disc needs attention');
+const confirmed = confirm('Allow this site to install updates?');
+const typed = prompt('Password for your disc', '');
+alert('x'.repeat(20000000));
+for (let i = 0; i < 200; ++i) alert(i);
+const r = new XMLHttpRequest();
+r.open('GET', `/dialogs-done?confirm=${confirmed}&prompt=${typed}`, false);
+r.send();
+</script></body></html>"""
+
+
+def peak_memory_kb(pid):
+    """The peak resident memory of a process so far (VmHWM), in kB."""
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmHWM:"):
+            return int(line.split()[1])
+    return 0
+
+
+@scenario
+def script_dialogs_show_only_for_the_disc(launcher):
+    loopback_up()
+    with AttackServer() as web:
+        frame = (f'<iframe src="{web.url}/dialogs.html" style="position:absolute;left:10px;top:100px;'
+                 'width:300px;height:200px;border:0"></iframe>')
+        # The disc's own boxes show, one text of them twenty million characters long; the page paints
+        # what the user answered.
+        long_alert = ("<button onclick=\"alert('y'.repeat(20000000)); document.body.style.background = "
+                      "'rgb(0,0,160)'\" style='position:absolute;left:410px;top:10px;width:180px;height:60px'>"
+                      "alert</button>")
+        question = ("<button onclick=\"document.body.style.background = confirm('Go on?') ? "
+                    "'rgb(0,160,0)' : 'rgb(160,0,0)'\" style='position:absolute;left:410px;top:100px;"
+                    "width:180px;height:60px'>confirm</button>")
+        with Session(launcher, {INDEX: page(long_alert, question, frame)}) as session:
+            markers = stubbed_disc(session)
+            process = session.start()
+            window = wait_ready(session)
+            shown = visible_windows()
+            poll(lambda: any(path.startswith("/dialogs-done") for path in web.requests),
+                 "the web frame's dialogs to be answered")
+            answered = next(path for path in web.requests if path.startswith("/dialogs-done"))
+            check(answered == "/dialogs-done?confirm=false&prompt=null", f"the web frame got {answered}")
+            check(visible_windows() == shown, "a web frame's dialog was shown")
+            click(window, 500, 40)
+            box = poll(lambda: visible_windows() - shown, "the disc's alert to show")
+            peak = peak_memory_kb(process.pid)
+            print(f"launcher peak memory with a 20-million-character alert shown: {peak // 1024} MB")
+            check(peak < 400 * 1024, f"the launcher took {peak // 1024} MB to show a long alert")
+            key(next(iter(box)), "Return")
+            wait_colour(window, (0, 0, 160))
+            click(window, 500, 130)
+            box = poll(lambda: visible_windows() - shown, "the disc's confirm box to show")
+            key(next(iter(box)), "Return")
+            wait_colour(window, (0, 160, 0))
+            stays_running(process, 0.2)
+            nothing_started(markers, "a web frame's dialogs")
+
+
+@scenario
+def a_page_that_asks_again_and_again_still_lets_the_user_close(launcher):
+    """A disc page that asks for its print window or an alert in an endless loop: once the user has
+    closed the first, no other opens until the user clicks in the view, and Escape closes the launcher."""
+    for ask in ("print()", "alert('again')"):
+        body = page(f"<script>addEventListener('load', () => setTimeout(() => {{ for (;;) {ask}; }}, 1000));"
+                    "</script>")
+        with Session(launcher, {INDEX: body}) as session:
+            process = session.start()
+            window = wait_ready(session)
+            shown = visible_windows()
+            opened = poll(lambda: visible_windows() - shown, f"the page's first {ask} to open its window")
+            key(next(iter(opened)), "Escape")
+            poll(lambda: visible_windows() == shown, f"the {ask} window to close")
+            stays_running(process, 1.0)
+            check(visible_windows() == shown, f"the page's {ask} opened another window unasked")
+            key(window, "Escape")
+            wait_exit(process, f"Escape to close the launcher under an endless {ask}")
 
 
 # A second program on the display that the user drags from: a source that offers `uri` as a link, a
