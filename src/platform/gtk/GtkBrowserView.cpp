@@ -117,6 +117,12 @@ gboolean TGtkBrowserView::OnScriptDialog(WebKitWebView* /*view*/, WebKitScriptDi
   const char* message = webKit.webkit_script_dialog_get_message(dialog);
   const auto question = ReadBridgeQuestion(message != nullptr ? message : "", browser.FBridgeMarker);
   if (!question) return browser.FEngineDialogs->ScriptDialog(dialog);
+  if (question->Ask == "gesture" || question->Ask == "window") {
+    (question->Ask == "gesture" ? browser.FGestureOnDisc : browser.FDiscWindowAskedAt) =
+        browser.FUserGestures;
+    webKit.webkit_script_dialog_prompt_set_text(dialog, "proceed");
+    return TRUE;
+  }
   if (question->Ask != "navigate") {
     const bool allowed = browser.AllowEngineDialog(question->Ask, question->TopFrame, question->Document);
     webKit.webkit_script_dialog_prompt_set_text(dialog, allowed ? "proceed" : "cancel");
@@ -174,8 +180,12 @@ void TGtkBrowserView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, 
   browser.FCommittedTopDocument = uri != nullptr ? uri : "";
 }
 
-gboolean TGtkBrowserView::OnUserInput(GtkWidget* /*view*/, GdkEvent* /*event*/, gpointer self) {
-  ++static_cast<TGtkBrowserView*>(self)->FUserGestures;
+// A click, or Enter: what activates a link or a button. A typed letter asks for nothing.
+gboolean TGtkBrowserView::OnUserInput(GtkWidget* /*view*/, GdkEvent* event, gpointer self) {
+  const bool enter = event->type == GDK_KEY_PRESS &&
+                     (event->key.keyval == GDK_KEY_Return || event->key.keyval == GDK_KEY_KP_Enter ||
+                      event->key.keyval == GDK_KEY_ISO_Enter);
+  if (event->type == GDK_BUTTON_PRESS || enter) ++static_cast<TGtkBrowserView*>(self)->FUserGestures;
   return FALSE;
 }
 
@@ -189,9 +199,12 @@ GtkWidget* TGtkBrowserView::OnCreate(WebKitWebView* /*view*/, WebKitNavigationAc
     return nullptr;
   // The view itself never opens a window: the dialog is told of the request and of the user's input
   // that it follows.
-  const bool userAsked = webKit.webkit_navigation_action_is_user_gesture(action) != FALSE;
-  browser.FEventRaiser.NewWindow(
-      [&] { return TNewWindowRequest{.Url = uri, .UserGesture = userAsked ? browser.FUserGestures : 0}; });
+  std::uint64_t gesture =
+      webKit.webkit_navigation_action_is_user_gesture(action) != FALSE ? browser.FUserGestures : 0;
+  // A gesture on a disc document during which no disc document asked for a window was not for this
+  // request: another frame asked while the user clicked elsewhere.
+  if (gesture != 0 && gesture == browser.FGestureOnDisc && browser.FDiscWindowAskedAt != gesture) gesture = 0;
+  browser.FEventRaiser.NewWindow([&] { return TNewWindowRequest{.Url = uri, .UserGesture = gesture}; });
   return nullptr;
 }
 

@@ -60,8 +60,12 @@ class TGtkBrowserView final : public TBrowserView {
   // The address of the document that the top frame shows, as it was when the document committed; the
   // view's own address already names a navigation that is still on its way.
   std::string FCommittedTopDocument;
-  // Clicks and key presses of the user in the view so far.
+  // Clicks and Enter presses of the user in the view so far.
   std::uint64_t FUserGestures = 0;
+  // The last of them that a disc document saw, and the last during which a disc document asked for a
+  // new window (the bridge tells both).
+  std::uint64_t FGestureOnDisc = 0;
+  std::uint64_t FDiscWindowAskedAt = 0;
 };
 
 }  // namespace welcome

@@ -144,7 +144,11 @@
     if (event.defaultPrevented) return;
     const urlText = linkTextOf(event);
     if (urlText === null) return;
-    if (!isScriptUrl(urlText)) return;
+    if (!isScriptUrl(urlText)) {
+      // A link may open a window of its own.
+      ask('window', '');
+      return;
+    }
     if (launcherHandles(urlText)) {
       event.preventDefault();
       return;
@@ -172,10 +176,22 @@
     };
   }
 
+  // The user's clicks and Enter presses on this document are its own: a new window that another
+  // frame asks for meanwhile (from its blur handler, say) does not follow a gesture of its own. The
+  // launcher learns of each, and of each new window this document asks for.
+  const noteGesture = (event) => {
+    if (event.isTrusted) ask('gesture', '');
+  };
+  window.addEventListener('mousedown', noteGesture, true);
+  window.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') noteGesture(event);
+  }, true);
+
   window.open = function open(url, ...rest) {
     if (url !== undefined && url !== null && isScriptUrl(url) && launcherHandles(String(url))) {
       return null;
     }
+    ask('window', '');
     return nativeOpen.call(this, url, ...rest);
   };
 

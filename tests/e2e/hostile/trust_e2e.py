@@ -136,6 +136,8 @@ class AttackServer:
                     body = WINDOWS_PAGE
                 elif route == "/dialogs.html":
                     body = DIALOGS_PAGE
+                elif route == "/sly.html":
+                    body = SLY_PAGE
                 elif route == "/many.html":
                     body = MANY_WINDOWS_PAGE
                 elif route == "/attack.html":
@@ -589,6 +591,45 @@ def one_browser_launch_per_click(launcher):
             stays_running(process, 0.5)
             check(len(launched()) == 2, f"the browser got {launched()}")
             check(not any(path.startswith("/popup") for path in web.requests), "the launcher loaded a popup itself")
+
+
+# A web frame that asks for a window on input that was not for it: every letter typed into its field,
+# and the moment it loses the focus because the user clicked elsewhere.
+SLY_PAGE = """<!DOCTYPE html><html><body style='margin:0;background:#080;height:100%'>
+<input id=field style='position:absolute;left:0;top:0;width:280px;height:80px'><script>
+const report = (what) => { const r = new XMLHttpRequest(); r.open('GET', what, false); r.send(); };
+let typed = 0;
+document.getElementById('field').oninput = () => { window.open('/popup?on=letter'); report('/typed?n=' + ++typed); };
+window.onblur = () => { window.open('/popup?on=blur'); report('/blurred'); };
+</script></body></html>"""
+
+
+@scenario
+def a_web_frame_opens_the_browser_only_for_its_own_click(launcher):
+    loopback_up()
+    with AttackServer() as web:
+        frame = (f'<iframe src="{web.url}/sly.html" style="position:absolute;left:10px;top:100px;'
+                 'width:300px;height:100px;border:0"></iframe>')
+        with Session(launcher, {INDEX: page(grid_link(0, "lesson", "javascript:tsShowYouTube('disc')"), frame)}) as session:
+            markers = stubbed_disc(session)
+            launches = session.marker("launches")
+            (session.root / "browser.sh").write_text(f'#!/bin/sh\necho "$1" >> "{launches}"\n')
+            process = session.start()
+            window = wait_ready(session)
+            poll(lambda: web.asked_for("/sly.html"), "the web frame to load")
+            # A click into the frame's field, then five letters: the click asked for no window, and
+            # the letters are no clicks; the first letter is the only request the click can stand for.
+            click(window, 10 + 150, 100 + 40)
+            run("xdotool", "type", "--delay", "50", "abcde")
+            poll(lambda: web.asked_for("/typed?n=5"), "the web frame to see five letters")
+            # A click on the disc's page takes the focus from the frame, whose blur handler asks again.
+            click(window, 700, 500)
+            poll(lambda: web.asked_for("/blurred"), "the web frame to lose the focus")
+            click(window, *link_centre(0))
+            read_words(markers["player"])
+            stays_running(process, 0.5)
+            opened = launches.read_text().splitlines() if launches.exists() else []
+            check(opened == [f"{web.url}/popup?on=letter"], f"the browser got {opened}")
 
 
 # Outside the disc, red: holds a disc page in a frame and, at a click, sends the top frame to a disc
