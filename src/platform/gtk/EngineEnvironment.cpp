@@ -39,6 +39,11 @@ TGStrvPtr KeepEngineFromWritingFiles() {
                                       : "/run/user/" + std::to_string(getuid());
   if (g_getenv("PULSE_SERVER") == nullptr)
     g_setenv("PULSE_SERVER", ("unix:" + soundFolder + "/pulse/native").c_str(), TRUE);
+  // The engine compiles the content rules that keep the disc's pages from the computer's other files
+  // through files of the temporary folder, which live for a moment. The runtime folder, private to the
+  // user and in memory, holds them where there is one; GLib reads the variable once, on first use.
+  if (runtimeFolder != nullptr && *runtimeFolder == '/' && g_file_test(runtimeFolder, G_FILE_TEST_IS_DIR))
+    g_setenv("TMPDIR", runtimeFolder, TRUE);
   // Without a session bus, GLib starts one of its own on the first call that wants it (dbus-launch,
   // which writes below ~/.dbus and leaves its daemon and the accessibility bus's running for good).
   // A bus address that names no bus makes those calls fail at once instead.

@@ -1,5 +1,6 @@
 #include "platform/gtk/EngineViewSetup.h"
 
+#include <cstring>
 #include <memory>
 
 #include "platform/gtk/PageCommandBridge.h"
@@ -50,6 +51,23 @@ using TUserScriptPtr = std::unique_ptr<WebKitUserScript, decltype(&webkit_user_s
 using TUserStyleSheetPtr = std::unique_ptr<WebKitUserStyleSheet, decltype(&webkit_user_style_sheet_unref)>;
 
 }  // namespace
+
+std::string LocalFilesOnlyBelow(const std::string& discUri) {
+  // A regular expression for the address as it is written, in JSON: every character that means more
+  // than itself is escaped, and the backslash once more for JSON.
+  std::string disc;
+  for (const char c : discUri) {
+    if (std::strchr(".*+?^$()[]{}|\\", c) != nullptr) disc += "\\\\";
+    if (c == '"') disc += '\\';
+    disc += c;
+  }
+  const std::string discRule =
+      discUri.empty()
+          ? std::string()
+          : R"(, {"trigger": {"url-filter": "^)" + disc +
+                R"(", "url-filter-is-case-sensitive": true}, "action": {"type": "ignore-previous-rules"}})";
+  return R"([{"trigger": {"url-filter": "^file:"}, "action": {"type": "block"}})" + discRule + "]";
+}
 
 std::string FileUri(const std::string& path) {
   const TGCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));

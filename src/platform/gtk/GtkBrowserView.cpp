@@ -1,5 +1,8 @@
 #include "platform/gtk/GtkBrowserView.h"
 
+#include <glib/gstdio.h>
+
+#include <cerrno>
 #include <cfenv>
 #include <memory>
 #include <optional>
@@ -41,9 +44,14 @@ std::optional<TEngineWindow> EngineWindowAskedFor(std::string_view ask) {
 
 TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent,
                                  const TBrowserViewDescription& description, TBrowserEvents& events,
-                                 WebKitWebContext* context)
-    : FWebKit(webKit), FEventRaiser(parent.Form().Guard(), events), FBridgeMarker(NewBridgeMarker()) {
-  const auto content = MakeUserContent(webKit, FBridgeMarker, description);
+                                 WebKitWebContext* context,
+                                 std::function<void(const std::string&)> engineFailed)
+    : FWebKit(webKit),
+      FEventRaiser(parent.Form().Guard(), events),
+      FBridgeMarker(NewBridgeMarker()),
+      FEngineFailed(std::move(engineFailed)) {
+  FContent = MakeUserContent(webKit, FBridgeMarker, description);
+  const auto& content = FContent;
   const auto settings = MakeSettings(webKit, description);
   FView = AdoptSunk(static_cast<WebKitWebView*>(
       g_object_new(webKit.webkit_web_view_get_type(), "web-context", context, "settings", settings.Get(),
@@ -72,11 +80,83 @@ TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent
   // Masked as the C library starts a program; masked again in case a library that came with the
   // engine changed them for itself.
   if (!description.FpExceptions) fedisableexcept(FE_ALL_EXCEPT);
+  StartFileRules(description);
 }
 
-TGtkBrowserView::~TGtkBrowserView() { g_signal_handlers_disconnect_by_data(FView.Get(), this); }
+struct TGtkBrowserView::TRulesUnderWay {
+  const TWebKitLibrary& WebKit;
+  TGtkBrowserView* View;  // null once the view has gone
+  std::string Folder;
+};
+
+TGtkBrowserView::~TGtkBrowserView() {
+  if (FRulesUnderWay != nullptr) FRulesUnderWay->View = nullptr;
+  g_signal_handlers_disconnect_by_data(FView.Get(), this);
+}
+
+// The engine keeps compiled rules only in files of a folder: a private folder of the temporary folder
+// (the user's runtime folder where there is one, see KeepEngineFromWritingFiles), removed with its
+// file as soon as the rules are in memory, before the page loads.
+void TGtkBrowserView::StartFileRules(const TBrowserViewDescription& description) {
+  std::string name = std::string(g_get_tmp_dir()) + "/welcome-rules-XXXXXX";
+  const char* made = g_mkdtemp(name.data());
+  if (made == nullptr)
+    throw TToolkitFailure(std::string("cannot keep the page from the computer's files: ") +
+                          g_strerror(errno));
+  const TGCharPtr folder(g_strdup(made));
+  const TGObjectPtr<WebKitUserContentFilterStore> store(
+      FWebKit.webkit_user_content_filter_store_new(folder.Get()));
+  const std::string text = LocalFilesOnlyBelow(FolderUri(std::string(description.DiscFolder)));
+  GBytes* rules = g_bytes_new(text.data(), text.size());
+  FRulesUnderWay = new TRulesUnderWay{.WebKit = FWebKit, .View = this, .Folder = folder.Get()};
+  FWebKit.webkit_user_content_filter_store_save(store.Get(), "local-files", rules, nullptr, &OnFileRulesMade,
+                                                FRulesUnderWay);
+  g_bytes_unref(rules);
+}
+
+void TGtkBrowserView::OnFileRulesMade(GObject* store, GAsyncResult* result, gpointer wait) {
+  const std::unique_ptr<TRulesUnderWay> rules(static_cast<TRulesUnderWay*>(wait));
+  GError* raw = nullptr;
+  WebKitUserContentFilter* made = rules->WebKit.webkit_user_content_filter_store_save_finish(
+      reinterpret_cast<WebKitUserContentFilterStore*>(store), result, &raw);
+  const TGErrorPtr error(raw);
+  if (GDir* folder = g_dir_open(rules->Folder.c_str(), 0, nullptr)) {
+    while (const char* name = g_dir_read_name(folder)) {
+      const TGCharPtr path(g_build_filename(rules->Folder.c_str(), name, nullptr));
+      g_remove(path.Get());
+    }
+    g_dir_close(folder);
+  }
+  g_rmdir(rules->Folder.c_str());
+  if (rules->View != nullptr) {
+    rules->View->FRulesUnderWay = nullptr;
+    rules->View->FileRulesMade(made, error.Get());
+  }
+  if (made != nullptr) rules->WebKit.webkit_user_content_filter_unref(made);
+}
+
+void TGtkBrowserView::FileRulesMade(WebKitUserContentFilter* rules, const GError* error) {
+  if (rules == nullptr) {
+    FEngineFailed(std::string("the browser engine cannot keep the page from the computer's files") +
+                  (error != nullptr ? std::string(": ") + error->message : ""));
+    return;
+  }
+  FWebKit.webkit_user_content_manager_add_filter(FContent.Get(), rules);
+  FRulesApply = true;
+  if (!FPendingLocation) return;
+  const std::string location = std::exchange(FPendingLocation, std::nullopt).value();
+  FEventRaiser.Guard().Run([&] { Load(location); });
+}
 
 void TGtkBrowserView::Navigate2(const std::string& location) {
+  if (!FRulesApply) {
+    FPendingLocation = location;
+    return;
+  }
+  Load(location);
+}
+
+void TGtkBrowserView::Load(const std::string& location) {
   // The dialog names local pages by their path; the engine takes URIs.
   if (g_uri_peek_scheme(location.c_str()) != nullptr) {
     FWebKit.webkit_web_view_load_uri(FView.Get(), location.c_str());

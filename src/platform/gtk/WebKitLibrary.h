@@ -51,6 +51,11 @@ namespace welcome {
   X(webkit_settings_set_hardware_acceleration_policy)            \
   X(webkit_settings_set_media_playback_requires_user_gesture)    \
   X(webkit_uri_request_get_uri)                                  \
+  X(webkit_user_content_filter_store_new)                        \
+  X(webkit_user_content_filter_store_save)                       \
+  X(webkit_user_content_filter_store_save_finish)                \
+  X(webkit_user_content_filter_unref)                            \
+  X(webkit_user_content_manager_add_filter)                      \
   X(webkit_user_content_manager_add_script)                      \
   X(webkit_user_content_manager_add_style_sheet)                 \
   X(webkit_user_content_manager_new)                             \
