@@ -66,7 +66,11 @@ std::string LocalFilesOnlyBelow(const std::string& discUri) {
           ? std::string()
           : R"(, {"trigger": {"url-filter": "^)" + disc +
                 R"(", "url-filter-is-case-sensitive": true}, "action": {"type": "ignore-previous-rules"}})";
-  return R"([{"trigger": {"url-filter": "^file:"}, "action": {"type": "block"}})" + discRule + "]";
+  // The engine's file loader reads an escaped slash as a folder separator, so that "..%2f" climbs out
+  // of the folder that the address names; an escaped NUL names no file.
+  return R"([{"trigger": {"url-filter": "^file:"}, "action": {"type": "block"}})" + discRule +
+         R"(, {"trigger": {"url-filter": "^file:.*%2[fF]"}, "action": {"type": "block"}})"
+         R"(, {"trigger": {"url-filter": "^file:.*%00"}, "action": {"type": "block"}}])";
 }
 
 std::string FileUri(const std::string& path) {

@@ -40,7 +40,9 @@ std::string DiscOnlyRules(const std::string& discUri) {
          R"(
   {"trigger": {"url-filter": "^data:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^blob:"}, "action": {"type": "ignore-previous-rules"}},
-  {"trigger": {"url-filter": "^about:"}, "action": {"type": "ignore-previous-rules"}}
+  {"trigger": {"url-filter": "^about:"}, "action": {"type": "ignore-previous-rules"}},
+  {"trigger": {"url-filter": "^file:.*%2[fF]"}, "action": {"type": "block"}},
+  {"trigger": {"url-filter": "^file:.*%00"}, "action": {"type": "block"}}
 ])";
 }
 

@@ -162,6 +162,8 @@ def trust_scenario(checker, _launcher):
     reads_secret = make_disc({INDEX: html(
         "<body><script>var s = new XMLHttpRequest(), text = 'nothing';",
         f"try {{ s.open('GET', '{secret.as_uri()}', false); s.send(); text = s.responseText; }} catch (e) {{}}",
+        "try { s = new XMLHttpRequest(); s.open('GET', location.href.replace(/[^/]*$/, '') +",
+        "'..%2f'.repeat(30) + 'etc/passwd', false); s.send(); text += s.responseText; } catch (e) {}",
         "throw new Error('read from beside the disc: ' + text);</script>",
         f"<iframe src='{secret.as_uri()}'></iframe></body>")})
     disc = make_disc({
@@ -187,7 +189,8 @@ def trust_scenario(checker, _launcher):
         check((shots / "Help_Welcome_index.html.png").exists(), "no picture of the page")
         read, _ = preview_findings(checker, reads_secret, reads_secret.parent / (reads_secret.name + "-shots"))
         check(any("read from beside the disc:" in f["message"] for f in read) and
-              "SECRET-KEY-TEXT" not in json.dumps(read), f"the previewed page read a file beside the disc: {read}")
+              "SECRET-KEY-TEXT" not in json.dumps(read) and "root:" not in json.dumps(read),
+              f"the previewed page read a file beside the disc: {read}")
         check(any(secret.as_uri() in f["message"] for f in read),
               f"no note of the file beside the disc that was not shown in {read}")
     finally:
