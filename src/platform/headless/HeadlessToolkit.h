@@ -102,7 +102,9 @@ class THeadlessBrowserView final : public TBrowserView {
  public:
   THeadlessBrowserView(const THeadlessPanel& panel, const TBrowserViewDescription& description,
                        TBrowserEvents& events)
-      : DiscFolder(description.DiscFolder), FEventRaiser(panel.Form().Guard(), events) {}
+      : DiscFolder(description.DiscFolder),
+        AcceptsDrops(description.AcceptsDrops),
+        FEventRaiser(panel.Form().Guard(), events) {}
 
   void Navigate2(const std::string& location) override;
   // A navigation about to happen: raises the before-navigate event, through the handler guard as the
@@ -118,6 +120,7 @@ class THeadlessBrowserView final : public TBrowserView {
   bool RequestFullscreen();
 
   std::string DiscFolder;  // as the view's description named it
+  bool AcceptsDrops;       // likewise
   std::string Document;    // the URL of the document the view shows
   bool RefuseNavigate = false;
   std::vector<std::string> Navigations;  // locations asked for through Navigate2
