@@ -50,7 +50,7 @@ void CheckWindowIcon(const std::string& folder, TCheckReport& report) {
   if (program && !icon.Relative.empty())
     message = "autorun.inf takes the disc's icon from the program " + InQuotes(icon.Named.Value) +
               ": Explorer shows it for the disc, but the window takes its icon from an icon file (.ico) "
-              "only and shows the launcher's own";
+              "only and shows the launcher's own (the same picture when that program is the launcher)";
   report.Findings.push_back({.Severity = program ? TSeverity::Info : TSeverity::Warning,
                              .Area = TArea::Files,
                              .File = std::string(kAutorunPath),

@@ -12,6 +12,7 @@
 #include "ImageCheck.h"
 #include "JsonReport.h"
 #include "PagePreview.h"
+#include "PreviewFolderCheck.h"
 #include "TextReport.h"
 
 namespace {
@@ -33,6 +34,16 @@ std::string Report(const TCheckReport& report, const TCheckCommandLine& commandL
   return commandLine.Quiet ? FormatFindingLines(report, colour, false) : FormatTextReport(report, colour);
 }
 
+// Why the path is no folder or image to check, or empty when it is one.
+std::string WhyNoFolder(const std::string& path) {
+  std::error_code fault;
+  const auto status = std::filesystem::status(path, fault);
+  if (status.type() == std::filesystem::file_type::not_found) return "does not exist";
+  if (fault) return "cannot be read (" + fault.message() + ")";
+  if (std::filesystem::is_directory(status) || IsDiscImageFile(path)) return {};
+  return "is not a folder, nor an ISO 9660 image";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,9 +60,8 @@ int main(int argc, char** argv) {
   // Every folder is checked for being one before any disc is, so that a typo costs no long run.
   bool usable = true;
   for (const auto& disc : commandLine.Discs) {
-    std::error_code fault;
-    if (!std::filesystem::is_directory(disc, fault) && !IsDiscImageFile(disc)) {
-      std::cerr << "welcome-check: " << disc << " is not a folder, nor an ISO 9660 image\n";
+    if (const std::string why = WhyNoFolder(disc); !why.empty()) {
+      std::cerr << "welcome-check: " << disc << " " << why << "\n";
       usable = false;
     }
   }
@@ -77,6 +87,8 @@ int main(int argc, char** argv) {
                       std::filesystem::path(disc).lexically_normal().filename().string();
         if (!report.ImageView.empty())
           pictures /= report.Target == TCheckTarget::Windows ? "windows" : "linux";
+        // An image is a file: pictures cannot land inside it.
+        if (report.ImageView.empty()) CheckPreviewFolder(disc, pictures, report);
         PreviewPages(folder, pictures, previewDisplay, report);
       }
       if ((i > 0 || view > 0) && commandLine.Format == TOutputFormat::Text && !commandLine.Quiet)
