@@ -146,7 +146,7 @@ for library in $(objdump -p "$work/package/usr/bin/welcome-check" | awk '/NEEDED
 done
 
 # The engine is for --preview only: recommended, never a dependency, and not linked by the checker.
-expect "package recommends" "$(dpkg-deb -f "$deb" Recommends)" "libwebkit2gtk-4.1-0, xvfb"
+expect "package recommends" "$(dpkg-deb -f "$deb" Recommends)" "libwebkit2gtk-4.1-0, xvfb, xorriso"
 if objdump -p "$work/package/usr/bin/welcome-check" | awk '/NEEDED/ {print $2}' | grep -qE 'webkit|gtk|javascriptcore'; then
   fail "welcome-check links the browser engine or GTK"
 else
@@ -203,7 +203,7 @@ else
 fi
 
 # The guide's disc-image recipe, run on the template disc as the kit ships it.
-bash "$here/check_iso.sh" "$kit/disc" "$kit/authoring.md" || status=1
+bash "$here/check_iso.sh" "$kit/disc" "$kit/authoring.md" "$kit/welcome-check" || status=1
 
 # The Linux launcher of the kit starts on the template disc and shows the caption from its settings. The
 # single-instance name lives in the network namespace: a namespace of its own keeps other launchers on
