@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <tuple>
 
 #include "IconFile.h"
 #include "PeImage.h"
@@ -45,7 +44,7 @@ bool ReplaceIcon(std::vector<Resource>& resources, ByteSpan iconFile, std::strin
     return false;
   }
   // The first group is the program's icon, the one the shell shows.
-  std::ranges::sort(resources, {}, [](const Resource& r) { return std::tie(r.type, r.name, r.language); });
+  SortResources(resources);
   const auto group = std::ranges::find(resources, ResourceId::Number(kGroupIconResource), &Resource::type);
   if (group == resources.end()) {
     why = "has no icon to replace";
@@ -125,6 +124,8 @@ bool ReplaceVersion(std::vector<Resource>& resources, const BrandRequest& reques
     }
     values.emplace_back(string.name, *text);
   }
+  // A version resource is rewritten only when something in it changes.
+  if (values.empty() && !fileNumbers && !productNumbers) return true;
   bool any = false;
   for (Resource& resource : resources) {
     if (resource.type != ResourceId::Number(kVersionResource)) continue;
@@ -152,7 +153,7 @@ bool ReplaceVersion(std::vector<Resource>& resources, const BrandRequest& reques
     }
     resource.data = std::move(*written);
   }
-  if (!any && (!values.empty())) {
+  if (!any) {
     why = "has no version resource";
     return false;
   }

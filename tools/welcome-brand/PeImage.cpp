@@ -109,6 +109,10 @@ std::optional<PeImage> ReadPeImage(Bytes file, std::string& why) {
       why = "is truncated: section " + section.name + " ends beyond the end of the file";
       return std::nullopt;
     }
+    if (section.rawSize != 0 && section.rawOffset < table + std::size_t{sectionCount} * kSectionHeaderSize) {
+      why = "has section " + section.name + " inside its headers";
+      return std::nullopt;
+    }
     image.sections.push_back(section);
   }
   return image;
@@ -156,6 +160,15 @@ std::optional<Bytes> ReplaceResourceSection(const PeImage& image, const Bytes& r
     following.push_back(&section);
   }
   std::ranges::sort(following, {}, &PeSection::virtualAddress);
+  // The file is cut at the resources' data: every other section's data must lie before it.
+  for (const PeSection& section : image.sections) {
+    if (&section == &old || section.rawSize == 0 || std::ranges::find(following, &section) != following.end())
+      continue;
+    if (section.rawOffset + section.rawSize > old.rawOffset) {
+      why = "has sections whose data is not in the order of their addresses";
+      return std::nullopt;
+    }
+  }
 
   const std::uint32_t oldRawEnd = old.rawOffset + old.rawSize;
   const std::uint32_t newRawSize = AlignUp(static_cast<std::uint32_t>(resources.size()), image.fileAlignment);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace brand {
 namespace {
@@ -123,6 +124,11 @@ std::strong_ordering ResourceId::operator<=>(const ResourceId& other) const {
   return name <=> other.name;
 }
 
+void SortResources(std::vector<Resource>& resources) {
+  std::ranges::stable_sort(resources, {},
+                           [](const Resource& r) { return std::tie(r.type, r.name, r.language); });
+}
+
 std::optional<std::vector<Resource>> ReadResources(ByteSpan section, std::uint32_t sectionAddress,
                                                    std::string& why) {
   std::vector<Resource> resources;
@@ -133,6 +139,12 @@ std::optional<std::vector<Resource>> ReadResources(ByteSpan section, std::uint32
 }
 
 Bytes WriteResources(std::vector<Resource> resources, std::uint32_t sectionAddress) {
+  // A second resource of the same type, name and language is one the loader never finds: the first stays.
+  SortResources(resources);
+  const auto sameKey = [](const Resource& a, const Resource& b) {
+    return a.type == b.type && a.name == b.name && a.language == b.language;
+  };
+  resources.erase(std::unique(resources.begin(), resources.end(), sameKey), resources.end());
   TypeTable types;
   for (std::size_t i = 0; i < resources.size(); ++i)
     types[resources[i].type][resources[i].name][resources[i].language] = i;

@@ -37,13 +37,17 @@ struct Resource {
   Bytes data;
 };
 
+// In the order the directory lists them: by type, then name, then language.
+void SortResources(std::vector<Resource>& resources);
+
 // Reads the resource directory at the start of a section mapped at the given address. Every entry must
 // lead, in three levels, to data inside the section; a directory or data entry reached twice, or data
 // that adds up to more than the section, is refused as broken.
 std::optional<std::vector<Resource>> ReadResources(ByteSpan section, std::uint32_t sectionAddress,
                                                    std::string& why);
 
-// Lays out the resources, sorted as the loader's search expects, for a section at the given address.
+// Lays out the resources, sorted as the loader's search expects, for a section at the given address; of
+// resources with the same type, name and language only the first is kept.
 Bytes WriteResources(std::vector<Resource> resources, std::uint32_t sectionAddress);
 
 }  // namespace brand

@@ -110,8 +110,13 @@ int main(int argc, char** argv) {
   std::string why;
   const auto branded = brand::BrandProgram(std::move(program), request, why);
   if (!branded) {
-    // Reasons about the icon name the icon file; the others are the program's.
+    // Reasons about the icon name the icon file, reasons about an option stand alone ("the CompanyName
+    // is too long"); the others are the program's.
     if (why.starts_with("the icon ")) return Fail(iconPath, why.substr(9));
+    if (why.starts_with("the ")) {
+      std::cerr << "welcome-brand: " << why << "\n";
+      return 1;
+    }
     return Fail(files[0], why);
   }
   if (!WriteFile(files[1], *branded))

@@ -20,7 +20,7 @@ using test::MakeProgram;
 using test::Utf16;
 
 std::vector<Resource> Sorted(std::vector<Resource> resources) {
-  std::ranges::sort(resources, {}, [](const Resource& r) { return std::tie(r.type, r.name, r.language); });
+  SortResources(resources);
   return resources;
 }
 
