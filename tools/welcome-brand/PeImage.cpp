@@ -197,8 +197,8 @@ std::optional<Bytes> ReplaceResourceSection(const PeImage& image, const Bytes& r
     nextAddress = lastEnd;
   }
   // What follows the last section (no certificate: signed files are refused before) stays at the end.
-  out.insert(out.end(), image.file.begin() + std::min<std::size_t>(rawEnd, image.file.size()),
-             image.file.end());
+  const ByteSpan rest = ByteSpan(image.file).subspan(std::min<std::size_t>(rawEnd, image.file.size()));
+  out.insert(out.end(), rest.begin(), rest.end());
 
   const std::size_t optional = image.optionalHeaderOffset;
   Set32(out, optional + kSizeOfImage, lastEnd);

@@ -118,9 +118,9 @@ std::strong_ordering ResourceId::operator<=>(const ResourceId& other) const {
   // Names are compared as the loader compares them, without regard to case.
   const std::size_t common = std::min(name.size(), other.name.size());
   for (std::size_t i = 0; i < common; ++i) {
-    if (const auto order = Upper(name[i]) <=> Upper(other.name[i]); order != 0) return order;
+    if (const auto order = Upper(name[i]) <=> Upper(other.name[i]); std::is_neq(order)) return order;
   }
-  if (const auto order = name.size() <=> other.name.size(); order != 0) return order;
+  if (const auto order = name.size() <=> other.name.size(); std::is_neq(order)) return order;
   return name <=> other.name;
 }
 

@@ -38,7 +38,8 @@ bool ReadBlock(ByteSpan data, std::size_t at, int depth, VersionBlock& block, st
       why = "has a version resource whose value runs past its block";
       return false;
     }
-    block.value.assign(data.begin() + valueAt, data.begin() + valueAt + valueSize);
+    const ByteSpan value = data.subspan(valueAt, valueSize);
+    block.value.assign(value.begin(), value.end());
   }
   for (std::size_t child = Align4(valueAt + valueSize); child + 6 <= end;) {
     VersionBlock next;

@@ -17,6 +17,9 @@ void PutSectionHeader(Bytes& out, std::size_t at, const char* name, std::uint32_
   Set32(out, at + 36, 0x40000040);  // initialized data, readable
 }
 
+// Where a data directory's entry lies in the optional header.
+std::size_t Directory(std::size_t directories, std::size_t index) { return directories + index * 8; }
+
 std::uint32_t TestCrc(ByteSpan data) {
   std::uint32_t crc = 0xFFFFFFFFU;
   for (const std::uint8_t byte : data) {
@@ -78,8 +81,8 @@ Bytes MakeProgram(const std::vector<Resource>& resources, ProgramLayout layout) 
   const std::size_t countAt = optional + (layout.pe32Plus ? 108 : 92);
   Set32(out, countAt, 16);
   const std::size_t directories = countAt + 4;
-  Set32(out, directories + 2 * 8, kResourceAddress);
-  Set32(out, directories + 2 * 8 + 4, static_cast<std::uint32_t>(rsrc.size()));
+  Set32(out, Directory(directories, 2), kResourceAddress);
+  Set32(out, Directory(directories, 2) + 4, static_cast<std::uint32_t>(rsrc.size()));
 
   const std::size_t table = optional + optionalSize;
   PutSectionHeader(out, table, ".text", 0x200, kTextAddress, 0x200, 0x400);
@@ -91,12 +94,12 @@ Bytes MakeProgram(const std::vector<Resource>& resources, ProgramLayout layout) 
     const std::uint32_t raw = 0x600 + rsrcRaw;
     PutSectionHeader(out, table + 80, ".reloc", 0x20, relocAddress, 0x200, raw);
     std::fill(out.begin() + raw, out.begin() + raw + 0x20, kRelocationByte);
-    Set32(out, directories + 5 * 8, relocAddress);
-    Set32(out, directories + 5 * 8 + 4, 0x20);
+    Set32(out, Directory(directories, 5), relocAddress);
+    Set32(out, Directory(directories, 5) + 4, 0x20);
   }
   if (layout.signature) {
-    Set32(out, directories + 4 * 8, static_cast<std::uint32_t>(out.size()));
-    Set32(out, directories + 4 * 8 + 4, 16);
+    Set32(out, Directory(directories, 4), static_cast<std::uint32_t>(out.size()));
+    Set32(out, Directory(directories, 4) + 4, 16);
     out.resize(out.size() + 16, 0x77);
   }
   return out;
@@ -172,7 +175,8 @@ Bytes MakeBitmap(std::uint32_t width, std::uint32_t height) {
   Put16(out, 1);
   Put16(out, 32);
   for (int i = 0; i < 6; ++i) Put32(out, 0);
-  out.resize(out.size() + width * height * 4 + (width + 31) / 32 * 4 * height, 0x11);
+  out.resize(out.size() + std::size_t{width} * height * 4 + (std::size_t{width} + 31) / 32 * 4 * height,
+             0x11);
   return out;
 }
 
