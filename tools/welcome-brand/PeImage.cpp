@@ -153,6 +153,17 @@ std::optional<Bytes> ReplaceResourceSection(const PeImage& image, const Bytes& r
       why = "has section " + section.name + " after its resource section, which cannot be moved";
       return std::nullopt;
     }
+    // Nothing else may point into it: the certificate table gives a file offset, not an address.
+    for (std::size_t index = 0; index < image.directoryCount; ++index) {
+      const DataDirectory other = image.Directory(index);
+      if (index == kBaseRelocationTable || index == kCertificateTable || other.size == 0) continue;
+      if (other.address >= section.virtualAddress &&
+          other.address - section.virtualAddress < section.virtualSize) {
+        why = "has section " + section.name +
+              " after its resource section, which another part of the file points into";
+        return std::nullopt;
+      }
+    }
     if (section.rawOffset < old.rawOffset + old.rawSize) {
       why = "has sections whose data is not in the order of their addresses";
       return std::nullopt;

@@ -292,6 +292,18 @@ TEST(Brand, RefusesBadInputsWithTheReason) {
   }
 }
 
+TEST(Brand, RefusesToMoveRelocationsThatSomethingElsePointsInto) {
+  // The debug directory in the relocations' section would be left behind when the section moves.
+  Bytes program = MakeProgram(LauncherResources());
+  const std::size_t relocations = 0x80 + 24 + 96 + 40;  // the data directories' entries 5 and 6
+  const std::size_t debug = relocations + 8;
+  Set32(program, debug, *Read32(program, relocations) + 0x10);
+  Set32(program, debug + 4, 0x10);
+  std::string why;
+  EXPECT_FALSE(BrandProgram(program, FullRequest(), why));
+  EXPECT_NE(why.find("which another part of the file points into"), std::string::npos) << why;
+}
+
 TEST(Brand, RefusesAResourceSectionThatCannotGrow) {
   // A section after the resources that is not the relocations: the loader would find it elsewhere.
   Bytes program = MakeProgram(LauncherResources());
