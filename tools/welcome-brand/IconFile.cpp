@@ -10,15 +10,6 @@ constexpr std::size_t kFileEntrySize = 16;
 constexpr std::size_t kGroupEntrySize = 14;
 constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-std::uint32_t Crc32(ByteSpan data) {
-  std::uint32_t crc = 0xFFFFFFFFU;
-  for (const std::uint8_t byte : data) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-  }
-  return ~crc;
-}
-
 std::uint32_t Pixels(std::uint8_t size) { return size == 0 ? 256 : size; }
 
 bool IsPng(ByteSpan data) {
@@ -37,7 +28,7 @@ bool CheckPng(ByteSpan data, std::uint32_t width, std::uint32_t height, std::str
       return false;
     }
     const ByteSpan typeAndData = data.subspan(at + 4, 4 + std::size_t{*length});
-    if (Crc32(typeAndData) != *Read32BigEndian(data, at + 8 + *length)) {
+    if (PngCrc32(typeAndData) != *Read32BigEndian(data, at + 8 + *length)) {
       why = "is not a valid PNG (a chunk's checksum is wrong)";
       return false;
     }
@@ -100,6 +91,15 @@ bool CheckBitmap(ByteSpan data, std::uint32_t width, std::uint32_t height, IconP
 }
 
 }  // namespace
+
+std::uint32_t PngCrc32(ByteSpan data) {
+  std::uint32_t crc = 0xFFFFFFFFU;
+  for (const std::uint8_t byte : data) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+  }
+  return ~crc;
+}
 
 std::optional<std::vector<IconPicture>> ReadIconFile(ByteSpan file, std::string& why) {
   const auto reserved = Read16(file, 0);

@@ -19,6 +19,9 @@ struct IconPicture {
   Bytes data;  // a PNG file, or a device-independent bitmap with its mask
 };
 
+// The CRC-32 that every PNG chunk ends with, over the chunk's type and data.
+std::uint32_t PngCrc32(ByteSpan data);
+
 // Reads an icon file; each picture must be a whole PNG or bitmap of the size its entry says, at most
 // 256 pixels wide and high.
 std::optional<std::vector<IconPicture>> ReadIconFile(ByteSpan file, std::string& why);

@@ -20,15 +20,6 @@ void PutSectionHeader(Bytes& out, std::size_t at, const char* name, std::uint32_
 // Where a data directory's entry lies in the optional header.
 std::size_t Directory(std::size_t directories, std::size_t index) { return directories + index * 8; }
 
-std::uint32_t TestCrc(ByteSpan data) {
-  std::uint32_t crc = 0xFFFFFFFFU;
-  for (const std::uint8_t byte : data) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-  }
-  return ~crc;
-}
-
 void PutBigEndian(Bytes& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
@@ -38,7 +29,7 @@ void PutChunk(Bytes& out, const char* type, const Bytes& data) {
   Bytes typed(type, type + 4);
   typed.insert(typed.end(), data.begin(), data.end());
   out.insert(out.end(), typed.begin(), typed.end());
-  PutBigEndian(out, TestCrc(typed));
+  PutBigEndian(out, PngCrc32(typed));
 }
 
 VersionBlock Text(const char* key, const char* value) {
