@@ -46,7 +46,7 @@ string(CONCAT CPACK_DEBIAN_CHECK_DESCRIPTION
     "will do. welcome-brand writes a copy of the launcher's Welcome.exe with the\n"
     "author's icon and version strings.")
 # What the commands link against, at the versions of the Debian release it is built on.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libstdc++6 (>= 11), libgcc-s1, libglib2.0-0 (>= 2.74), libgumbo1 (>= 0.10)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libstdc++6 (>= 11), libgcc-s1, libglib2.0-0 (>= 2.74), libgumbo1 (>= 0.10), libtree-sitter0 (>= 0.20.7)")
 # welcome-check --preview shows pages in the browser engine on a display, virtual where there is none;
 # the checker runs without both, so the package recommends them and does not depend on them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libwebkit2gtk-4.1-0, xvfb")
