@@ -162,7 +162,8 @@ std::unique_ptr<TBrowserView> TGtkToolkit::CreateBrowserView(TPanel& parent,
           throw TToolkitFailure(std::string(kFolderNameNotUtf8) + ": " + discFolder);
         TBrowserViewDescription kept = description;
         kept.DiscFolder = discFolder;
-        return std::make_unique<TGtkBrowserView>(WebKit(), panel, kept, events, WebContext());
+        return std::make_unique<TGtkBrowserView>(WebKit(), panel, kept, events, WebContext(),
+                                                 [this](const std::string& why) { EngineFailed(why); });
       },
       [this](const std::string& why) { EngineFailed(why); });
 }
