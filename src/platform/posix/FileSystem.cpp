@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -29,15 +30,18 @@ bool FileExists(const std::string& path) {
 
 namespace {
 
-// A whole file, or up to its first NUL.
-bool ReadFile(const std::string& path, bool upToNul, std::string& contents, bool* endedAtNul) {
+// A whole file of at most maxBytes, or its text up to its first NUL.
+bool ReadFile(const std::string& path, bool upToNul, std::string& contents, bool* endedAtNul,
+              size_t maxBytes) {
   // POSIX has no share modes: other writers cannot be refused, only our own access kept read-only.
   // Opened without blocking and checked once open, so that a named pipe (which would wait for a writer
   // forever) or a device that never ends is refused, and the file checked is the file read.
   const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (!file) return false;
   struct stat info {};
-  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      (!upToNul && static_cast<uintmax_t>(info.st_size) > maxBytes))
+    return false;
 
   std::string text;
   // The size a file claims is not what a read up to a NUL takes.
@@ -57,6 +61,7 @@ bool ReadFile(const std::string& path, bool upToNul, std::string& contents, bool
       if (endedAtNul != nullptr) *endedAtNul = true;
       break;
     }
+    if (chunk.size() > maxBytes - text.size()) return false;
     text.append(chunk);
   }
   contents = std::move(text);
@@ -65,13 +70,13 @@ bool ReadFile(const std::string& path, bool upToNul, std::string& contents, bool
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-  return ReadFile(path, false, contents, nullptr);
+bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes) {
+  return ReadFile(path, false, contents, nullptr, maxBytes);
 }
 
 bool ReadTextUpToNul(const std::string& path, std::string& contents, bool* endedAtNul) {
   if (endedAtNul != nullptr) *endedAtNul = false;
-  return ReadFile(path, true, contents, endedAtNul);
+  return ReadFile(path, true, contents, endedAtNul, SIZE_MAX);
 }
 
 std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {

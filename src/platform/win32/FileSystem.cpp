@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -25,8 +26,9 @@ std::string FindFileIgnoringCase(const std::string& folder, const std::string& n
 
 namespace {
 
-// A whole file, or up to its first NUL.
-bool ReadFileText(const std::string& path, bool upToNul, std::string& contents, bool* endedAtNul) {
+// A whole file of at most maxBytes, or its text up to its first NUL.
+bool ReadFileText(const std::string& path, bool upToNul, std::string& contents, bool* endedAtNul,
+                  size_t maxBytes) {
   const win32::TUniqueHandle file =
       win32::AdoptFileHandle(CreateFileW(win32::Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -36,6 +38,7 @@ bool ReadFileText(const std::string& path, bool upToNul, std::string& contents, 
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF) return false;
   if (!upToNul) {
+    if (static_cast<unsigned long long>(size.QuadPart) > maxBytes) return false;
     contents.resize(static_cast<size_t>(size.QuadPart));
     DWORD done = 0;
     size_t total = 0;
@@ -70,13 +73,13 @@ bool ReadFileText(const std::string& path, bool upToNul, std::string& contents, 
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-  return ReadFileText(path, false, contents, nullptr);
+bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes) {
+  return ReadFileText(path, false, contents, nullptr, maxBytes);
 }
 
 bool ReadTextUpToNul(const std::string& path, std::string& contents, bool* endedAtNul) {
   if (endedAtNul != nullptr) *endedAtNul = false;
-  return ReadFileText(path, true, contents, endedAtNul);
+  return ReadFileText(path, true, contents, endedAtNul, SIZE_MAX);
 }
 
 bool IsProgramFile(const std::string& path) {
