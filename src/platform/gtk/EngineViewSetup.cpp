@@ -52,7 +52,10 @@ using TUserStyleSheetPtr = std::unique_ptr<WebKitUserStyleSheet, decltype(&webki
 
 }  // namespace
 
-std::string LocalFilesOnlyBelow(const std::string& discUri) {
+namespace {
+
+// The rules of LocalFilesOnlyBelow, without the brackets of their list.
+std::string FileRules(const std::string& discUri) {
   // A regular expression for the address as it is written, in JSON: every character that means more
   // than itself is escaped, and the backslash once more for JSON.
   std::string disc;
@@ -68,9 +71,35 @@ std::string LocalFilesOnlyBelow(const std::string& discUri) {
                 R"(", "url-filter-is-case-sensitive": true}, "action": {"type": "ignore-previous-rules"}})";
   // The engine's file loader reads an escaped slash as a folder separator, so that "..%2f" climbs out
   // of the folder that the address names; an escaped NUL names no file.
-  return R"([{"trigger": {"url-filter": "^file:"}, "action": {"type": "block"}})" + discRule +
+  return R"({"trigger": {"url-filter": "^file:"}, "action": {"type": "block"}})" + discRule +
          R"(, {"trigger": {"url-filter": "^file:.*%2[fF]"}, "action": {"type": "block"}})"
-         R"(, {"trigger": {"url-filter": "^file:.*%00"}, "action": {"type": "block"}}])";
+         R"(, {"trigger": {"url-filter": "^file:.*%00"}, "action": {"type": "block"}})";
+}
+
+// The engine's media player fetches a sound or video of the web ahead of playing it into a file of
+// /var/tmp (a fixed folder, which it deletes at once and keeps open), as far as the whole file, and
+// nothing the launcher can set moves or bounds that file. So no page plays a sound or video from the
+// web: the disc's own media, read from the disc, and a player that feeds its media in from memory
+// (blob: addresses) play on.
+constexpr const char* kNoWebMedia =
+    R"({"trigger": {"url-filter": "^https?:", "resource-type": ["media"]}, "action": {"type": "block"}})";
+
+}  // namespace
+
+std::string LocalFilesOnlyBelow(const std::string& discUri) {
+  std::string rules(1, '[');
+  rules += FileRules(discUri);
+  rules += ']';
+  return rules;
+}
+
+std::string ViewContentRules(const std::string& discUri) {
+  std::string rules(1, '[');
+  rules += kNoWebMedia;
+  rules += ", ";
+  rules += FileRules(discUri);
+  rules += ']';
+  return rules;
 }
 
 std::string FileUri(const std::string& path) {

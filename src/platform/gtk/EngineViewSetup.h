@@ -29,6 +29,10 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent(const TWebKitLibrary& webK
 // else through: a disc page reads no file of the computer beside the disc.
 std::string LocalFilesOnlyBelow(const std::string& discUri);
 
+// The view's content rules: those of LocalFilesOnlyBelow, and no sound or video from the web, which
+// the engine would copy to a file as it fetches it.
+std::string ViewContentRules(const std::string& discUri);
+
 // The file: address of a path; empty for a path that has none. A `*`, which the engine's allow lists
 // read as any text, is written escaped, so that an allow list made from a folder's address names that
 // folder alone.

@@ -22,9 +22,9 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from e2e_support import (DEFAULT_CAPTION, INDEX, LOCK_NAME, ONLINE, READY, SETTINGS, Scenarios,  # noqa: E402
-                         Session, caption_of, check, click, geometry, key, launcher_windows, page, poll,
-                         read_words, register_handlers, run, snapshot, tone_wav, wait_colour, wait_exit,
-                         wait_launcher_window, wait_window, windows)
+                         Session, caption_of, check, click, deleted_open_files, geometry, key, launcher_windows,
+                         page, poll, read_words, register_handlers, run, snapshot, tone_wav, wait_colour,
+                         wait_exit, wait_launcher_window, wait_window, windows)
 
 
 # --- helpers -------------------------------------------------------------------------------------------
@@ -618,6 +618,9 @@ def read_only_disc_and_empty_home_write_nothing(launcher):
         window = wait_launcher_window()
         check(caption_of(window) == "Read-only disc", "the settings were not read from the read-only disc")
         wait_colour(window, media_ready)
+        # A file deleted as soon as it is made is in no folder, but still written while it is held open.
+        held = deleted_open_files(process.pid, [session.runtime])
+        check(not held, "the session holds deleted files open: " + "; ".join(held))
         for index, (href, marker_name, last_word) in enumerate(links):
             if marker_name in skipped:
                 continue
