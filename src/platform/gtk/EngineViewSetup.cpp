@@ -9,11 +9,9 @@
 namespace welcome {
 namespace {
 
-// The web process's bound: the sample welcome page, with its pictures and its background sound playing,
-// keeps the web process at about 170 MB resident; a page that grows past six times that has run away. The
-// engine frees its caches as the process nears the bound and ends it at the bound, and the launcher
+// The engine frees its caches as the process nears the bound and ends it at the bound, and the launcher
 // then says that its page ran out of memory instead of leaving the choice to the system's OOM killer.
-constexpr guint kWebProcessMemoryLimitMegabytes = 1024;
+// The engine measures only between the page's tasks; TWebProcessMemoryWatch holds the bound within one.
 constexpr gdouble kWebProcessKillThreshold = 1.0;
 // How often the engine measures the process: a page that allocates fast outgrows the bound by little
 // before the next measurement.
@@ -28,7 +26,7 @@ using TMemoryPressureSettingsPtr =
 TGObjectPtr<WebKitWebContext> MakeEphemeralContext(const TWebKitLibrary& webKit) {
   const TMemoryPressureSettingsPtr memory(webKit.webkit_memory_pressure_settings_new(),
                                           webKit.webkit_memory_pressure_settings_free);
-  webKit.webkit_memory_pressure_settings_set_memory_limit(memory.get(), kWebProcessMemoryLimitMegabytes);
+  webKit.webkit_memory_pressure_settings_set_memory_limit(memory.get(), kWebProcessMemoryBoundMegabytes);
   webKit.webkit_memory_pressure_settings_set_kill_threshold(memory.get(), kWebProcessKillThreshold);
   webKit.webkit_memory_pressure_settings_set_poll_interval(memory.get(), kWebProcessMemoryPollSeconds);
   const TGObjectPtr<WebKitWebsiteDataManager> data(webKit.webkit_website_data_manager_new_ephemeral());

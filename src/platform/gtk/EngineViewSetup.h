@@ -12,6 +12,11 @@
 
 namespace welcome {
 
+// The web process's memory bound: the sample welcome page, with its pictures and its background sound
+// playing, keeps the web process at about 170 MB resident; a page that grows past six times that has
+// run away.
+inline constexpr unsigned kWebProcessMemoryBoundMegabytes = 1024;
+
 // Nothing the pages do is kept, and the web process has a memory bound.
 TGObjectPtr<WebKitWebContext> MakeEphemeralContext(const TWebKitLibrary& webKit);
 
