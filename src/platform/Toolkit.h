@@ -92,6 +92,10 @@ class TForm {
   virtual std::string Caption() const = 0;
   // With auto-size on, the client area takes the extent of the form's children.
   virtual void SetAutoSize(bool on) = 0;
+  // Shows the pictures of an icon file on the window, its task-bar entry and the task switcher in place
+  // of the application's own icon, each at the size the display needs. A file the platform cannot draw
+  // leaves the application's icon, without a word.
+  virtual void SetIconFile(const std::string& path) = 0;
   virtual void Close() = 0;
   virtual TWindowHandle Handle() const = 0;
 };
