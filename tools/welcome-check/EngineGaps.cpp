@@ -83,6 +83,8 @@ bool JsSyntax(std::string_view key) { return Listed(kGapJsSyntax, key); }
 
 bool JsRegexFlag(char flag) { return Listed(kGapJsRegexFlags, std::string_view(&flag, 1)); }
 
+bool JsOptionsCall(std::string_view name) { return Listed(kGapJsOptionCalls, name); }
+
 std::span<const std::string_view> CssPropertyList() { return kGapCssProperties; }
 std::span<const std::string_view> JsGlobalList() { return kGapJsGlobals; }
 

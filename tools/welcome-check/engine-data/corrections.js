@@ -48,6 +48,9 @@ module.exports = {
   // node's normalize() take none.
   sharedCalls: { remove: "no-arguments", append: "one-argument", prepend: "one-argument", matches: "any",
                  repeat: "any", fill: "one-argument", normalize: "one-argument" },
+  // Methods whose options object is not their first argument: postMessage({ type: "ready" }, "*") sends
+  // the object as the message, which the engine does.
+  optionsNotFirst: ["postMessage"],
   // RegExp members that stand for a flag of the literal.
   regexFlagMembers: { sticky: "y", unicode: "u", dotAll: "s", hasIndices: "d", unicodeSets: "v" },
 };

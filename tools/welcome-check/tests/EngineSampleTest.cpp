@@ -193,6 +193,11 @@ TEST(EngineSample, IE11SafePagesGiveNoFinding) {
   ExpectNoFindingOnSafePages(css, script);
 }
 
+bool IsEngineFinding(const TFinding& finding) {
+  return finding.Message.find("IE11 engine") != std::string::npos ||
+         finding.Message.find("\" again, as on line ") != std::string::npos;
+}
+
 // A landing page as authors write them, with its own sheets and scripts: every line that breaks in the
 // engine says so in a comment ("IE"). Returns the uses marked and the uses found; the lines the rules flag
 // that are not marked are reported as failures.
@@ -218,9 +223,7 @@ std::pair<int, int> MeasureRealisticPage(const std::filesystem::path& folder) {
   std::map<std::string, std::set<int>> found;
   // The page's commands name installers this disc does not have: only the engine's findings count here.
   for (const auto& finding : CheckDisc(disc.Folder(), {.Target = TCheckTarget::Windows}).Findings)
-    if (finding.Message.find("IE11 engine") != std::string::npos ||
-        finding.Message.find("\" again, as on line ") != std::string::npos)
-      found[finding.File].insert(finding.Line);
+    if (IsEngineFinding(finding)) found[finding.File].insert(finding.Line);
   int uses = 0;
   int hits = 0;
   for (const auto& [file, lines] : marked)
@@ -273,7 +276,10 @@ TEST(EngineHeldOut, SafeDiscsWithPolyfillFilesGiveNoFinding) {
         files.emplace_back(fs::relative(entry.path(), folder.path()).generic_string(),
                            std::string(std::istreambuf_iterator<char>(in), {}));
       }
-    const auto findings = EngineFindings(files);
+    // The discs' commands name installers these discs do not have: only the engine's findings count here.
+    std::vector<TFinding> findings;
+    for (auto& finding : EngineFindings(files))
+      if (IsEngineFinding(finding)) findings.push_back(std::move(finding));
     EXPECT_TRUE(findings.empty()) << folder.path().filename() << "\n" << Describe(findings);
     ++discs;
   }
