@@ -331,8 +331,14 @@ void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
         (IsPunct(tokens, i - 1, "{") || IsPunct(tokens, i - 1, ",")))
       fallbacks.insert(tokens[i].Text);
     // String.prototype.includes = ..., Object.assign = ..., window.fetch = ...
+    // (history.scrollRestoration = 'manual' sets a setting: a plain value defines nothing)
+    const bool plainValue = i + 4 < tokens.size() &&
+                            (tokens[i + 3].Kind == TKind::String || tokens[i + 3].Kind == TKind::Number ||
+                             IsWord(tokens, i + 3, "true") || IsWord(tokens, i + 3, "false")) &&
+                            (IsPunct(tokens, i + 4, ";") || IsPunct(tokens, i + 4, "}") ||
+                             tokens[i + 4].Line != tokens[i + 3].Line);
     if (IsPunct(tokens, i, ".") && IsIdentifier(tokens, i + 1) && IsPunct(tokens, i + 2, "=") &&
-        !IsPunct(tokens, i + 3, "=") && i > 0 && IsIdentifier(tokens, i - 1)) {
+        !IsPunct(tokens, i + 3, "=") && i > 0 && IsIdentifier(tokens, i - 1) && !plainValue) {
       fallbacks.insert(tokens[i + 1].Text);
       fallbacks.insert(tokens[i - 1].Text + "." + tokens[i + 1].Text);
     }
@@ -408,14 +414,18 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
     const std::string_view receiver = member ? ReceiverObject(tokens, i - 1) : std::string_view();
     const bool called = IsPunct(tokens, i + 1, "(");
     // The object the receiver's name gives lacks it: classList.replace(), navigator.clipboard.
+    const bool sets = IsPunct(tokens, i + 1, "=") && !IsPunct(tokens, i + 2, "=");
     if (gap && !receiver.empty() && NamedIn(gap->Owners, receiver) &&
-        !fallbacks.contains("prototype." + name) && !IsPunct(tokens, i + 1, "=") &&
-        (called || gap->Call != TGapCall::Shared)) {
+        !fallbacks.contains("prototype." + name) && (called || gap->Call != TGapCall::Shared)) {
       hit(std::string(receiver == "DOMTokenList" ? "classList" : tokens[i - 2].Text) + "." + name +
               (called ? "()" : ""),
-          called ? kNoMethod : kNoProperty, kDataFix, i);
+          called ? kNoMethod
+          : sets ? kSetsNothing
+                 : kNoProperty,
+          kDataFix, i);
       hits.back().Missing = name;
       hits.back().Owners = gap->Owners;
+      hits.back().Breaks = !sets;
       continue;
     }
     // On an element the page got from the document, every name the elements lack counts, read, set or
@@ -430,7 +440,6 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
                         (gap->Call == TGapCall::Shared && everyElement) ||
                         (gap->Call == TGapCall::NoArguments && called && arguments == 0) ||
                         (gap->Call == TGapCall::OneArgument && called && arguments == 1);
-      const bool sets = IsPunct(tokens, i + 1, "=") && !IsPunct(tokens, i + 2, "=");
       if (form) {
         hit(tokens[i - 2].Text == ")" ? "." + name + (called ? "()" : "") : tokens[i - 2].Text + "." + name,
             called ? kNoMethod

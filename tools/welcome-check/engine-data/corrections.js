@@ -22,7 +22,9 @@ module.exports = {
   // skipped for the next one in the list, so system-ui before "Segoe UI" is harmless.
   valuesIgnored: ["font-family"],
   // Values IE11 lacks that the data misses: [property, value, IE's own form of it].
-  missingValues: [],
+  // text-align: start and end came with the first engines of other makers, long before IE11, which has
+  // only left, right, center and justify.
+  missingValues: [["text-align", "start", ""], ["text-align", "end", ""]],
   // Functions that IE11 runs although the data records them as unsupported.
   supportedFunctions: [
     "hsla",  // IE9 and later read hsla(h, s%, l%, a) with commas; the space-separated form is found apart

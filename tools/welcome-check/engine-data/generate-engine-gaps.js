@@ -78,6 +78,9 @@ for (const name of Children(css.properties)) {
   if (support !== "yes") continue;
   for (const value of Children(node)) {
     const sub = node[value];
+    // "first baseline", "last baseline": the data's entry names the pair, the first word is what is new.
+    const pair = /^(first|last)_baseline$/.exec(value);
+    if (pair && IeSupport(sub) === "no") values.push([name, pair[1], ""]);
     if (!IsKeyword(value) || IeSupport(sub) !== "no") continue;
     // Entries that stand for a syntax rather than a keyword ("<number> syntax") name no keyword.
     const description = sub.__compat.description;
