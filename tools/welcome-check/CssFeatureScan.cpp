@@ -655,6 +655,8 @@ class TCssWalker {
       } else if (token->Kind == TKind::Function && LowerAscii(token->Value).ends_with("gradient") &&
                  HasDoubleStop(declaration.Value, token)) {
         hit("a colour stop with two positions", kDoubleStop, token->Line);
+      } else if (token->Kind == TKind::Percentage && gaps::CssPercentProperty(LowerAscii(declaration.Name))) {
+        hit(declaration.Name + ": " + token->Value + "%", kDataValue, token->Line);
       } else if (token->Kind == TKind::Dimension && gaps::CssUnit(LowerAscii(token->Unit))) {
         hit(token->Value + token->Unit, kDataUnit, token->Line);
       }

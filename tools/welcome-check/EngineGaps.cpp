@@ -67,6 +67,7 @@ bool CssSelector(std::string_view name) { return Listed(kGapCssSelectors, name);
 bool CssFunction(std::string_view name) { return Listed(kGapCssFunctions, name); }
 bool CssUnit(std::string_view unit) { return Listed(kGapCssUnits, unit); }
 bool CssKeyword(std::string_view name) { return Listed(kGapCssKeywords, name); }
+bool CssPercentProperty(std::string_view name) { return Listed(kGapCssPercentProperties, name); }
 
 bool JsGlobal(std::string_view name) { return Listed(kGapJsGlobals, name); }
 bool JsConstructor(std::string_view name) { return Listed(kGapJsConstructors, name); }

@@ -39,8 +39,9 @@ bool CssAtRule(std::string_view name);
 bool CssMediaFeature(std::string_view name);
 bool CssSelector(std::string_view name);
 bool CssFunction(std::string_view name);
-bool CssUnit(std::string_view unit);     // lower case
-bool CssKeyword(std::string_view name);  // a value no property has there ("initial")
+bool CssUnit(std::string_view unit);             // lower case
+bool CssKeyword(std::string_view name);          // a value no property has there ("initial")
+bool CssPercentProperty(std::string_view name);  // a property the engine reads no percentage for
 
 bool JsGlobal(std::string_view name);
 bool JsConstructor(std::string_view name);  // "new Name(...)" throws where the name itself exists

@@ -66,6 +66,7 @@ const css = data.css;
 const properties = [];
 const prefixed = [];
 const values = [];
+const percentProperties = [];
 for (const name of Children(css.properties)) {
   if (!IsKeyword(name) || name.startsWith("-")) continue;
   const node = css.properties[name];
@@ -76,6 +77,9 @@ for (const name of Children(css.properties)) {
     continue;
   }
   if (support !== "yes") continue;
+  // A property the engine has whose percentages are later (opacity: 50%).
+  if (Children(node).some((sub) => /^percentages?$/.test(sub) && IeSupport(node[sub]) === "no"))
+    percentProperties.push(name);
   for (const value of Children(node)) {
     const sub = node[value];
     // "first baseline", "last baseline": the data's entry names the pair, the first word is what is new.
@@ -278,6 +282,7 @@ List("kGapCssSelectors", Sorted(selectors));
 List("kGapCssFunctions", cssFunctions);
 List("kGapCssUnits", Sorted(units.filter((u) => !corrections.unitsInsideFunctions.includes(u))));
 List("kGapCssKeywords", Sorted(keywords));
+List("kGapCssPercentProperties", Sorted(percentProperties));
 List("kGapJsGlobals", Sorted(globals));
 List("kGapJsConstructors", Sorted(constructors));
 List("kGapJsStatics", Sorted(statics));

@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                   ".a {\r\n  color: red;\r\n  inset: 0;\r\n}\r\n", TCssText::Sheet, "inset", "inset: 0;"},
         TSpanCase{"DisplayOfTwoKeywords", ".b { display: block !important; }\n.a { display: inline flex; }",
                   TCssText::Sheet, "display: inline flex", "display: inline flex;"},
+        TSpanCase{"PercentageOfAPropertyThatTakesNumbers", ".a { opacity: 0.5; }\n.b { opacity: 50%; }",
+                  TCssText::Sheet, "opacity: 50%", "opacity: 50%;"},
         TSpanCase{"MediaQueriesJoinedByOr", "@media (max-width: 600px) or print { p { margin: 0 } }\n",
                   TCssText::Sheet, "@media ... or ...",
                   "@media (max-width: 600px) or print { p { margin: 0 } }"},
