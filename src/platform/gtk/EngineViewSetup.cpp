@@ -64,19 +64,27 @@ std::string Literally(const std::string& text) {
   return pattern;
 }
 
-// A regular expression, in JSON, for every address that names `relative` below the folder: the
-// characters that an address always writes as themselves stand for themselves (their escapes are
-// refused, see kNoNeedlessEscapes), and any other, which an address may write raw or escaped, for
-// whatever lies between two slashes.
+// A regular expression, in JSON, for every address that names `relative` below the folder. Letters,
+// digits and "-._~" are always written as themselves (their escapes are refused, see
+// kNoNeedlessEscapes); a byte that an address never holds raw is always written escaped, which the
+// rules match in either case; any other character may be written either way, and stands for whatever
+// lies between two slashes.
 std::string AnyAddressOf(const std::string& relative) {
   std::string pattern;
   for (const char c : relative) {
-    if (g_ascii_isalnum(c) || c == '-' || c == '_' || c == '~' || c == '/')
+    const auto byte = static_cast<unsigned char>(c);
+    if (g_ascii_isalnum(c) || c == '-' || c == '_' || c == '~' || c == '/') {
       pattern += c;
-    else if (c == '.')
+    } else if (c == '.') {
       pattern += "\\\\.";
-    else if (!pattern.ends_with("[^/]*"))
+    } else if (byte < 0x21 || byte >= 0x7F || std::strchr("\"#<>?`{}", c) != nullptr) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      pattern += '%';
+      pattern += kHex[byte >> 4U];
+      pattern += kHex[byte & 0xFU];
+    } else if (!pattern.ends_with("[^/]*")) {
       pattern += "[^/]*";
+    }
   }
   return pattern;
 }

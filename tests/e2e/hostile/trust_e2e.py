@@ -780,7 +780,7 @@ const read = (url) => {{ try {{ const r = new XMLHttpRequest(); r.open('GET', ur
 const got = [read('k'), read('%6B'), read('K'), read('./k'), read('{disc}Help/Welcome//k'), read('k?x'),
              read('h/.ssh/id_rsa'), read('h/notes.txt'), read('%68/notes.txt'), read('h%2fnotes.txt'),
              read('H/notes.txt'), read('a%20b/notes.txt'), read('a b/notes.txt'), read('deep/up/k'),
-             read('loop/data.txt')];
+             read('loop/data.txt'), read('\\u00e9/notes.txt'), read('%c3%a9/notes.txt')];
 const own = [read('data.txt'), read('inside'), read('here/data.txt')];
 const sound = new Promise((done) => {{ const a = document.createElement('audio'); a.preload = 'auto';
   a.oncanplay = () => done('playable'); a.onerror = () => done('error'); a.src = 'tone.wav'; }});
@@ -810,6 +810,7 @@ def links_below_the_disc_lead_nowhere_outside_it(launcher):
             (own / "k").symlink_to(secret)
             (own / "h").symlink_to(session.home)
             (own / "a b").symlink_to(session.home)
+            (own / "\u00e9").symlink_to(session.home)
             (own / "inside").symlink_to("data.txt")
             (own / "here").symlink_to("stuff")
             (own / "loop").symlink_to(".")
@@ -820,9 +821,10 @@ def links_below_the_disc_lead_nowhere_outside_it(launcher):
             process = session.start()
             wait_ready(session)
             report = next(path for path in web.requests if path.startswith("/report"))
-            check("own=disc data|disc data|disc data&" in report, f"the disc page could not read its own files: {report}")
+            check("own=disc data|disc data|disc data&" in report,
+                  f"the disc page could not read its own files: {report}")
             check("media=playable" in report and "font=loaded" in report, f"the disc's sound or font failed: {report}")
-            check(report.endswith("got=" + "|" * 14), f"the disc page read the user's files: {report[:400]}")
+            check(report.endswith("got=" + "|" * 16), f"the disc page read the user's files: {report[:400]}")
             sent = [path for path in web.requests if "SECRET" in path or "HOME-NOTES" in path]
             check(not sent, f"the user's files reached the web: {sent}")
             stays_running(process, 0.2)
