@@ -85,6 +85,9 @@ bool JsRegexFlag(char flag) { return Listed(kGapJsRegexFlags, std::string_view(&
 
 std::span<const std::string_view> CssPropertyList() { return kGapCssProperties; }
 std::span<const std::string_view> JsGlobalList() { return kGapJsGlobals; }
+std::span<const std::string_view> JsConstructorList() { return kGapJsConstructors; }
+std::span<const std::string_view> JsStaticList() { return kGapJsStatics; }
+std::span<const TGapMember> JsMemberList() { return kGapJsMembers; }
 
 }  // namespace gaps
 }  // namespace welcome::check

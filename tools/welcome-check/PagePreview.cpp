@@ -17,6 +17,7 @@
 #include "HtmlPage.h"
 #include "PrivateDisplay.h"
 #include "TextMatch.h"
+#include "WindowsPageRewrite.h"
 #include "dialog/dvdunit1_form.h"
 #include "platform/FileSystem.h"
 #include "platform/gtk/GObjectPtr.h"
@@ -188,6 +189,9 @@ void AddLoads(const TJson& line, const fs::path& discRoot, const std::string& pa
           "the preview did not fetch " + InQuotes(uri) + ": it loads the disc's own files only");
 }
 
+void AddWindowsFindings(const TJson& line, const fs::path& discRoot, const fs::path& pictureFolder,
+                        TPagePicture& shown, TCheckReport& report);
+
 }  // namespace
 
 std::string PictureName(const std::string& page) {
@@ -236,8 +240,36 @@ void AddPreviewFindings(const TJson& line, const fs::path& discRoot, const fs::p
             " ms from the start of its load to its first paint");
   if (finished && shown.Picture.empty())
     Add(report, TSeverity::Warning, page, 0, "the preview could not take a picture");
+  if (const auto windows = line.find("windows"); windows != line.end() && windows->is_object())
+    AddWindowsFindings(*windows, discRoot, pictureFolder, shown, report);
   report.Pictures.push_back(std::move(shown));
 }
+
+namespace {
+
+// What the second picture shows beyond the first: the overflow, missing files and script errors that
+// only the Windows engine's share of the page has. A note of time is the first picture's.
+void AddWindowsFindings(const TJson& line, const fs::path& discRoot, const fs::path& pictureFolder,
+                        TPagePicture& shown, TCheckReport& report) {
+  TCheckReport windows;
+  AddPreviewFindings(line, discRoot, pictureFolder, windows);
+  if (!windows.Pictures.empty()) shown.WindowsPicture = windows.Pictures.front().Picture;
+  if (!shown.WindowsPicture.empty())
+    Add(report, TSeverity::Info, shown.Page, 0, "the picture " + shown.WindowsPicture + kWindowsPictureNote);
+  for (auto& finding : windows.Findings) {
+    if (finding.Severity == TSeverity::Info) continue;
+    const bool known =
+        std::any_of(report.Findings.begin(), report.Findings.end(), [&](const TFinding& other) {
+          return other.File == finding.File && other.Line == finding.Line && other.Message == finding.Message;
+        });
+    if (known) continue;
+    finding.Message =
+        "on Windows (the second picture, without what the IE11 engine lacks): " + finding.Message;
+    report.Findings.push_back(std::move(finding));
+  }
+}
+
+}  // namespace
 
 TPreviewDisplay::TPreviewDisplay() = default;
 TPreviewDisplay::~TPreviewDisplay() = default;
@@ -264,7 +296,7 @@ bool TPreviewDisplay::Reach(std::vector<std::string>& settings, std::string& why
 }
 
 void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TPreviewDisplay& display,
-                  TCheckReport& report) {
+                  TCheckReport& report, bool windows) {
   if (report.Pages.empty()) return;
   // The engine names files by absolute addresses.
   fs::path discRoot = fs::absolute(disc).lexically_normal();
@@ -281,12 +313,21 @@ void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TPreviewD
   std::vector<std::string> settings;
   if (std::string why; !display.Reach(settings, why)) return CannotPreview(report, why);
 
-  std::vector<std::string> arguments = {renderer, discRoot.string(), pictureFolder.string(),
-                                        std::to_string(kPageWaitMilliseconds)};
+  std::vector<std::string> arguments = {renderer};
+  if (windows) arguments.emplace_back("--windows");
+  arguments.insert(arguments.end(),
+                   {discRoot.string(), pictureFolder.string(), std::to_string(kPageWaitMilliseconds)});
   std::set<std::string> names;
+  // The second picture's name is taken too, so that no page's picture overwrites another's.
+  const auto take = [&](const std::string& name) {
+    if (names.contains(name) || (windows && names.contains(WindowsPictureName(name)))) return false;
+    names.insert(name);
+    if (windows) names.insert(WindowsPictureName(name));
+    return true;
+  };
   for (const auto& page : report.Pages) {
     std::string name = PictureName(page);
-    for (int n = 2; !names.insert(name).second; ++n) name = PictureName(page + "-" + std::to_string(n));
+    for (int n = 2; !take(name); ++n) name = PictureName(page + "-" + std::to_string(n));
     arguments.push_back(page);
     arguments.push_back(name);
   }
@@ -300,7 +341,8 @@ void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TPreviewD
     if (!errorPath.empty()) unlink(errorPath.c_str());
     return CannotPreview(report, std::string(kRenderer) + " cannot be started: " + child.Failure());
   }
-  const auto wait = std::chrono::milliseconds(kPageWaitMilliseconds) + kEachPageBeyondItsWait;
+  const auto wait =
+      (std::chrono::milliseconds(kPageWaitMilliseconds) + kEachPageBeyondItsWait) * (windows ? 2 : 1);
   const TDeadline deadline =
       std::chrono::steady_clock::now() + kRendererStart + wait * static_cast<int>(report.Pages.size());
   size_t shown = 0;

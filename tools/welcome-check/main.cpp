@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
         pictures /= std::to_string(i + 1) + "-" +
                     std::filesystem::path(commandLine.Discs[i]).lexically_normal().filename().string();
       CheckPreviewFolder(commandLine.Discs[i], pictures, report);
-      PreviewPages(commandLine.Discs[i], pictures, previewDisplay, report);
+      PreviewPages(commandLine.Discs[i], pictures, previewDisplay, report,
+                   TargetsWindows(commandLine.Options));
     }
     if (i > 0 && commandLine.Format == TOutputFormat::Text && !commandLine.Quiet) std::cout << "\n";
     std::cout << Report(report, commandLine, colour);

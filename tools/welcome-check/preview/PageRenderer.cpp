@@ -23,7 +23,8 @@ constexpr const char* kDiscOnlyRules = R"([
   {"trigger": {"url-filter": "^file:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^data:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^blob:"}, "action": {"type": "ignore-previous-rules"}},
-  {"trigger": {"url-filter": "^about:"}, "action": {"type": "ignore-previous-rules"}}
+  {"trigger": {"url-filter": "^about:"}, "action": {"type": "ignore-previous-rules"}},
+  {"trigger": {"url-filter": "^welcome-windows:"}, "action": {"type": "ignore-previous-rules"}}
 ])";
 
 constexpr int kEngineAnswerMilliseconds = 10000;
@@ -90,13 +91,15 @@ void RefuseEngineWindows(GtkWidget* view, const TWebKitLibrary& webKit) {
 }  // namespace
 
 TPageRenderer::TPageRenderer(const TWebKitLibrary& webKit, const TPreviewFunctions& functions,
-                             std::string discFolder, const std::string& storeFolder)
+                             std::string discFolder, const std::string& storeFolder,
+                             const TWindowsView* windows)
     : FWebKit(webKit),
       FFunctions(functions),
       FDiscFolder(std::move(discFolder)),
       FDiscUri(FolderUri(FDiscFolder)),
       FBridgeMarker(NewMarker()),
-      FContext(MakeEphemeralContext(webKit)) {
+      FContext(MakeEphemeralContext(webKit)),
+      FWindows(windows != nullptr) {
   TBrowserViewDescription description = kWb1;
   description.DiscFolder = FDiscFolder;
   const auto content = MakeUserContent(webKit, FBridgeMarker, description);
@@ -105,6 +108,15 @@ TPageRenderer::TPageRenderer(const TWebKitLibrary& webKit, const TPreviewFunctio
                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr),
       webKit.webkit_user_script_unref);
   webKit.webkit_user_content_manager_add_script(content.Get(), notes.get());
+  // After the notes, which keep what they use; before every script of the page.
+  if (windows != nullptr) {
+    windows->Scheme.Register(FContext.Get());
+    const auto gaps = std::unique_ptr<WebKitUserScript, decltype(&webkit_user_script_unref)>(
+        webKit.webkit_user_script_new(windows->GapsScript.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr),
+        webKit.webkit_user_script_unref);
+    webKit.webkit_user_content_manager_add_script(content.Get(), gaps.get());
+  }
   AddFilter(content.Get(), storeFolder);
   const auto settings = MakeSettings(webKit, kWb1);
   FView = static_cast<WebKitWebView*>(g_object_new(webKit.webkit_web_view_get_type(), "web-context",
@@ -156,7 +168,7 @@ void TPageRenderer::AddFilter(WebKitUserContentManager* content, const std::stri
 }
 
 bool TPageRenderer::OnDisc(const std::string& uri) const {
-  return !FDiscUri.empty() && uri.starts_with(FDiscUri);
+  return !FDiscUri.empty() && (FWindows ? FileUriOf(uri) : uri).starts_with(FDiscUri);
 }
 
 TPageOutcome TPageRenderer::Render(const std::string& pagePath, const std::string& picturePath,
@@ -170,12 +182,12 @@ TPageOutcome TPageRenderer::Render(const std::string& pagePath, const std::strin
     return outcome;
   }
   const auto start = std::chrono::steady_clock::now();
-  FWebKit.webkit_web_view_load_uri(FView, uri.Get());
+  FWebKit.webkit_web_view_load_uri(FView, FWindows ? WindowsSchemeUri(uri.Get()).c_str() : uri.Get());
   RunUntil([&outcome] { return outcome.Finished || outcome.EngineEnded; }, waitMilliseconds);
   outcome.LoadMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (outcome.Finished && !outcome.EngineEnded) {
-    outcome.Measures = Evaluate(kMeasurePageScript, kEngineAnswerMilliseconds);
+    outcome.Measures = WithFileUris(Evaluate(kMeasurePageScript, kEngineAnswerMilliseconds));
     outcome.Pictured = TakePicture(picturePath, kEngineAnswerMilliseconds, outcome);
   }
   FOutcome = nullptr;
@@ -295,7 +307,7 @@ void TPageRenderer::OnResourceFailed(WebKitWebResource* resource, GError* /*erro
   auto& renderer = *static_cast<TPageRenderer*>(self);
   if (renderer.FOutcome == nullptr) return;
   const char* raw = renderer.FFunctions.webkit_web_resource_get_uri(resource);
-  const std::string uri = raw != nullptr ? raw : "";
+  const std::string uri = FileUriOf(raw != nullptr ? raw : "");
   if (uri.starts_with("file:"))
     renderer.FOutcome->FailedLoads.push_back(uri);
   else if (!uri.empty() && !uri.starts_with("about:"))

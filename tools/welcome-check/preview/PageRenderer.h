@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PreviewFunctions.h"
+#include "WindowsScheme.h"
 #include "platform/gtk/GObjectPtr.h"
 #include "platform/gtk/PageZoomPin.h"
 #include "platform/gtk/WebKitLibrary.h"
@@ -30,11 +31,19 @@ struct TPageOutcome {
   int PictureHeight = 0;
 };
 
+// How a view shows the disc as the Windows launcher's engine would receive it: through the scheme,
+// with a script at the start of every document that takes away what that engine lacks.
+struct TWindowsView {
+  TWindowsScheme& Scheme;
+  std::string GapsScript;
+};
+
 class TPageRenderer {
  public:
-  // storeFolder: an empty folder the engine may keep its compiled list of blocked loads in.
+  // storeFolder: an empty folder the engine may keep its compiled list of blocked loads in. windows: for
+  // a view of the disc as the Windows engine receives it; the disc's own files otherwise.
   TPageRenderer(const TWebKitLibrary& webKit, const TPreviewFunctions& functions, std::string discFolder,
-                const std::string& storeFolder);
+                const std::string& storeFolder, const TWindowsView* windows = nullptr);
   ~TPageRenderer();
   TPageRenderer(const TPageRenderer&) = delete;
   TPageRenderer& operator=(const TPageRenderer&) = delete;
@@ -69,6 +78,7 @@ class TPageRenderer {
   WebKitWebView* FView = nullptr;          // owned by the window
   std::unique_ptr<TPageZoomPin> FZoomPin;  // as the launcher's view, whatever the desktop's font size
   TPageOutcome* FOutcome = nullptr;        // of the page being shown
+  bool FWindows = false;                   // the disc is shown through the Windows scheme
 };
 
 }  // namespace welcome::preview

@@ -1,10 +1,12 @@
 // welcome-preview: shows disc pages in the launcher's engine for welcome-check --preview, which starts
 // it. The checker itself never loads the engine.
 //
-//   welcome-preview DISC_FOLDER PICTURE_FOLDER WAIT_MILLISECONDS PAGE PICTURE [PAGE PICTURE]...
+//   welcome-preview [--windows] DISC_FOLDER PICTURE_FOLDER WAIT_MILLISECONDS PAGE PICTURE [PAGE PICTURE]...
 //
 // PAGE is disc-relative, PICTURE a file name in PICTURE_FOLDER. Writes one JSON object a line for
-// each page, in order. Ends with 0, or with 3 and one line on standard error when it cannot start.
+// each page, in order. With --windows each page is shown a second time as the Windows launcher's engine
+// would receive it, into WindowsPictureName(PICTURE), and its line has the answer as "windows". Ends with 0,
+// or with 3 and one line on standard error when it cannot start.
 
 #include <gtk/gtk.h>
 
@@ -18,6 +20,8 @@
 #include "PageRenderer.h"
 #include "PreviewExit.h"
 #include "PreviewFunctions.h"
+#include "WindowsPageRewrite.h"
+#include "WindowsScheme.h"
 #include "platform/Toolkit.h"
 #include "platform/gtk/EngineEnvironment.h"
 
@@ -63,6 +67,12 @@ nlohmann::json Describe(const std::string& page, const std::string& picture, con
 }
 
 int Run(int argc, char** argv) {
+  const bool windows = argc > 1 && std::string(argv[1]) == "--windows";
+  if (windows) {
+    argv[1] = argv[0];
+    ++argv;
+    --argc;
+  }
   if (argc < 4 || (argc - 4) % 2 != 0 || std::atoi(argv[3]) <= 0) {
     std::cerr << "usage: welcome-preview DISC_FOLDER PICTURE_FOLDER WAIT_MILLISECONDS PAGE PICTURE...\n";
     return 64;
@@ -86,11 +96,23 @@ int Run(int argc, char** argv) {
   }
   const TTemporaryFolder store;
   TPageRenderer renderer(*webKit, *functions, disc.string(), store.Path());
+  TWindowsScheme scheme(*functions, disc.string());
+  const TWindowsView windowsView{.Scheme = scheme, .GapsScript = check::WindowsGapsScript()};
+  std::unique_ptr<TPageRenderer> windowsRenderer;
+  if (windows)
+    windowsRenderer =
+        std::make_unique<TPageRenderer>(*webKit, *functions, disc.string(), store.Path(), &windowsView);
   for (int i = 4; i + 1 < argc; i += 2) {
     const std::string page = argv[i];
     const std::string picture = argv[i + 1];
     const TPageOutcome outcome = renderer.Render((disc / page).string(), (pictures / picture).string(), wait);
-    std::cout << Describe(page, picture, outcome).dump() << std::endl;
+    nlohmann::json line = Describe(page, picture, outcome);
+    if (windowsRenderer) {
+      const std::string second = check::WindowsPictureName(picture);
+      line["windows"] = Describe(
+          page, second, windowsRenderer->Render((disc / page).string(), (pictures / second).string(), wait));
+    }
+    std::cout << line.dump() << std::endl;
   }
   return 0;
 }
