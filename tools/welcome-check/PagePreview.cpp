@@ -249,20 +249,30 @@ namespace {
 
 // What the second picture shows beyond the first: the overflow, missing files and script errors that
 // only the Windows engine's share of the page has. A note of time is the first picture's.
+// The engine words an error a little differently from one view to the other; its first words say which
+// one it is, and the place says where. What the overflow's first words say differs with its size.
+bool SameFinding(const TFinding& a, const TFinding& b) {
+  constexpr size_t kFirstWords = 40;
+  return a.File == b.File && a.Line == b.Line &&
+         a.Message.substr(0, kFirstWords) == b.Message.substr(0, kFirstWords);
+}
+
 void AddWindowsFindings(const TJson& line, const fs::path& discRoot, const fs::path& pictureFolder,
                         TPagePicture& shown, TCheckReport& report) {
+  // The findings so far, so that a missing file that the page's text has shown already is not added.
   TCheckReport windows;
+  windows.Findings = report.Findings;
+  const size_t known = windows.Findings.size();
   AddPreviewFindings(line, discRoot, pictureFolder, windows);
   if (!windows.Pictures.empty()) shown.WindowsPicture = windows.Pictures.front().Picture;
   if (!shown.WindowsPicture.empty())
     Add(report, TSeverity::Info, shown.Page, 0, "the picture " + shown.WindowsPicture + kWindowsPictureNote);
-  for (auto& finding : windows.Findings) {
+  for (size_t i = known; i < windows.Findings.size(); ++i) {
+    TFinding& finding = windows.Findings[i];
     if (finding.Severity == TSeverity::Info) continue;
-    const bool known =
-        std::any_of(report.Findings.begin(), report.Findings.end(), [&](const TFinding& other) {
-          return other.File == finding.File && other.Line == finding.Line && other.Message == finding.Message;
-        });
-    if (known) continue;
+    if (std::any_of(report.Findings.begin(), report.Findings.end(),
+                    [&](const TFinding& other) { return SameFinding(other, finding); }))
+      continue;
     finding.Message =
         "on Windows (the second picture, without what the IE11 engine lacks): " + finding.Message;
     report.Findings.push_back(std::move(finding));

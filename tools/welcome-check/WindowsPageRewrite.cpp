@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "CssTokenizer.h"
 #include "EngineGaps.h"
 #include "ScriptSyntax.h"
 
@@ -145,6 +146,36 @@ class TPageRewriter {
   std::vector<TReplacement> FReplacements;
 };
 
+// The @supports rules with their blocks: the engine knows no @supports and skips each whole, where
+// the scan takes what stands inside for a fallback and so reports nothing.
+void AddSupportsRules(std::string_view css, std::vector<std::pair<size_t, size_t>>& dropped) {
+  const std::vector<TCssToken> tokens = TokenizeCss(css);
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].Kind != TCssTokenKind::AtKeyword) continue;
+    std::string name = tokens[i].Value;
+    for (char& c : name)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (name != "supports") continue;
+    size_t end = i + 1;
+    int depth = 0;
+    bool block = false;
+    for (; end < tokens.size(); ++end) {
+      const TCssTokenKind kind = tokens[end].Kind;
+      if (kind == TCssTokenKind::LeftBrace) {
+        block = true;
+        ++depth;
+      } else if (kind == TCssTokenKind::RightBrace && block && --depth == 0) {
+        break;
+      } else if (kind == TCssTokenKind::Semicolon && !block) {
+        break;
+      }
+    }
+    const size_t last = std::min(end, tokens.size() - 1);
+    dropped.emplace_back(tokens[i].Begin, std::min(tokens[last].End, css.size()));
+    i = last;
+  }
+}
+
 void AppendQuoted(std::string& script, std::string_view text) {
   script += '"';
   for (const char c : text) {
@@ -157,11 +188,13 @@ void AppendQuoted(std::string& script, std::string_view text) {
 }  // namespace
 
 std::string StyleForWindows(std::string_view css, TCssText kind) {
-  std::vector<std::pair<size_t, size_t>> dropped;
-  for (const auto& hit : ScanCss(css, kind).Hits)
+  const TCssScan scan = ScanCss(css, kind);
+  std::vector<std::pair<size_t, size_t>> dropped = scan.DroppedFallbacks;
+  for (const auto& hit : scan.Hits)
     // A harmful use (a focus ring taken away) is one that every engine applies.
     if (!hit.Harmful && hit.End > hit.Begin && hit.End <= css.size())
       dropped.emplace_back(hit.Begin, hit.End);
+  if (kind == TCssText::Sheet) AddSupportsRules(css, dropped);
   std::string kept(css);
   for (const auto& [begin, end] : dropped)
     for (size_t i = begin; i < end; ++i)
