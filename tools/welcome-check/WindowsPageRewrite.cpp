@@ -237,9 +237,10 @@ std::string WindowsGapsScript() {
     std::string_view name = member.Name;
     if (name.ends_with("_static")) name.remove_suffix(std::string_view("_static").size());
     if (name.find('_') != std::string_view::npos) continue;
-    // The engine's own algorithms read a regular expression's members (split() reads its flags), where
-    // IE11's read none: taking them away would break what IE11 runs.
-    if (member.Owners == "RegExp") continue;
+    // This engine's own algorithms read some members of regular expressions (split() reads the flags)
+    // and of errors (a stack is kept up to Error.stackTraceLimit), where IE11's read none: taking them
+    // away would break what IE11 runs.
+    if (member.Owners == "RegExp" || member.Owners == "Error") continue;
     script += '[';
     AppendQuoted(script, name);
     script += ',';
