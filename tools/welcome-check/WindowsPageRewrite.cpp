@@ -3,12 +3,14 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "CssTokenizer.h"
 #include "EngineGaps.h"
 #include "ScriptSyntax.h"
+#include "platform/FileSystem.h"
 
 namespace welcome::check {
 namespace {
@@ -213,19 +215,25 @@ std::string ScriptForWindows(std::string_view code) {
 
 std::string PageForWindows(const std::string& html) { return TPageRewriter(html).Run(); }
 
-std::string WindowsGapsScript() {
+std::string WindowsGapsScript(const std::set<std::string>* words) {
+  const auto written = [words](std::string_view name) {
+    return words == nullptr || words->contains(std::string(name));
+  };
   std::string script = "(function () {\n  var globals = [";
   for (const auto name : gaps::JsGlobalList()) {
+    if (!written(name)) continue;
     AppendQuoted(script, name);
     script += ',';
   }
   script += "];\n  var constructors = [";
   for (const auto name : gaps::JsConstructorList()) {
+    if (!written(name)) continue;
     AppendQuoted(script, name);
     script += ',';
   }
   script += "];\n  var statics = [";
   for (const auto name : gaps::JsStaticList()) {
+    if (!written(name.substr(name.find('.') + 1))) continue;
     AppendQuoted(script, name);
     script += ',';
   }
@@ -240,7 +248,7 @@ std::string WindowsGapsScript() {
     // This engine's own algorithms read some members of regular expressions (split() reads the flags)
     // and of errors (a stack is kept up to Error.stackTraceLimit), where IE11's read none: taking them
     // away would break what IE11 runs.
-    if (member.Owners == "RegExp" || member.Owners == "Error") continue;
+    if (member.Owners == "RegExp" || member.Owners == "Error" || !written(name)) continue;
     script += '[';
     AppendQuoted(script, name);
     script += ',';
@@ -293,6 +301,40 @@ std::string WindowsGapsScript() {
 })();
 )JS";
   return script;
+}
+
+std::set<std::string> ScriptWordsOnDisc(const std::filesystem::path& disc) {
+  constexpr std::uintmax_t kLargestRead = 8U << 20U;
+  std::set<std::string> words;
+  std::error_code fault;
+  for (auto entry = std::filesystem::recursive_directory_iterator(
+           disc, std::filesystem::directory_options::skip_permission_denied, fault);
+       !fault && entry != std::filesystem::recursive_directory_iterator(); entry.increment(fault)) {
+    std::string extension = entry->path().extension().string();
+    for (char& c : extension)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::error_code unreadable;
+    if ((extension != ".html" && extension != ".htm" && extension != ".xhtml" && extension != ".js" &&
+         extension != ".svg") ||
+        !entry->is_regular_file(unreadable) || entry->file_size(unreadable) > kLargestRead)
+      continue;
+    std::string text;
+    if (!ReadWholeFile(entry->path().string(), text)) continue;
+    const auto wordChar = [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+             c == '$';
+    };
+    for (size_t at = 0; at < text.size();) {
+      if (!wordChar(text[at])) {
+        ++at;
+        continue;
+      }
+      const size_t begin = at;
+      while (at < text.size() && wordChar(text[at])) ++at;
+      words.emplace(text, begin, at - begin);
+    }
+  }
+  return words;
 }
 
 std::string WindowsPictureName(const std::string& picture) {

@@ -6,6 +6,8 @@
 // script run before the page's own takes away the objects and members it lacks. An approximation:
 // the engine's own layout and fonts are not simulated.
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -29,8 +31,13 @@ std::string PageForWindows(const std::string& html);
 
 // A script for the start of every document that deletes the globals, constructors, static functions and
 // members the engine lacks, as the engine rules list them, so that a use throws and a feature test
-// takes its fallback.
-std::string WindowsGapsScript();
+// takes its fallback. Only those named in words are listed (all when words is null): a name that no
+// page or script of the disc writes is one that none of them uses, and a shorter list costs each
+// document less.
+std::string WindowsGapsScript(const std::set<std::string>* words = nullptr);
+
+// The words of the disc's pages and scripts, as a script's names are written.
+std::set<std::string> ScriptWordsOnDisc(const std::filesystem::path& disc);
 
 // The file name of a page's second picture, beside its first: "index.html.png" gives
 // "index.html.windows.png".

@@ -25,12 +25,7 @@ std::string LowerExtension(const fs::path& path) {
 }
 
 // The type the file is served as, and its text as the Windows engine receives it.
-struct TServed {
-  std::string Type;
-  std::string Body;
-};
-
-TServed AsWindowsReceivesIt(const fs::path& path, std::string body) {
+std::pair<std::string, std::string> AsWindowsReceivesIt(const fs::path& path, std::string body) {
   const std::string extension = LowerExtension(path);
   if (extension == ".html" || extension == ".htm" || extension == ".xhtml")
     return {"text/html", check::PageForWindows(body)};
@@ -78,12 +73,12 @@ void TWindowsScheme::Register(WebKitWebContext* context) {
 }
 
 void TWindowsScheme::OnRequest(WebKitURISchemeRequest* request, gpointer self) {
-  static_cast<const TWindowsScheme*>(self)->Answer(request);
+  static_cast<TWindowsScheme*>(self)->Answer(request);
 }
 
 // Only a regular file below the disc folder, however the address is written (dot segments, links
 // leading elsewhere), is served: a disc page reads only the disc.
-void TWindowsScheme::Answer(WebKitURISchemeRequest* request) const {
+void TWindowsScheme::Answer(WebKitURISchemeRequest* request) {
   const char* raw = FFunctions.webkit_uri_scheme_request_get_uri(request);
   const std::string fileUri = FileUriOf(raw != nullptr ? raw : "");
   // The query and fragment are no part of the file's name.
@@ -95,10 +90,15 @@ void TWindowsScheme::Answer(WebKitURISchemeRequest* request) const {
   const std::string relative = fault ? std::string() : file.lexically_relative(FDiscFolder).string();
   if (fault || relative.empty() || relative.starts_with("..") || !fs::is_regular_file(file, fault))
     return Refuse(FFunctions, request, "not a file on the disc");
-  std::string body;
-  if (!ReadWholeFile(file.string(), body)) return Refuse(FFunctions, request, "the file cannot be read");
-  TServed served = AsWindowsReceivesIt(file, std::move(body));
-  auto* kept = new std::string(std::move(served.Body));
+  auto found = FServed.find(file.string());
+  if (found == FServed.end()) {
+    std::string body;
+    if (!ReadWholeFile(file.string(), body)) return Refuse(FFunctions, request, "the file cannot be read");
+    auto [type, served] = AsWindowsReceivesIt(file, std::move(body));
+    found = FServed.emplace(file.string(), TServed{std::move(type), std::move(served)}).first;
+  }
+  const TServed& served = found->second;
+  auto* kept = new std::string(served.Body);
   GBytes* bytes = g_bytes_new_with_free_func(
       kept->data(), kept->size(), +[](gpointer text) { delete static_cast<std::string*>(text); }, kept);
   const TUniqueResource<GBytes*, &g_bytes_unref> owned(bytes);

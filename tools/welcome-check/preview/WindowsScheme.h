@@ -7,6 +7,7 @@
 // A disc file file:///disc/page.html is welcome-windows://disc/disc/page.html here: the same path, so
 // that relative addresses resolve as on the disc and an address turns back into the file's own.
 
+#include <map>
 #include <string>
 
 #include "PreviewFunctions.h"
@@ -33,10 +34,17 @@ class TWindowsScheme {
 
  private:
   static void OnRequest(WebKitURISchemeRequest* request, gpointer self);
-  void Answer(WebKitURISchemeRequest* request) const;
+  void Answer(WebKitURISchemeRequest* request);
 
+  struct TServed {
+    std::string Type;
+    std::string Body;
+  };
   const TPreviewFunctions& FFunctions;
   std::string FDiscFolder;  // canonical
+  // Each file as served, by its path: the pages of a disc share their style sheets and scripts, and the
+  // disc does not change while it is previewed.
+  std::map<std::string, TServed> FServed;
 };
 
 }  // namespace welcome::preview

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "PageRenderer.h"
@@ -97,11 +98,14 @@ int Run(int argc, char** argv) {
   const TTemporaryFolder store;
   TPageRenderer renderer(*webKit, *functions, disc.string(), store.Path());
   TWindowsScheme scheme(*functions, disc.string());
-  const TWindowsView windowsView{.Scheme = scheme, .GapsScript = check::WindowsGapsScript()};
+  std::unique_ptr<TWindowsView> windowsView;
   std::unique_ptr<TPageRenderer> windowsRenderer;
-  if (windows)
+  if (windows) {
+    const std::set<std::string> words = check::ScriptWordsOnDisc(disc);
+    windowsView = std::make_unique<TWindowsView>(TWindowsView{scheme, check::WindowsGapsScript(&words)});
     windowsRenderer =
-        std::make_unique<TPageRenderer>(*webKit, *functions, disc.string(), store.Path(), &windowsView);
+        std::make_unique<TPageRenderer>(*webKit, *functions, disc.string(), store.Path(), windowsView.get());
+  }
   for (int i = 4; i + 1 < argc; i += 2) {
     const std::string page = argv[i];
     const std::string picture = argv[i + 1];
