@@ -76,7 +76,8 @@ disc/eula.rtf
 template-preview.png
 welcome-check
 welcome-check.1
-welcome-preview"
+welcome-preview
+windows-preview.png"
 entries=$(cd "$kit" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$entries" = "$expected_entries" ]; then pass "layout: $(wc -l <<<"$entries") entries"; else
   fail "layout differs:"; diff <(echo "$expected_entries") <(echo "$entries") || true; fi
