@@ -249,6 +249,8 @@ namespace {
 
 // What the second picture shows beyond the first: the overflow, missing files and script errors that
 // only the Windows engine's share of the page has. A note of time is the first picture's.
+constexpr std::string_view kOlderModeFinding = "the Windows launcher shows this page in IE";
+
 // The engine words an error a little differently from one view to the other; its first words say which
 // one it is, and the place says where. What the overflow's first words say differs with its size.
 bool SameFinding(const TFinding& a, const TFinding& b) {
@@ -265,8 +267,18 @@ void AddWindowsFindings(const TJson& line, const fs::path& discRoot, const fs::p
   const size_t known = windows.Findings.size();
   AddPreviewFindings(line, discRoot, pictureFolder, windows);
   if (!windows.Pictures.empty()) shown.WindowsPicture = windows.Pictures.front().Picture;
-  if (!shown.WindowsPicture.empty())
-    Add(report, TSeverity::Info, shown.Page, 0, "the picture " + shown.WindowsPicture + kWindowsPictureNote);
+  if (!shown.WindowsPicture.empty()) {
+    // The rules know an older document mode only by its name: the picture shows IE11's mode.
+    const bool olderMode = std::any_of(
+        report.Findings.begin(), report.Findings.end(),
+        [&](const TFinding& f) { return f.File == shown.Page && f.Message.starts_with(kOlderModeFinding); });
+    Add(report, TSeverity::Info, shown.Page, 0,
+        "the picture " + shown.WindowsPicture + kWindowsPictureNote +
+            (olderMode
+                 ? "; the page gets an older document mode on Windows (see its finding), which lacks far "
+                   "more than the picture removes"
+                 : ""));
+  }
   for (size_t i = known; i < windows.Findings.size(); ++i) {
     TFinding& finding = windows.Findings[i];
     if (finding.Severity == TSeverity::Info) continue;

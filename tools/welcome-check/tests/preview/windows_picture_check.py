@@ -120,7 +120,8 @@ def run(checker):
             if windows_findings(report):
                 failures.append(f"{name}: findings of the Windows picture {windows_findings(report)}")
             if not any(f["severity"] == "note" and f["file"] == INDEX and str(second) in f["message"] and
-                       "approximation" in f["message"] for f in report["findings"]):
+                       "approximation" in f["message"] and "older document mode" not in f["message"]
+                       for f in report["findings"]):
                 failures.append(f"{name}: no note naming the second picture")
         finally:
             shutil.rmtree(disc, ignore_errors=True)
@@ -144,6 +145,16 @@ def run(checker):
         shutil.rmtree(disc, ignore_errors=True)
         shutil.rmtree(shots, ignore_errors=True)
         shutil.rmtree(f"{shots}-linux", ignore_errors=True)
+
+    # Without the mode meta the page gets IE7's mode on Windows, which the rules know only by name.
+    disc, shots, report = preview(checker, {INDEX: "<!DOCTYPE html><html><head><title>t</title></head>"
+                                                   "<body>old mode</body></html>"}, "--target=windows")
+    try:
+        if not any(f["file"] == INDEX and "older document mode" in f["message"] for f in report["findings"]):
+            failures.append("a page without the mode meta: the note does not say the picture shows IE11's mode")
+    finally:
+        shutil.rmtree(disc, ignore_errors=True)
+        shutil.rmtree(shots, ignore_errors=True)
 
     disc, shots, report = preview(checker, {INDEX: PLAIN}, "--target=windows")
     try:
