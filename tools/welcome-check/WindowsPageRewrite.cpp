@@ -166,11 +166,11 @@ void AddSupportsRules(std::string_view css, std::vector<std::pair<size_t, size_t
       if (kind == TCssTokenKind::LeftBrace) {
         block = true;
         ++depth;
-      } else if (kind == TCssTokenKind::RightBrace && block && --depth == 0) {
-        break;
-      } else if (kind == TCssTokenKind::Semicolon && !block) {
-        break;
+        continue;
       }
+      // The block's own end, or a semicolon before any block: a rule without one.
+      const bool closes = kind == TCssTokenKind::RightBrace && block && --depth == 0;
+      if (closes || (kind == TCssTokenKind::Semicolon && !block)) break;
     }
     const size_t last = std::min(end, tokens.size() - 1);
     dropped.emplace_back(tokens[i].Begin, std::min(tokens[last].End, css.size()));
