@@ -42,8 +42,10 @@ std::string DiscOnlyRules(const std::string& discUri) {
   {"trigger": {"url-filter": "^blob:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^about:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^welcome-windows:"}, "action": {"type": "ignore-previous-rules"}},
-  {"trigger": {"url-filter": "^(file|welcome-windows):.*%2[fF]"}, "action": {"type": "block"}},
-  {"trigger": {"url-filter": "^(file|welcome-windows):.*%00"}, "action": {"type": "block"}}
+  {"trigger": {"url-filter": "^file:.*%2[fF]"}, "action": {"type": "block"}},
+  {"trigger": {"url-filter": "^file:.*%00"}, "action": {"type": "block"}},
+  {"trigger": {"url-filter": "^welcome-windows:.*%2[fF]"}, "action": {"type": "block"}},
+  {"trigger": {"url-filter": "^welcome-windows:.*%00"}, "action": {"type": "block"}}
 ])";
 }
 
