@@ -22,18 +22,20 @@ namespace {
 std::string DiscOnlyRules(const std::string& discUri) {
   // A regular expression for the address as it is written, in JSON: every character that means more
   // than itself is escaped, and the backslash once more for JSON.
-  std::string disc;
-  for (const char c : discUri) {
-    if (std::strchr(".*+?^$()[]{}|\\", c) != nullptr) disc += "\\\\";
-    if (c == '"') disc += '\\';
-    disc += c;
-  }
-  // Without a disc address nothing of the disc is let through either.
+  const auto allowBelow = [](const std::string& uri) {
+    std::string pattern;
+    for (const char c : uri) {
+      if (std::strchr(".*+?^$()[]{}|\\", c) != nullptr) pattern += "\\\\";
+      if (c == '"') pattern += '\\';
+      pattern += c;
+    }
+    return R"({"trigger": {"url-filter": "^)" + pattern +
+           R"(", "url-filter-is-case-sensitive": true}, "action": {"type": "ignore-previous-rules"}},)";
+  };
+  // Without a disc address nothing of the disc is let through either. The Windows view reads the same
+  // files through its scheme.
   const std::string discRule =
-      discUri.empty()
-          ? std::string()
-          : R"({"trigger": {"url-filter": "^)" + disc +
-                R"(", "url-filter-is-case-sensitive": true}, "action": {"type": "ignore-previous-rules"}},)";
+      discUri.empty() ? std::string() : allowBelow(discUri) + "\n  " + allowBelow(WindowsSchemeUri(discUri));
   return R"([
   {"trigger": {"url-filter": ".*"}, "action": {"type": "block"}},
   )" + discRule +
@@ -41,7 +43,6 @@ std::string DiscOnlyRules(const std::string& discUri) {
   {"trigger": {"url-filter": "^data:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^blob:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^about:"}, "action": {"type": "ignore-previous-rules"}},
-  {"trigger": {"url-filter": "^welcome-windows:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^file:.*%2[fF]"}, "action": {"type": "block"}},
   {"trigger": {"url-filter": "^file:.*%00"}, "action": {"type": "block"}},
   {"trigger": {"url-filter": "^welcome-windows:.*%2[fF]"}, "action": {"type": "block"}},

@@ -146,6 +146,24 @@ def run(checker):
         shutil.rmtree(shots, ignore_errors=True)
         shutil.rmtree(f"{shots}-linux", ignore_errors=True)
 
+    # The scheme serves the disc's files only: a file beside the disc, which a frame names, stays out.
+    disc = make_disc({INDEX: html(STYLE, "<iframe id='out' style='border: 0; width: 200px; height: 200px'></iframe>")})
+    outside = Path(str(disc) + "-outside.html")
+    outside.write_text("<body style='margin: 0; background: #f00'>outside</body>")
+    index = disc / INDEX
+    index.write_text(index.read_text().replace("<iframe id='out'", f"<iframe id='out' src='../../../{outside.name}'"))
+    shots = disc.parent / (disc.name + "-shots")
+    try:
+        report, _ = check_disc(checker, disc, f"--preview={shots}")
+        first, second = pictures_of(report, shots)
+        for picture in (first, second):
+            if not near(pixel(picture, 50, 50), WHITE):
+                failures.append(f"a file beside the disc shows in {picture.name}: {pixel(picture, 50, 50)}")
+    finally:
+        shutil.rmtree(disc, ignore_errors=True)
+        shutil.rmtree(shots, ignore_errors=True)
+        outside.unlink()
+
     # Without the mode meta the page gets IE7's mode on Windows, which the rules know only by name.
     disc, shots, report = preview(checker, {INDEX: "<!DOCTYPE html><html><head><title>t</title></head>"
                                                    "<body>old mode</body></html>"}, "--target=windows")
