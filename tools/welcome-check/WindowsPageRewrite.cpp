@@ -273,9 +273,13 @@ std::string WindowsGapsScript(const std::set<std::string>* words) {
     if (typeof object === 'function') return [object.prototype, object];
     return [object];
   }
+  // The launcher's own page script runs every timeout of the page through a Map's values() and reads
+  // a click's composedPath(): they stay, or the page's timers would stop only in this picture.
+  var launcherUses = { 'Map.values': 1, 'Map.entries': 1, 'Map.keys': 1, 'Event.composedPath': 1 };
   for (var i = 0; i < members.length; i++) {
     var owners = members[i][1].split('|');
     for (var k = 0; k < owners.length; k++) {
+      if (launcherUses[owners[k] + '.' + members[i][0]]) continue;
       var found = holders(owners[k]);
       for (var h = 0; h < found.length; h++) if (found[h]) drop(found[h], members[i][0]);
     }
