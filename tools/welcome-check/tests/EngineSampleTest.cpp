@@ -95,8 +95,10 @@ std::vector<TFinding> EngineFindings(const std::vector<std::pair<std::string, st
   TTempDisc disc;
   for (const auto& [name, text] : files) disc.Write("Help\\Welcome\\" + name, text);
   std::vector<TFinding> found;
+  // The pictures and fonts that the samples' style names are not on the disc: that is no engine rule.
   for (auto& finding : CheckDisc(disc.Folder(), {.Target = TCheckTarget::Windows}).Findings)
-    if (finding.Severity != TSeverity::Info && finding.File.starts_with("Help/Welcome/"))
+    if (finding.Severity != TSeverity::Info && finding.File.starts_with("Help/Welcome/") &&
+        finding.Message.find(", which is not on the disc") == std::string::npos)
       found.push_back(std::move(finding));
   return found;
 }
