@@ -15,6 +15,7 @@ suite share is in ../e2e_support.py.
 import fcntl
 import os
 import re
+import subprocess
 import sys
 import time
 from pathlib import Path
@@ -75,6 +76,62 @@ def one_copy_per_user_in_every_network_namespace(launcher):
         check(windows("^Install Program$") == [window], "a second window appeared")
         key(window, "Escape")
         wait_exit(first)
+
+
+FILL_QUEUE = """
+import socket, sys
+name = sys.argv[1].encode()
+held = []
+while True:
+    client = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    client.setblocking(False)
+    try:
+        client.connect(b"\\0" + name)
+    except BlockingIOError:
+        break
+    held.append(client)
+print(len(held), flush=True)
+sys.stdin.read()
+"""
+
+
+@scenario
+def without_a_runtime_folder_a_full_queue_lets_no_second_copy_run(launcher):
+    """Without a runtime folder the running copy holds an abstract socket name. Another account fills
+    that name's listen queue with connections; the next copy must still see the running one."""
+    if os.path.exists(f"/run/user/{os.geteuid()}") or os.geteuid() != 0:
+        print("passed: nothing to try, this account has a runtime folder or cannot act as another one")
+        return
+    import resource
+    resource.setrlimit(resource.RLIMIT_NOFILE, (resource.getrlimit(resource.RLIMIT_NOFILE)[1],) * 2)
+    with Session(launcher, {INDEX: page()}) as session:
+        session.env.pop("XDG_RUNTIME_DIR")
+        # A network namespace of the scenario's own: abstract names are shared by everything in one.
+        namespace = subprocess.Popen(["unshare", "-n", "sleep", "300"])
+        try:
+            time.sleep(0.2)
+            inside = ("nsenter", f"--net=/proc/{namespace.pid}/ns/net")
+            first = session.start(inside)
+            window = wait_ready(session)
+            filler = subprocess.Popen([*inside, "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                       sys.executable, "-c", FILL_QUEUE, f"{LOCK_NAME.removesuffix('.lock')}.{os.geteuid()}"],
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+            try:
+                filled = int(filler.stdout.readline() or 0)
+                check(filled > 0, "nobody could connect to the running copy's name")
+                second = session.start(inside)
+                wait_exit(second, "the second copy to end")
+                check(session.output(second) == "", f"the second copy said {session.output(second)!r}")
+                check(windows("^Install Program$") == [window], "a second window appeared")
+                print("passed:", filled, "connections from nobody in the running copy's queue")
+            finally:
+                filler.kill()
+                filler.wait()
+            key(window, "Escape")
+            wait_exit(first)
+        finally:
+            namespace.kill()
+            namespace.wait()
 
 
 def failure_cases(session):
