@@ -29,7 +29,7 @@ void TDvdWelcomeDlg::ReadDiscSettings() {
   if (!SafeFileExists(FDesktop, path)) return;
 
   TLineList settings;
-  if (!settings.LoadFromFile(path)) return;
+  if (!settings.LoadFromFile(path, kMostSettingsBytes)) return;
 
   // Discs made for one Windows code page must read the same where the launcher speaks UTF-8.
   if (const std::string title = TitleFor(settings, FLanguageTags); !title.empty())

@@ -3,6 +3,7 @@
 // The few file-system calls whose form differs between systems. Each platform implements them in its
 // own folder (src/platform/posix, src/platform/win32); the portable helpers in src/util build on them.
 
+#include <cstddef>
 #include <string>
 
 namespace welcome {
@@ -32,6 +33,11 @@ bool IsProgramFile(const std::string& path);
 // Reads a whole file opened for reading only, letting others read but not write while it is open.
 // Answers false when the file cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& contents);
+
+// Reads a file from its start as ReadWholeFile does, but at most `most` bytes, and stops early once it
+// has read a NUL byte (what it read up to there is all the caller needs of a text). Answers false when
+// the file cannot be opened or read.
+bool ReadFileStart(const std::string& path, size_t most, std::string& contents);
 
 // The full path of the running program file, empty when the system cannot say.
 std::string RunningProgramFile();

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -27,29 +30,42 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
+namespace {
+
+// Opened without blocking and checked once open, so that a named pipe (which would wait for a writer
+// forever) or a device that never ends is refused, and the file checked is the file read.
+bool ReadRegularFile(const std::string& path, size_t most, bool toNul, std::string& contents) {
   // POSIX has no share modes: other writers cannot be refused, only our own access kept read-only.
-  // Opened without blocking and checked once open, so that a named pipe (which would wait for a writer
-  // forever) or a device that never ends is refused, and the file checked is the file read.
   const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (!file) return false;
   struct stat info {};
   if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
 
   std::string text;
-  text.reserve(static_cast<size_t>(info.st_size));
+  text.reserve(std::min(static_cast<size_t>(info.st_size), most));
   char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t done = read(file.Get(), buffer, sizeof buffer);
+  while (text.size() < most) {
+    const ssize_t done = read(file.Get(), buffer, std::min(sizeof buffer, most - text.size()));
     if (done < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     if (done == 0) break;
     text.append(buffer, static_cast<size_t>(done));
+    if (toNul && std::memchr(buffer, '\0', static_cast<size_t>(done)) != nullptr) break;
   }
   contents = std::move(text);
   return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+  return ReadRegularFile(path, std::numeric_limits<size_t>::max(), false, contents);
+}
+
+bool ReadFileStart(const std::string& path, size_t most, std::string& contents) {
+  return ReadRegularFile(path, most, true, contents);
 }
 
 std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {

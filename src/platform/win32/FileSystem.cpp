@@ -1,5 +1,8 @@
 #include "platform/FileSystem.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/Win32.h"
@@ -41,6 +44,25 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
     total += done;
   }
   contents.resize(total);
+  return true;
+}
+
+bool ReadFileStart(const std::string& path, size_t most, std::string& contents) {
+  const win32::TUniqueHandle file =
+      win32::AdoptFileHandle(CreateFileW(win32::Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file || GetFileType(file.Get()) != FILE_TYPE_DISK) return false;
+  std::string text;
+  char buffer[64 * 1024];
+  while (text.size() < most) {
+    DWORD done = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min(sizeof buffer, most - text.size()));
+    if (!ReadFile(file.Get(), buffer, wanted, &done, nullptr)) return false;
+    if (done == 0) break;
+    text.append(buffer, done);
+    if (std::memchr(buffer, '\0', done) != nullptr) break;
+  }
+  contents = std::move(text);
   return true;
 }
 

@@ -415,6 +415,22 @@ def licence_opens_in_the_default_viewer(launcher):
 
 
 @scenario
+def a_huge_sparse_settings_file_is_not_read_whole(launcher):
+    """A settings file of 3 GiB that takes no room on the disc: the launcher reads no further than a
+    settings file can go, so its caption still comes from the first line and it never holds the file."""
+    with Session(launcher, {INDEX: page(), SETTINGS: "Title=Huge\r\n"}) as session:
+        os.truncate(session.disc / SETTINGS, 3 << 30)
+        process = session.start()
+        window = wait_ready(session, "Huge")
+        with open(f"/proc/{process.pid}/status") as status:
+            peak = next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
+        check(peak < 512 * 1024, f"the launcher's memory peaked at {peak} kB")
+        print("passed: the launcher's memory peaked at", peak, "kB")
+        key(window, "Escape")
+        wait_exit(process)
+
+
+@scenario
 def a_disc_for_both_systems_starts_its_linux_programs(launcher):
     links = page(grid_link(0, "play", "javascript:tsShowYouTube('intro')"),
                  grid_link(1, "install", "javascript:ts_doit('INSTALL_APP')"))
