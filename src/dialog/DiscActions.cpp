@@ -124,8 +124,9 @@ void TDvdWelcomeDlg::ViewDiscDocument(const std::string& relative) {
 }
 
 void TDvdWelcomeDlg::RunInstaller(const std::string& name) {
+  // A name that leads out of the disc's folder names no installer of the disc: it is as good as missing.
   const std::string path = InstallerPath(FProgramFolder, name);
-  if (!FileExists(path)) return;
+  if (!IsInstallerInsideDisc(name) || !FileExists(path)) return;
   FDesktop.ShellOpen(nullptr, "open", path, TShowMode::Show, TShellItem::Program);
   FClosedByInstaller = true;
   FForm->Close();

@@ -70,6 +70,12 @@ inline std::string InstallerPath(const std::string& programFolder, const std::st
   return DiscPath(programFolder, std::string(kInstallFolder) + name);
 }
 
+// Whether the installer that a name gives lies inside the program folder; one that leads out is never
+// started.
+inline bool IsInstallerInsideDisc(const std::string& name) {
+  return StaysInsideFolder(std::string(kInstallFolder) + name);
+}
+
 // The lesson player that the system's launcher would start, or empty when the disc has none for it.
 inline std::string FindLessonPlayer(const std::string& programFolder, TDiscSystem system) {
   if (system == TDiscSystem::Linux) {

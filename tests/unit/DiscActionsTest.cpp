@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,25 @@ TEST_F(TDialogTest, InstallerNamesFromTheSettingsLieBelowTheInstallFolder) {
   Disc.Write("Setup.exe", "");  // beside the program: not where the installer is looked for
   EXPECT_TRUE(Navigate("javascript:ts_doit('INSTALL_APP')"));
   EXPECT_EQ(Requests(), "shell open {disc}/Install/Tools/Setup.exe show=5\nclose\n");
+}
+
+// An installer name is taken below Install\ and may name a file in any folder of the disc, never one
+// outside it: such a name starts nothing, as a missing installer.
+TEST_F(TDialogTest, AnInstallerNameThatLeadsOutOfTheDiscStartsNothing) {
+  const std::filesystem::path disc = std::filesystem::path(Disc.Folder()).parent_path();
+  const std::filesystem::path outside = disc.parent_path() / (disc.filename().string() + "-outside");
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "setup.exe") << "";
+  const std::string name = disc.filename().string() + "-outside";
+  Disc.Write("System\\info.ini", "App=..\\..\\" + name + "\\setup.exe\r\n");
+  EXPECT_TRUE(Navigate("javascript:ts_doit('INSTALL_APP')"));
+  for (const std::string& app : {"../../" + name + "/setup.exe", "Sub\\..\\..\\..\\" + name + "\\setup.exe",
+                                 "...\\..\\" + name + "\\setup.exe"}) {
+    InstallAppName = app;
+    EXPECT_TRUE(Navigate("javascript:ts_doit('INSTALL_APP')")) << app;
+  }
+  std::filesystem::remove_all(outside);
+  EXPECT_EQ(Requests(), "");
 }
 
 TEST_F(TDialogTest, TheLicenceOpensWithoutBeingLookedFor) {

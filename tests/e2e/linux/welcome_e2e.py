@@ -334,6 +334,29 @@ def missing_installer_keeps_the_dialog_open(launcher):
 
 
 @scenario
+def an_installer_outside_the_disc_starts_nothing(launcher):
+    """Installer names are taken below Install/: one that climbs out of the disc's folder starts nothing,
+    as a missing installer, though a program lies where it leads."""
+    links = page(grid_link(0, "app", "javascript:ts_doit('INSTALL_APP')"),
+                 grid_link(1, "extra", "javascript:ts_doit('INSTALL_EXTRA')"))
+    settings = "LinuxApp=../../outside/setup.sh\nExtra=..\\..\\outside\\extra.sh\n"
+    with Session(launcher, {INDEX: links, SETTINGS: settings}) as session:
+        outside = session.disc.parent / "outside"
+        outside.mkdir()
+        started = session.marker("outside-installer")
+        for name in ("setup.sh", "extra.sh"):
+            (outside / name).write_text(stub(started))
+            (outside / name).chmod(0o755)
+        process = session.start()
+        window = wait_ready(session)
+        click(window, *link_centre(0))
+        click(window, *link_centre(1))
+        stays_running(process)
+        check(not started.exists(), f"an installer outside the disc ran: {started.read_text() if started.exists() else ''}")
+        check(not windows("^(Warning|Error|Welcome)$"), "a message box appeared")
+
+
+@scenario
 def lesson_player(launcher):
     links = page(grid_link(0, "play", "javascript:tsShowYouTube('intro --chapter 2  extra')"))
     cases = [
