@@ -20,6 +20,9 @@ inline constexpr const char* kFolderEnds = "/";
 // True when the path names an existing file; a folder does not count and an empty path never does.
 bool FileExists(const std::string& path);
 
+// True when the path names an existing folder.
+bool FolderExists(const std::string& path);
+
 // The file in the folder (which ends with a separator) whose name is the given one in any letter case,
 // as Windows finds files: the name as given when that file exists, else the first in byte order of the
 // names that differ from it only in the letter case of A to Z. Empty when there is none.

@@ -13,6 +13,7 @@
 #include "WindowsEngineCheck.h"
 #include "dialog/DiscDocuments.h"
 #include "dialog/PageCommandUrl.h"
+#include "platform/FileSystem.h"
 
 namespace welcome::check {
 namespace {
@@ -215,9 +216,22 @@ class TPageCrawler {
         Add(TSeverity::Warning, reference.Line, shown + " leads to a folder, not a page");
       return;
     }
-    if (opensHere && !IsWebPageName(found.filename().string()) && !IsProgramName(found.filename().string()))
-      Add(TSeverity::Info, reference.Line,
-          shown + " opens in the desktop's viewer for its type; the welcome page stays");
+    if (opensHere && !IsWebPageName(found.filename().string())) {
+      // Windows reads the name, the Linux desktop also what the file holds.
+      std::string head;
+      const bool document =
+          IsDocumentName(found.filename().string(), TDiscSystem::Windows) &&
+          (!TargetsLinux(FOptions) || !ReadFileStart(found.string(), kDocumentHeadBytes, head) ||
+           IsDocumentContent(head));
+      if (document)
+        Add(TSeverity::Info, reference.Line,
+            shown + " opens in the desktop's viewer for its type; the welcome page stays");
+      else
+        Add(TSeverity::Warning, reference.Line,
+            shown +
+                " is no document type the launcher opens (texts, PDF, office documents, pictures, sounds "
+                "and videos): the link does nothing");
+    }
     if (reference.Kind != TReferenceKind::Resource && IsHtmlPage(found)) Enqueue(found);
   }
 

@@ -60,6 +60,11 @@ bool ReadRegularFile(const std::string& path, size_t most, bool toNul, std::stri
 
 }  // namespace
 
+bool FolderExists(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool ReadWholeFile(const std::string& path, std::string& contents) {
   return ReadRegularFile(path, std::numeric_limits<size_t>::max(), false, contents);
 }

@@ -501,6 +501,44 @@ def disc_documents_open_in_their_viewer_and_the_page_stays(launcher):
 
 
 @scenario
+def disc_files_that_are_no_documents_open_nothing(launcher):
+    """Only documents go to the desktop: a program named as Windows would run it, a desktop entry, a
+    script, a native program without an extension and a document that holds a script open nothing,
+    though the desktop has a handler for each of their types and would run most of them."""
+    files = {"Tools/setup.exe.": "MZ\n", "Tools/run.bat ": "@echo off\n", "Tools/start.desktop": None,
+             "Tools/run.sh": None, "Tools/tool": None, "Docs/notes.txt": None}
+    links = [grid_link(index, f"link{index}", "../../" + name.replace(" ", "%20"))
+             for index, name in enumerate(files)]
+    links.append(grid_link(len(files), "pdf", "../../Docs/manual.pdf"))
+    with Session(launcher, {INDEX: page(*links), "Docs/manual.pdf": "%PDF-1.4\n%%EOF\n"}) as session:
+        opened = session.marker("opened")
+        script = f"#!/bin/sh\ntouch '{opened}'\n"
+        contents = {"Tools/start.desktop": f"[Desktop Entry]\nType=Application\nName=x\nExec=touch {opened}\n",
+                    "Tools/run.sh": script, "Tools/tool": Path("/bin/true").read_bytes(), "Docs/notes.txt": script}
+        for name, default in files.items():
+            path = session.disc / name
+            path.parent.mkdir(parents=True, exist_ok=True)
+            content = contents.get(name, default)
+            path.write_bytes(content if isinstance(content, bytes) else content.encode())
+            path.chmod(0o755)
+        register_default_handler(session, opened, [
+            "text/plain", "application/x-shellscript", "application/x-desktop", "application/x-executable",
+            "application/x-sharedlib", "application/x-pie-executable", "application/x-ms-dos-executable",
+            "application/x-msdownload", "application/x-bat", "application/octet-stream"], "%f")
+        register_default_handler(session, session.marker("pdf"), ["application/pdf"], "%f")
+        process = session.start()
+        window = wait_ready(session)
+        for index in range(len(files)):
+            click(window, *link_centre(index))
+            wait_colour(window, READY)
+        click(window, *link_centre(len(files)))
+        check(read_words(session.marker("pdf"))[1:] == [str(session.disc / "Docs/manual.pdf")],
+              "the PDF viewer did not get the manual")
+        stays_running(process, 0.3)
+        check(not opened.exists(), f"a file that is no document was opened: {opened.read_text() if opened.exists() else ''}")
+
+
+@scenario
 def backspace_and_alt_left_go_back_to_the_page_before(launcher):
     second_colour, typed_colour = (120, 30, 40), (30, 120, 40)
     typed = f"document.body.style.background='rgb{typed_colour}'"
