@@ -209,9 +209,32 @@ TEST_F(TDialogTest, OnlyWebAndMailLinksAreOpened) {
       {"mailto:a@example.com?subject=Hi&#x26;attach=/etc/passwd", "mailto:a@example.com?subject=Hi"},
       {"mailto:a@example.com?subject=Hi&amp%3Battach=/etc/passwd", "mailto:a@example.com?subject=Hi"},
       {"mailto:a@example.com?amp;attach=/etc/passwd", "mailto:a@example.com"},
-      // Other references keep their fields.
-      {"mailto:a@example.com?subject=Hi&#39;attach=x", "mailto:a@example.com?subject=Hi&#39;attach=x"},
-      {"mailto:a@example.com?subject=Hi&lt;attach=x", "mailto:a@example.com?subject=Hi&lt;attach=x"},
+      // A "#" ends the query; a reference of any other kind leaves a field no message needs.
+      {"mailto:a@example.com?subject=Hi&#39;attach=x", "mailto:a@example.com?subject=Hi"},
+      {"mailto:a@example.com?subject=Hi&lt;attach=x", "mailto:a@example.com?subject=Hi"},
+      // Only the fields a message needs, by their decoded names: every other spelling of a field that
+      // a mail program may act on goes, and no value can hide a field of its own.
+      {"mailto:a@example.com?subject=Hi&attach%00=/etc/passwd", ""},
+      {"mailto:a@example.com?subject=Hi&attach%20=/etc/passwd", "mailto:a@example.com?subject=Hi"},
+      {"mailto:a@example.com?subject=Hi&%20attach=/etc/passwd", "mailto:a@example.com?subject=Hi"},
+      {"mailto:a@example.com?subject=Hi&attach.=/etc/passwd", "mailto:a@example.com?subject=Hi"},
+      {"mailto:a@example.com?subject=Hi;attach=/etc/passwd",
+       "mailto:a@example.com?subject=Hi%3Battach%3D/etc/passwd"},
+      {"mailto:a@example.com;attach=/etc/passwd", "mailto:a@example.com%3Battach%3D/etc/passwd"},
+      {"mailto:a@example.com?SUBJECT=Hi%20there&Body=Line%0D%0Atwo&CC=b@example.com,c@example.com&bcc=d@"
+       "example.com&to=e@example.com",
+       "mailto:a@example.com?subject=Hi%20there&body=Line%0D%0Atwo&cc=b@example.com,c@example.com&bcc=d@"
+       "example.com&to=e@example.com"},
+      {"mailto:?to=a@example.com&x-mailer=y&in-reply-to=z", "mailto:?to=a@example.com"},
+      {"mailto:a@example.com?body=1%2B1%3D2%26more", "mailto:a@example.com?body=1%2B1%3D2%26more"},
+      {"mailto:a@example.com?subject=a+b", "mailto:a@example.com?subject=a%2Bb"},
+      {"mailto:a@example.com?subject=Hi#attach=/etc/passwd", "mailto:a@example.com?subject=Hi"},
+      {"MAILTO:a%40example.com", "mailto:a@example.com"},
+      // A link that mail programs would each read their own way is not opened.
+      {"mailto:a@example.com?subject=100%", ""},
+      {"mailto:a@example.com?subject=%zz", ""},
+      {"mailto:a@example.com?subject", ""},
+      {"mailto://a@example.com", ""},
   };
   for (const auto& c : cases) {
     Desktop().Calls.clear();

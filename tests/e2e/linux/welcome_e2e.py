@@ -587,6 +587,35 @@ def web_link_online_opens_the_default_handler(launcher):
 
 
 @scenario
+def a_mail_link_reaches_the_mail_program_without_attachments(launcher):
+    """Every spelling of a field that names a file to attach is dropped; the message's own fields reach
+    the mail program, escaped so that nothing in a value starts a field of its own."""
+    cases = [
+        ("mailto:help@example.com?subject=Hi&attach%20=/etc/passwd&body=x",
+         "mailto:help@example.com?subject=Hi&body=x"),
+        ("mailto:help@example.com?%20attach=/etc/passwd&attach.=/etc/passwd&subject=Hi",
+         "mailto:help@example.com?subject=Hi"),
+        ("mailto:help@example.com?subject=Hi;attach=/etc/passwd", "mailto:help@example.com?subject=Hi%3Battach%3D/etc/passwd"),
+    ]
+    links = page(*(grid_link(index, f"mail{index}", f"javascript:ts_weblink('{link}')")
+                   for index, (link, _) in enumerate(cases)),
+                 grid_link(len(cases), "nul", "javascript:ts_weblink('mailto:help@example.com?attach%00=/etc/passwd')"))
+    with Session(launcher, {INDEX: links}) as session:
+        marker = session.marker("mail")
+        register_default_handler(session, marker, ["x-scheme-handler/mailto"])
+        process = session.start(ONLINE)
+        window = wait_ready(session)
+        for index, (_, expected) in enumerate(cases):
+            click(window, *link_centre(index))
+            check(read_words(marker)[1:] == [expected], f"the mail program got {marker.read_text()!r}")
+            marker.unlink()
+        click(window, *link_centre(len(cases)))
+        stays_running(process, 0.5)
+        check(not marker.exists(), f"a link the mail programs read each their own way was opened: "
+              f"{marker.read_text() if marker.exists() else ''}")
+
+
+@scenario
 def web_link_offline_warns_and_opens_nothing(launcher):
     with Session(launcher, {INDEX: page(grid_link(0, "go", "javascript:ts_weblink('https://example.com/')"))}) as session:
         marker = session.marker("browser")
