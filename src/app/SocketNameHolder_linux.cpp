@@ -69,7 +69,7 @@ std::optional<TSocketNameHolders> SocketNameHolders(std::string_view abstractNam
     return std::nullopt;
 
   TSocketNameHolders holders;
-  std::vector<char> buffer(32 * 1024);
+  std::vector<char> buffer(size_t{32} * 1024);
   for (;;) {
     const ssize_t received = recv(diag.Get(), buffer.data(), buffer.size(), 0);
     if (received < 0 && errno == EINTR) continue;

@@ -23,7 +23,7 @@ inline constexpr std::string_view kLanguagePageStem = "index.";
 inline constexpr std::string_view kLanguagePageEnd = ".html";
 inline constexpr std::string_view kSettingsPath = "System\\info.ini";
 // No settings file needs more: what lies beyond is never read, so a huge file cannot hold the window back.
-inline constexpr size_t kMostSettingsBytes = 1024 * 1024;
+inline constexpr size_t kMostSettingsBytes = size_t{1024} * 1024;
 inline constexpr std::string_view kLicencePath = "eula.rtf";
 inline constexpr std::string_view kInstallFolder = "Install\\";
 // In the order they are tried: the player beside the program wins over the one in "System".

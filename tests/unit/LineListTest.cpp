@@ -111,12 +111,12 @@ TEST(LineList, AHugeSparseFileIsNotReadWhole) {
   disc.Write("System\\info.ini", "Title=Huge\r\n");
   std::filesystem::resize_file(disc.PathOf("System\\info.ini"), 3ULL << 30);
   TLineList list;
-  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\info.ini"), 1024 * 1024));
+  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\info.ini"), size_t{1024} * 1024));
   EXPECT_EQ(list.Value("Title"), "Huge");
   // The zeros that the file is made of end its text: the line before them is whole.
   disc.Write("System\\info.ini", "Title=" + std::string(100, 'x'));
   std::filesystem::resize_file(disc.PathOf("System\\info.ini"), 3ULL << 30);
-  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\info.ini"), 1024 * 1024));
+  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\info.ini"), size_t{1024} * 1024));
   EXPECT_EQ(list.Value("Title"), std::string(100, 'x'));
 }
 
