@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TempDisc.h"
 #include "app/SingleInstanceGuard.h"
@@ -81,16 +83,15 @@ sockaddr_un FirstName(const std::string& stem, socklen_t& length) {
   return address;
 }
 
-// Connects to the name until its listen queue takes no more; false when the queue never filled.
-bool FillQueue(const sockaddr_un& address, socklen_t length) {
+// Connects to the name until its listen queue takes no more, keeping every connection open in `held`;
+// false when the queue never filled.
+bool FillQueue(const sockaddr_un& address, socklen_t length, std::vector<TFileDescriptor>& held) {
   for (int connections = 0; connections < 70000; ++connections) {
-    const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    if (client < 0) return false;
-    if (connect(client, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
-      const bool full = errno == EAGAIN;
-      close(client);
-      return full;
-    }
+    TFileDescriptor client(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!client) return false;
+    if (connect(client.Get(), reinterpret_cast<const sockaddr*>(&address), length) != 0)
+      return errno == EAGAIN;
+    held.push_back(std::move(client));
   }
   return false;
 }
@@ -158,7 +159,8 @@ TEST_F(RuntimeFolder, WithoutAnyRuntimeFolderANameAnotherAccountHoldsStillAllows
       {"listening, its queue full of its own connections",
        [&] {
          const int own = socket(AF_UNIX, SOCK_STREAM, 0);
-         return bind(own, name, length) == 0 && listen(own, 1) == 0 && FillQueue(address, length);
+         static std::vector<TFileDescriptor> held;  // the child's until it is killed
+         return bind(own, name, length) == 0 && listen(own, 1) == 0 && FillQueue(address, length, held);
        }},
   };
   for (const auto& squatter : squatters) {
@@ -187,11 +189,15 @@ TEST_F(RuntimeFolder, WithoutAnyRuntimeFolderAFullQueueStillMarksTheRunningCopy)
   const auto first = AcquireSingleInstance(stem.c_str());
   ASSERT_NE(first, nullptr);
   if (geteuid() == 0) {
-    const TOtherAccount filler([&] { return FillQueue(address, length); });
+    const TOtherAccount filler([&] {
+      static std::vector<TFileDescriptor> held;  // the child's until it is killed
+      return FillQueue(address, length, held);
+    });
     ASSERT_TRUE(filler.Ready());
     EXPECT_EQ(AcquireSingleInstance(stem.c_str()), nullptr);
   }
-  ASSERT_TRUE(FillQueue(address, length));
+  std::vector<TFileDescriptor> held;
+  ASSERT_TRUE(FillQueue(address, length, held));
   EXPECT_EQ(AcquireSingleInstance(stem.c_str()), nullptr);
 }
 
