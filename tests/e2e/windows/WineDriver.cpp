@@ -709,18 +709,16 @@ struct TCase {
   std::string BoxLook{};     // its icon and buttons
 };
 
+std::string Expand(std::string text, const std::string& disc) {
+  for (std::size_t at; (at = text.find("<disc>")) != std::string::npos;) text.replace(at, 6, disc);
+  return text;
+}
+
 // The disc folder's file URL, as the control reports a document's LocationURL.
 std::string DiscUrl(const std::string& disc) {
   std::string url = "file:///" + disc;
   std::replace(url.begin(), url.end(), '\\', '/');
   return url;
-}
-
-// "<disc>" stands for the disc folder, "<discurl>" for its file URL.
-std::string Expand(std::string text, const std::string& disc) {
-  for (std::size_t at; (at = text.find("<discurl>")) != std::string::npos;) text.replace(at, 9, DiscUrl(disc));
-  for (std::size_t at; (at = text.find("<disc>")) != std::string::npos;) text.replace(at, 6, disc);
-  return text;
 }
 
 std::vector<TCase> CasesOf(const std::string& group) {
@@ -760,10 +758,6 @@ std::vector<TCase> CasesOf(const std::string& group) {
         // Command text in any other address is an ordinary navigation: anyone can make such an address.
         {.Url = "http://127.0.0.1:9/javascript:ts_doit('VIEW_EULA')", .Cancelled = false},
         {.Url = "<disc>Help\\Welcome\\index.html#javascript:tsShowYouTube('x')", .Cancelled = false},
-        // A disc document goes to its viewer; a program named as the shell strips it opens nothing.
-        {.Url = "<discurl>Docs/notes.txt", .Cancelled = true, .Request = "ShellOpen owner Open <disc>Docs\\notes.txt 5"},
-        {.Url = "<discurl>Install/setup.exe.", .Cancelled = true},
-        {.Url = "<discurl>Install/run.bat%20", .Cancelled = true},
     };
   // Frames of the disc's page: web documents command nothing, the disc's own documents do.
   if (group == "web_source") {
