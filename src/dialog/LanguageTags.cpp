@@ -11,13 +11,14 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 bool IsAsciiLetterOrDigit(char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
 
 // The tag without its last subtag; a single-letter subtag left at the end goes too, since it only
-// introduces what followed it ("de-x-old" becomes "de", not "de-x"). Empty for a language alone.
+// introduces what followed it ("de-x-old" becomes "de", not "de-x"), and so does each one before it
+// ("de-x-a-bc" becomes "de"). Empty for a language alone.
 std::string_view Shortened(std::string_view tag) {
   auto dash = tag.rfind('-');
   if (dash == std::string_view::npos) return {};
   tag = tag.substr(0, dash);
-  dash = tag.rfind('-');
-  if (dash != std::string_view::npos && tag.size() - dash == 2) tag = tag.substr(0, dash);
+  for (dash = tag.rfind('-'); dash != std::string_view::npos && tag.size() - dash == 2; dash = tag.rfind('-'))
+    tag = tag.substr(0, dash);
   return tag;
 }
 

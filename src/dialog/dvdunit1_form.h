@@ -18,13 +18,14 @@ inline constexpr TPanelDescription kPanel1{
     .Bounds = {.Left = 0, .Top = 0, .Width = 800, .Height = 614},
 };
 
-// Images, videos and background sounds are fetched, and nothing else is restricted; no help menu and
-// no scroll bars.
+// Images, videos and background sounds are fetched, and no behaviour runs (its store writes to the
+// user's profile); no help menu, no scroll bars and no drops.
 inline constexpr TBrowserViewDescription kWb1{
     .Bounds = {.Left = 0, .Top = 0, .Width = 800, .Height = 614},
-    .DownloadOptions = kDownloadImages | kDownloadVideos | kDownloadBackgroundSounds,
+    .DownloadOptions = kDownloadImages | kDownloadVideos | kDownloadBackgroundSounds | kDownloadNoBehaviors,
     .UserInterfaceOptions = kHostNoHelpMenu | kHostNoScrollBars,
     .FpExceptions = false,
+    .AcceptsDrops = false,
 };
 
 }  // namespace welcome

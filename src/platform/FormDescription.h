@@ -31,6 +31,9 @@ struct TPanelDescription {
 inline constexpr unsigned kDownloadImages = 0x10;
 inline constexpr unsigned kDownloadVideos = 0x20;
 inline constexpr unsigned kDownloadBackgroundSounds = 0x40;
+// DLCTL_NO_BEHAVIORS: no behaviours run (`.htc` files, and the `userData` store, which writes below
+// the user's profile), so that the disc's pages make the engine write nothing.
+inline constexpr unsigned kDownloadNoBehaviors = 0x8000;
 // Host user-interface flags: how the engine shows a page (DOCHOSTUIFLAG_DISABLE_HELP_MENU and
 // DOCHOSTUIFLAG_SCROLL_NO).
 inline constexpr unsigned kHostNoHelpMenu = 0x2;
@@ -43,6 +46,9 @@ struct TBrowserViewDescription {
   unsigned DownloadOptions = 0;       // download control, reported to the engine
   unsigned UserInterfaceOptions = 0;  // host user-interface flags, reported to the engine
   bool FpExceptions = false;          // false: the UI thread runs with floating-point exceptions masked
+  // Whether the user may drop links, files or text onto the view. The engine would load whatever is
+  // dropped in the page's own frame, as if the disc's page had asked for it.
+  bool AcceptsDrops = false;
 };
 
 }  // namespace welcome

@@ -62,8 +62,9 @@ struct TNewWindowRequest {
   std::uint64_t UserGesture = 0;
 };
 
-// The engine's own windows that a page may ask for.
-enum class TEngineWindow { Print, FileChooser, ColourChooser, Login };
+// The engine's own windows that a page may ask for. A script dialog is an `alert` or `confirm` box,
+// or the engine's report of an error in a page's script; one that may not open is answered unseen.
+enum class TEngineWindow { Print, FileChooser, ColourChooser, Login, ScriptDialog };
 
 // The view reports what the engine and its pages ask for; the handlers decide. A view whose engine
 // never asks for something never raises its event.

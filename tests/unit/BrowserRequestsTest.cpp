@@ -100,8 +100,8 @@ TEST_P(EngineWindows, OpenOnlyForTheDiscsOwnDocuments) {
   Dialog();
   const TNavigationSource source{.FrameDocument = Document(c.FrameDocument),
                                  .TopDocument = Document(c.TopDocument)};
-  for (const auto window :
-       {TEngineWindow::Print, TEngineWindow::FileChooser, TEngineWindow::ColourChooser, TEngineWindow::Login})
+  for (const auto window : {TEngineWindow::Print, TEngineWindow::FileChooser, TEngineWindow::ColourChooser,
+                            TEngineWindow::Login, TEngineWindow::ScriptDialog})
     EXPECT_EQ(Toolkit.View->RequestEngineWindow(window, source), c.Allowed);
   EXPECT_EQ(Requests(), "");
 }
@@ -122,6 +122,51 @@ INSTANTIATE_TEST_SUITE_P(
         TEngineWindowCase{"Unknown", "", "", false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+struct TShownDocumentsCase {
+  const char* Name;
+  std::vector<std::string> Shown;  // every document the view shows, the top one first
+  bool Allowed;
+  friend void PrintTo(const TShownDocumentsCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class ScriptDialogs : public TDialogTest, public ::testing::WithParamInterface<TShownDocumentsCase> {};
+
+// An engine that does not say which document shows a script dialog names every document it shows: the
+// dialog opens while all of them are the disc's (or have no document of their own), and is answered
+// unseen while any web frame is shown.
+TEST_P(ScriptDialogs, OpenOnlyWhileEveryShownDocumentIsTheDiscs) {
+  Dialog();
+  const std::string disc = "file://" + Disc.Folder();
+  std::vector<std::string> shown;
+  for (std::string document : GetParam().Shown) {
+    if (document.starts_with("{disc}/")) document.replace(0, 7, disc);
+    shown.push_back(document);
+  }
+  const std::string top = shown.empty() ? "" : shown.front();
+  const TNavigationSource source{
+      .FrameDocument = top, .TopDocument = top, .TopFrame = true, .PossibleAskers = shown};
+  EXPECT_EQ(Toolkit.View->RequestEngineWindow(TEngineWindow::ScriptDialog, source), GetParam().Allowed);
+  EXPECT_EQ(Requests(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptDialogs,
+    ::testing::Values(
+        TShownDocumentsCase{"DiscPageAlone", {"{disc}/Help/Welcome/index.html"}, true},
+        TShownDocumentsCase{
+            "DiscFrames", {"{disc}/Help/Welcome/index.html", "{disc}/Help/menu.html", "about:blank"}, true},
+        TShownDocumentsCase{
+            "AWebFrame",
+            {"{disc}/Help/Welcome/index.html", "{disc}/Help/menu.html", "https://example.com/"},
+            false},
+        TShownDocumentsCase{"ADeepWebFrame",
+                            {"{disc}/Help/Welcome/index.html", "about:blank", "http://127.0.0.1:8080/ad"},
+                            false},
+        TShownDocumentsCase{"AnUnreadableFrame", {"{disc}/Help/Welcome/index.html", "unreadable:"}, false},
+        TShownDocumentsCase{"AWebPage", {"https://example.com/"}, false},
+        TShownDocumentsCase{"NothingShown", {}, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 // A welcome page needs no permission and keeps the dialog's fixed size; the user is never asked.
 TEST_F(TDialogTest, PermissionsAndFullscreenAreRefusedWithoutAWord) {
   Dialog();
@@ -133,10 +178,12 @@ TEST_F(TDialogTest, PermissionsAndFullscreenAreRefusedWithoutAWord) {
   EXPECT_EQ(Requests(), "");
 }
 
-// The view learns the disc folder, whose documents get the page-command bridge, from the dialog.
-TEST_F(TDialogTest, TheViewIsToldTheDiscFolder) {
+// The view learns the disc folder, whose documents get the page-command bridge, from the dialog, and
+// that it takes no drops: a dropped link or file would load in the page's own frame.
+TEST_F(TDialogTest, TheViewIsToldTheDiscFolderAndToTakeNoDrops) {
   Dialog();
   EXPECT_EQ(Toolkit.View->DiscFolder, Disc.Folder());
+  EXPECT_FALSE(Toolkit.View->AcceptsDrops);
 }
 
 }  // namespace

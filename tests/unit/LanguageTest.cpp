@@ -35,6 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         TTagsCase{"ALanguageAlreadyTriedComesOnce", {"en-US", "en-GB", "EN"}, {"en-US", "en", "en-GB"}},
         // A private-use part goes with the letter that introduces it.
         TTagsCase{"PrivateUse", {"sr-Latn-x-old"}, {"sr-Latn-x-old", "sr-Latn", "sr"}},
+        // Each subtag that is left alone at the end goes, however many follow one another.
+        TTagsCase{"SingletonsInARow", {"de-x-a-bc"}, {"de-x-a-bc", "de"}},
         // Names that are no tag never become part of a file name.
         TTagsCase{
             "NotATag", {"../../etc", "de/x", "", "deutsch", "de-", "de--AT", "de-ABCDEFGHI", "fr"}, {"fr"}}),

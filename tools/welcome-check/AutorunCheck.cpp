@@ -1,9 +1,11 @@
 #include "AutorunCheck.h"
 
 #include <utility>
+#include <vector>
 
 #include "DiscLinks.h"
 #include "DiscLookup.h"
+#include "ProgramKind.h"
 #include "TextMatch.h"
 #include "dialog/LineList.h"
 #include "util/FileUtils.h"
@@ -14,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kAutorunFile = "autorun.inf";
+constexpr std::string_view kLinuxAutorun = "autorun";
 
 // The program an "open=" or "shellexecute=" line starts: its first word, or the quoted path.
 std::string ProgramOf(std::string_view command) {
@@ -25,7 +28,138 @@ std::string ProgramOf(std::string_view command) {
   return std::string(command.substr(0, command.find_first_of(" \t")));
 }
 
+// The [autorun] section's open= and shellexecute= lines: their number and the program each names.
+struct TAutorunLine {
+  int Number = 0;
+  std::string Program{};
+};
+
+std::vector<TAutorunLine> ProgramLines(const std::string& text) {
+  TLineList lines;
+  lines.SetText(text);
+  std::vector<TAutorunLine> programs;
+  bool inAutorun = false;
+  for (size_t i = 0; i < lines.Lines().size(); ++i) {
+    const auto line = TrimBlanks(lines.Lines()[i]);
+    if (line.starts_with('[')) {
+      inAutorun = LowerAscii(line).starts_with("[autorun]");
+      continue;
+    }
+    const auto equals = line.find('=');
+    if (!inAutorun || equals == std::string_view::npos) continue;
+    const std::string key = LowerAscii(TrimBlanks(line.substr(0, equals)));
+    if (key == "open" || key == "shellexecute")
+      programs.push_back({static_cast<int>(i) + 1, ProgramOf(line.substr(equals + 1))});
+  }
+  return programs;
+}
+
+// Windows finds the program in any letter case, with either kind of slash.
+TDiscLookup LookUpProgram(const fs::path& discRoot, const std::string& program) {
+  std::string relative = program;
+  for (auto& c : relative)
+    if (c == '\\') c = '/';
+  return LookUpOnDisc(discRoot, (discRoot / relative).lexically_normal());
+}
+
+// The program a shell script starts from its own folder: the first "./name" outside a comment.
+std::string ScriptProgram(const std::string& text) {
+  TLineList lines;
+  lines.SetText(text);
+  for (const auto& raw : lines.Lines()) {
+    const auto line = TrimBlanks(raw);
+    if (line.starts_with('#')) continue;
+    const auto at = line.find("./");
+    if (at == std::string_view::npos || (at > 0 && line[at - 1] != ' ' && line[at - 1] != '\t' &&
+                                         line[at - 1] != '"' && line[at - 1] != '\''))
+      continue;
+    const auto name = line.substr(at + 2);
+    return std::string(name.substr(0, name.find_first_of(" \t\"';&|")));
+  }
+  return {};
+}
+
 }  // namespace
+
+std::string AutorunProgram(const fs::path& discRoot) {
+  const TDiscLookup lookup = LookUpOnDisc(discRoot, discRoot / kAutorunFile);
+  std::string text;
+  if (lookup.State == TDiscLookup::TState::Missing || lookup.State == TDiscLookup::TState::Unreadable ||
+      lookup.Folder || !ReadWholeFile(lookup.Found.string(), text))
+    return {};
+  for (const auto& line : ProgramLines(text)) {
+    const TDiscLookup target = LookUpProgram(discRoot, line.Program);
+    if (!line.Program.empty() && !target.Folder &&
+        (target.State == TDiscLookup::TState::Found || target.State == TDiscLookup::TState::OtherCase))
+      return DiscRelative(discRoot, target.Found);
+  }
+  return {};
+}
+
+void CheckLinuxAutorun(const fs::path& discRoot, const std::string& launcher, TCheckReport& report) {
+  const auto add = [&report](TSeverity severity, std::string message, bool unchecked = false) {
+    report.Findings.push_back({.Severity = severity,
+                               .Area = TArea::Files,
+                               .File = std::string(kLinuxAutorun),
+                               .Message = std::move(message),
+                               .Unchecked = unchecked});
+  };
+  // The desktop looks for the exact name.
+  const TDiscLookup lookup = LookUpOnDisc(discRoot, discRoot / kLinuxAutorun);
+  report.Files.push_back({.Role = "Linux autorun", .Path = std::string(kLinuxAutorun)});
+  TDiscFile& file = report.Files.back();
+  if (lookup.State != TDiscLookup::TState::Found || lookup.Folder) {
+    if (lookup.State == TDiscLookup::TState::Unreadable) {
+      file.Unreadable = true;
+      add(TSeverity::Error, "could not look for autorun: " + WhyUnreadable(discRoot, lookup), true);
+      return;
+    }
+    add(TSeverity::Info, "there is no autorun: Linux desktops do not offer to start " + launcher +
+                             " when the disc is inserted; the kit's disc folder has one");
+    return;
+  }
+  std::string text;
+  const TProgramFacts facts = InspectProgram(lookup.Found.string());
+  if (facts.Kind == TProgramKind::Unreadable || !ReadWholeFile(lookup.Found.string(), text)) {
+    file.Unreadable = true;
+    add(TSeverity::Error,
+        "could not read autorun (" +
+            (facts.Reason.empty() ? WhyNotRead(lookup.Found.string()) : facts.Reason) + ")",
+        true);
+    return;
+  }
+  file.Present = true;
+  file.Kind = DescribeKind(facts.Kind);
+  const std::string program = ScriptProgram(text);
+  if (!facts.Executable) {
+    file.State = "no permission to run";
+    file.StateSeverity = TSeverity::Warning;
+    add(TSeverity::Warning,
+        "autorun has no permission to run, so Linux desktops do not offer it when the disc is inserted; "
+        "fix: chmod +x autorun, and keep the permissions when the disc is made (Rock Ridge)");
+  } else if (facts.Kind != TProgramKind::Script && facts.Kind != TProgramKind::LinuxProgram) {
+    file.State = "no program";
+    file.StateSeverity = TSeverity::Warning;
+    add(TSeverity::Warning, "autorun is " + DescribeKind(facts.Kind) +
+                                ": a desktop cannot run it; make it a script that starts with #!/bin/sh");
+  }
+  if (program.empty()) {
+    file.Note = "starts a program when the disc is inserted";
+    return;
+  }
+  const TDiscLookup target = LookUpOnDisc(discRoot, discRoot / program);
+  if (target.State != TDiscLookup::TState::Found || target.Folder) {
+    if (file.State.empty()) {
+      file.State = "starts nothing";
+      file.StateSeverity = TSeverity::Warning;
+    }
+    add(TSeverity::Warning,
+        "autorun starts " + InQuotes("./" + program) + ", which is not on the disc" +
+            (launcher == program ? std::string() : "; the Linux launcher is " + launcher));
+    return;
+  }
+  file.Note = "starts " + program + " when the disc is inserted";
+}
 
 void CheckAutorun(const fs::path& discRoot, const std::string& launcher, TCheckReport& report) {
   const auto add = [&report](TSeverity severity, int line, std::string message, bool unchecked = false) {
@@ -51,46 +185,42 @@ void CheckAutorun(const fs::path& discRoot, const std::string& launcher, TCheckR
     file.Unreadable = true;
     add(TSeverity::Error, 0,
         "could not read autorun.inf (" +
-            (lookup.State == TDiscLookup::TState::Unreadable ? lookup.Reason : LastSystemError()) + ")",
+            (lookup.State == TDiscLookup::TState::Unreadable ? lookup.Reason
+                                                             : WhyNotRead(lookup.Found.string())) +
+            ")",
         true);
     return;
   }
   file.Present = true;
   if (lookup.Found.filename() != kAutorunFile) file.FoundAs = DiscRelative(discRoot, lookup.Found);
 
-  TLineList lines;
-  lines.SetText(text);
-  bool inAutorun = false;
-  int named = 0;
-  for (size_t i = 0; i < lines.Lines().size(); ++i) {
-    const auto line = TrimBlanks(lines.Lines()[i]);
-    const int number = static_cast<int>(i) + 1;
-    if (line.starts_with('[')) {
-      inAutorun = LowerAscii(line).starts_with("[autorun]");
-      continue;
-    }
-    const auto equals = line.find('=');
-    if (!inAutorun || equals == std::string_view::npos) continue;
-    const std::string key = LowerAscii(TrimBlanks(line.substr(0, equals)));
-    if (key != "open" && key != "shellexecute") continue;
-    ++named;
-    const std::string program = ProgramOf(line.substr(equals + 1));
-    std::string relative = program;
-    for (auto& c : relative)
-      if (c == '\\') c = '/';
-    const TDiscLookup target = LookUpOnDisc(discRoot, (discRoot / relative).lexically_normal());
-    if (program.empty())
+  const std::vector<TAutorunLine> programs = ProgramLines(text);
+  bool starts = false;
+  bool fails = programs.empty();
+  for (const auto& [number, program] : programs) {
+    const TDiscLookup target = LookUpProgram(discRoot, program);
+    const bool found = !program.empty() && !target.Folder && target.State != TDiscLookup::TState::Missing;
+    starts = starts || found;
+    fails = fails || !found;
+    if (program.empty()) {
       add(TSeverity::Warning, number, "this line of autorun.inf names no program");
-    else if (target.State == TDiscLookup::TState::Missing || target.Folder)
+    } else if (target.State == TDiscLookup::TState::Missing || target.Folder) {
       add(TSeverity::Warning, number,
-          "autorun.inf starts " + InQuotes(program) + ", which is not on the disc");
-    else if (LowerAscii(fs::path(relative).filename().string()) != LowerAscii(launcher))
+          "autorun.inf starts " + InQuotes(program) + ", which is not on the disc; fix: open=" + launcher);
+    } else if (LowerAscii(target.Found.filename().string()) !=
+               LowerAscii(fs::path(launcher).filename().string())) {
       add(TSeverity::Info, number, "autorun.inf starts " + InQuotes(program) + ", not " + launcher);
+    }
   }
-  if (named == 0)
+  if (programs.empty())
     add(TSeverity::Warning, 0,
-        "autorun.inf names no program to start (an open= line in its [autorun] section)");
-  file.Note = named > 0 ? "starts a program when the disc is inserted" : "";
+        "autorun.inf names no program to start (an open= line in its [autorun] section); fix: open=" +
+            launcher);
+  if (fails) {
+    file.State = starts ? "names a missing program" : "starts nothing";
+    file.StateSeverity = TSeverity::Warning;
+  }
+  if (starts) file.Note = "starts a program when the disc is inserted";
 }
 
 }  // namespace welcome::check

@@ -125,7 +125,10 @@ bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine
   for (gchar** disc = discs.Get(); disc != nullptr && *disc != nullptr; ++disc)
     commandLine.Discs.emplace_back(*disc);
   if (commandLine.Discs.empty() && !commandLine.Version) {
-    error = "no disc folder given";
+    // "--preview disc" takes the disc for the pictures' folder and leaves no disc.
+    error = preview ? "no disc folder given: --preview took \"" + commandLine.PreviewFolder +
+                          "\" as the folder for the pictures; write --preview=FOLDER DISC_FOLDER"
+                    : "no disc folder given";
     return false;
   }
   return true;

@@ -93,6 +93,9 @@ struct TCheckReport {
   TCheckTarget Target = TCheckTarget::Both;
   std::string SettingsFile{};
   bool SettingsPresent = false;
+  // The settings file is there, but the launcher reads none of its lines (16-bit text): one finding
+  // says so, and nothing that follows from the defaults is blamed on the disc's other files.
+  bool SettingsUnread = false;
   std::vector<TSettingFact> Settings{};
   std::vector<TLanguageFact> Languages{};
   std::vector<TDiscFile> Files{};

@@ -187,8 +187,9 @@ void JudgeLesson(const std::string& lesson, const TDialogAnswer& answer, const s
 void NoteLinuxPlayer(const std::string& discFolder, std::string_view url, const TDialogAnswer& windows,
                      TVerdict& verdict) {
   const TDesktopCall* windowsRun = windows.Request(TDesktopCall::TKind::RunProgram);
-  const TDesktopCall* linuxRun =
-      AskTheDialog(discFolder, std::string(url), TDiscSystem::Linux).Request(TDesktopCall::TKind::RunProgram);
+  // The answer owns the call it is asked for, so it lives as long as the comparison.
+  const TDialogAnswer linux = AskTheDialog(discFolder, std::string(url), TDiscSystem::Linux);
+  const TDesktopCall* linuxRun = linux.Request(TDesktopCall::TKind::RunProgram);
   if (windowsRun != nullptr && linuxRun != nullptr && linuxRun->Target != windowsRun->Target)
     verdict.Outcome += "; the Linux launcher starts " + linuxRun->Target.substr(discFolder.size());
 }

@@ -1,13 +1,16 @@
 #include "DiscLookup.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 
 #include "TextMatch.h"
 #include "platform/UniqueResource.h"
+#include "platform/posix/FileDescriptor.h"
 
 namespace welcome::check {
 namespace {
@@ -25,6 +28,22 @@ TDiscLookup Unreadable(const fs::path& folder, int error) {
 }  // namespace
 
 std::string LastSystemError() { return ErrorText(errno); }
+
+std::string WhyNotRead(const std::string& path) {
+  // Asked again of the system, so that the reason is the failing call's and never a stale errno.
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return ErrorText(errno);
+  if (S_ISFIFO(info.st_mode)) return "a named pipe, not a file";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device, not a file";
+  if (S_ISSOCK(info.st_mode)) return "a socket, not a file";
+  if (S_ISDIR(info.st_mode)) return "a folder, not a file";
+  if (!S_ISREG(info.st_mode)) return "not a regular file";
+  const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!file) return ErrorText(errno);
+  char byte = 0;
+  if (read(file.Get(), &byte, 1) < 0) return ErrorText(errno);
+  return "it changed while it was read";
+}
 
 std::string WhyUnreadable(const fs::path& discRoot, const TDiscLookup& lookup) {
   const std::string folder = lookup.Blocked.lexically_relative(discRoot).string();

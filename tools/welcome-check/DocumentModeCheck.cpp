@@ -43,15 +43,16 @@ TFinding Problem(TSeverity severity, int line, std::string message) {
 constexpr std::string_view kDoctype = "<!DOCTYPE html>";
 
 // Without a doctype at its very top the engine lays the page out by its old quirks rules (another box
-// model, tables that do not inherit fonts), whatever the page's own style sheet expects.
+// model, tables that do not inherit fonts), whatever the page's own style sheet expects: as much an
+// error as the old document mode a missing X-UA-Compatible meta gives.
 std::vector<TFinding> CheckDoctype(const TDoctype& doctype) {
   if (doctype.First) return {};
   const std::string fix = "; fix: make " + std::string(kDoctype) + " the page's first line";
   if (!doctype.Found)
-    return {Problem(TSeverity::Warning, doctype.BeforeLine == 0 ? 1 : doctype.BeforeLine,
+    return {Problem(TSeverity::Error, doctype.BeforeLine == 0 ? 1 : doctype.BeforeLine,
                     "the page has no " + std::string(kDoctype) +
                         ", so the Windows launcher's engine shows it in quirks mode" + fix)};
-  return {Problem(TSeverity::Warning, doctype.BeforeLine,
+  return {Problem(TSeverity::Error, doctype.BeforeLine,
                   doctype.Before + " stands before " + std::string(kDoctype) +
                       ", which throws the page into quirks mode in the Windows launcher's engine; fix: "
                       "nothing but white space before the doctype")};

@@ -10,6 +10,7 @@
 #include "ProgramKind.h"
 #include "TextMatch.h"
 #include "dialog/DiscLayout.h"
+#include "util/FileUtils.h"
 
 namespace welcome::check {
 namespace {
@@ -24,8 +25,11 @@ enum class TStart {
   Page,       // shown in the view: the start page
   Document,   // opened with the desktop's default handler: the licence
   ShellOpen,  // an installer: Windows opens it by its name's extension, Linux runs it or hands it on
-  Run,        // the lesson player and the launchers: run as a program or not at all
+  Run,        // the lesson player: run as a program or not at all
+  Launcher,   // the launchers themselves: run as programs by the person at the screen or the disc's starter
 };
+
+bool RunsAsProgram(TStart start) { return start == TStart::Run || start == TStart::Launcher; }
 
 std::string UseNote(bool present, int usedBy) {
   if (usedBy == 0) return "no page asks for it";
@@ -138,7 +142,7 @@ class TFilesChecker {
   TTreatment JudgeForWindows(const TProgramFacts& facts, const std::string& name, TDiscFile& file,
                              const fs::path& found, TStart start) {
     const std::string extension = LowerAscii(found.extension().string());
-    const bool runs = start == TStart::Run || extension == ".exe" || extension == ".com";
+    const bool runs = RunsAsProgram(start) || extension == ".exe" || extension == ".com";
     if (runs && facts.Kind != TProgramKind::WindowsProgram) {
       Refuse(file, TSeverity::Error, "not a Windows program",
              name + " is " + DescribeKind(facts.Kind) + ", not a Windows program: Windows cannot run it");
@@ -165,7 +169,14 @@ class TFilesChecker {
 
   TTreatment JudgeForLinux(const TProgramFacts& facts, const std::string& name, TDiscFile& file,
                            TStart start) {
-    const std::string cannot = "the Linux launcher cannot start it";
+    // Nothing on the disc starts the launchers but themselves: without them nothing runs at all.
+    const std::string cannot = start == TStart::Launcher
+                                   ? "it does not start on Linux, so the disc shows nothing"
+                                   : "the Linux launcher cannot start it";
+    const std::string permissionFix =
+        start == TStart::Launcher
+            ? "; fix: chmod +x " + file.Path + ", and keep the permissions when the disc is made (Rock Ridge)"
+            : std::string();
     const std::string handsOn = "the Linux launcher hands it to the desktop's default handler";
     switch (facts.Kind) {
       case TProgramKind::LinuxProgram:
@@ -175,22 +186,24 @@ class TFilesChecker {
         if (facts.Runs) break;
         Refuse(file, TSeverity::Warning, "no permission to run",
                name + " is " + DescribeKind(facts.Kind) + " without permission to run: " +
-                   (start == TStart::Run ? cannot
+                   (RunsAsProgram(start) ? cannot
                                          : std::string("the Linux launcher does not start it, it hands "
-                                                       "the file to the desktop's default handler")));
-        return {false, start == TStart::Run ? cannot : handsOn};
+                                                       "the file to the desktop's default handler")) +
+                   permissionFix);
+        return {false, RunsAsProgram(start) ? cannot : handsOn};
       case TProgramKind::WindowsProgram: {
         const std::string handsToDesktop =
             "the Linux launcher hands it to the desktop, which cannot run it without a Windows "
             "compatibility layer";
         Refuse(file, TSeverity::Error, "not a Linux program",
-               name + " is a Windows program: " + (start == TStart::Run ? cannot : handsToDesktop));
-        return {false, start == TStart::Run ? cannot : handsToDesktop};
+               name + " is a Windows program: " + (RunsAsProgram(start) ? cannot : handsToDesktop));
+        return {false, RunsAsProgram(start) ? cannot : handsToDesktop};
       }
       case TProgramKind::None:
-        if (start == TStart::Run) {
+        if (RunsAsProgram(start)) {
           Refuse(file, TSeverity::Error, "no program",
-                 name + " is no program: the Linux launcher starts nothing");
+                 name + " is no program: " +
+                     (start == TStart::Launcher ? cannot : std::string("the Linux launcher starts nothing")));
           return {false, cannot};
         }
         Add(TSeverity::Info, OnDisc(file),
@@ -318,6 +331,18 @@ void FollowFileTreatments(TCheckReport& report) {
   }
 }
 
+// A missing file that a settings line names is reported at that line, not on the pages.
+void PointToSettingsLines(TCheckReport& report) {
+  constexpr std::string_view kSeePages = "; see the pages below";
+  for (auto& file : report.Files) {
+    if (file.Present || !file.Note.ends_with(kSeePages)) continue;
+    for (const auto& fact : report.Settings)
+      if (fact.Role == file.Role && fact.Key != "Title" && fact.Line > 0 && fact.Why.empty())
+        file.Note = file.Note.substr(0, file.Note.size() - kSeePages.size()) + "; see line " +
+                    std::to_string(fact.Line) + " of " + report.SettingsFile;
+  }
+}
+
 }  // namespace
 
 void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNeedCounts& needs,
@@ -340,21 +365,51 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
       if (row.NeedKind == kind)
         CheckNeededFile(checker, discRoot, folder, facts, row, needs.Of(row), options);
 
+  // The launchers find their disc from their own folder, so one renamed for the product works: a Windows
+  // one by the name autorun.inf starts, a Linux one by that name without ".exe".
+  std::string windowsLauncher(kWindowsLauncher);
+  std::string linuxLauncher(kLinuxLauncher);
+  const std::string renamed = FileExists(DiscPath(folder, kWindowsLauncher)) ? "" : AutorunProgram(discRoot);
+  const bool isRenamed = !renamed.empty() && LowerAscii(fs::path(renamed).extension().string()) == ".exe";
+  if (isRenamed) {
+    windowsLauncher = renamed;
+    const std::string stem = fs::path(renamed).replace_extension().string();
+    if (!FileExists(DiscPath(folder, kLinuxLauncher)) && FileExists(DiscPath(folder, stem)))
+      linuxLauncher = stem;
+  }
+  bool anyLauncher = false;
   if (TargetsWindows(options)) {
-    const TDiscFile& launcher = checker.File("Windows launcher", DiscPath(folder, kWindowsLauncher), 0, false,
-                                             TStart::Run, TCheckTarget::Windows);
-    if (!launcher.Present && !launcher.Unreadable)
-      checker.Add(TSeverity::Info, launcher.Path,
-                  "there is no " + std::string(kWindowsLauncher) + ": the disc has no launcher for Windows");
-    CheckAutorun(discRoot, std::string(kWindowsLauncher), report);
+    TDiscFile& launcher = checker.File("Windows launcher", DiscPath(folder, windowsLauncher), 0, false,
+                                       TStart::Launcher, TCheckTarget::Windows);
+    if (isRenamed) launcher.Note = "started by autorun.inf";
+    anyLauncher = anyLauncher || launcher.Present || launcher.Unreadable;
+    CheckAutorun(discRoot, windowsLauncher, report);
   }
   if (TargetsLinux(options)) {
-    const TDiscFile& launcher = checker.File("Linux launcher", DiscPath(folder, kLinuxLauncher), 0, false,
-                                             TStart::Run, TCheckTarget::Linux);
-    if (!launcher.Present && !launcher.Unreadable)
-      checker.Add(TSeverity::Info, launcher.Path,
-                  "there is no " + std::string(kLinuxLauncher) + ": the disc has no launcher for Linux");
+    TDiscFile& launcher = checker.File("Linux launcher", DiscPath(folder, linuxLauncher), 0, false,
+                                       TStart::Launcher, TCheckTarget::Linux);
+    if (linuxLauncher != kLinuxLauncher) launcher.Note = "named as the Windows launcher";
+    anyLauncher = anyLauncher || launcher.Present || launcher.Unreadable;
+    CheckLinuxAutorun(discRoot, linuxLauncher, report);
   }
+  // Without a launcher for any of its systems the disc shows nothing anywhere; a disc for both systems
+  // may still leave one of them out.
+  std::vector<std::string> missing;
+  for (const auto& file : report.Files)
+    if (file.Role.ends_with(" launcher") && !file.Present && !file.Unreadable) missing.push_back(file.Path);
+  if (!anyLauncher && !missing.empty())
+    checker.Add(
+        TSeverity::Error, missing.front(),
+        (missing.size() == 1 ? "there is no " + missing.front()
+                             : "there is neither " + missing.front() + " nor " + missing.back()) +
+            ": the disc has no launcher, so nothing shows the welcome page; copy the launcher from the "
+            "kit's disc folder into the disc's root folder");
+  else
+    for (const auto& path : missing)
+      checker.Add(TSeverity::Info, path,
+                  "there is no " + path + ": the disc has no launcher for " +
+                      (path == windowsLauncher ? "Windows" : "Linux"));
+  PointToSettingsLines(report);
   FollowFileTreatments(report);
 }
 

@@ -177,6 +177,10 @@ class TPageWalker {
       FPage.References[i].ClickHandler = clickHandler;
       FPage.References[i].NewWindow = newWindow;
     }
+    if (name == "html" && gumbo_get_attribute(&element.attributes, "lang") != nullptr) {
+      FPage.Language = std::string(TrimBlanks(AttributeValue(element, "lang")));
+      FPage.LanguageLine = line;
+    }
     if (InHead(node)) FPage.Head.push_back({.Name = name, .Line = line});
     if (name == "meta") VisitMeta(node, line);
     if (name == "script") VisitScript(element);
@@ -274,7 +278,7 @@ THtmlPage ParseHtmlText(const std::string& text) {
 
 THtmlPage ParseHtmlPage(const std::string& path) {
   std::string text;
-  if (!ReadWholeFile(path, text)) return {.Reason = LastSystemError()};
+  if (!ReadWholeFile(path, text)) return {.Reason = WhyNotRead(path)};
   return ParseHtmlText(text);
 }
 

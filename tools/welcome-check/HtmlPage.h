@@ -67,6 +67,8 @@ struct THtmlPage {
   std::vector<THeadElement> Head{};
   std::vector<THeadElement> MetasOutsideHead{};  // http-equiv metas the parser found in the body
   std::vector<TPageStyle> Styles{};
+  std::string Language{};  // the html element's lang, as written
+  int LanguageLine = 0;
 };
 
 THtmlPage ParseHtmlPage(const std::string& path);

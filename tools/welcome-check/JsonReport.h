@@ -7,7 +7,7 @@
 namespace welcome::check {
 
 // The report for tools: one JSON object on one line, with a schema version. Text that is not valid
-// UTF-8 (a settings file in a Windows code page) is read byte by byte as the characters of Latin-1.
+// UTF-8 (a settings file in a Windows code page) is read as the launchers read it, as Windows-1252.
 std::string FormatJsonReport(const TCheckReport& report);
 
 }  // namespace welcome::check

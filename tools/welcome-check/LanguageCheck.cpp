@@ -67,7 +67,8 @@ class TLanguageChecker {
       }
       startPages.push_back(page.Path);
       Learn(page.Tag);
-      if (!HasOwnTitle(page.Tag))
+      // Title lines in a settings file the launcher cannot read are there all the same.
+      if (!HasOwnTitle(page.Tag) && !FReport.SettingsUnread)
         Add(TArea::Files, page.File, 0,
             "users of " + InQuotes(page.Tag) + " start with " + page.File + " under the caption " +
                 InQuotes(FEveryone.Caption) + " that every user gets; add " + LanguageTitleKey(page.Tag) +

@@ -55,6 +55,8 @@ class TPageCrawler {
       FQueue.pop_front();
       Visit(page);
     }
+    JudgeWebFrames();
+    CheckTranslations();
     return FNeeds;
   }
 
@@ -108,6 +110,7 @@ class TPageCrawler {
         break;
       }
     FBase = base;
+    FPageLanguages[FPage] = {page.Language, page.LanguageLine};
     if (TargetsWindows(FOptions)) FWindowsEngine.CheckPage(page, FPage, base);
     for (const auto& reference : page.References) Follow(reference, base);
     FOwnFunctions.clear();
@@ -115,6 +118,117 @@ class TPageCrawler {
       for (const auto& call : ScanScript(script.Code, PageCommandFunctions()).Calls)
         if (call.Definition) FOwnFunctions.insert(call.Function);
     for (const auto& script : page.Scripts) JudgeScript(script);
+  }
+
+  // A language's start page is the plain one translated: one that lacks a command of the plain page, or
+  // that says it is in another language, is most likely a translation not finished.
+  void CheckTranslations() {
+    const std::string plain = DiscRelative(FRoot, FFacts.StartPage);
+    const auto commandsOf = [this](const std::string& page) {
+      std::vector<const TCommandUse*> uses;
+      for (const auto& use : FReport.Commands)
+        if (use.Page == page && !use.Command.empty()) uses.push_back(&use);
+      return uses;
+    };
+    const std::vector<const TCommandUse*> plainCommands = commandsOf(plain);
+    std::set<std::string> checked;
+    for (const auto& language : FReport.Languages) {
+      if (language.StartPage == plain || !checked.insert(language.StartPage).second) continue;
+      FPage = language.StartPage;
+      std::set<std::string> own;
+      for (const auto* use : commandsOf(language.StartPage)) own.insert(use->Url);
+      std::string lacking;
+      for (const auto* use : plainCommands)
+        if (!own.contains(use->Url) && lacking.find(use->Url) == std::string::npos)
+          lacking += (lacking.empty() ? "" : ", ") + use->Url + " (line " + std::to_string(use->Line) + ")";
+      if (!lacking.empty()) {
+        std::string message = "users of " + InQuotes(language.Tag) + " start with " + language.StartPage;
+        message.append(", which lacks commands ").append(plain).append(" has: ").append(lacking);
+        Add(TSeverity::Warning, 0, message.append("; translate them too"));
+      }
+      const auto written = FPageLanguages.find(language.StartPage);
+      if (written == FPageLanguages.end() || written->second.first.empty()) continue;
+      const auto primary = [](std::string_view tag) { return tag.substr(0, tag.find('-')); };
+      if (!EqualIgnoringCase(primary(written->second.first), primary(language.Tag)))
+        Add(TSeverity::Warning, written->second.second,
+            "the page for users of " + InQuotes(language.Tag) + " says it is in " +
+                InQuotes(written->second.first) +
+                " (<html lang>): most likely it is not translated yet; "
+                "once it is, write lang=\"" +
+                language.Tag + "\"");
+    }
+  }
+
+  // What a command does on each launcher of the target when the Windows one does nothing with it: the
+  // Linux launcher's part is judged as for a disc for Linux alone.
+  std::string NothingOnWindows(const std::string& why, const std::string& url) {
+    if (!TargetsLinux(FOptions)) return "nothing happens: " + why;
+    auto [cached, added] = FLinuxOutcomes.try_emplace(url);
+    if (added)
+      cached->second = JudgeNavigation(url, FFolder, FFacts, {.Target = TCheckTarget::Linux}).Outcome;
+    return "nothing happens on Windows (" + why + "); on Linux: " + cached->second;
+  }
+
+  // The Windows engine does not say which document asks for a navigation, so the Windows launcher acts
+  // on no page command while any frame of the window shows a web page: the window is a page with every
+  // disc page in its frames, and theirs, and each command on any of them does nothing there.
+  void JudgeWebFrames() {
+    std::map<const TPageReference*, std::set<size_t>> silencedBy;  // each web frame's silenced commands
+    if (FWebFrames.empty()) return;
+    std::map<std::string, std::vector<size_t>> commandsOf;
+    for (size_t i = 0; i < FReport.Commands.size(); ++i)
+      if (!FReport.Commands[i].Command.empty()) commandsOf[FReport.Commands[i].Page].push_back(i);
+    for (const auto& page : FReport.Pages) {
+      std::vector<std::string> window{page};
+      std::set<std::string> inWindow{page};
+      for (size_t i = 0; i < window.size(); ++i)
+        if (const auto framed = FFramedPages.find(window[i]); framed != FFramedPages.end())
+          for (const auto& child : framed->second)
+            if (inWindow.insert(child).second) window.push_back(child);
+      std::vector<const TPageReference*> frames;
+      for (const auto& shown : window)
+        if (const auto web = FWebFrames.find(shown); web != FWebFrames.end())
+          for (const auto& frame : web->second) frames.push_back(&frame);
+      if (frames.empty()) continue;
+      for (const auto& shown : window)
+        for (const size_t i : commandsOf[shown]) {
+          TCommandUse& use = FReport.Commands[i];
+          if (FNothingOnWindows.insert(i).second)
+            use.Outcome = NothingOnWindows("the window shows a web frame", use.Url);
+          for (const auto* frame : frames) silencedBy[frame].insert(i);
+        }
+    }
+    for (const auto& [page, frames] : FWebFrames) {
+      FPage = page;
+      for (const auto& frame : frames) {
+        const std::string shows = "the " + frame.Source + " shows the web page " + InQuotes(frame.Value);
+        const auto silenced = silencedBy.find(&frame);
+        if (silenced == silencedBy.end()) {
+          Add(TSeverity::Info, frame.Line,
+              shows + " in the launcher's window; the launcher ignores page commands from it");
+          continue;
+        }
+        std::string message = shows;
+        message.append(": while a web frame is shown the Windows launcher acts on no page command, so these ")
+            .append("do nothing on Windows: ");
+        for (const size_t i : silenced->second) {
+          const TCommandUse& use = FReport.Commands[i];
+          message.append(i == *silenced->second.begin() ? "" : ", ").append(Visible(use.Url)).append(" (");
+          message.append(use.Page == page ? "" : use.Page + " ")
+              .append("line ")
+              .append(std::to_string(use.Line));
+          message.append(")");
+        }
+        message
+            .append(
+                ". Show the web page on a page of its own, reached by a plain link and with a link back, ")
+            .append("or open it with ")
+            .append(kWebLinkPrefix)
+            .append(Visible(frame.Value))
+            .append("')");
+        Add(TSeverity::Error, frame.Line, std::move(message));
+      }
+    }
   }
 
   void Follow(const TPageReference& reference, const fs::path& base) {
@@ -147,6 +261,8 @@ class TPageCrawler {
           Add(TSeverity::Info, reference.Line,
               shown + " opens inside the launcher's window, which ignores page commands from it; " +
                   std::string(kWebLinkPrefix) + "...') opens it in the web browser");
+        else if (reference.Kind == TReferenceKind::Frame && TargetsWindows(FOptions))
+          FWebFrames[FPage].push_back(reference);
         else if (reference.Kind == TReferenceKind::Frame || reference.Kind == TReferenceKind::Refresh)
           Add(TSeverity::Info, reference.Line,
               "the " + reference.Source + " shows the web page " + shown +
@@ -232,7 +348,10 @@ class TPageCrawler {
                 " is no document type the launcher opens (texts, PDF, office documents, pictures, sounds "
                 "and videos): the link does nothing");
     }
-    if (reference.Kind != TReferenceKind::Resource && IsHtmlPage(found)) Enqueue(found);
+    if (reference.Kind != TReferenceKind::Resource && IsHtmlPage(found)) {
+      if (reference.Kind == TReferenceKind::Frame) FFramedPages[FPage].push_back(DiscRelative(FRoot, found));
+      Enqueue(found);
+    }
   }
 
   // Whether the disc's target includes the launcher that a rule is about.
@@ -269,7 +388,32 @@ class TPageCrawler {
               : platformMessage,
           index);
     for (auto& problem : verdict.Problems)
-      Add(problem.Severity, line, std::move(problem.Message), index, problem.Unchecked);
+      if (!MovedToSettings(problem, FReport.Commands[static_cast<size_t>(index)]))
+        Add(problem.Severity, line, std::move(problem.Message), index, problem.Unchecked);
+  }
+
+  // A problem with a file that a settings line names is fixed at that line: it is reported there, once,
+  // and the command's outcome points to it. With a settings file the launcher cannot read at all, the
+  // one finding about that file stands for what follows from the defaults.
+  bool MovedToSettings(const TProblem& problem, TCommandUse& use) {
+    if (problem.Unchecked) return false;
+    for (const auto& fact : FReport.Settings) {
+      if (fact.Key == "Title" || !problem.Message.starts_with("the " + fact.Role + " ")) continue;
+      if (FReport.SettingsUnread) return true;
+      if (fact.Line == 0 || !fact.Why.empty()) return false;
+      const std::string at = FReport.SettingsFile + " line " + std::to_string(fact.Line);
+      use.Outcome += use.Outcome.find("the " + fact.Role) != std::string::npos
+                         ? " (see " + at + ")"
+                         : "; the " + fact.Role + ": see " + at;
+      if (FSettingsProblems.insert(problem.Message).second)
+        FReport.Findings.push_back({.Severity = problem.Severity,
+                                    .Area = TArea::Settings,
+                                    .File = FReport.SettingsFile,
+                                    .Line = fact.Line,
+                                    .Message = problem.Message});
+      return true;
+    }
+    return false;
   }
 
   void JudgeScript(const TPageScript& script) {
@@ -306,8 +450,10 @@ class TPageCrawler {
       const std::string function = call.Function + "(...)";
       if (!call.LiteralArgument) {
         if (Concerns(TCheckTarget::Windows))
-          Add(TSeverity::Warning, lineOf(call.Line),
-              function + " is called directly: no navigation happens, so the Windows launcher never sees it");
+          Add(TSeverity::Error, lineOf(call.Line),
+              function +
+                  " is called directly: no navigation happens, so the Windows launcher never sees it "
+                  "and nothing happens on Windows; use a link");
         continue;
       }
       const std::string url = CommandUrlOf(call.Function, call.Argument);
@@ -317,10 +463,17 @@ class TPageCrawler {
         continue;
       }
       std::string message = function;
-      message.append(" is called directly: no navigation happens, so the Windows launcher never sees it; ")
-          .append("only the Linux launcher's fallback function catches it. Use a link to ")
+      message.append(" is called directly: no navigation happens, so the Windows launcher never sees it and ")
+          .append(
+              "nothing happens on Windows; only the Linux launcher's fallback function catches it. Use a ")
+          .append("link to ")
           .append(url);
-      JudgeAddress(lineOf(call.Line), script.Source, url, TSeverity::Warning, message, TCheckTarget::Windows);
+      JudgeAddress(lineOf(call.Line), script.Source, url, TSeverity::Error, message, TCheckTarget::Windows);
+      if (Concerns(TCheckTarget::Windows)) {
+        TCommandUse& use = FReport.Commands.back();
+        use.Outcome = NothingOnWindows("a direct call is no navigation", use.Url);
+        FNothingOnWindows.insert(FReport.Commands.size() - 1);
+      }
     }
   }
 
@@ -335,9 +488,15 @@ class TPageCrawler {
   std::set<std::string> FSeenAddresses;  // and the paths they were reached by
   std::map<std::string, TDiscLookup> FLookups;
   std::map<std::string, TVerdict> FVerdicts;
+  std::map<std::string, std::string> FLinuxOutcomes;  // what the Linux launcher alone does with an address
   std::string FPage;
-  fs::path FBase;                       // where the current page's relative addresses start
-  std::set<std::string> FOwnFunctions;  // page-command functions the current page defines itself
+  fs::path FBase;                           // where the current page's relative addresses start
+  std::set<std::string> FOwnFunctions;      // page-command functions the current page defines itself
+  std::set<std::string> FSettingsProblems;  // problems reported at their settings line already
+  std::map<std::string, std::pair<std::string, int>> FPageLanguages;  // each page's <html lang> and its line
+  std::map<std::string, std::vector<TPageReference>> FWebFrames;  // each page's frames that show a web page
+  std::map<std::string, std::vector<std::string>> FFramedPages;   // the disc pages each page shows in frames
+  std::set<size_t> FNothingOnWindows;  // commands whose outcome says already that Windows does nothing
   TNeedCounts FNeeds{};
 };
 

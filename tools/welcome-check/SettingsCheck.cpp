@@ -223,7 +223,7 @@ void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, T
     report.Findings.push_back({.Severity = TSeverity::Error,
                                .Area = TArea::Settings,
                                .File = file,
-                               .Message = "the settings file cannot be read (" + LastSystemError() +
+                               .Message = "the settings file cannot be read (" + WhyNotRead(path) +
                                           "): the launcher keeps its defaults",
                                .Unchecked = true});
   }
@@ -234,9 +234,12 @@ void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, T
     const bool sixteenBit = nul <= 1 || raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF");
     if (sixteenBit) {
       whyDefault = "the settings file is 16-bit text";
-      checker.Add(TSeverity::Warning, 0,
-                  "the file is stored as 16-bit text (UTF-16): reading stops at its first NUL byte, so no "
-                  "line counts; save it as plain 8-bit text");
+      report.SettingsUnread = true;
+      checker.Add(
+          TSeverity::Error, 0,
+          "the file is stored as 16-bit text (UTF-16, Notepad's \"Unicode\"): the launcher reads none "
+          "of its lines and keeps its defaults; fix: open it in Notepad, choose Save as, and set "
+          "Encoding to \"ANSI\" or \"UTF-8\"");
     } else {
       checker.Add(
           TSeverity::Warning, static_cast<int>(lines.Lines().size()),

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/gtk/LegacyText.h"
+
 namespace welcome::check {
 std::string_view TrimBlanks(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
@@ -81,23 +83,7 @@ size_t Utf8SequenceAt(std::string_view text, size_t at) {
 
 }  // namespace
 
-std::string AsUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x80) {
-      out += static_cast<char>(byte);
-    } else if (const size_t length = Utf8SequenceAt(text, i); length > 0) {
-      out.append(text.substr(i, length));
-      i += length - 1;
-    } else {
-      out += static_cast<char>(0xC0 | (byte >> 6));
-      out += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return out;
-}
+std::string AsUtf8(std::string_view text) { return DiscTextToUtf8(text); }
 
 bool IsUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {

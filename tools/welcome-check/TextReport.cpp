@@ -41,18 +41,25 @@ std::string Padded(std::string text, size_t width) {
   return text;
 }
 
-// A role as wide as its column or wider ("Linux extra installer") keeps one blank before the next.
-std::string RoleColumn(const std::string& role) { return Padded(role + ' ', 17); }
+// The role column is as wide as the table's widest role ("Linux extra installer") and one blank.
+template <typename TRows>
+size_t RoleWidth(const TRows& rows) {
+  size_t width = 16;
+  for (const auto& row : rows) width = std::max(width, row.Role.size());
+  return width + 1;
+}
 
 std::string LineTag(int line) { return line > 0 ? "line " + std::to_string(line) + ": " : std::string(); }
 
 void WriteSettings(const TCheckReport& report, const TWriter& out, std::ostream& text) {
   text << out.Heading("Settings") << "  " << report.SettingsFile
        << (report.SettingsPresent ? "" : " (not present)") << "\n";
+  const size_t roleWidth = RoleWidth(report.Settings);
   for (const auto& fact : report.Settings) {
-    text << "  " << RoleColumn(fact.Role) << Padded(InQuotes(fact.Value), 24) << "  ";
+    // Settings text in a Windows code page is shown as the launchers show it.
+    text << "  " << Padded(fact.Role, roleWidth) << Padded(InQuotes(AsUtf8(fact.Value)), 24) << "  ";
     if (fact.Line > 0 && fact.Why.empty())
-      text << "from line " << fact.Line << ": " << Visible(fact.LineText) << "\n";
+      text << "from line " << fact.Line << ": " << Visible(AsUtf8(fact.LineText)) << "\n";
     else
       text << "default: " << fact.Why << "\n";
   }
@@ -93,21 +100,27 @@ void WriteLanguages(const TCheckReport& report, const TWriter& out, std::ostream
   text << "\n" << out.Heading("Languages") << "  what a user of each language gets\n";
   for (const auto& language : report.Languages)
     text << "  " << Padded(language.Tag, 12) << Padded(language.StartPage, 32) << "  "
-         << InQuotes(language.Caption) << "\n";
+         << InQuotes(AsUtf8(language.Caption)) << "\n";
 }
 
 void WriteFiles(const TCheckReport& report, const TWriter& out, std::ostream& text) {
   text << "\n" << out.Heading("Files") << "\n";
   size_t width = 7;
-  for (const auto& file : report.Files) width = std::max(width, FileState(file).size());
+  size_t pathWidth = 28;
+  for (const auto& file : report.Files) {
+    width = std::max(width, FileState(file).size());
+    // A path past any usual length keeps its two blanks rather than widening every row.
+    if (file.Path.size() <= 48) pathWidth = std::max(pathWidth, file.Path.size());
+  }
+  const size_t roleWidth = RoleWidth(report.Files);
   for (const auto& file : report.Files) {
     const std::string state = out.Paint(Padded(FileState(file), width), FileStateColour(file));
     std::string details;
     for (const std::string& part :
          {file.FoundAs.empty() ? std::string() : "found as " + file.FoundAs, file.Kind, file.Note})
       if (!part.empty()) details += (details.empty() ? "" : "; ") + part;
-    text << "  " << state << "  " << RoleColumn(file.Role);
-    text << (details.empty() ? file.Path : Padded(file.Path, 28) + "  " + details);
+    text << "  " << state << "  " << Padded(file.Role, roleWidth);
+    text << (details.empty() ? file.Path : Padded(file.Path, pathWidth) + "  " + details);
     text << "\n";
   }
   for (const auto& finding : report.Findings)

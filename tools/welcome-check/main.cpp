@@ -11,6 +11,7 @@
 #include "DiscCheck.h"
 #include "JsonReport.h"
 #include "PagePreview.h"
+#include "PreviewFolderCheck.h"
 #include "TextReport.h"
 
 namespace {
@@ -32,6 +33,15 @@ std::string Report(const TCheckReport& report, const TCheckCommandLine& commandL
   return commandLine.Quiet ? FormatFindingLines(report, colour, false) : FormatTextReport(report, colour);
 }
 
+// Why the path is no folder to check, or empty when it is one.
+std::string WhyNoFolder(const std::string& path) {
+  std::error_code fault;
+  const auto status = std::filesystem::status(path, fault);
+  if (status.type() == std::filesystem::file_type::not_found) return "does not exist";
+  if (fault) return "cannot be read (" + fault.message() + ")";
+  return std::filesystem::is_directory(status) ? std::string() : "is not a folder";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,9 +58,8 @@ int main(int argc, char** argv) {
   // Every folder is checked for being one before any disc is, so that a typo costs no long run.
   bool usable = true;
   for (const auto& disc : commandLine.Discs) {
-    std::error_code fault;
-    if (!std::filesystem::is_directory(disc, fault)) {
-      std::cerr << "welcome-check: " << disc << " is not a folder\n";
+    if (const std::string why = WhyNoFolder(disc); !why.empty()) {
+      std::cerr << "welcome-check: " << disc << " " << why << "\n";
       usable = false;
     }
   }
@@ -70,6 +79,7 @@ int main(int argc, char** argv) {
       if (commandLine.Discs.size() > 1)
         pictures /= std::to_string(i + 1) + "-" +
                     std::filesystem::path(commandLine.Discs[i]).lexically_normal().filename().string();
+      CheckPreviewFolder(commandLine.Discs[i], pictures, report);
       PreviewPages(commandLine.Discs[i], pictures, previewDisplay, report);
     }
     if (i > 0 && commandLine.Format == TOutputFormat::Text && !commandLine.Quiet) std::cout << "\n";

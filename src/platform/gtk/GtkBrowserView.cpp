@@ -65,7 +65,7 @@ TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent
   g_signal_connect(widget, "key-press-event", G_CALLBACK(OnUserInput), this);
   // The engine makes its view a drop target: whatever the user drags onto it, from a browser, a file
   // manager or the page itself, would load in the page's own frame, as a disc document.
-  gtk_drag_dest_unset(widget);
+  if (!description.AcceptsDrops) gtk_drag_dest_unset(widget);
   FEngineDialogs = std::make_unique<TGtkEngineDialogs>(webKit, FView.Get(), FEventRaiser);
   FZoomPin = std::make_unique<TPageZoomPin>(webKit, FView.Get());
   // Masked as the C library starts a program; masked again in case a library that came with the

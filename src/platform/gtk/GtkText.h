@@ -7,8 +7,7 @@
 
 namespace welcome {
 
-// Disc texts are 8-bit: UTF-8 on discs made for Linux, the Windows code page on discs made for
-// Windows. GTK needs UTF-8, so text that is not valid UTF-8 is read as Windows-1252.
+// GTK needs UTF-8: disc text as LegacyText.h reads it.
 std::string ToUtf8(const std::string& text);
 
 // The launcher's text on Linux is UTF-8; discs made for Windows before it may hold Windows-1252.

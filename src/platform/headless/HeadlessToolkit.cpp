@@ -42,6 +42,7 @@ bool TRecordingDesktop::QuietFileExists(const std::string& path) {
 }
 
 std::string THeadlessCodePages::LegacyToUtf8(std::string_view text) const {
+  if (LegacyReader) return LegacyReader(text);
   std::string utf8;
   for (const char byte : text) {
     const auto letter = static_cast<unsigned char>(byte);

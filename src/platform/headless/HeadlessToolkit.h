@@ -46,13 +46,15 @@ class TRecordingDesktop final : public TDesktopServices {
 };
 
 // Stands in for the system's code pages: a test says which kind of process it plays, and legacy text
-// is read as ISO 8859-1 (every byte the letter of the same number), which is plain to check.
+// is read as ISO 8859-1 (every byte the letter of the same number), which is plain to check, or by the
+// reader a tool gives it (the disc checker gives the launcher's own).
 class THeadlessCodePages final : public TCodePages {
  public:
   bool ProcessTextIsUtf8() const override { return ProcessUtf8; }
   std::string LegacyToUtf8(std::string_view text) const override;
 
   bool ProcessUtf8 = true;
+  std::function<std::string(std::string_view)> LegacyReader{};
 };
 
 class THeadlessForm final : public TForm {
@@ -102,7 +104,9 @@ class THeadlessBrowserView final : public TBrowserView {
  public:
   THeadlessBrowserView(const THeadlessPanel& panel, const TBrowserViewDescription& description,
                        TBrowserEvents& events)
-      : DiscFolder(description.DiscFolder), FEventRaiser(panel.Form().Guard(), events) {}
+      : DiscFolder(description.DiscFolder),
+        AcceptsDrops(description.AcceptsDrops),
+        FEventRaiser(panel.Form().Guard(), events) {}
 
   void Navigate2(const std::string& location) override;
   // A navigation about to happen: raises the before-navigate event, through the handler guard as the
@@ -118,6 +122,7 @@ class THeadlessBrowserView final : public TBrowserView {
   bool RequestFullscreen();
 
   std::string DiscFolder;  // as the view's description named it
+  bool AcceptsDrops;       // likewise
   std::string Document;    // the URL of the document the view shows
   bool RefuseNavigate = false;
   std::vector<std::string> Navigations;  // locations asked for through Navigate2

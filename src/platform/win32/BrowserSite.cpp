@@ -15,6 +15,9 @@ HRESULT TBrowserSite::QueryInterface(REFIID id, void** result) {
     return Found(static_cast<IOleInPlaceSite*>(this), result);
   if (id == IID_IDocHostUIHandler) return Found(static_cast<IDocHostUIHandler*>(this), result);
   if (id == IID_IDispatch) return Found(static_cast<IDispatch*>(this), result);
+  if (id == __uuidof(IDocHostShowUI)) return Found(static_cast<IDocHostShowUI*>(this), result);
+  if (id == IID_IOleCommandTarget) return Found(static_cast<IOleCommandTarget*>(this), result);
+  if (id == IID_IServiceProvider) return Found(static_cast<IServiceProvider*>(this), result);
   return NotFound(result);
 }
 
@@ -169,6 +172,28 @@ TNewWindowArguments NewWindowArgumentsOf(const DISPPARAMS& parameters) {
   return {&parameters.rgvarg[kUrl], V_BOOLREF(&cancel), flagBits};
 }
 
+VARIANT_BOOL* ClosingOrDownloadCancelOf(DISPID member, const DISPPARAMS& parameters) {
+  // Arguments come last first: WindowClosing (IsChildWindow, Cancel), FileDownload (ActiveDocument,
+  // Cancel).
+  constexpr UINT kCount = 2;
+  constexpr UINT kCancel = 0;
+  constexpr UINT kFlag = 1;
+  if (parameters.cArgs != kCount || !parameters.rgvarg) return nullptr;
+  const VARIANT& cancel = parameters.rgvarg[kCancel];
+  if (V_VT(&cancel) != (VT_BYREF | VT_BOOL) || !V_BOOLREF(&cancel)) return nullptr;
+  if (member == DISPID_FILEDOWNLOAD) {
+    // The control raises this before every document too, saying whether it shows it in the view; only
+    // a flag that plainly says no marks a download. The download manager refuses downloads as well.
+    const VARIANT* shown = &parameters.rgvarg[kFlag];
+    while (V_VT(shown) == (VT_BYREF | VT_VARIANT) && V_VARIANTREF(shown)) shown = V_VARIANTREF(shown);
+    const bool saved =
+        (V_VT(shown) == VT_BOOL && V_BOOL(shown) == VARIANT_FALSE) ||
+        (V_VT(shown) == (VT_BYREF | VT_BOOL) && V_BOOLREF(shown) && *V_BOOLREF(shown) == VARIANT_FALSE);
+    if (!saved) return nullptr;
+  }
+  return V_BOOLREF(&cancel);
+}
+
 namespace {
 
 // A property value, cleared when it goes.
@@ -305,10 +330,16 @@ HRESULT TBrowserEventSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*
     // No window of the control's own ever opens, whatever happens below.
     *arguments.Cancel = VARIANT_TRUE;
     try {
-      if (FOwner) FOwner->NewWindow3(VariantText(arguments.Url), (arguments.Flags & NWMF_USERINITED) != 0);
+      if (FOwner) FOwner->NewWindow3(VariantText(arguments.Url), arguments.Flags);
     } catch (...) {
       return E_OUTOFMEMORY;
     }
+    return S_OK;
+  }
+  // Only the user closes the launcher: a page's `window.close()` asks the control to close, and is
+  // refused. A download that the control would save (no document it would show) never starts.
+  if ((member == DISPID_WINDOWCLOSING || member == DISPID_FILEDOWNLOAD) && parameters) {
+    if (VARIANT_BOOL* cancel = ClosingOrDownloadCancelOf(member, *parameters)) *cancel = VARIANT_TRUE;
     return S_OK;
   }
   if (member == DISPID_NAVIGATECOMPLETE2 && parameters && FOwner) {

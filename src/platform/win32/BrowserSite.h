@@ -10,13 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Toolkit.h"
 #include "platform/win32/ComObject.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Handles.h"
 
 // After windows.h, which they build on.
+#include <docobj.h>
+#include <downloadmgr.h>
 #include <exdisp.h>
 #include <mshtmhst.h>
+#include <servprov.h>
+#include <urlmon.h>
 
 namespace welcome::win32 {
 
@@ -32,14 +37,20 @@ class TBrowserSiteOwner {
   // Answers whether the navigation is to be cancelled. `frame` is the browser object of the frame that
   // navigates (the control itself for the top frame), or null when the control gave none.
   virtual bool BeforeNavigate2(IDispatch* frame, const std::wstring& url) = 0;
-  // A page asks for a new window for the URL; the control never opens one itself. `userAsked`: the
-  // engine says that a click or a key press of the user's led to it.
-  virtual void NewWindow3(const std::wstring& url, bool userAsked) = 0;
+  // A page asks for a new window for the URL; the control never opens one itself. `flags`: the
+  // control's NWMF_ flags, which say whether a click or a key press of the user's led to it and whether
+  // it is the first window asked for since.
+  virtual void NewWindow3(const std::wstring& url, DWORD flags) = 0;
+  // The engine is about to show one of its own windows. `asker`: the browser object whose document
+  // asks, or null where the engine does not say (then every document shown may have asked). Answers
+  // whether the window may open.
+  virtual bool EngineWindowRequested(TEngineWindow window, IDispatch* asker) = 0;
   // The control has shown a document in a frame (the control itself for the top frame).
   virtual void NavigateComplete2(IDispatch* frame) = 0;
 };
 
-class TBrowserSite final : public TComObject<IOleClientSite, IOleInPlaceSite, IDocHostUIHandler, IDispatch> {
+class TBrowserSite final : public TComObject<IOleClientSite, IOleInPlaceSite, IDocHostUIHandler, IDispatch,
+                                             IDocHostShowUI, IOleCommandTarget, IServiceProvider> {
  public:
   TBrowserSite(TBrowserSiteOwner& owner, TComPtr<IOleInPlaceFrame> frame)
       : FOwner(&owner), FFrame(std::move(frame)) {}
@@ -73,9 +84,10 @@ class TBrowserSite final : public TComObject<IOleClientSite, IOleInPlaceSite, ID
   HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
 
-  // IDocHostUIHandler: only the host information is ours; the engine keeps its own context menu,
-  // accelerators, drop handling and URL handling.
-  HRESULT STDMETHODCALLTYPE ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override { return S_FALSE; }
+  // IDocHostUIHandler: the host information is ours, and the engine shows no context menu (its items
+  // view the source in another program, save, print and change the desktop's picture) and takes none
+  // of its own accelerator keys (BrowserKeys.h); the engine keeps its drop and URL handling.
+  HRESULT STDMETHODCALLTYPE ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE GetHostInfo(DOCHOSTUIINFO* info) override;
   HRESULT STDMETHODCALLTYPE ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*,
                                    IOleInPlaceUIWindow*) override {
@@ -87,7 +99,7 @@ class TBrowserSite final : public TComObject<IOleClientSite, IOleInPlaceSite, ID
   HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, const GUID*, DWORD) override { return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG message, const GUID*, DWORD) override;
   HRESULT STDMETHODCALLTYPE GetOptionKeyPath(LPOLESTR* key, DWORD) override;
   HRESULT STDMETHODCALLTYPE GetDropTarget(IDropTarget*, IDropTarget** target) override;
   HRESULT STDMETHODCALLTYPE GetExternal(IDispatch** external) override;
@@ -102,6 +114,26 @@ class TBrowserSite final : public TComObject<IOleClientSite, IOleInPlaceSite, ID
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result,
                                    EXCEPINFO*, UINT*) override;
+
+  // IDocHostShowUI: a script's `alert` and `confirm` boxes, which the engine shows only when the dialog
+  // allows it, else answers unseen; the engine's help windows never open.
+  HRESULT STDMETHODCALLTYPE ShowMessage(HWND, LPOLESTR text, LPOLESTR caption, DWORD type, LPOLESTR helpFile,
+                                        DWORD helpContext, LRESULT* result) override;
+  HRESULT STDMETHODCALLTYPE ShowHelp(HWND, LPOLESTR, UINT, DWORD, POINT, IDispatch*) override { return S_OK; }
+
+  // IOleCommandTarget: the engine's own windows that it asks its host about (print, page setup, find,
+  // the report of a script error).
+  HRESULT STDMETHODCALLTYPE QueryStatus(const GUID* group, ULONG count, OLECMD commands[],
+                                        OLECMDTEXT* text) override;
+  HRESULT STDMETHODCALLTYPE Exec(const GUID* group, DWORD command, DWORD options, VARIANT* in,
+                                 VARIANT* out) override;
+
+  // IServiceProvider: the login box and the download manager that the engine looks for in its host.
+  HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID id, void** result) override;
+
+  // Whether the engine may show its own login box: asked of the dialog, while the site is attached.
+  bool LoginAllowed();
+  HWND OwnerWindow() { return FOwner ? FOwner->FrameWindow() : nullptr; }
 
  private:
   ~TBrowserSite() override = default;
@@ -134,7 +166,30 @@ class TBrowserFrame final : public TComObject<IOleInPlaceFrame> {
   TBrowserSiteOwner* FOwner;
 };
 
-// Receives DWebBrowserEvents2: BeforeNavigate2 for the dialog, NewWindow3 for the windows pages ask for.
+// What the engine's transfers ask of the host, through the site's services: a server's login, which opens
+// the system's box only where the dialog allows it, and downloads, which never start.
+class TBrowserTransfers final : public TComObject<IAuthenticate, IDownloadManager> {
+ public:
+  explicit TBrowserTransfers(TComPtr<TBrowserSite> site) : FSite(std::move(site)) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override;
+  HRESULT STDMETHODCALLTYPE Authenticate(HWND* window, LPWSTR* user, LPWSTR* password) override;
+  HRESULT STDMETHODCALLTYPE Download(IMoniker*, IBindCtx*, DWORD, LONG, BINDINFO*, LPCOLESTR, LPCOLESTR,
+                                     UINT) override {
+    return S_OK;
+  }
+
+ private:
+  ~TBrowserTransfers() override = default;
+  TComPtr<TBrowserSite> FSite;
+};
+
+// The answer a message box of the given MB_ type would give when closed without a choice: the button
+// that does nothing (OK where there is no other, else Cancel, No or Abort).
+LRESULT UnseenMessageAnswer(DWORD type);
+
+// Receives DWebBrowserEvents2: BeforeNavigate2 for the dialog, NewWindow3 for the windows pages ask for;
+// a page's own `window.close()` and a download the control would save are cancelled.
 class TBrowserEventSink final : public TComObject<IDispatch> {
  public:
   explicit TBrowserEventSink(TBrowserSiteOwner& owner) : FOwner(&owner) {}
@@ -170,6 +225,10 @@ struct TNewWindowArguments {
   DWORD Flags = 0;
 };
 TNewWindowArguments NewWindowArgumentsOf(const DISPPARAMS& parameters);
+// The cancel flag of a WindowClosing call, or of a FileDownload call whose flag says the control would
+// save the file rather than show it; null for any other, and when the arguments are not the documented
+// ones.
+VARIANT_BOOL* ClosingOrDownloadCancelOf(DISPID member, const DISPPARAMS& parameters);
 std::wstring VariantText(const VARIANT* value);
 
 // The address of the document that a browser object (the control, or one of its frames) shows: its

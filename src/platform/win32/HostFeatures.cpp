@@ -8,8 +8,10 @@
 namespace welcome::win32 {
 
 void EnableHostSafeguards(const TSystemLibrary& urlmon) {
-  // Local machine lockdown and blocked input prompts are left off: they stop the disc's pages' script.
-  // Popup management is left off too: the pages' own windows open as they always have.
+  // Local machine lockdown is left off: it stops the disc's pages' script. Input prompts are blocked
+  // in the Internet zone only, where web content comes from: a web page's `prompt()` is the one script
+  // dialog that the engine never asks its host about. Popup management is left off: the view reports
+  // every new window and opens none.
   constexpr INTERNETFEATURELIST kSafeguards[] = {
       FEATURE_OBJECT_CACHING,
       FEATURE_ZONE_ELEVATION,
@@ -27,6 +29,7 @@ void EnableHostSafeguards(const TSystemLibrary& urlmon) {
       FEATURE_SAFE_BINDTOOBJECT,
       FEATURE_UNC_SAVEDFILECHECK,
       FEATURE_DISABLE_TELNET_PROTOCOL,
+      FEATURE_BLOCK_INPUT_PROMPTS,
   };
   using TSetFeatureEnabled = HRESULT(WINAPI*)(INTERNETFEATURELIST, DWORD, BOOL);
   const auto setFeatureEnabled = urlmon.Function<TSetFeatureEnabled>("CoInternetSetFeatureEnabled");

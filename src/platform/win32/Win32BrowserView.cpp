@@ -8,6 +8,9 @@
 #include "platform/win32/FloatingPoint.h"
 #include "platform/win32/Win32Text.h"
 
+// After windows.h, which it builds on.
+#include <shobjidl.h>
+
 namespace welcome::win32 {
 
 std::string ComErrorText(HRESULT result) {
@@ -34,7 +37,8 @@ TWin32BrowserView::TWin32BrowserView(TWin32Panel& panel, const TBrowserViewDescr
       // without the flag it would lay the page out at the system's density with text and pictures of
       // different scales.
       FHostFlags(description.UserInterfaceOptions | DOCHOSTUIFLAG_DPI_AWARE),
-      FDownloadControl(description.DownloadOptions) {
+      FDownloadControl(description.DownloadOptions),
+      FAcceptsDrops(description.AcceptsDrops) {
   // A half-embedded control would keep pointers back into this view: on any failure, all of it goes.
   HRESULT embedded = E_UNEXPECTED;
   try {
@@ -76,6 +80,9 @@ HRESULT TWin32BrowserView::Embed() {
   if (FAILED(result)) return result;
   FBrowser = FObject.As<IWebBrowser2>();
   if (!FBrowser) return E_NOINTERFACE;
+  // The control takes drops unless told otherwise, and would load whatever is dropped in its top frame.
+  result = FBrowser->put_RegisterAsDropTarget(FAcceptsDrops ? VARIANT_TRUE : VARIANT_FALSE);
+  if (FAILED(result)) return result;
 
   const auto container = FBrowser.As<IConnectionPointContainer>();
   if (!container) return E_NOINTERFACE;
@@ -205,12 +212,25 @@ void TWin32BrowserView::NavigateComplete2(IDispatch* frame) {
   if (const auto url = ReadLocationUrl(FBrowser.Get())) FStartDocument = ExactUtf8(*url).value_or("");
 }
 
-// The control marks each window that the user asked for with a click or key press of its own; the
-// control's own window never opens (the sink cancels it).
-void TWin32BrowserView::NewWindow3(const std::wstring& url, bool userAsked) {
-  if (userAsked) ++FUserRequests;
+// The control marks each window that follows a click or key press of the user's, and the first one that
+// a click or key press asks for: the windows a page asks for after that first one, in the same script,
+// follow the same gesture. A window that says it follows one before any first was seen follows none.
+// The control's own window never opens (the sink cancels it).
+void TWin32BrowserView::NewWindow3(const std::wstring& url, DWORD flags) {
+  const bool userAsked = (flags & NWMF_USERINITED) != 0;
+  if (userAsked && (flags & NWMF_FIRST)) ++FUserRequests;
   FEventRaiser.NewWindow([&] {
     return TNewWindowRequest{.Url = WideToUtf8(url), .UserGesture = userAsked ? FUserRequests : 0};
+  });
+}
+
+// The engine does not say which document asks for a script dialog or a print window: the source names
+// the top document, and every document the view shows as one that may have asked. A login is a web
+// server's, asked for by no document the view could name.
+bool TWin32BrowserView::EngineWindowRequested(TEngineWindow window, IDispatch* asker) {
+  return FEventRaiser.EngineWindowRequested(window, [&] {
+    if (window == TEngineWindow::Login) return TNavigationSource{};
+    return SourceOf(asker ? asker : FBrowser.Get());
   });
 }
 

@@ -39,7 +39,8 @@ class TWin32BrowserView final : public TBrowserView,
   DWORD DownloadControl() override { return FDownloadControl; }
   void SetActiveObject(IOleInPlaceActiveObject* active) override;
   bool BeforeNavigate2(IDispatch* frame, const std::wstring& url) override;
-  void NewWindow3(const std::wstring& url, bool userAsked) override;
+  void NewWindow3(const std::wstring& url, DWORD flags) override;
+  bool EngineWindowRequested(TEngineWindow window, IDispatch* asker) override;
   void NavigateComplete2(IDispatch* frame) override;
   TNavigationSource SourceOf(IDispatch* frame);
   bool PreTranslate(MSG& message) override;
@@ -51,10 +52,11 @@ class TWin32BrowserView final : public TBrowserView,
   TBounds FBounds;
   DWORD FHostFlags;
   DWORD FDownloadControl;
+  bool FAcceptsDrops;
   // The start page's address in the control's own words, once the control has shown it.
   std::string FStartDocument;
   bool FStartRequested = false;
-  // The windows the user has asked for so far.
+  // The clicks and key presses of the user's that have asked for a window so far.
   std::uint64_t FUserRequests = 0;
   // Set once the page has been zoomed away from the engine's own choice, the system's density.
   bool FZoomed = false;

@@ -7,6 +7,11 @@
 //     Asks the running launcher's dialog to close, as its close button does.
 //   welcome_wine_driver dismiss <caption> <text>
 //     Finds another process's message box by its caption, checks its text and closes it with Escape.
+//   welcome_wine_driver web-requests
+//     Builds the real dialog as navigate does and asks its view what web content asks of the engine
+//     beside navigations: script dialogs, the print window, engine keys and the context menu, a
+//     login, a download, windows by the dozen for one click, window.close(), and whether drops are
+//     taken.
 //   welcome_wine_driver navigate <group>
 //     Builds the real dialog on the real Win32 platform in its own folder (a test disc), feeds the
 //     group's URLs to the browser control through Navigate2 and checks, for each, the decision taken in
@@ -25,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/Welcome.h"
@@ -41,6 +47,7 @@
 
 // After windows.h, which it builds on.
 #include <exdispid.h>
+#include <mshtmdid.h>
 #include <shellapi.h>
 #include <shobjidl.h>
 #if defined(__x86_64__)
@@ -465,6 +472,17 @@ class TEngineObserver final : public TComObject<IDispatch> {
  private:
   ~TEngineObserver() override = default;
 };
+
+// The observer's advice of the control's events, or none where the control takes none.
+TAdvice Advise(IUnknown* control, TEngineObserver* observer) {
+  const auto container = TComPtr<IUnknown>::Share(control).As<IConnectionPointContainer>();
+  TComPtr<IConnectionPoint> point;
+  DWORD cookie = 0;
+  if (!container || FAILED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put())) ||
+      FAILED(point->Advise(static_cast<IDispatch*>(observer), &cookie)))
+    return {};
+  return TAdvice(std::move(point), cookie);
+}
 
 // Hands out a fixed list of objects, as a document lists what it embeds.
 class TFakeEnumeration final : public TComObject<IEnumUnknown> {
@@ -996,7 +1014,7 @@ class TNavigateRun {
   // Raises NewWindow3 on the view's own event sink as the control does, with the arguments the control
   // gives: the page that asks, the flags and the URL. Answers whether the control's own window was
   // refused.
-  bool RaiseNewWindow(const std::string& url, bool userAsked) {
+  bool RaiseNewWindow(const std::string& url, DWORD flags) {
     const auto sink = TComPtr<TBrowserEventSink>::Attach(new TBrowserEventSink(*FToolkit.View));
     const TBstr address = AllocBstr(Utf8ToWide(url));
     const TBstr context = AllocBstr(Utf8ToWide(DiscUrl(FDisc) + "Help/Welcome/index.html"));
@@ -1009,7 +1027,7 @@ class TNavigateRun {
     V_VT(&arguments[3]) = VT_BYREF | VT_BOOL;
     V_BOOLREF(&arguments[3]) = &cancel;
     V_VT(&arguments[2]) = VT_I4;
-    V_I4(&arguments[2]) = userAsked ? NWMF_USERINITED | NWMF_FIRST : 0;
+    V_I4(&arguments[2]) = static_cast<LONG>(flags);
     V_VT(&arguments[1]) = VT_BSTR;
     V_BSTR(&arguments[1]) = context.Get();
     V_VT(&arguments[0]) = VT_BSTR;
@@ -1047,7 +1065,8 @@ class TNavigateRun {
       where += (i == 0 ? " beside frames showing " : ", ") + test.OtherFrames[i];
     if (test.NewWindow) {
       where = url + (test.UserAsked ? " in a new window after a click" : " in a new window");
-      FChecks.Check(RaiseNewWindow(url, test.UserAsked), where + ": the control opens no window itself");
+      FChecks.Check(RaiseNewWindow(url, test.UserAsked ? NWMF_USERINITED | NWMF_FIRST : 0),
+                    where + ": the control opens no window itself");
     } else if (fromFrame) {
       RaiseFromFrame(url, test);
     } else {
@@ -1224,14 +1243,7 @@ int Navigate(const std::string& group, bool verbose) {
 
     auto observer = TComPtr<TEngineObserver>::Attach(new TEngineObserver());
     observer->Verbose = verbose;
-    TAdvice advice;
-    if (auto container = control.As<IConnectionPointContainer>()) {
-      TComPtr<IConnectionPoint> point;
-      DWORD cookie = 0;
-      if (SUCCEEDED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put())) &&
-          SUCCEEDED(point->Advise(static_cast<IDispatch*>(observer.Get()), &cookie)))
-        advice = TAdvice(std::move(point), cookie);
-    }
+    const TAdvice advice = Advise(control.Get(), observer.Get());
     TNavigateRun run(toolkit, checks, boxes, disc);
     run.Observe(TComPtr<TEngineObserver>::Share(observer.Get()));
 
@@ -1267,6 +1279,298 @@ int Navigate(const std::string& group, bool verbose) {
     if (verbose)
       for (const auto& report : observer->Reports) std::printf("  engine %s\n", report.c_str());
   }
+  return checks.ExitCode();
+}
+
+// ---- web-requests: what pages ask of the engine beside navigations ------------------------------
+
+// CGID_DocHostCommandHandler, the group in which the engine asks its host about its own windows.
+constexpr GUID kDocHostCommandGroup = {
+    0xf38bc242, 0xb950, 0x11d1, {0x89, 0x18, 0x00, 0xc0, 0x4f, 0xc2, 0xc8, 0x36}};
+
+// The control's own client site, which it was given by the view: the engine asks it everything below.
+TComPtr<IOleClientSite> SiteOf(IUnknown* control) {
+  TComPtr<IOleClientSite> site;
+  if (const auto object = TComPtr<IUnknown>::Share(control).As<IOleObject>())
+    object->GetClientSite(site.Put());
+  return site;
+}
+
+// Raises one of the control's events that carry a flag and a cancel flag (WindowClosing, FileDownload)
+// on the view's own event sink; answers the cancel flag as the sink left it.
+bool RaiseFlagAndCancel(TWin32BrowserView& view, DISPID member, bool flag) {
+  const auto sink = TComPtr<TBrowserEventSink>::Attach(new TBrowserEventSink(view));
+  VARIANT_BOOL cancel = VARIANT_FALSE;
+  VARIANT arguments[2];
+  VariantInit(&arguments[1]);
+  V_VT(&arguments[1]) = VT_BOOL;
+  V_BOOL(&arguments[1]) = flag ? VARIANT_TRUE : VARIANT_FALSE;
+  VariantInit(&arguments[0]);
+  V_VT(&arguments[0]) = VT_BYREF | VT_BOOL;
+  V_BOOLREF(&arguments[0]) = &cancel;
+  DISPPARAMS parameters{arguments, nullptr, 2, 0};
+  sink->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, nullptr,
+               nullptr);
+  sink->Detach();
+  return cancel == VARIANT_TRUE;
+}
+
+// What the engine asks before it shows an alert box, a script error report or the print window: the
+// engine's own window opens (S_FALSE, "not supported") while the disc's page is shown, and the request
+// is answered unseen while the top document is a web page. `web`: the control shows a web page now.
+void CheckScriptDialogsAndPrinting(TChecks& checks, IOleClientSite& site, bool web, TBoxWatcher& boxes) {
+  const std::string shown = web ? "with a web page shown: " : "with the disc's page shown: ";
+  const auto showUi = TComPtr<IOleClientSite>::Share(&site).As<IDocHostShowUI>();
+  const auto commands = TComPtr<IOleClientSite>::Share(&site).As<IOleCommandTarget>();
+  checks.Check(showUi && commands, shown + "the site answers IDocHostShowUI and IOleCommandTarget");
+  if (!showUi || !commands) return;
+  wchar_t text[] = L"Your session has expired: type your password";
+  wchar_t caption[] = L"Message from webpage";
+  for (const auto& [type, unseen, name] :
+       {std::tuple{MB_OK, IDOK, "an alert"}, std::tuple{MB_OKCANCEL, IDCANCEL, "a confirm box"},
+        std::tuple{MB_YESNO, IDNO, "a yes-or-no box"}}) {
+    LRESULT answer = -1;
+    const HRESULT result = showUi->ShowMessage(
+        nullptr, text, caption, static_cast<DWORD>(type) | MB_ICONWARNING, nullptr, 0, &answer);
+    if (web)
+      checks.Check(result == S_OK && answer == unseen, shown + name + " is answered unseen with " +
+                                                           std::to_string(unseen) + " (answered " +
+                                                           std::to_string(answer) + ")");
+    else
+      checks.Check(result == S_FALSE, shown + "the engine shows " + name + " itself");
+  }
+  VARIANT out;
+  VariantInit(&out);
+  const HRESULT error = commands->Exec(&kDocHostCommandGroup, OLECMDID_SHOWSCRIPTERROR, 0, nullptr, &out);
+  if (web)
+    checks.Check(error == S_OK && V_VT(&out) == VT_BOOL && V_BOOL(&out) == VARIANT_TRUE,
+                 shown + "a script error goes unreported and the scripts run on");
+  else
+    checks.Check(error == OLECMDERR_E_NOTSUPPORTED, shown + "the engine reports a script error itself");
+  VariantClear(&out);
+  for (const auto& [command, name] :
+       {std::pair{OLECMDID_SHOWPRINT, "print window"}, std::pair{OLECMDID_SHOWPAGESETUP, "page setup"}}) {
+    const HRESULT result = commands->Exec(&kDocHostCommandGroup, command, 0, nullptr, nullptr);
+    checks.Check(result == (web ? S_OK : OLECMDERR_E_NOTSUPPORTED),
+                 shown + (web ? "no " : "the engine's own ") + name);
+  }
+  checks.Check(commands->Exec(&kDocHostCommandGroup, OLECMDID_SHOWFIND, 0, nullptr, nullptr) == S_OK,
+               shown + "no find window");
+  const auto seen = boxes.Take();
+  checks.Check(seen.empty(),
+               shown + "no box appeared" + (seen.empty() ? "" : " (\"" + seen.front().Caption + "\")"));
+}
+
+// A frame's alert, where the engine names no asker: every document the view shows may have asked, so
+// one web frame anywhere keeps every script dialog from showing.
+void CheckScriptDialogsWithFrames(TChecks& checks, TBrowserSiteOwner& view, const std::string& disc) {
+  const std::wstring start = Utf8ToWide(DiscUrl(disc) + "Help/Welcome/index.html");
+  const std::wstring menu = Utf8ToWide(DiscUrl(disc) + "Help/Welcome/menu.html");
+  const struct {
+    std::vector<std::wstring> Frames;
+    bool Allowed;
+    const char* What;
+  } cases[] = {
+      {{menu, L"about:blank"}, true, "the disc's page with frames of its own shows its alert"},
+      {{menu, L"http://127.0.0.1:8080/ad.html"}, false, "beside a web frame, an alert is answered unseen"},
+      {{L"https://example.com/"}, false, "a web frame's alert is answered unseen"},
+  };
+  for (const auto& c : cases) {
+    const auto page = TComPtr<TFakeFrame>::Attach(new TFakeFrame(start, L"", c.Frames));
+    checks.Check(view.EngineWindowRequested(TEngineWindow::ScriptDialog, page.Get()) == c.Allowed, c.What);
+  }
+}
+
+// The download control that the engine reads from its container: images, videos and background sounds
+// (0x70), and no behaviours (0x8000), whose store would write to the user's profile.
+void CheckAmbientDownloadControl(TChecks& checks, IOleClientSite& site) {
+  const auto ambient = TComPtr<IOleClientSite>::Share(&site).As<IDispatch>();
+  VARIANT value;
+  VariantInit(&value);
+  DISPPARAMS none{};
+  const bool read =
+      ambient && SUCCEEDED(ambient->Invoke(DISPID_AMBIENT_DLCONTROL, IID_NULL, LOCALE_USER_DEFAULT,
+                                           DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr));
+  checks.Check(read && V_VT(&value) == VT_I4 && V_I4(&value) == 0x8070,
+               "the ambient download control is 0x8070, 32880 (is " +
+                   (read && V_VT(&value) == VT_I4 ? std::to_string(V_I4(&value)) : std::string("unread")) +
+                   ")");
+  VariantClear(&value);
+}
+
+// The engine asks its host about every key pressed inside the page before it acts on it; the modifiers
+// are read from the thread's key state, as for a real key message.
+void CheckEngineKeys(TChecks& checks, IOleClientSite& site) {
+  const auto handler = TComPtr<IOleClientSite>::Share(&site).As<IDocHostUIHandler>();
+  checks.Check(static_cast<bool>(handler), "the site answers IDocHostUIHandler");
+  if (!handler) return;
+  POINT where{10, 10};
+  for (const DWORD menu :
+       {static_cast<DWORD>(CONTEXT_MENU_DEFAULT), static_cast<DWORD>(CONTEXT_MENU_ANCHOR),
+        static_cast<DWORD>(CONTEXT_MENU_IMAGE), static_cast<DWORD>(CONTEXT_MENU_TEXTSELECT)})
+    checks.Check(handler->ShowContextMenu(menu, &where, nullptr, nullptr) == S_OK,
+                 "no context menu of kind " + std::to_string(menu));
+  enum : BYTE { kNone = 0, kControl = 1, kAlt = 2, kShift = 4 };
+  const struct {
+    UINT Key;
+    BYTE Held;
+    bool Refused;
+    const char* Name;
+  } keys[] = {
+      {'P', kControl, true, "Ctrl+P (print)"},
+      {'O', kControl, true, "Ctrl+O (open)"},
+      {'N', kControl, true, "Ctrl+N (new window)"},
+      {'S', kControl, true, "Ctrl+S (save)"},
+      {'F', kControl, true, "Ctrl+F (find)"},
+      {'E', kControl, true, "Ctrl+E (search)"},
+      {VK_OEM_PLUS, kControl, true, "Ctrl+plus (zoom)"},
+      {'P', kControl | kShift, true, "Ctrl+Shift+P (private window)"},
+      {VK_F1, kNone, true, "F1 (help)"},
+      {VK_F5, kNone, true, "F5 (refresh)"},
+      {VK_F7, kNone, true, "F7 (caret browsing)"},
+      {VK_F10, kShift, true, "Shift+F10 (context menu)"},
+      {VK_APPS, kNone, true, "the context-menu key"},
+      {VK_HOME, kAlt, true, "Alt+Home (home page)"},
+      {'C', kControl, false, "Ctrl+C (copy)"},
+      {'V', kControl, false, "Ctrl+V (paste)"},
+      {'A', kControl, false, "Ctrl+A (select all)"},
+      {'Z', kControl, false, "Ctrl+Z (undo)"},
+      {VK_LEFT, kControl | kShift, false, "Ctrl+Shift+Left (select a word)"},
+      {'P', kNone, false, "P"},
+      {'Q', kControl | kAlt, false, "AltGr+Q (@ on a German keyboard)"},
+      {VK_TAB, kNone, false, "Tab"},
+      {VK_RETURN, kNone, false, "Enter"},
+      {VK_ESCAPE, kNone, false, "Escape"},
+      {VK_LEFT, kAlt, false, "Alt+Left (back)"},
+      {'W', kAlt, false, "Alt+W (the page's access key)"},
+      {VK_F4, kAlt, false, "Alt+F4 (closes the launcher)"},
+      {VK_CONTROL, kControl, false, "Ctrl on its own"},
+  };
+  BYTE saved[256] = {};
+  GetKeyboardState(saved);
+  for (const auto& key : keys) {
+    BYTE state[256] = {};
+    if (key.Held & kControl) state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
+    if (key.Held & kAlt) state[VK_MENU] = state[VK_LMENU] = 0x80;
+    if (key.Held & kShift) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
+    SetKeyboardState(state);
+    MSG message{};
+    message.message = (key.Held & kAlt) && !(key.Held & kControl) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    message.wParam = key.Key;
+    const HRESULT answer = handler->TranslateAccelerator(&message, nullptr, 0);
+    checks.Check(
+        answer == (key.Refused ? S_OK : S_FALSE),
+        std::string(key.Name) + (key.Refused ? ": kept from the engine and the page" : ": the page's"));
+  }
+  SetKeyboardState(saved);
+}
+
+// A web server's login and a download, asked of the site's services as the engine asks them.
+void CheckLoginAndDownload(TChecks& checks, IOleClientSite& site, TWin32BrowserView& view) {
+  const auto services = TComPtr<IOleClientSite>::Share(&site).As<IServiceProvider>();
+  checks.Check(static_cast<bool>(services), "the site answers IServiceProvider");
+  if (!services) return;
+  TComPtr<IAuthenticate> login;
+  services->QueryService(__uuidof(IAuthenticate), __uuidof(IAuthenticate),
+                         reinterpret_cast<void**>(login.Put()));
+  checks.Check(static_cast<bool>(login), "the site has a login service");
+  if (login) {
+    HWND window = reinterpret_cast<HWND>(1);  // NOLINT(performance-no-int-to-ptr): any value but null
+    LPWSTR user = nullptr;
+    LPWSTR password = nullptr;
+    const HRESULT result = login->Authenticate(&window, &user, &password);
+    checks.Check(result == E_ACCESSDENIED && !window && !user && !password,
+                 "a server's 401 gets no login box and no name: the login is refused");
+  }
+  TComPtr<IDownloadManager> downloads;
+  services->QueryService(__uuidof(IDownloadManager), __uuidof(IDownloadManager),
+                         reinterpret_cast<void**>(downloads.Put()));
+  checks.Check(static_cast<bool>(downloads), "the site has a download manager");
+  if (downloads)
+    checks.Check(downloads->Download(nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, CP_UTF8) == S_OK,
+                 "a download is taken by the host, which starts nothing");
+  checks.Check(RaiseFlagAndCancel(view, DISPID_FILEDOWNLOAD, false),
+               "a file the control would save is cancelled");
+  checks.Check(!RaiseFlagAndCancel(view, DISPID_FILEDOWNLOAD, true), "a document the control shows goes on");
+}
+
+int WebRequests() {
+  TChecks checks;
+  TDriverStart start(checks);
+  if (!start.Ready()) return checks.ExitCode();
+  TDriverToolkit toolkit(*start.Real);
+  toolkit.SetTitle(kApplicationTitle);
+  const std::string disc = ProgramFolder();
+  TBoxWatcher boxes;
+  TDvdWelcomeDlg dialog(toolkit, disc);
+  const auto window = static_cast<HWND>(toolkit.Form ? toolkit.Form->Handle() : nullptr);
+  const TComPtr<IUnknown> control = std::move(start.Registration.Factory->Created);
+  const bool inPlace = toolkit.View && control && InPlaceIn(control.Get(), window);
+  checks.Check(inPlace, "the WebBrowser control is created and in place");
+  const TComPtr<IOleClientSite> site = inPlace ? SiteOf(control.Get()) : nullptr;
+  checks.Check(static_cast<bool>(site), "the control hands back the view's site");
+  if (!site) return checks.ExitCode();
+
+  auto observer = TComPtr<TEngineObserver>::Attach(new TEngineObserver());
+  const TAdvice advice = Advise(control.Get(), observer.Get());
+  TNavigateRun run(toolkit, checks, boxes, disc);
+  run.Observe(TComPtr<TEngineObserver>::Share(observer.Get()));
+  TWin32BrowserView& view = *toolkit.View;
+
+  const TLoopTurn turn([&] {
+    const std::string page = DiscPath(disc, "Help\\Welcome\\index.html");
+    run.CheckStartPage("Help\\Welcome\\index.html");
+    checks.Check(run.PumpUntil([&] { return run.EngineWentOn(page, 0); }),
+                 "the control shows the disc's page");
+
+    const auto browser = control.As<IWebBrowser2>();
+    VARIANT_BOOL drops = VARIANT_TRUE;
+    checks.Check(browser && SUCCEEDED(browser->get_RegisterAsDropTarget(&drops)) && drops == VARIANT_FALSE,
+                 "the control takes no drops");
+
+    CheckAmbientDownloadControl(checks, *site.Get());
+    CheckScriptDialogsAndPrinting(checks, *site.Get(), false, boxes);
+    CheckScriptDialogsWithFrames(checks, view, disc);
+    CheckEngineKeys(checks, *site.Get());
+    CheckLoginAndDownload(checks, *site.Get(), view);
+
+    // Windows asked for by a script: none before the user's first click, and one for each click
+    // however many the script asks for; the stand-in browser notes each in "browser.ran".
+    for (int i = 0; i < 3; ++i) run.RaiseNewWindow("http://example.com/unclicked", NWMF_USERINITED);
+    for (int click = 1; click <= 2; ++click)
+      for (int i = 0; i < 25; ++i)
+        run.RaiseNewWindow("http://example.com/click" + std::to_string(click) + "-" + std::to_string(i),
+                           NWMF_USERINITED | (i == 0 ? NWMF_FIRST : 0));
+    const std::vector<std::string> opened = {"ShellOpen open http://example.com/click1-0 1",
+                                             "ShellOpen open http://example.com/click2-0 1"};
+    checks.Check(
+        toolkit.Desktop_.Requests == opened,
+        "25 windows asked for in each of two clicks open the browser twice, with each click's first");
+    const std::string notes = DiscPath(disc, "browser.ran");
+    std::string noted;
+    checks.Check(run.PumpUntil(
+                     [&] { return ReadMarker(notes, noted) && noted.find("click2-0") != std::string::npos; }),
+                 "the browser was started for the second click");
+
+    // A page's window.close() asks the control to close: refused, and the dialog stays.
+    checks.Check(RaiseFlagAndCancel(view, DISPID_WINDOWCLOSING, false), "window.close() is cancelled");
+    checks.Check(RaiseFlagAndCancel(view, DISPID_WINDOWCLOSING, true),
+                 "a frame's window.close() is cancelled");
+    run.PumpMessages();
+    checks.Check(!run.Quit() && IsWindowVisible(window), "the dialog is still open after window.close()");
+
+    // The top document becomes a web page (here one that cannot load: the control names it all the same).
+    const std::string web = "http://127.0.0.1:9/welcome-test.html";
+    const std::size_t from = observer->Reports.size();
+    view.Navigate2(web);
+    checks.Check(run.PumpUntil([&] { return run.EngineWentOn(web, from); }),
+                 "the control went on to a web page");
+    CheckScriptDialogsAndPrinting(checks, *site.Get(), true, boxes);
+
+    PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  });
+  toolkit.Run();
+  checks.Check(turn.Ran(), "the checks ran inside the application's message loop");
   return checks.ExitCode();
 }
 
@@ -1356,6 +1660,7 @@ int main() {
     return welcome::win32::Probe(
         arguments[1], {.Width = std::atoi(arguments[2].c_str()), .Height = std::atoi(arguments[3].c_str())});
   if (arguments.size() == 1 && arguments[0] == "dpi-change") return welcome::win32::ChangeDpi();
+  if (arguments.size() == 1 && arguments[0] == "web-requests") return welcome::win32::WebRequests();
   if (arguments.size() == 2 && arguments[0] == "close") return welcome::win32::CloseDialog(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == "dismiss")
     return welcome::win32::DismissBox(arguments[1], arguments[2]);
@@ -1363,6 +1668,6 @@ int main() {
     return welcome::win32::Navigate(arguments[1], arguments.size() > 2 && arguments[2] == "-v");
   std::fprintf(stderr,
                "usage: welcome_wine_driver probe <caption> [<client width> <client height>] | close "
-               "<caption> | dismiss <caption> <text> | navigate <group> [-v] | dpi-change\n");
+               "<caption> | dismiss <caption> <text> | navigate <group> [-v] | dpi-change | web-requests\n");
   return 2;
 }

@@ -20,6 +20,9 @@
 #                                                          scaling
 #   wine_e2e.sh dpi-change <state dir> <build dir>         the test driver's dialog moved between displays
 #                                                          of other densities
+#   wine_e2e.sh web-requests <state dir> <build dir>       the test driver's view asked what web content
+#                                                          asks beside navigations (dialogs, keys, logins,
+#                                                          downloads, windows, close, drops)
 #
 # WELCOME_WINE names the Wine loader for the build's programs: wine64 for the 64-bit build (the
 # default), wine for the 32-bit one. Either runs in a 64-bit prefix, which holds the 32-bit system too
@@ -128,6 +131,15 @@ new_disc() {
   printf '<html><body><p>Welcome</p></body></html>\n' >"$disc/Help/Welcome/index.html"
   printf '<html><body><p>Second page</p></body></html>\n' >"$disc/Help/Welcome/second.html"
   logs=$(mktemp -d "${TMPDIR:-/tmp}/welcome-logs.XXXXXX")
+}
+
+# The user's browser as Wine's shell reaches it, through xdg-open: a stand-in that notes each address
+# it is given in the disc's browser.ran.
+use_browser_stand_in() {
+  mkdir -p "$logs/bin"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"$BROWSER_NOTES"\n' >"$logs/bin/xdg-open"
+  chmod +x "$logs/bin/xdg-open"
+  export BROWSER_NOTES="$disc/browser.ran" PATH="$logs/bin:$PATH"
 }
 
 # What every test of the launcher begins with: the prefix, a fresh disc (in a folder named with the given
@@ -321,13 +333,8 @@ navigate)
     cp "$stub" "$disc/Install/Install.exe"
     ;;
   new_window)
-    # The user's browser as Wine's shell reaches it, through xdg-open: a stand-in that notes each
-    # address it is given.
     cp "$stub" "$disc/Install/Install.exe"
-    mkdir -p "$logs/bin"
-    printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"$BROWSER_NOTES"\n' >"$logs/bin/xdg-open"
-    chmod +x "$logs/bin/xdg-open"
-    export BROWSER_NOTES="$disc/browser.ran" PATH="$logs/bin:$PATH"
+    use_browser_stand_in
     ;;
   install_app | install_extra)
     printf 'App=Setup.exe\r\n' >"$disc/System/info.ini"
@@ -443,6 +450,21 @@ display-scaling)
 dpi-change)
   begin_test "$3"
   timeout 120 "$wine" "$driver" dpi-change || fail "the driver's checks failed"
+  ;;
+
+web-requests)
+  begin_test "$3"
+  use_browser_stand_in
+  find "$disc" | sort >"$logs/files.before"
+  timeout 120 "$wine" "$driver" web-requests || fail "the driver's checks failed"
+  # Two clicks, each asking for 25 windows: each click's first reached the browser, and nothing else.
+  printf 'http://example.com/click1-0\nhttp://example.com/click2-0\n' | diff - "$disc/browser.ran" ||
+    fail "the browser was asked for other windows"
+  echo "ok the browser opened one window for each click"
+  rm "$disc/browser.ran"
+  find "$disc" | sort >"$logs/files.after"
+  diff "$logs/files.before" "$logs/files.after" || fail "the driver's view wrote to its disc"
+  echo "ok the disc folder is as it was"
   ;;
 
 *)

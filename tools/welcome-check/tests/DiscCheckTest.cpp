@@ -1,11 +1,14 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "CheckerTestSupport.h"
 #include "DiscCheck.h"
+#include "PreviewFolderCheck.h"
 #include "TempDisc.h"
 
 namespace welcome::check::testing {
@@ -39,15 +42,17 @@ class DiscCheck : public ::testing::Test {
   TCheckReport Check() const { return CheckFor(TCheckTarget::Linux); }
   // These pages are about links, page commands and programs; the document mode the Windows launcher
   // gives them (and the missing doctype behind it) is WindowsEngineCheckTest's matter, so those findings
-  // are left out here.
-  TCheckReport CheckFor(TCheckTarget target) const {
+  // are left out here, and so is the lack of any launcher, which the launcher tests below are about.
+  TCheckReport CheckFor(TCheckTarget target, bool launchers = false) const {
     TCheckReport report = CheckDisc(Disc.Folder(), {.Target = target});
-    std::erase_if(report.Findings, [](const TFinding& finding) {
+    std::erase_if(report.Findings, [launchers](const TFinding& finding) {
       return finding.Message.starts_with("the Windows launcher shows this page in IE7 document mode") ||
-             finding.Message.starts_with("the page has no <!DOCTYPE html>");
+             finding.Message.starts_with("the page has no <!DOCTYPE html>") ||
+             (!launchers && finding.Message.find("the disc has no launcher,") != std::string::npos);
     });
     return report;
   }
+  TCheckReport CheckWithLaunchersFor(TCheckTarget target) const { return CheckFor(target, true); }
   void WriteProgram(const std::string& relative, const std::string& bytes) const {
     Disc.Write(relative, bytes);
     std::filesystem::permissions(Disc.PathOf(relative), std::filesystem::perms::owner_exec,
@@ -71,7 +76,8 @@ TEST_F(DiscCheck, ACompleteDiscIsClean) {
   WriteProgram("Welcome",
                "\x7F"
                "ELF");
-  const TCheckReport report = Check();
+  WriteProgram("autorun", "#!/bin/sh\ncd \"$(dirname \"$0\")\" || exit 1\nexec ./Welcome\n");
+  const TCheckReport report = CheckWithLaunchersFor(TCheckTarget::Linux);
   EXPECT_EQ(report.ExitCode(), 0) << Describe(report.Findings);
   EXPECT_EQ(report.Commands.size(), 5u);
   EXPECT_EQ(report.Pages, Strings{Page(kStart)});
@@ -180,7 +186,7 @@ TEST_F(DiscCheck, CommandsInScriptWorkOnlyThroughTheLinuxFallback) {
   EXPECT_EQ(report.Commands.size(), 5u);  // three commands, a window.open link and javascript:void(0)
   for (const char* program : {"Install\\Install.exe", "Install\\Install_Extra.exe", "Coursetta.exe"})
     Disc.Write(program, WindowsProgram());
-  ExpectFindings(CheckFor(TCheckTarget::Windows).Findings, {{W, 6, "ts_doit(...) is called directly"},
+  ExpectFindings(CheckFor(TCheckTarget::Windows).Findings, {{E, 6, "ts_doit(...) is called directly"},
                                                             {E, 1, "did you mean INSTALL_APP?"},
                                                             {TSeverity::Info, 4, "built at run time"}});
 }
@@ -263,8 +269,9 @@ TEST_F(DiscCheck, FilesSayWhoNeedsThemAndWhichPlayerWins) {
              "href=\"javascript:ts_doit('INSTALL_APP')\">b</a>");
   const TCheckReport report = Check();
   ExpectFindings(report.Findings, {});  // an extra installer that no page asks for may be absent
-  ASSERT_EQ(report.Files.size(), 6u);   // and the Linux launcher
+  ASSERT_EQ(report.Files.size(), 7u);   // and the Linux launcher and autorun
   EXPECT_EQ(report.Files[5].Role, "Linux launcher");
+  EXPECT_EQ(report.Files[6].Role, "Linux autorun");
   EXPECT_EQ(report.Files[2].UsedBy, 2);
   EXPECT_FALSE(report.Files[3].Present);
   EXPECT_EQ(report.Files[3].Note, "no page asks for it");
@@ -511,7 +518,8 @@ TEST_F(DiscCheck, TheLaunchersAndAutorunAreCheckedForTheirPlatform) {
   } cases[] = {
       {nullptr,
        "",
-       {{TSeverity::Info, 0, "there is no autorun.inf"}, {TSeverity::Info, 0, "there is no Welcome.exe"}}},
+       {{TSeverity::Info, 0, "there is no autorun.inf"},
+        {E, 0, "there is no Welcome.exe: the disc has no launcher, so nothing shows the welcome page"}}},
       {"[autorun]\r\nopen=Welcome.exe\r\n", WindowsProgram(), {}},
       {"[AutoRun]\r\nopen=\"welcome.EXE\" /x\r\n", WindowsProgram(), {}},
       {"[autorun]\r\nopen=Start.exe\r\n",
@@ -531,8 +539,73 @@ TEST_F(DiscCheck, TheLaunchersAndAutorunAreCheckedForTheirPlatform) {
     fs::remove(Disc.PathOf("Welcome.exe"));
     if (c.Autorun != nullptr) Disc.Write("autorun.inf", c.Autorun);
     if (!c.Launcher.empty()) Disc.Write("Welcome.exe", c.Launcher);
-    ExpectFindings(CheckFor(TCheckTarget::Windows).Findings, c.Expected);
+    ExpectFindings(CheckWithLaunchersFor(TCheckTarget::Windows).Findings, c.Expected);
   }
+}
+
+// The starters of a disc as authors get them wrong: each a finding with its fix, and a row that says
+// "ok" only when what it starts is there.
+TEST_F(DiscCheck, TheDiscsStartersAreCheckedWithTheirFix) {
+  Disc.Write(kStart, "");
+  namespace fs = std::filesystem;
+  const std::string linuxAutorun = "#!/bin/sh\ncd \"$(dirname \"$0\")\" || exit 1\nexec ./Welcome\n";
+  const auto rowOf = [](const TCheckReport& report, const std::string& role) {
+    const auto row = std::find_if(report.Files.begin(), report.Files.end(),
+                                  [&role](const TDiscFile& file) { return file.Role == role; });
+    return row == report.Files.end() ? TDiscFile{} : *row;
+  };
+  const auto reset = [this] {
+    for (const char* name :
+         {"Welcome", "Welcome.exe", "autorun", "autorun.inf", "AcmePaint5", "AcmePaint5.exe"})
+      fs::remove(Disc.PathOf(name));
+  };
+
+  // A Linux autorun without its execute bit.
+  reset();
+  WriteProgram("Welcome", kLinuxProgram);
+  Disc.Write("autorun", linuxAutorun);
+  TCheckReport report = CheckWithLaunchersFor(TCheckTarget::Linux);
+  ExpectFindings(report.Findings, {{W, 0,
+                                    "autorun has no permission to run, so Linux desktops do not offer it"
+                                    " when the disc is inserted; fix: chmod +x autorun"}});
+  EXPECT_EQ(rowOf(report, "Linux autorun").State, "no permission to run");
+
+  // A Linux autorun that starts a launcher that is not there, and a launcher that may not run.
+  reset();
+  Disc.Write("Welcome", kLinuxProgram);
+  WriteProgram("autorun", "#!/bin/sh\nexec ./Start\n");
+  report = CheckWithLaunchersFor(TCheckTarget::Linux);
+  ExpectFindings(
+      report.Findings,
+      {{W, 0, "autorun starts \"./Start\", which is not on the disc; the Linux launcher is Welcome"},
+       {W, 0,
+        "the Linux launcher Welcome is a Linux program without permission to run: it does not start on "
+        "Linux, so the disc shows nothing; fix: chmod +x Welcome"}});
+  EXPECT_EQ(rowOf(report, "Linux autorun").State, "starts nothing");
+
+  // Neither launcher: one error; autorun.inf that names a program that is not there is no "ok".
+  reset();
+  Disc.Write("autorun.inf", "[autorun]\r\nopen=Welcome.exe\r\n");
+  report = CheckWithLaunchersFor(TCheckTarget::Both);
+  ExpectFindings(report.Findings,
+                 {{E, 0, "there is neither Welcome.exe nor Welcome: the disc has no launcher"},
+                  {W, 2, "autorun.inf starts \"Welcome.exe\", which is not on the disc"},
+                  {TSeverity::Info, 0, "there is no autorun: Linux desktops do not offer to start Welcome"}});
+  EXPECT_EQ(rowOf(report, "autorun").State, "starts nothing");
+
+  // A launcher renamed for the product, started by autorun.inf, with its Linux twin beside it.
+  reset();
+  Disc.Write("AcmePaint5.exe", WindowsProgram());
+  WriteProgram("AcmePaint5", kLinuxProgram);
+  Disc.Write("autorun.inf", "[autorun]\r\nopen=AcmePaint5.exe\r\n");
+  WriteProgram("autorun", "#!/bin/sh\nexec ./AcmePaint5\n");
+  report = CheckWithLaunchersFor(TCheckTarget::Both);
+  ExpectFindings(report.Findings, {});
+  EXPECT_EQ(rowOf(report, "Windows launcher").Path, "AcmePaint5.exe");
+  EXPECT_EQ(rowOf(report, "Linux launcher").Path, "AcmePaint5");
+  EXPECT_TRUE(rowOf(report, "Linux launcher").Present);
+  EXPECT_EQ(rowOf(report, "autorun").State, "");
+  EXPECT_EQ(rowOf(report, "Linux autorun").Note, "starts AcmePaint5 when the disc is inserted");
 }
 
 TEST_F(DiscCheck, ASettingsFileInOtherLetterCaseIsReadOnWindowsOnly) {
@@ -601,7 +674,14 @@ TEST_F(DiscCheck, EachLanguagePageIsListedAndCheckedAsAStartPage) {
   EXPECT_EQ(report.Pages, (Strings{Page(kStart), "Help/Welcome/index.de.html",
                                    "Help/Welcome/index.pt-BR.html", "Help/Welcome/de/tour.html"}));
   EXPECT_EQ(report.Commands.size(), 2u);
-  ExpectFindings(report.Findings, {{E, 1, "gone.html"}});
+  // Neither language page has the plain page's one command: both look half translated.
+  ExpectFindings(
+      report.Findings,
+      {{E, 1, "gone.html"},
+       {W, 0,
+        "users of \"de\" start with Help/Welcome/index.de.html, which lacks commands "
+        "Help/Welcome/index.html has: javascript:ts_doit('INSTALL_APP') (line 1)"},
+       {W, 0, "users of \"pt-BR\" start with Help/Welcome/index.pt-BR.html, which lacks commands"}});
 }
 
 TEST_F(DiscCheck, WarnsAboutCaptionsAndPagesThatNoUserGetsAsMeant) {
@@ -636,6 +716,34 @@ TEST_F(DiscCheck, WarnsAboutCaptionsAndPagesThatNoUserGetsAsMeant) {
        {W, 7, "\"\" in Title. cannot be read as a language tag"},
        {W, 0, "Help/Welcome/index.DE.html and Help/Welcome/index.de.html differ only in letter case"},
        {W, 0, "no user starts with Help/Welcome/index.print.html"}});
+}
+
+// A page that is a named pipe cannot be read, and the report says so rather than an old errno's text.
+TEST_F(DiscCheck, APageThatIsANamedPipeSaysWhatItIs) {
+  Disc.Write(kStart, "<a href=\"pipe.html\">p</a>");
+  ASSERT_EQ(mkfifo(Disc.PathOf("Help\\Welcome\\pipe.html").c_str(), 0600), 0);
+  errno = EINVAL;
+  ExpectFindings(Check().Findings, {{E, 0, "could not read the page (a named pipe, not a file)"}});
+}
+
+// The preview's pictures inside the disc folder would be burned with it; beside it they would not.
+TEST_F(DiscCheck, APreviewFolderInsideTheDiscIsAWarning) {
+  std::filesystem::path disc = Disc.Folder();
+  if (!disc.has_filename()) disc = disc.parent_path();
+  const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+      {disc / "shots", "shots"},
+      {disc / "Help" / ".." / "shots" / "new", "shots/new"},
+      {disc, "the disc folder itself"},
+      {disc.parent_path() / "shots", ""},
+      {disc.parent_path() / (disc.filename().string() + "-shots"), ""}};
+  for (const auto& [pictures, named] : cases) {
+    TCheckReport report;
+    CheckPreviewFolder(Disc.Folder(), pictures, report);
+    if (named.empty())
+      ExpectFindings(report.Findings, {});
+    else
+      ExpectFindings(report.Findings, {{W, 0, "go into " + named + ", inside the disc folder"}});
+  }
 }
 
 }  // namespace

@@ -38,13 +38,26 @@ TEST(ReportFormat, JsonEscapesTextAndPassesValidUtf8On) {
   const std::string text = FormatJsonReport(SmallReport());
   EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line for each disc";
   const auto json = nlohmann::json::parse(text);
-  // The Latin-1 byte becomes its character; valid UTF-8 passes unchanged.
-  EXPECT_EQ(json["settings"][0]["value"], "Caf\xC3\xA9 \"7\"\\\t\xC3\xA9") << text;
+  // Text that is not UTF-8 as a whole is read as Windows-1252, as the launchers read it, every byte.
+  EXPECT_EQ(json["settings"][0]["value"], "Caf\xC3\xA9 \"7\"\\\t\xC3\x83\xC2\xA9") << text;
   EXPECT_EQ(json["schema_version"], 3);
   EXPECT_EQ(json["commands"][0]["cancelled"], true);
   EXPECT_EQ(json["findings"][0]["severity"], "warning");
   EXPECT_EQ(json["findings"][0]["area"], "pages");
   EXPECT_EQ(json["exit_code"], 1);
+}
+
+// A caption saved in Windows-1252 reads in both reports as both launchers show it: the bytes past
+// Latin-1's letters (0x96 an en dash, 0x99 the trade mark sign) are that code page's.
+TEST(ReportFormat, EightBitSettingsReadAsTheLaunchersReadThem) {
+  TCheckReport report = SmallReport();
+  report.Settings[0].Value = "Einrichtung f\xFCr B\xFCro\x99 \x96 2";
+  report.Settings[0].LineText = "Title=" + report.Settings[0].Value;
+  const std::string shown = "Einrichtung f\xC3\xBCr B\xC3\xBCro\xE2\x84\xA2 \xE2\x80\x93 2";
+  EXPECT_EQ(nlohmann::json::parse(FormatJsonReport(report))["settings"][0]["value"], shown);
+  const std::string plain = FormatTextReport(report, false);
+  EXPECT_NE(plain.find("\"" + shown + "\""), std::string::npos) << plain;
+  EXPECT_NE(plain.find("from line 1: Title=" + shown), std::string::npos) << plain;
 }
 
 TEST(ReportFormat, TextShowsTheCommandWithItsOutcomeAndFindingAndColoursOnlyWhenAsked) {

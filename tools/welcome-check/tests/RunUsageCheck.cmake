@@ -25,6 +25,9 @@ endfunction()
 
 expect(64 "usage: welcome-check" any)
 expect(64 "is not a folder" any ${FILE})
+expect(64 "/no/such/disc does not exist" err /no/such/disc)
+# --preview FOLDER takes the next word: a lone disc after it is the pictures' folder, and that is said.
+expect(64 "--preview took \"${GOOD}\" as the folder for the pictures; write --preview=FOLDER" err --preview ${GOOD})
 expect(64 "usage: welcome-check" any --frobnicate .)
 expect(64 "usage: welcome-check" any a b)
 expect(64 "usage: welcome-check" any --target mac .)

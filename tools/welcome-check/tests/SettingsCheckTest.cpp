@@ -45,6 +45,7 @@ const std::string kProgram = "Install Program";
 const std::string kApp = "Install.exe";
 const std::string kExtra = "Install_Extra.exe";
 constexpr auto W = TSeverity::Warning;
+constexpr auto E = TSeverity::Error;
 constexpr auto I = TSeverity::Info;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       kApp,
                       kExtra,
                       0,
-                      {{W, 0, "16-bit text"}}},
+                      {{E, 0, "16-bit text (UTF-16, Notepad's \"Unicode\")"}}},
         TSettingsCase{"NulInTheMiddle",
                       std::string("Title=T\nApp=a.exe\n\0Extra=e.exe\n", 31),
                       "T",

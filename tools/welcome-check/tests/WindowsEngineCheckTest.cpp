@@ -37,9 +37,17 @@ TEST_P(WindowsEngineCheck, FindsWhatTheIe11EngineCannotShow) {
     disc.Write(start ? "Help\\Welcome\\index.html" : "Help\\Welcome\\" + path, text);
     start = false;
   }
+  // These discs are pages alone: that they lack a launcher is DiscCheckTest's matter.
+  const auto findings = [&disc](TCheckTarget target) {
+    std::vector<TFinding> found = CheckDisc(disc.Folder(), {.Target = target}).Findings;
+    std::erase_if(found, [](const TFinding& f) {
+      return f.Message.find("the disc has no launcher,") != std::string::npos;
+    });
+    return found;
+  };
   for (const auto target : {TCheckTarget::Windows, TCheckTarget::Both})
-    ExpectFindings(CheckDisc(disc.Folder(), {.Target = target}).Findings, c.Findings);
-  ExpectFindings(CheckDisc(disc.Folder(), {.Target = TCheckTarget::Linux}).Findings, {});
+    ExpectFindings(findings(target), c.Findings);
+  ExpectFindings(findings(TCheckTarget::Linux), {});
 }
 
 const std::string kDoctype = "<!DOCTYPE html>";
@@ -103,25 +111,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TEngineCase{"Missing",
                     {{"", kHead}},
-                    {{W, 1,
+                    {{E, 1,
                       "the page has no <!DOCTYPE html>, so the Windows launcher's engine shows it in quirks "
                       "mode; fix: make <!DOCTYPE html> the page's first line"}}},
         TEngineCase{
             "ACommentBeforeIt",
             {{"", "\n<!-- Welcome page -->\n<!DOCTYPE html>" + kHead}},
-            {{W, 2,
+            {{E, 2,
               "a comment stands before <!DOCTYPE html>, which throws the page into quirks mode in the "
               "Windows launcher's engine; fix: nothing but white space before the doctype"}}},
         // Text puts the head's meta into the body, so the mode is lost as well.
         TEngineCase{"TextBeforeIt",
                     {{"", "x<!DOCTYPE html>" + kHead}},
-                    {{W, 1, "the page has no <!DOCTYPE"}, {E, 1, "is not in the page's head"}}},
+                    {{E, 1, "the page has no <!DOCTYPE"}, {E, 1, "is not in the page's head"}}},
         TEngineCase{"AnElementBeforeIt",
                     {{"", "<meta charset=\"utf-8\">\n<!DOCTYPE html>" + kHead}},
-                    {{W, 1, "the page has no <!DOCTYPE"}}},
+                    {{E, 1, "the page has no <!DOCTYPE"}}},
         TEngineCase{"OnEveryPage",
                     {{"", Modern("<a href=\"two.html\">2</a>")}, {"two.html", kHead}},
-                    {{W, 1, "the page has no <!DOCTYPE"}}},
+                    {{E, 1, "the page has no <!DOCTYPE"}}},
         TEngineCase{"WhiteSpaceAndAByteOrderMarkBeforeItAreClean",
                     {{"", "\xEF\xBB\xBF \r\n\t<!doctype HTML>" + kHead}},
                     {}}));
