@@ -71,6 +71,29 @@ bool IsDesktopEntry(std::string_view head) {
   return false;
 }
 
+// The control may report a navigation to a local file by its Windows path rather than its file: URL
+// (Wine's does), with the page's "#" or "?" part still on it: such a path is read as the URL that
+// names it, its "%" signs as themselves. Anything else is left as it came.
+std::string AsFileUrl(std::string_view url) {
+  const bool drive = url.size() >= 3 &&
+                     ((url[0] >= 'A' && url[0] <= 'Z') || (url[0] >= 'a' && url[0] <= 'z')) &&
+                     url[1] == ':' && (url[2] == '\\' || url[2] == '/');
+  const bool share = url.starts_with("\\\\") && !url.starts_with("\\\\?");
+  if (!drive && !share) return std::string(url);
+  std::string fileUrl = drive ? "file:///" : "file:";
+  for (const char c : url) {
+    if (c == '%') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      fileUrl += '%';
+      fileUrl += kHex[static_cast<unsigned char>(c) >> 4];
+      fileUrl += kHex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      fileUrl += c == '\\' ? '/' : c;
+    }
+  }
+  return fileUrl;
+}
+
 }  // namespace
 
 bool IsWebPageName(std::string_view name) {
@@ -93,7 +116,8 @@ bool IsDocumentContent(std::string_view head) {
 TDiscFileRoute DiscFileRoute(std::string_view url, const TNavigationSource& source,
                              std::string_view programFolder, TDiscSystem system) {
   if (!source.TopFrame || !IsDiscSource(source, programFolder)) return {};
-  auto relative = DiscRelativePath(url, programFolder);
+  auto relative =
+      DiscRelativePath(system == TDiscSystem::Windows ? AsFileUrl(url) : std::string(url), programFolder);
   if (!relative) return {};
   std::string path(programFolder);
   for (const char c : *relative) path += c == '/' ? kPathSeparator : c;

@@ -199,6 +199,17 @@ TEST(DiscFileRoute, OnAWindowsDiscTheFolderMatchesInAnyCase) {
   EXPECT_EQ(route("file:///d:/DISC/Docs/Read%20Me.TXT").Path, "Docs/Read Me.TXT");
   EXPECT_EQ(route("file:///D:/Other/Read.txt").Kind, TDiscFileRoute::TKind::GoOn);
   EXPECT_EQ(route("file:///D:/Disc/Setup.COM").Kind, TDiscFileRoute::TKind::Refuse);
+  // The control may name a local file by its path: it is the same file.
+  EXPECT_EQ(route("D:\\Disc\\Install\\setup.exe.").Kind, TDiscFileRoute::TKind::Refuse);
+  EXPECT_EQ(route("d:/disc/Docs/a%20b.txt#page=1").Path, "Docs/a%20b.txt");
+  EXPECT_EQ(route("D:\\Disc\\Help\\Welcome\\index.html#back").Kind, TDiscFileRoute::TKind::GoOn);
+  EXPECT_EQ(route("D:\\Disc\\..\\Other\\a.txt").Kind, TDiscFileRoute::TKind::GoOn);
+  EXPECT_EQ(route("D:\\Other\\a.txt").Kind, TDiscFileRoute::TKind::GoOn);
+  const auto share = [&](const char* url) {
+    return DiscFileRoute(url, source, "\\\\server\\share\\Disc\\", TDiscSystem::Windows);
+  };
+  EXPECT_EQ(share("\\\\server\\share\\Disc\\Docs\\a.txt").Kind,
+            TDiscFileRoute::TKind::GoOn);  // no disc page on top
 }
 
 struct TDocumentNameCase {
