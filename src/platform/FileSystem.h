@@ -4,6 +4,7 @@
 // own folder (src/platform/posix, src/platform/win32); the portable helpers in src/util build on them.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace welcome {
@@ -34,8 +35,8 @@ std::string FindFileIgnoringCase(const std::string& folder, const std::string& n
 bool IsProgramFile(const std::string& path);
 
 // Reads a whole file opened for reading only, letting others read but not write while it is open.
-// Answers false when the file cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& contents);
+// Answers false when the file cannot be opened or read, or holds more than maxBytes.
+bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes = SIZE_MAX);
 
 // Reads a file from its start as ReadWholeFile does, but at most `most` bytes, and stops early once it
 // has read a NUL byte (what it read up to there is all the caller needs of a text). Answers false when

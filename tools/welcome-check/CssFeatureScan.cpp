@@ -1,6 +1,9 @@
 #include "CssFeatureScan.h"
 
+#include <algorithm>
+
 #include "CssTokenizer.h"
+#include "EngineGaps.h"
 #include "TextMatch.h"
 
 namespace welcome::check {
@@ -12,7 +15,104 @@ struct TDeclaration {
   std::string Name{};  // lower case
   std::vector<const TCssToken*> Value{};
   int Line = 1;
+  size_t Begin = 0;  // the declaration's bytes, its semicolon included
+  size_t End = 0;
 };
+
+// What the engine does with a construct of the browser data's lists, and the fix.
+constexpr TCssFeature kDataProperty{TCssMatch::Property,
+                                    "",
+                                    "",
+                                    "",
+                                    "it does not know this property, so it ignores the declaration",
+                                    "a property it knows, in a declaration before this one"};
+constexpr TCssFeature kDataValue{TCssMatch::Value,
+                                 "",
+                                 "",
+                                 "",
+                                 "it does not know this value, so the whole declaration is dropped",
+                                 "a value it knows for the same property, in a declaration before this one"};
+constexpr TCssFeature kDataFunction{TCssMatch::Function,
+                                    "",
+                                    "",
+                                    "",
+                                    "it does not know this function, so the whole declaration is dropped",
+                                    "a plain value, in a declaration before this one"};
+constexpr TCssFeature kDataUnit{TCssMatch::Unit,
+                                "",
+                                "",
+                                "",
+                                "it does not know this unit, so the whole declaration is dropped",
+                                "px, em, % or vw/vh, in a declaration before this one"};
+constexpr TCssFeature kDataKeyword{
+    TCssMatch::Value,  "", "", "", "it does not know this keyword, so the whole declaration is dropped",
+    "the value itself"};
+constexpr TCssFeature kDataSelector{
+    TCssMatch::PseudoClass,
+    "",
+    "",
+    "",
+    "it drops the whole rule, every selector of it, for a selector it does not know",
+    "a class set on the element, or a rule of its own for this selector"};
+constexpr TCssFeature kSelectorList{
+    TCssMatch::PseudoClass,
+    "",
+    "",
+    "",
+    "it reads :not() with one simple selector only, so it drops the whole rule",
+    ":not(a):not(b)"};
+constexpr TCssFeature kNesting{
+    TCssMatch::PseudoClass,
+    "",
+    "",
+    "",
+    "it does not know nested rules, so it drops the rule inside and what follows it",
+    "write the nested rule out in full at the top level"};
+constexpr TCssFeature kAtRule{TCssMatch::Property,
+                              "",
+                              "",
+                              "",
+                              "it does not know this at-rule, so it skips it with its whole block",
+                              "plain rules (a @media query where the rules depend on the window)"};
+constexpr TCssFeature kClipHides{
+    TCssMatch::Value,
+    "",
+    "",
+    "",
+    "it does not clip the background to the text, and the text is transparent, so "
+    "it is not seen at all",
+    "a plain colour for the text, and color: transparent only inside "
+    "@supports (background-clip: text)"};
+constexpr TCssFeature kDoubleStop{
+    TCssMatch::Function,
+    "",
+    "",
+    "",
+    "it reads one position per colour stop, so the whole declaration is dropped",
+    "write the colour twice, once at each position: red 0, red 50%"};
+constexpr TCssFeature kSupportsNot{
+    TCssMatch::Property,
+    "",
+    "",
+    "",
+    "it does not know @supports, so it skips the block meant for engines without "
+    "the feature",
+    "put the fallback rules outside the block, before the rules that use the feature"};
+constexpr TCssFeature kMediaFeature{
+    TCssMatch::Property,
+    "",
+    "",
+    "",
+    "it does not know this media feature, so it skips every rule of the block",
+    "rules outside the block for the engine, which the block then overrides"};
+constexpr TCssFeature kMediaRange{
+    TCssMatch::Property,
+    "",
+    "",
+    "",
+    "it reads no range comparisons in media queries, so it skips every rule of the "
+    "block",
+    "(min-width: 600px) and (max-width: ...)"};
 
 bool IsHexColour(std::string_view text) {
   if (text.size() != 4 && text.size() != 8) return false;
@@ -60,6 +160,9 @@ class TCssWalker {
       Declarations(false);
     else
       Rules(false);
+    // ::placeholder beside a rule of its own for :-ms-input-placeholder is the engine's form of it.
+    if (FMsPlaceholder)
+      std::erase_if(FScan.Hits, [](const TEngineHit& hit) { return hit.Shown == ":placeholder"; });
     return std::move(FScan);
   }
 
@@ -71,13 +174,20 @@ class TCssWalker {
     while (Is(TKind::Whitespace)) ++FPos;
   }
 
-  void Hit(std::string shown, const TCssFeature& feature, int line) {
+  void Hit(std::string shown, const TCssFeature& feature, int line, size_t begin, size_t end) {
     FScan.Hits.push_back({.Shown = std::move(shown),
                           .Reason = feature.Reason,
                           .Fix = feature.Fix,
                           .Line = line,
-                          .Harmful = feature.Match == TCssMatch::FocusValue});
+                          .Harmful = feature.Match == TCssMatch::FocusValue,
+                          .Begin = begin,
+                          .End = end});
   }
+  void Hit(std::string shown, const TCssFeature& feature, int line, const TDeclaration& declaration) {
+    Hit(std::move(shown), feature, line, declaration.Begin, declaration.End);
+  }
+  // Where the token before the current one ends: the end of what was just read.
+  size_t EndBefore() const { return FPos > 0 ? FTokens[std::min(FPos, FTokens.size()) - 1].End : 0; }
 
   // Tokens up to (not including) one of the stops at the outermost level, blocks and brackets skipped whole.
   std::vector<const TCssToken*> Until(bool stopAtSemicolon, bool stopAtBrace) {
@@ -134,8 +244,12 @@ class TCssWalker {
   void AtRule() {
     const std::string name = LowerAscii(Token().Value);
     const int line = Token().Line;
+    const size_t begin = Token().Begin;
     ++FPos;
     const auto prelude = Until(true, true);
+    // The engine reads nothing of @supports, so what stands inside is what other engines get instead of
+    // the rules outside it: a fallback, never a finding.
+    const bool unknown = gaps::CssAtRule(name) && name != "supports";
     if (name == "import")
       for (const auto* token : prelude)
         if (token->Kind == TKind::String || token->Kind == TKind::Url) {
@@ -144,24 +258,75 @@ class TCssWalker {
         }
     if (!Is(TKind::LeftBrace)) {
       if (Is(TKind::Semicolon)) ++FPos;
+      if (unknown) Hit("@" + name, kAtRule, line, begin, EndBefore());
+      return;
+    }
+    if (name == "supports") {
+      // Except a block meant for engines that lack a feature, which this engine skips as well.
+      const bool negated =
+          !prelude.empty() && std::any_of(prelude.begin(), prelude.end(), [](const TCssToken* t) {
+            return t->Kind == TKind::Ident && EqualIgnoringCase(t->Value, "not");
+          });
+      SkipBlock();
+      if (negated) Hit("@supports not", kSupportsNot, line, begin, EndBefore());
       return;
     }
     ++FPos;
+    const size_t firstHit = FScan.Hits.size();
     // Rules that hold rules; the others (font-face, page, ...) hold declarations.
     const bool holdsRules = name == "media" || name == "supports" || name == "document" ||
                             name == "-moz-document" || name == "layer" || name == "container" ||
                             name.ends_with("keyframes");
     Block(holdsRules);
+    // What the engine skips with the block needs no finding of its own.
+    const auto skipped = [&](std::string shown, const TCssFeature& feature, int at) {
+      FScan.Hits.resize(firstHit);
+      Hit(std::move(shown), feature, at, begin, EndBefore());
+    };
+    if (unknown) {
+      skipped("@" + name, kAtRule, line);
+    } else if (name == "media") {
+      for (size_t i = 0; i < prelude.size(); ++i) {
+        const TCssToken& token = *prelude[i];
+        if (token.Kind == TKind::Delim && (token.Value == "<" || token.Value == ">")) {
+          skipped("@media range " + token.Value, kMediaRange, token.Line);
+          break;
+        }
+        if (token.Kind == TKind::Ident && i > 0 && prelude[i - 1]->Kind == TKind::LeftParen &&
+            gaps::CssMediaFeature(LowerAscii(token.Value))) {
+          skipped("@media (" + LowerAscii(token.Value) + ")", kMediaFeature, token.Line);
+          break;
+        }
+      }
+    }
+  }
+
+  // From a "{" to past the "}" that closes it.
+  void SkipBlock() {
+    for (int depth = 0; !AtEnd(); ++FPos) {
+      if (Token().Kind == TKind::LeftBrace) ++depth;
+      if (Token().Kind == TKind::RightBrace && --depth == 0) {
+        ++FPos;
+        return;
+      }
+    }
   }
 
   void StyleRule() {
     const auto prelude = Until(false, true);
+    const size_t firstHit = FScan.Hits.size();
     CheckSelector(prelude);
+    const size_t selectorHits = FScan.Hits.size();
     if (!Is(TKind::LeftBrace)) return;  // a stray "}" ends the prelude; Rules takes it
     ++FPos;
     FFocusRule = SelectsFocus(prelude);
     Block(false);
     FFocusRule = false;
+    // A selector the engine does not know costs it the whole rule.
+    for (size_t i = firstHit; i < selectorHits; ++i) {
+      FScan.Hits[i].Begin = prelude.empty() ? FScan.Hits[i].Begin : prelude.front()->Begin;
+      FScan.Hits[i].End = EndBefore();
+    }
   }
 
   static bool SelectsFocus(const std::vector<const TCssToken*>& prelude) {
@@ -179,10 +344,73 @@ class TCssWalker {
       if (next->Kind == TKind::Colon && i + 2 < prelude.size()) next = prelude[i + 2];
       if (next->Kind != TKind::Ident && next->Kind != TKind::Function) continue;
       const std::string name = LowerAscii(next->Value);
+      if (name == "-ms-input-placeholder") FMsPlaceholder = true;
+      bool known = false;
       for (const auto& feature : CssFeatures())
-        if (feature.Match == TCssMatch::PseudoClass && NamedIn(feature.Names, name))
-          Hit(":" + name, feature, next->Line);
+        if (feature.Match == TCssMatch::PseudoClass && NamedIn(feature.Names, name)) {
+          Hit(":" + name, feature, next->Line, next->Begin, next->End);
+          known = true;
+        }
+      if (!known && gaps::CssSelector(name))
+        Hit(":" + name, kDataSelector, next->Line, next->Begin, next->End);
+      if (name == "not" && next->Kind == TKind::Function && CommaInside(prelude, next))
+        Hit(":not() with a list", kSelectorList, next->Line, next->Begin, next->End);
+      if ((name == "nth-child" || name == "nth-last-child") && next->Kind == TKind::Function &&
+          OfInside(prelude, next))
+        Hit(":" + name + "(... of ...)", kDataSelector, next->Line, next->Begin, next->End);
     }
+  }
+
+  // linear-gradient(red 0 50%, blue 50% 100%): a colour and two positions in one argument of a gradient.
+  static bool HasDoubleStop(const std::vector<const TCssToken*>& value, const TCssToken* gradient) {
+    size_t i = 0;
+    while (value[i] != gradient) ++i;
+    int positions = 0;
+    bool colour = false;
+    bool placing = false;  // "to right", "circle at 50% 50%": the gradient's shape, no colour stop
+    for (int depth = 1; ++i < value.size() && depth > 0;) {
+      const TCssToken& token = *value[i];
+      if (depth == 1 && (token.Kind == TKind::Comma || Closes(token))) {
+        if (colour && !placing && positions >= 2) return true;
+        positions = 0;
+        colour = placing = false;
+      }
+      if (Opens(token)) ++depth;
+      if (Closes(token)) --depth;
+      if (depth == 1 && (token.Kind == TKind::Percentage || token.Kind == TKind::Dimension ||
+                         (token.Kind == TKind::Number && token.Value == "0")))
+        ++positions;
+      if (token.Kind == TKind::Ident &&
+          (EqualIgnoringCase(token.Value, "to") || EqualIgnoringCase(token.Value, "at")))
+        placing = true;
+      else if (depth == 1 && (token.Kind == TKind::Ident || token.Kind == TKind::Hash))
+        colour = true;
+      if (token.Kind == TKind::Function && depth == 2) colour = true;
+    }
+    return false;
+  }
+
+  static bool OfInside(const std::vector<const TCssToken*>& prelude, const TCssToken* function) {
+    size_t i = 0;
+    while (prelude[i] != function) ++i;
+    for (int depth = 1; ++i < prelude.size() && depth > 0;) {
+      if (Opens(*prelude[i])) ++depth;
+      if (Closes(*prelude[i])) --depth;
+      if (depth == 1 && prelude[i]->Kind == TKind::Ident && EqualIgnoringCase(prelude[i]->Value, "of"))
+        return true;
+    }
+    return false;
+  }
+
+  static bool CommaInside(const std::vector<const TCssToken*>& prelude, const TCssToken* function) {
+    size_t i = 0;
+    while (prelude[i] != function) ++i;
+    for (int depth = 1; ++i < prelude.size() && depth > 0;) {
+      if (Opens(*prelude[i])) ++depth;
+      if (Closes(*prelude[i])) --depth;
+      if (depth == 1 && prelude[i]->Kind == TKind::Comma) return true;
+    }
+    return false;
   }
 
   void Declarations(bool nested) {
@@ -197,30 +425,46 @@ class TCssWalker {
       } else if (token.Kind == TKind::AtKeyword) {
         AtRule();
       } else if (token.Kind == TKind::Ident) {
-        TDeclaration declaration{.Name = LowerAscii(token.Value), .Line = token.Line};
+        TDeclaration declaration{
+            .Name = LowerAscii(token.Value), .Line = token.Line, .Begin = token.Begin, .End = token.End};
         ++FPos;
         SkipBlanks();
         const bool colon = Is(TKind::Colon);
         if (colon) ++FPos;
         declaration.Value = Until(true, !colon);
         if (!colon) {
-          NestedRule();
+          NestedRule(token);
           continue;
         }
+        declaration.End = declaration.Value.empty() ? declaration.End : declaration.Value.back()->End;
+        for (auto at = declaration.Value.rbegin(); at != declaration.Value.rend(); ++at)
+          if ((*at)->Kind != TKind::Whitespace) {
+            declaration.End = (*at)->End;
+            break;
+          }
+        if (Is(TKind::Semicolon)) declaration.End = Token().End;
         rule.push_back(std::move(declaration));
       } else {
         Until(true, true);
-        NestedRule();
+        NestedRule(token);
       }
     }
     CheckRule(rule);
   }
 
   // A rule inside a rule, which the engine does not know; its declarations are still looked at.
-  void NestedRule() {
+  void NestedRule(const TCssToken& first) {
     if (!Is(TKind::LeftBrace)) return;
     ++FPos;
+    // A block with nothing before it is no rule at all, and the engine steps over it.
+    if (first.Kind == TKind::LeftBrace) {
+      Block(false);
+      return;
+    }
+    const size_t hit = FScan.Hits.size();
+    Hit("nested rule", kNesting, first.Line, first.Begin, first.End);
     Block(false);
+    FScan.Hits[hit].End = EndBefore();
   }
 
   void CheckRule(const std::vector<TDeclaration>& rule) {
@@ -230,11 +474,36 @@ class TCssWalker {
     for (size_t i = 0; i < rule.size(); ++i) {
       const size_t before = FScan.Hits.size();
       CheckDeclaration(rule[i], ownForm);
+      CheckData(rule, rule[i], before);
       // A declaration the engine drops is harmless after one of the same property that it keeps.
       if (FScan.Hits.size() > before && HasFallback(rule, i, before)) FScan.Hits.resize(before);
+      ClipToText(rule, before);
       FHitCounts.push_back(FScan.Hits.size() - before);
     }
     FHitCounts.clear();
+  }
+
+  // Text clipped to its background shows only where the text itself is transparent: there the engine,
+  // which does not clip, draws the text in no colour at all. Without it, the engine shows plain text.
+  void ClipToText(const std::vector<TDeclaration>& rule, size_t firstHit) {
+    bool transparent = false;
+    for (const auto& declaration : rule)
+      if (declaration.Name == "color")
+        for (const auto* token : declaration.Value)
+          transparent |= token->Kind == TKind::Ident && EqualIgnoringCase(token->Value, "transparent");
+    for (size_t i = firstHit; i < FScan.Hits.size(); ++i) {
+      TEngineHit& hit = FScan.Hits[i];
+      if (!hit.Shown.ends_with("background-clip: text")) continue;
+      if (!transparent && hit.Shown.starts_with('-')) {
+        FScan.Hits.erase(FScan.Hits.begin() + static_cast<std::ptrdiff_t>(i--));
+        continue;
+      }
+      hit.Breaks = transparent;
+      if (transparent) {
+        hit.Reason = kClipHides.Reason;
+        hit.Fix = kClipHides.Fix;
+      }
+    }
   }
 
   bool HasFallback(const std::vector<TDeclaration>& rule, size_t index, size_t firstHit) const {
@@ -256,23 +525,24 @@ class TCssWalker {
       if (ownForm[f]) continue;
       switch (feature.Match) {
         case TCssMatch::Property:
-          if (NamedIn(feature.Names, declaration.Name)) Hit(declaration.Name, feature, declaration.Line);
+          if (NamedIn(feature.Names, declaration.Name))
+            Hit(declaration.Name, feature, declaration.Line, declaration);
           break;
         case TCssMatch::Value:
           if (!NamedIn(feature.Names, declaration.Name)) break;
           for (const auto* token : declaration.Value)
             if (token->Kind == TKind::Ident && NamedIn(feature.Values, LowerAscii(token->Value)))
-              Hit(declaration.Name + ": " + LowerAscii(token->Value), feature, token->Line);
+              Hit(declaration.Name + ": " + LowerAscii(token->Value), feature, token->Line, declaration);
           break;
         case TCssMatch::Function:
           for (const auto* token : declaration.Value)
             if (token->Kind == TKind::Function && NamedIn(feature.Names, LowerAscii(token->Value)))
-              Hit(LowerAscii(token->Value) + "()", feature, token->Line);
+              Hit(LowerAscii(token->Value) + "()", feature, token->Line, declaration);
           break;
         case TCssMatch::HexAlpha:
           for (const auto* token : declaration.Value)
             if (token->Kind == TKind::Hash && IsHexColour(token->Value))
-              Hit("#" + token->Value, feature, token->Line);
+              Hit("#" + token->Value, feature, token->Line, declaration);
           break;
         case TCssMatch::SpacedColour:
           CheckColourCommas(declaration, feature);
@@ -280,18 +550,70 @@ class TCssWalker {
         case TCssMatch::Unit:
           for (const auto* token : declaration.Value)
             if (token->Kind == TKind::Dimension && NamedIn(feature.Names, LowerAscii(token->Unit)))
-              Hit(token->Value + token->Unit, feature, token->Line);
+              Hit(token->Value + token->Unit, feature, token->Line, declaration);
           break;
         case TCssMatch::FocusValue:
           if (!FFocusRule || !NamedIn(feature.Names, declaration.Name)) break;
           for (const auto* token : declaration.Value) {
             const bool removes = (token->Kind == TKind::Ident || token->Kind == TKind::Number) &&
                                  NamedIn(feature.Values, LowerAscii(token->Value));
-            if (removes) Hit(declaration.Name + ": " + token->Value + " on :focus", feature, token->Line);
+            if (removes)
+              Hit(declaration.Name + ": " + token->Value + " on :focus", feature, token->Line, declaration);
           }
           break;
         case TCssMatch::PseudoClass:
           break;
+      }
+    }
+  }
+
+  static bool TableNames(TCssMatch match, std::string_view property, std::string_view value = {}) {
+    for (const auto& feature : CssFeatures())
+      if (feature.Match == match && NamedIn(feature.Names, property) &&
+          (match != TCssMatch::Value || NamedIn(feature.Values, value)))
+        return true;
+    return false;
+  }
+
+  // The browser data's lists, for what the rows of the table above leave out.
+  void CheckData(const std::vector<TDeclaration>& rule, const TDeclaration& declaration, size_t firstHit) {
+    const auto found = [&](const std::string& shown) {
+      for (size_t i = firstHit; i < FScan.Hits.size(); ++i)
+        if (FScan.Hits[i].Shown == shown) return true;
+      return false;
+    };
+    const auto hit = [&](std::string shown, const TCssFeature& feature, int line) {
+      if (!found(shown)) Hit(std::move(shown), feature, line, declaration);
+    };
+    // The table's rows decide for what they name, with the engine's own forms beside it; and a declaration
+    // they found already needs no second finding.
+    if (FScan.Hits.size() > firstHit) return;
+    if (declaration.Name.starts_with('-')) return;  // another engine's own property, which every other skips
+    if (TableNames(TCssMatch::Property, declaration.Name)) return;
+    if (gaps::CssProperty(declaration.Name)) {
+      const std::string_view prefixed = gaps::CssPrefixedProperty(declaration.Name);
+      if (prefixed.empty() || !RuleHas(rule, prefixed))
+        hit(declaration.Name, kDataProperty, declaration.Line);
+      return;
+    }
+    for (const auto* token : declaration.Value) {
+      if (token->Kind == TKind::Ident) {
+        const std::string value = LowerAscii(token->Value);
+        if (gaps::CssValue(declaration.Name, value) &&
+            !TableNames(TCssMatch::Value, declaration.Name, value)) {
+          const std::string_view alternative = gaps::CssValueAlternative(declaration.Name, value);
+          if (alternative.empty() || !RuleHas(rule, alternative))
+            hit(declaration.Name + ": " + value, kDataValue, token->Line);
+        } else if (gaps::CssKeyword(value)) {
+          hit(declaration.Name + ": " + value, kDataKeyword, token->Line);
+        }
+      } else if (token->Kind == TKind::Function && gaps::CssFunction(LowerAscii(token->Value))) {
+        hit(LowerAscii(token->Value) + "()", kDataFunction, token->Line);
+      } else if (token->Kind == TKind::Function && LowerAscii(token->Value).ends_with("gradient") &&
+                 HasDoubleStop(declaration.Value, token)) {
+        hit("a colour stop with two positions", kDoubleStop, token->Line);
+      } else if (token->Kind == TKind::Dimension && gaps::CssUnit(LowerAscii(token->Unit))) {
+        hit(token->Value + token->Unit, kDataUnit, token->Line);
       }
     }
   }
@@ -310,7 +632,7 @@ class TCssWalker {
         if (depth >= 1 && value[j]->Kind != TKind::Whitespace && !Closes(*value[j])) arguments = true;
       }
       if (arguments && !comma)
-        Hit(LowerAscii(value[i]->Value) + "() without commas", feature, value[i]->Line);
+        Hit(LowerAscii(value[i]->Value) + "() without commas", feature, value[i]->Line, declaration);
     }
   }
 
@@ -319,7 +641,9 @@ class TCssWalker {
   std::vector<TCssToken> FTokens;
   size_t FPos = 0;
   int FDepth = 0;
-  bool FFocusRule = false;  // the declarations being read are those of a rule for :focus
+  bool FFocusRule = false;
+  bool FMsPlaceholder = false;  // a selector of the sheet names :-ms-input-placeholder  // the declarations
+                                // being read are those of a rule for :focus
   TCssScan FScan;
   std::vector<size_t> FHitCounts;  // hits of each declaration of the rule being checked
 };

@@ -20,10 +20,13 @@ bool IsNameStart(char c) {
 bool IsName(char c) { return IsNameStart(c) || IsDigit(c) || c == '-'; }
 
 // The input stream: carriage returns and form feeds become line feeds, NUL the replacement character.
-std::string Preprocessed(std::string_view css) {
+// Where that changes the text, original gets for each of its bytes (and its end) the offset in css.
+std::string Preprocessed(std::string_view css, std::vector<size_t>& original) {
   std::string text;
   text.reserve(css.size());
+  const bool changes = css.find_first_of(std::string_view("\r\f\0", 3)) != std::string_view::npos;
   for (size_t i = 0; i < css.size(); ++i) {
+    const size_t from = i;
     const char c = css[i];
     if (c == '\r') {
       text += '\n';
@@ -35,13 +38,15 @@ std::string Preprocessed(std::string_view css) {
     } else {
       text += c;
     }
+    if (changes) original.resize(text.size(), from);
   }
+  if (changes) original.push_back(css.size());
   return text;
 }
 
 class TCssTokenizer {
  public:
-  explicit TCssTokenizer(std::string_view css) : FText(Preprocessed(css)) {}
+  explicit TCssTokenizer(std::string_view css) : FText(Preprocessed(css, FOriginal)) {}
 
   std::vector<TCssToken> Run() {
     while (FPos < FText.size()) Step();
@@ -75,10 +80,17 @@ class TCssTokenizer {
   }
 
   void Emit(TCssTokenKind kind, int line, std::string value = {}) {
-    FTokens.push_back({.Kind = kind, .Value = std::move(value), .Line = line});
+    FTokens.push_back({.Kind = kind,
+                       .Value = std::move(value),
+                       .Line = line,
+                       .Begin = Original(FStart),
+                       .End = Original(FPos)});
   }
 
+  size_t Original(size_t offset) const { return FOriginal.empty() ? offset : FOriginal[offset]; }
+
   void Step() {
+    FStart = FPos;
     const int line = FLine;
     const char c = At();
     if (c == '/' && At(1) == '*') {
@@ -231,6 +243,7 @@ class TCssTokenizer {
     if (StartsIdentifier()) {
       Emit(TCssTokenKind::Dimension, line, std::move(number));
       FTokens.back().Unit = ReadName();
+      FTokens.back().End = Original(FPos);
     } else if (At() == '%') {
       Take();
       Emit(TCssTokenKind::Percentage, line, std::move(number));
@@ -311,9 +324,11 @@ class TCssTokenizer {
     Emit(TCssTokenKind::BadUrl, line);
   }
 
+  std::vector<size_t> FOriginal{};  // see Preprocessed; filled before FText
   std::string FText;
   size_t FPos = 0;
   int FLine = 1;
+  size_t FStart = 0;  // where the token being read starts
   std::vector<TCssToken> FTokens;
 };
 

@@ -3,6 +3,9 @@
 // Splits a style sheet into the tokens of CSS Syntax Level 3, each with the line it starts on. Comments
 // are dropped, escapes resolved, and every input gives tokens: broken strings and addresses become
 // the bad-string and bad-url tokens that browsers skip over, never an error.
+// Written here rather than taken from tree-sitter's CSS grammar: the checks need the standard's tokens
+// (escapes resolved, a url() as browsers read it, broken input recovered as browsers recover it), which
+// the grammar's tree does not give, and a sheet needs no tree beyond rules and declarations.
 
 #include <string>
 #include <string_view>
@@ -44,6 +47,9 @@ struct TCssToken {
   std::string Unit{};  // Dimension only
   int Line = 1;
   bool HashIsId = false;  // a Hash whose name could be an identifier (an id selector)
+  // Where the token lies in the text given to the tokenizer, from Begin up to End.
+  size_t Begin = 0;
+  size_t End = 0;
 };
 
 std::vector<TCssToken> TokenizeCss(std::string_view css);

@@ -30,6 +30,10 @@ constexpr std::array kCss = {
     TCssFeature{TCssMatch::Value, "position", "sticky|-webkit-sticky", "",
                 "it shows the element as position: static, so it scrolls away",
                 "position: fixed, or a layout that needs nothing to stick"},
+    // Text filled with its background: found with the rule's colour (CssFeatureScan.cpp).
+    TCssFeature{TCssMatch::Value, "background-clip|-webkit-background-clip", "text", "",
+                "it does not clip the background to the text, so the text shows in its own colour",
+                "nothing, where that colour reads well on the background"},
     TCssFeature{TCssMatch::Property, "object-fit|object-position", "", "",
                 "it ignores it, so the image is stretched to fill its box",
                 "give the image its box's proportions, or show it as a background with background-size"},

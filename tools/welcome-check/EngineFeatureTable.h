@@ -69,6 +69,16 @@ struct TEngineHit {
   int Line = 1;  // within the scanned code
   // A use that every engine runs but that fails the page's users, such as a focus ring taken away.
   bool Harmful = false;
+  // The failure stops a script or hides content, rather than changing looks.
+  bool Breaks = false;
+  // The bytes of the whole construct the engine drops (a declaration, a rule, an at-rule with its block),
+  // from Begin up to End, within the scanned code; empty for script uses.
+  size_t Begin = 0;
+  size_t End = 0;
+  // For a script use of an object or member the engine lacks: its name as the page uses it ("fetch",
+  // "Object.assign", "closest") and the objects that lack it, so that a page can be given it.
+  std::string Missing{};
+  std::string_view Owners{};
 };
 
 std::span<const TCssFeature> CssFeatures();

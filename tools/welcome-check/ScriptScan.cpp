@@ -259,6 +259,12 @@ bool IsLocationValue(const std::vector<TToken>& tokens, size_t i) {
          IsPunct(tokens, i - 3, ".") && IsIdentifier(tokens, i - 4, "location");
 }
 
+// The names a page reaches its own window by.
+bool IsWindow(const TToken& token) {
+  return token.Kind == TTokenKind::Identifier &&
+         (token.Text == "window" || token.Text == "self" || token.Text == "top" || token.Text == "parent");
+}
+
 }  // namespace
 
 std::vector<TScriptToken> TokenizeScript(std::string_view code) { return TTokenizer(code).Run(); }
@@ -271,8 +277,11 @@ TScriptScan ScanScript(std::string_view code, const std::vector<std::string_view
     const auto& token = tokens[i];
     if (token.Kind == TTokenKind::String) {
       const bool joined = (i > 0 && IsPunct(tokens, i - 1, "+")) || IsPunct(tokens, i + 1, "+");
+      // open(...) and window.open(...), but not an XMLHttpRequest's request.open('GET', ...).
       const bool openArgument = i >= 2 && IsPunct(tokens, i - 1, "(") &&
-                                tokens[i - 2].Kind == TTokenKind::Identifier && tokens[i - 2].Text == "open";
+                                tokens[i - 2].Kind == TTokenKind::Identifier &&
+                                tokens[i - 2].Text == "open" &&
+                                !(i >= 4 && IsPunct(tokens, i - 3, ".") && !IsWindow(tokens[i - 4]));
       scan.Strings.push_back({.Value = token.Text,
                               .Line = token.Line,
                               .Joined = joined,

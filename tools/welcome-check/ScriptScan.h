@@ -3,6 +3,8 @@
 // A small tokenizer for the script of a page and its inline handlers: enough to find the string
 // literals and the calls that carry page commands, with comments, regular expressions and escapes
 // understood, so that a quote inside any of them never derails it.
+// Syntax is read from tree-sitter's tree (ScriptSyntax.h); these tokens serve what needs no tree: the
+// strings and calls of page commands, and the names that the engine checks look up.
 
 #include <string>
 #include <string_view>

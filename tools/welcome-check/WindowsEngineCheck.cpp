@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,9 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Lines named in the first finding of a repeated use; each has a finding of its own as well.
 constexpr size_t kLinesShown = 5;
 
-// The uses of each feature in one file, reported once with every line they are on.
+// The uses of each feature in one file, reported in full once with every line they are on, and once more
+// on each further line.
 class TFileFindings {
  public:
   void Add(const std::vector<TEngineHit>& hits, int firstLine) {
@@ -31,25 +34,34 @@ class TFileFindings {
   }
 
   void Report(const std::string& file, TCheckReport& report) const {
-    std::vector<std::pair<int, std::string>> messages;
+    // A use whose failure stops a script or hides content is an error; one that changes looks a warning.
+    std::vector<std::tuple<int, std::string, bool>> messages;
     for (const auto& [key, use] : FUses) {
       std::string message = InQuotes(use.Hit.Shown) +
                             (use.Hit.Harmful ? ": " : " is beyond the Windows launcher's IE11 engine: ");
       message.append(use.Hit.Reason).append("; fix: ").append(use.Hit.Fix);
-      if (use.Lines.size() > 1) {
+      // Every further line gets a finding of its own, so that an editor reading the gcc format visits each.
+      std::vector<int> lines = use.Lines;
+      std::sort(lines.begin(), lines.end());
+      lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+      if (lines.size() > 1) {
         message += " (also line";
-        message += use.Lines.size() > 2 ? "s " : " ";
-        for (size_t i = 1; i < use.Lines.size() && i <= kLinesShown; ++i)
-          message += (i > 1 ? ", " : "") + std::to_string(use.Lines[i]);
-        if (use.Lines.size() > kLinesShown + 1) message += ", ...";
+        message += lines.size() > 2 ? "s " : " ";
+        for (size_t i = 1; i < lines.size() && i <= kLinesShown; ++i)
+          message += (i > 1 ? ", " : "") + std::to_string(lines[i]);
+        if (lines.size() > kLinesShown + 1) message += ", ...";
         message += ")";
       }
-      messages.emplace_back(use.Lines.front(), std::move(message));
+      for (size_t i = 1; i < lines.size(); ++i)
+        messages.emplace_back(lines[i],
+                              InQuotes(use.Hit.Shown) + " again, as on line " + std::to_string(lines[0]),
+                              use.Hit.Breaks);
+      messages.emplace_back(lines.front(), std::move(message), use.Hit.Breaks);
     }
     std::stable_sort(messages.begin(), messages.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [line, message] : messages)
-      report.Findings.push_back({.Severity = TSeverity::Warning,
+                     [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    for (auto& [line, message, breaks] : messages)
+      report.Findings.push_back({.Severity = breaks ? TSeverity::Error : TSeverity::Warning,
                                  .Area = TArea::Pages,
                                  .File = file,
                                  .Line = line,

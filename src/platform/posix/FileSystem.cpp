@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -33,13 +33,17 @@ bool FileExists(const std::string& path) {
 namespace {
 
 // Opened without blocking and checked once open, so that a named pipe (which would wait for a writer
-// forever) or a device that never ends is refused, and the file checked is the file read.
-bool ReadRegularFile(const std::string& path, size_t most, bool toNul, std::string& contents) {
+// forever) or a device that never ends is refused, and the file checked is the file read. Reads at most
+// `most` bytes, stopping after a NUL when `toNul`; a file larger than `refuseAbove` is not read at all.
+bool ReadRegularFile(const std::string& path, size_t most, bool toNul, uintmax_t refuseAbove,
+                     std::string& contents) {
   // POSIX has no share modes: other writers cannot be refused, only our own access kept read-only.
   const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (!file) return false;
   struct stat info {};
-  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<uintmax_t>(info.st_size) > refuseAbove)
+    return false;
 
   std::string text;
   text.reserve(std::min(static_cast<size_t>(info.st_size), most));
@@ -65,12 +69,18 @@ bool FolderExists(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-  return ReadRegularFile(path, std::numeric_limits<size_t>::max(), false, contents);
+bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes) {
+  // One byte beyond the bound tells a file that has grown past it since it was looked at.
+  std::string text;
+  if (!ReadRegularFile(path, maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1, false, maxBytes, text) ||
+      text.size() > maxBytes)
+    return false;
+  contents = std::move(text);
+  return true;
 }
 
 bool ReadFileStart(const std::string& path, size_t most, std::string& contents) {
-  return ReadRegularFile(path, most, true, contents);
+  return ReadRegularFile(path, most, true, UINTMAX_MAX, contents);
 }
 
 std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {

@@ -38,6 +38,15 @@ TEST(ScriptScan, KnowsLinesJoinsAndOpenArguments) {
   EXPECT_FALSE(scan.Strings[1].Joined);
 }
 
+TEST(ScriptScan, ARequestsOpenIsNoWindowOpen) {
+  const auto scan =
+      ScanScript("var r = new XMLHttpRequest(); r.open('GET', 'a.json'); top.open('b.html');", kFunctions);
+  ASSERT_EQ(scan.Strings.size(), 3u);
+  EXPECT_FALSE(scan.Strings[0].OpenArgument);
+  EXPECT_FALSE(scan.Strings[0].Navigates);
+  EXPECT_TRUE(scan.Strings[2].OpenArgument);
+}
+
 TEST(ScriptScan, KnowsWhichTextsAreAddressesThePageGoesTo) {
   const auto scan = ScanScript(
       "location = 'a.html'; top.location.href = 'b.html'; location.assign('c.html');\n"

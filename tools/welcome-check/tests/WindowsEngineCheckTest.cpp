@@ -152,6 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "margin-left: 20px; } "
                       "(also line 7)"},
                      {W, 5, "\"place-items\""},
+                     {W, 7, "\"gap\" again, as on line 4"},
                      {W, 7, "\"grid-column\""}}},
         TEngineCase{
             "GridWithTheOldSyntaxBesideIt",
@@ -250,12 +251,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TEngineCase{"ArrowFunction",
                     {{"", Modern("<script>\nvar twice = (a) => a * 2;\n</script>")}},
-                    {{W, 3,
+                    {{E, 3,
                       "\"=>\" is beyond the Windows launcher's IE11 engine: it reads this as a syntax error, "
                       "so none of this script runs; fix: function (x) { return ...; }"}}},
         TEngineCase{"TemplateLiteral",
                     {{"", Modern("<script>\nvar s = 'a';\nvar t = `${s}b`;\n</script>")}},
-                    {{W, 4, "\"`...` (template literal)\""}}},
+                    {{E, 4, "\"`...` (template literal)\""}}},
         TEngineCase{"NewerSyntax",
                     {{"", Modern("<script>\n"
                                  "class Tour { }\n"
@@ -268,31 +269,31 @@ INSTANTIATE_TEST_SUITE_P(
                                  "var c = o?.p ?? 2 ** 3;\n"
                                  "function* gen() { }\n"
                                  "</script>")}},
-                    {{W, 3, "\"class\""},
-                     {W, 4, "\"...\""},
-                     {W, 5, "\"default parameter\""},
-                     {W, 6,
+                    {{E, 3, "\"class\""},
+                     {E, 4, "\"...\""},
+                     {E, 5, "\"default parameter\""},
+                     {E, 6,
                       "\"async/await\" is beyond the Windows launcher's IE11 engine: it reads this as a "
-                      "syntax error, so none of this script runs; fix: callbacks (also line 6)"},
-                     {W, 7,
+                      "syntax error, so none of this script runs; fix: callbacks"},
+                     {E, 7,
                       "\"let or const in a for loop\" is beyond the Windows launcher's IE11 engine: it gives "
                       "the whole loop one binding"},
-                     {W, 8, "\"for (... of ...)\""},
-                     {W, 9, "\"destructuring\""},
-                     {W, 10, "\"?.\""},
-                     {W, 10, "\"??\""},
-                     {W, 10, "\"**\""},
-                     {W, 11, "\"function*\""}}},
+                     {E, 8, "\"for (... of ...)\""},
+                     {E, 9, "\"destructuring\""},
+                     {E, 10, "\"?.\""},
+                     {E, 10, "\"??\""},
+                     {E, 10, "\"**\""},
+                     {E, 11, "\"function*\""}}},
         TEngineCase{
             "MissingObjectsAndMethods",
             {{"", Modern("<button onclick=\"fetch('a.json')\">\n"
                          "<script>\nnew Promise(function (r) { r(); });\n"
                          "if ([1].includes(1) || 'ab'.startsWith('a')) Object.assign({}, {});\n</script>")}},
-            {{W, 2, "\"fetch()\" is beyond the Windows launcher's IE11 engine: it has no fetch()"},
-             {W, 4, "\"Promise\""},
-             {W, 5, "\".includes()\""},
-             {W, 5, "\".startsWith()\""},
-             {W, 5, "\"Object.assign()\""}}},
+            {{E, 2, "\"fetch()\" is beyond the Windows launcher's IE11 engine: it has no fetch()"},
+             {E, 4, "\"Promise\""},
+             {E, 5, "\".includes()\""},
+             {E, 5, "\".startsWith()\""},
+             {E, 5, "\"Object.assign()\""}}},
         TEngineCase{
             "MethodsElementListsLack",
             {{"", Modern("<script>\n"
@@ -302,11 +303,13 @@ INSTANTIATE_TEST_SUITE_P(
                          "[1, 2].forEach(show); list.forEach(show);\n"
                          "Array.prototype.forEach.call(document.querySelectorAll('a'), show);\n"
                          "</script>")}},
-            {{W, 3,
+            {{E, 3,
               "\".forEach() on an element list\" is beyond the Windows launcher's IE11 engine: its "
               "element lists (NodeList, HTMLCollection) have no such method, so the call throws; fix: a "
               "for loop over the indexes: for (var i = 0; i < list.length; i++) (also lines 4, 5)"},
-             {W, 5, "\".keys() on an element list\""}}},
+             {E, 4, "\".forEach() on an element list\" again, as on line 3"},
+             {E, 5, "\".forEach() on an element list\" again, as on line 3"},
+             {E, 5, "\".keys() on an element list\""}}},
         TEngineCase{
             "AnElementListForEachThePageBrings",
             {{"",
@@ -328,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"", Modern("<script src=\"app.js\"></script><a href=\"two.html\">2</a>")},
                      {"two.html", Modern("<script src=\"app.js\"></script>")},
                      {"app.js", "// app\nvar f = x => x;\n"}},
-                    {{W, 2, "\"=>\""}}},
+                    {{E, 2, "\"=>\""}}},
         TEngineCase{
             "Es5IsClean",
             {{"", Modern("<a href=\"#\" onclick=\"go(a >= b ? .5 : 1); return false\">go</a>\n"
