@@ -71,22 +71,25 @@ bool IsDesktopEntry(std::string_view head) {
   return false;
 }
 
+// "D:\..." or "\\server\share\...": a path as Windows writes it.
+bool IsWindowsPath(std::string_view path) {
+  const bool drive = path.size() >= 3 &&
+                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                     path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+  const bool share =
+      path.size() >= 3 && path.starts_with("\\\\") && path[2] != '\\' && path[2] != '/' && path[2] != '?';
+  return drive || share;
+}
+
 // The control may report a navigation to a local file by its Windows path rather than its file: URL
 // (Wine's does), with the page's "#" or "?" part still on it: such a path is read as the URL that
 // names it, its "%" signs as themselves. Anything else is left as it came.
 std::string AsFileUrl(std::string_view url) {
-  const bool drive = url.size() >= 3 &&
-                     ((url[0] >= 'A' && url[0] <= 'Z') || (url[0] >= 'a' && url[0] <= 'z')) &&
-                     url[1] == ':' && (url[2] == '\\' || url[2] == '/');
-  const bool share = url.starts_with("\\\\") && !url.starts_with("\\\\?");
-  if (!drive && !share) return std::string(url);
-  std::string fileUrl = drive ? "file:///" : "file:";
+  if (!IsWindowsPath(url)) return std::string(url);
+  std::string fileUrl = url.starts_with("\\\\") ? "file:" : "file:///";
   for (const char c : url) {
     if (c == '%') {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      fileUrl += '%';
-      fileUrl += kHex[static_cast<unsigned char>(c) >> 4];
-      fileUrl += kHex[static_cast<unsigned char>(c) & 0xF];
+      fileUrl += "%25";
     } else {
       fileUrl += c == '\\' ? '/' : c;
     }
@@ -116,8 +119,9 @@ bool IsDocumentContent(std::string_view head) {
 TDiscFileRoute DiscFileRoute(std::string_view url, const TNavigationSource& source,
                              std::string_view programFolder, TDiscSystem system) {
   if (!source.TopFrame || !IsDiscSource(source, programFolder)) return {};
+  // Only a disc in a Windows folder is named by Windows paths.
   auto relative =
-      DiscRelativePath(system == TDiscSystem::Windows ? AsFileUrl(url) : std::string(url), programFolder);
+      DiscRelativePath(IsWindowsPath(programFolder) ? AsFileUrl(url) : std::string(url), programFolder);
   if (!relative) return {};
   std::string path(programFolder);
   for (const char c : *relative) path += c == '/' ? kPathSeparator : c;
