@@ -9,13 +9,14 @@
 namespace welcome {
 
 bool TLineList::LoadFromFile(const std::string& path, size_t most) {
+  // The text ends at its first NUL: what follows is never read. One byte beyond the bound tells a file
+  // that ends there from one that goes on.
   std::string text;
-  // One byte beyond the bound tells a file that ends there from one that goes on.
   if (!ReadFileStart(path, most + 1, text)) {
     SetText({});
     return false;
   }
-  if (text.size() > most && text.find('\0') == std::string::npos) {
+  if (text.size() > most) {
     const size_t lineEnd = text.find_last_of("\r\n", most - 1);
     text.resize(lineEnd == std::string::npos ? 0 : lineEnd + 1);
   }

@@ -38,9 +38,12 @@ bool IsProgramFile(const std::string& path);
 // Answers false when the file cannot be opened or read, or holds more than maxBytes.
 bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes = SIZE_MAX);
 
-// Reads a file from its start as ReadWholeFile does, but at most `most` bytes, and stops early once it
-// has read a NUL byte (what it read up to there is all the caller needs of a text). Answers false when
-// the file cannot be opened or read.
+// Reads a text file as ReadWholeFile does, up to its first NUL byte (left out), where such text ends:
+// a file that holds nothing after its text but zeros (a sparse one of any size, a file saved as
+// 16-bit text) costs no more to read than its text. endedAtNul, when given, says whether a NUL ended it.
+bool ReadTextUpToNul(const std::string& path, std::string& contents, bool* endedAtNul = nullptr);
+
+// Reads a text as ReadTextUpToNul does, but no further than its first `most` bytes.
 bool ReadFileStart(const std::string& path, size_t most, std::string& contents);
 
 // The full path of the running program file, empty when the system cannot say.

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -32,21 +31,23 @@ bool FileExists(const std::string& path) {
 
 namespace {
 
-// Opened without blocking and checked once open, so that a named pipe (which would wait for a writer
-// forever) or a device that never ends is refused, and the file checked is the file read. Reads at most
-// `most` bytes, stopping after a NUL when `toNul`; a file larger than `refuseAbove` is not read at all.
-bool ReadRegularFile(const std::string& path, size_t most, bool toNul, uintmax_t refuseAbove,
-                     std::string& contents) {
+// A whole file of at most maxBytes, or its text up to its first NUL; either no further than its first
+// `most` bytes.
+bool ReadFile(const std::string& path, bool upToNul, std::string& contents, bool* endedAtNul, size_t maxBytes,
+              size_t most = SIZE_MAX) {
   // POSIX has no share modes: other writers cannot be refused, only our own access kept read-only.
+  // Opened without blocking and checked once open, so that a named pipe (which would wait for a writer
+  // forever) or a device that never ends is refused, and the file checked is the file read.
   const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (!file) return false;
   struct stat info {};
   if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<uintmax_t>(info.st_size) > refuseAbove)
+      (!upToNul && static_cast<uintmax_t>(info.st_size) > maxBytes))
     return false;
 
   std::string text;
-  text.reserve(std::min(static_cast<size_t>(info.st_size), most));
+  // The size a file claims is not what a read up to a NUL takes.
+  if (!upToNul) text.reserve(std::min(static_cast<size_t>(info.st_size), most));
   char buffer[64 * 1024];
   while (text.size() < most) {
     const ssize_t done = read(file.Get(), buffer, std::min(sizeof buffer, most - text.size()));
@@ -55,8 +56,15 @@ bool ReadRegularFile(const std::string& path, size_t most, bool toNul, uintmax_t
       return false;
     }
     if (done == 0) break;
-    text.append(buffer, static_cast<size_t>(done));
-    if (toNul && std::memchr(buffer, '\0', static_cast<size_t>(done)) != nullptr) break;
+    const std::string_view chunk(buffer, static_cast<size_t>(done));
+    if (const size_t nul = upToNul ? chunk.find('\0') : std::string_view::npos;
+        nul != std::string_view::npos) {
+      text.append(chunk.substr(0, nul));
+      if (endedAtNul != nullptr) *endedAtNul = true;
+      break;
+    }
+    if (chunk.size() > maxBytes - text.size()) return false;
+    text.append(chunk);
   }
   contents = std::move(text);
   return true;
@@ -64,23 +72,22 @@ bool ReadRegularFile(const std::string& path, size_t most, bool toNul, uintmax_t
 
 }  // namespace
 
-bool FolderExists(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes) {
+  return ReadFile(path, false, contents, nullptr, maxBytes);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes) {
-  // One byte beyond the bound tells a file that has grown past it since it was looked at.
-  std::string text;
-  if (!ReadRegularFile(path, maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1, false, maxBytes, text) ||
-      text.size() > maxBytes)
-    return false;
-  contents = std::move(text);
-  return true;
+bool ReadTextUpToNul(const std::string& path, std::string& contents, bool* endedAtNul) {
+  if (endedAtNul != nullptr) *endedAtNul = false;
+  return ReadFile(path, true, contents, endedAtNul, SIZE_MAX);
 }
 
 bool ReadFileStart(const std::string& path, size_t most, std::string& contents) {
-  return ReadRegularFile(path, most, true, UINTMAX_MAX, contents);
+  return ReadFile(path, true, contents, nullptr, SIZE_MAX, most);
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {
