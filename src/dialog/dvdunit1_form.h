@@ -17,8 +17,6 @@ inline constexpr TBounds kWindowClient{
 
 inline constexpr TFormDescription kDvdWelcomeDlgForm{
     .Caption = "Install Program",
-    .DesignClientWidth = 812,
-    .DesignClientHeight = 631,
     .KeyPreview = true,
 };
 

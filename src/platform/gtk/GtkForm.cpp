@@ -21,15 +21,12 @@ TGtkForm::TGtkForm(const TFormDescription& description, TFormEvents& events, TDe
                    const std::string& applicationTitle)
     : FEventRaiser(*this, description, events, desktop, applicationTitle),
       FCaption(description.Caption),
-      FDesignClientWidth(description.DesignClientWidth),
-      FDesignClientHeight(description.DesignClientHeight),
       FWindow(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       FClientArea(gtk_fixed_new()) {
   GtkWindow* window = GTK_WINDOW(FWindow.Get());
   gtk_window_set_title(window, ToUtf8(FCaption).c_str());
   gtk_window_set_resizable(window, FALSE);
   gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
-  gtk_widget_set_size_request(FClientArea, FDesignClientWidth, FDesignClientHeight);
   gtk_container_add(GTK_CONTAINER(window), FClientArea);
   g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), this);
@@ -53,10 +50,13 @@ void TGtkForm::SetCaption(const std::string& caption) {
 }
 
 void TGtkForm::SetAutoSize(bool on) {
+  // The fixed container's own size is the extent of what it holds; without auto-size it keeps the
+  // size it has now.
   if (on) {
     gtk_widget_set_size_request(FClientArea, -1, -1);
   } else {
-    gtk_widget_set_size_request(FClientArea, FDesignClientWidth, FDesignClientHeight);
+    gtk_widget_set_size_request(FClientArea, gtk_widget_get_allocated_width(FClientArea),
+                                gtk_widget_get_allocated_height(FClientArea));
   }
 }
 

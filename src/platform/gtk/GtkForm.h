@@ -46,8 +46,6 @@ class TGtkForm final : public TForm {
 
   TFormEventRaiser FEventRaiser;
   std::string FCaption;
-  int FDesignClientWidth;
-  int FDesignClientHeight;
   bool FClosing = false;
   TGtkWindowPtr FWindow;
   GtkWidget* FClientArea;  // owned by FWindow

@@ -49,17 +49,14 @@ bool RegisterFormClasses(HINSTANCE instance, HICON icon, HICON smallIcon) {
 
 TWin32Form::TWin32Form(TWin32Toolkit& application, const TFormDescription& description, TFormEvents& events,
                        TDesktopServices& desktop, const std::string& applicationTitle)
-    : FApplication(application),
-      FEventRaiser(*this, description, events, desktop, applicationTitle),
-      FDesignClientWidth(description.DesignClientWidth),
-      FDesignClientHeight(description.DesignClientHeight) {
+    : FApplication(application), FEventRaiser(*this, description, events, desktop, applicationTitle) {
   const std::wstring caption = Utf8ToWide(description.Caption);
   // Owned by the application window, so that the dialog gets no task-bar entry of its own. It is made
   // at 0,0, on the primary display, whose density it takes; it is sized for that density below and
   // centred before it is first shown.
-  FWindow = TUniqueWindow(CreateWindowExW(
-      kFormExStyle, kFormClass, caption.c_str(), kFormStyle, 0, 0, FDesignClientWidth, FDesignClientHeight,
-      application.ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), this));
+  FWindow = TUniqueWindow(CreateWindowExW(kFormExStyle, kFormClass, caption.c_str(), kFormStyle, 0, 0, 0, 0,
+                                          application.ApplicationWindow(), nullptr, GetModuleHandleW(nullptr),
+                                          this));
   if (!FWindow) throw std::runtime_error("the dialog window cannot be created");
   FDpi = FDpiCalls.Of(FWindow.Get());
   ApplyClientSize();
@@ -89,6 +86,7 @@ std::string TWin32Form::Caption() const {
 
 void TWin32Form::SetAutoSize(bool on) {
   FAutoSize = on;
+  if (on) FClientExtent = FChildExtent;
   ApplyClientSize();
 }
 
@@ -103,7 +101,10 @@ void TWin32Form::AddOwnChild(HWND child, const TBounds& bounds) {
   FOwnChildren.push_back(child);
   FChildExtent.Width = std::max(FChildExtent.Width, bounds.Left + bounds.Width);
   FChildExtent.Height = std::max(FChildExtent.Height, bounds.Top + bounds.Height);
-  if (FAutoSize) ApplyClientSize();
+  if (FAutoSize) {
+    FClientExtent = FChildExtent;
+    ApplyClientSize();
+  }
 }
 
 void TWin32Form::RemoveOwnChild(HWND child) { std::erase(FOwnChildren, child); }
@@ -118,8 +119,9 @@ TBounds TWin32Form::Scaled(const TBounds& design) const {
 }
 
 void TWin32Form::ApplyClientSize(std::optional<POINT> place) {
-  const TBounds client = Scaled({.Width = FAutoSize ? FChildExtent.Width : FDesignClientWidth,
-                                 .Height = FAutoSize ? FChildExtent.Height : FDesignClientHeight});
+  // Without auto-size the extent is the one the controls had when it went off: later ones do not
+  // grow it.
+  const TBounds client = Scaled({.Width = FClientExtent.Width, .Height = FClientExtent.Height});
   // The frame as the system draws it now, at the window's own density: the system has changed that
   // before it tells the dialog of a new one.
   const SIZE frame = FDpiCalls.FrameForClient(client.Width, client.Height, kFormStyle, kFormExStyle,

@@ -88,10 +88,9 @@ class TWin32Form final : public TForm {
   TUniqueResource<HICON, &DestroyIcon> FBigIcon;
   // The disc's icon file, shown in place of the program's own; empty for the program's.
   std::wstring FIconFile;
-  int FDesignClientWidth;
-  int FDesignClientHeight;
   bool FAutoSize = false;
-  TBounds FChildExtent;
+  TBounds FChildExtent;   // of every control made on the form
+  TBounds FClientExtent;  // the client area at 96 pixels per inch: the controls' extent while auto-sized
   std::vector<HWND> FOwnChildren;
   TMessageFilter* FFilter = nullptr;
   TUniqueWindow FWindow;
