@@ -241,6 +241,7 @@ class TCssWalker {
     }
   }
 
+  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void AtRule() {
     const std::string name = LowerAscii(Token().Value);
     const int line = Token().Line;
