@@ -32,7 +32,7 @@ TDvdWelcomeDlg::~TDvdWelcomeDlg() {
 
 void TDvdWelcomeDlg::FormCreate() {
   // The client area is the panel's extent, so the form never has anything to scroll to.
-  FForm->SetAutoSize(true);
+  FForm->TurnAutoSizeOn();
   ReadDiscSettingsOrKeepDefaults();
 }
 

@@ -90,8 +90,9 @@ class TForm {
   virtual ~TForm() = default;
   virtual void SetCaption(const std::string& caption) = 0;
   virtual std::string Caption() const = 0;
-  // With auto-size on, the client area takes the extent of the form's children.
-  virtual void SetAutoSize(bool on) = 0;
+  // From then on the client area takes the extent of the form's children; until then it has the
+  // description's design size. Nothing turns it off again.
+  virtual void TurnAutoSizeOn() = 0;
   virtual void Close() = 0;
   virtual TWindowHandle Handle() const = 0;
 };
