@@ -2,7 +2,8 @@
 #
 #   disc/          the template disc, ready to copy onto a disc: both launchers (the Windows build
 #                  installs Welcome.exe here), the welcome page, the settings, the autorun files
-#   welcome-check  and its manual page welcome-check.1
+#   welcome-check  and its manual page welcome-check.1, with welcome-preview beside it
+#   welcome-brand  and its manual page welcome-brand.1: the author's icon and name on Welcome.exe
 #   authoring.md   the disc author's guide
 #   LICENSE
 #
@@ -42,10 +43,12 @@ string(CONCAT CPACK_DEBIAN_CHECK_DESCRIPTION
     "welcome-check reads an installation disc as the Welcome launcher does and\n"
     "reports the settings the launcher will apply, its files, which platform can\n"
     "run each program, and what every page command on the disc's welcome pages\n"
-    "will do.")
-# What the command links against, at the versions of the Debian release it is built on.
+    "will do. welcome-brand writes a copy of the launcher's Welcome.exe with the\n"
+    "author's icon and version strings.")
+# What the commands link against, at the versions of the Debian release it is built on.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libstdc++6 (>= 11), libgcc-s1, libglib2.0-0 (>= 2.74), libgumbo1 (>= 0.10), libtree-sitter0 (>= 0.20.7)")
 # welcome-check --preview shows pages in the browser engine on a display, virtual where there is none;
-# the checker runs without both, so the package recommends them and does not depend on them.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libwebkit2gtk-4.1-0, xvfb")
+# the checker runs without both, so the package recommends them and does not depend on them. Disc
+# images are read with xorriso, which a check of a folder does without.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libwebkit2gtk-4.1-0, xvfb, xorriso")
 include(CPack)

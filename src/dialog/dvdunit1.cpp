@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "dialog/DiscIcon.h"
 #include "dialog/DiscLayout.h"
 #include "dialog/LanguageTags.h"
 #include "dialog/dvdunit1_form.h"
@@ -34,6 +35,8 @@ void TDvdWelcomeDlg::FormCreate() {
   // The client area is the panel's extent, so the form never has anything to scroll to.
   FForm->TurnAutoSizeOn();
   ReadDiscSettingsOrKeepDefaults();
+  // The disc's own icon, where autorun.inf names one that can be shown, else the launcher's.
+  if (const TDiscIcon icon = FindDiscIcon(FProgramFolder); !icon.Path.empty()) FForm->SetIconFile(icon.Path);
 }
 
 void TDvdWelcomeDlg::FormShow() { SetStartPage(FindStartPage(FProgramFolder, FLanguageTags)); }

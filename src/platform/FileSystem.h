@@ -3,6 +3,8 @@
 // The few file-system calls whose form differs between systems. Each platform implements them in its
 // own folder (src/platform/posix, src/platform/win32); the portable helpers in src/util build on them.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace welcome {
@@ -30,8 +32,8 @@ std::string FindFileIgnoringCase(const std::string& folder, const std::string& n
 bool IsProgramFile(const std::string& path);
 
 // Reads a whole file opened for reading only, letting others read but not write while it is open.
-// Answers false when the file cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& contents);
+// Answers false when the file cannot be opened or read, or holds more than maxBytes.
+bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes = SIZE_MAX);
 
 // The full path of the running program file, empty when the system cannot say.
 std::string RunningProgramFile();

@@ -62,8 +62,8 @@ struct TNewWindowRequest {
   std::uint64_t UserGesture = 0;
 };
 
-// The engine's own windows that a page may ask for. A script dialog is an `alert` or `confirm` box,
-// or the engine's report of an error in a page's script; one that may not open is answered unseen.
+// The engine's own windows that a page may ask for. A script dialog is an `alert`, `confirm` or `prompt`
+// box, or the engine's report of an error in a page's script; one that may not open is answered unseen.
 enum class TEngineWindow { Print, FileChooser, ColourChooser, Login, ScriptDialog };
 
 // The view reports what the engine and its pages ask for; the handlers decide. A view whose engine
@@ -93,6 +93,10 @@ class TForm {
   // From then on the client area takes the extent of the form's children; until then it has the
   // description's design size. Nothing turns it off again.
   virtual void TurnAutoSizeOn() = 0;
+  // Shows the pictures of an icon file on the window, its task-bar entry and the task switcher in place
+  // of the application's own icon, each at the size the display needs. A file the platform cannot draw
+  // leaves the application's icon, without a word.
+  virtual void SetIconFile(const std::string& path) = 0;
   virtual void Close() = 0;
   virtual TWindowHandle Handle() const = 0;
 };

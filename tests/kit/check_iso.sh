@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the author's guide's disc-image recipe on a disc folder, as an author would, and reads the image
 # back with the same tool: the volume label, and every name and execute permission in each of its three
-# name sets (Rock Ridge for Linux, Joliet for Windows, plain ISO 9660 for any reader).
-#   check_iso.sh DISC_FOLDER GUIDE
+# name sets (Rock Ridge for Linux, Joliet for Windows, plain ISO 9660 for any reader); then, given the
+# kit's checker, the image as the guide tells the author to check it: the same verdict as the folder's.
+#   check_iso.sh DISC_FOLDER GUIDE [WELCOME_CHECK]
 set -euo pipefail
 disc=$(realpath "$1")
 guide=$(realpath "$2")
@@ -45,4 +46,17 @@ joliet=$(list norock | names)
 plain=$(list ecma119 | names)
 [ "$(wc -l <<<"$plain")" = "$(wc -l <<<"$expected_names")" ] && pass "ISO 9660: $(wc -l <<<"$plain") names" ||
   fail "ISO 9660 has $(wc -l <<<"$plain") names, the folder $(wc -l <<<"$expected_names")"
+
+if [ -n "${3:-}" ]; then
+  set +e
+  "$3" "$work/$folder" >/dev/null 2>&1
+  folder_code=$?
+  "$3" "$work/$image" >"$work/image-check.txt" 2>&1
+  image_code=$?
+  set -e
+  views=$(grep -c "^Image $work/$image, as " "$work/image-check.txt" || true)
+  [ "$image_code" = "$folder_code" ] && [ "$views" = 2 ] &&
+    pass "welcome-check $image: both systems' views, exit $image_code as for the folder" ||
+    { fail "welcome-check $image: exit $image_code (folder $folder_code), $views views"; cat "$work/image-check.txt"; }
+fi
 exit $status

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks a release kit as a disc author gets it: its layout and checksums, the Windows launcher's build
-# and version, welcome-check and its package, the template disc under welcome-check, and the Linux
-# launcher started on the template disc through its autorun file, under Xvfb; given the 32-bit Windows
-# build folder, the kit's own Welcome.exe under the 32-bit Wine, driven by that build's test driver.
+# and version, welcome-check, welcome-brand and their package, the template disc under welcome-check,
+# and the Linux launcher started on the template disc through its autorun file, under Xvfb; given the
+# 32-bit Windows build folder, the kit's own Welcome.exe under the 32-bit Wine, driven by that build's
+# test driver; then a branded copy of the kit's Welcome.exe (check_brand.sh), under Wine too.
 #   check_kit.sh KIT.zip PACKAGE.deb VERSION [WIN32-BUILD-FOLDER]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -74,6 +75,8 @@ disc/autorun
 disc/autorun.inf
 disc/eula.rtf
 template-preview.png
+welcome-brand
+welcome-brand.1
 welcome-check
 welcome-check.1
 welcome-preview"
@@ -81,7 +84,7 @@ entries=$(cd "$kit" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$entries" = "$expected_entries" ]; then pass "layout: $(wc -l <<<"$entries") entries"; else
   fail "layout differs:"; diff <(echo "$expected_entries") <(echo "$entries") || true; fi
 programs=$(cd "$kit" && find . -type f -perm -u+x | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
-expect "programs" "$programs" "disc/Welcome disc/Welcome.exe disc/autorun welcome-check welcome-preview "
+expect "programs" "$programs" "disc/Welcome disc/Welcome.exe disc/autorun welcome-brand welcome-check welcome-preview "
 [ -z "$(ls -A "$kit/disc/Install")" ] && pass "Install folder ships empty" || fail "Install folder is not empty"
 if (cd "$kit" && sha256sum --quiet --strict -c SHA256SUMS); then
   listed=$(awk '{print $2}' "$kit/SHA256SUMS" | LC_ALL=C sort)
@@ -119,7 +122,7 @@ expect "package name" "$(dpkg-deb -f "$deb" Package)" welcome-check
 expect "package version" "$(dpkg-deb -f "$deb" Version)" "$version"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
 expect "package files" "$contents" \
-  "./usr/bin/welcome-check ./usr/libexec/welcome-check/welcome-preview ./usr/share/doc/welcome-check/changelog.gz ./usr/share/doc/welcome-check/copyright ./usr/share/man/man1/welcome-check.1.gz "
+  "./usr/bin/welcome-brand ./usr/bin/welcome-check ./usr/libexec/welcome-check/welcome-preview ./usr/share/doc/welcome-check/changelog.gz ./usr/share/doc/welcome-check/copyright ./usr/share/man/man1/welcome-brand.1.gz ./usr/share/man/man1/welcome-check.1.gz "
 dpkg-deb -x "$deb" "$work/package"
 # Debian's own check of the package: no errors and no warnings (notes and hints are left to taste).
 if lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1; then
@@ -127,13 +130,18 @@ if lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.
 else
   fail "lintian:"; cat "$work/lintian.txt"
 fi
-# The page in the package is the kit's, compressed.
-gzip -dc "$work/package/usr/share/man/man1/welcome-check.1.gz" | cmp -s - "$kit/welcome-check.1" &&
-  pass "package manual page is the kit's" || fail "package manual page differs from the kit's"
-# Every library welcome-check is linked with comes from a package that its package depends on.
+# The pages in the package are the kit's, compressed.
+for page in welcome-check welcome-brand; do
+  gzip -dc "$work/package/usr/share/man/man1/$page.1.gz" | cmp -s - "$kit/$page.1" &&
+    pass "package manual page $page.1 is the kit's" || fail "package manual page $page.1 differs from the kit's"
+done
+expect "welcome-brand --version" "$("$kit/welcome-brand" --version)" "welcome-brand $version"
+expect "welcome-brand manual page" "$(head -n1 "$kit/welcome-brand.1" | cut -d' ' -f1-3)" ".TH WELCOME-BRAND 1"
+# Every library the package's commands are linked with comes from a package that it depends on.
 depends=$(dpkg-deb -f "$deb" Depends)
 depended=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | tr -d ' ')  # the package names alone
-for library in $(objdump -p "$work/package/usr/bin/welcome-check" | awk '/NEEDED/ {print $2}'); do
+for library in $(objdump -p "$work/package/usr/bin/welcome-check" "$work/package/usr/bin/welcome-brand" |
+  awk '/NEEDED/ {print $2}' | sort -u); do
   real=$(readlink -f "$(ldconfig -p | awk -v l="$library" '$1 == l && /x86-64/ {print $NF; exit}')")
   # dpkg knows a library of a merged /usr by either path.
   owner=$(dpkg -S "$real" 2>/dev/null || dpkg -S "${real#/usr}" 2>/dev/null) || owner=
@@ -146,7 +154,7 @@ for library in $(objdump -p "$work/package/usr/bin/welcome-check" | awk '/NEEDED
 done
 
 # The engine is for --preview only: recommended, never a dependency, and not linked by the checker.
-expect "package recommends" "$(dpkg-deb -f "$deb" Recommends)" "libwebkit2gtk-4.1-0, xvfb"
+expect "package recommends" "$(dpkg-deb -f "$deb" Recommends)" "libwebkit2gtk-4.1-0, xvfb, xorriso"
 if objdump -p "$work/package/usr/bin/welcome-check" | awk '/NEEDED/ {print $2}' | grep -qE 'webkit|gtk|javascriptcore'; then
   fail "welcome-check links the browser engine or GTK"
 else
@@ -203,7 +211,7 @@ else
 fi
 
 # The guide's disc-image recipe, run on the template disc as the kit ships it.
-bash "$here/check_iso.sh" "$kit/disc" "$kit/authoring.md" || status=1
+bash "$here/check_iso.sh" "$kit/disc" "$kit/authoring.md" "$kit/welcome-check" || status=1
 
 # The Linux launcher of the kit starts on the template disc and shows the caption from its settings. The
 # single-instance name lives in the network namespace: a namespace of its own keeps other launchers on
@@ -235,5 +243,10 @@ if [ -n "$win32_build" ]; then
   *) fail "the kit's Welcome.exe under the 32-bit Wine:"; cat "$work/wine.log" ;;
   esac
 fi
+
+# The kit's welcome-brand over the kit's Welcome.exe, as an author brands it, and the branded copy
+# checked: the exe checks, signing, and (given the 32-bit build) the same Wine window group.
+bash "$here/check_brand.sh" "$kit/welcome-brand" "$kit/disc/Welcome.exe" i686-w64-mingw32-objdump \
+  ${win32_build:+"$win32_build" /usr/lib/wine/wine} || status=1
 
 exit $status

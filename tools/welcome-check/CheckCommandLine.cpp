@@ -83,7 +83,7 @@ bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine
        nullptr},
       {"json", 0, 0, G_OPTION_ARG_NONE, &json, "The same as --format=json", nullptr},
       {"version", 'V', 0, G_OPTION_ARG_NONE, &version, "Print the version and end", nullptr},
-      {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &rawDiscs, nullptr, "DISC_FOLDER..."},
+      {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &rawDiscs, nullptr, "DISC_FOLDER|IMAGE.iso..."},
       {nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr},
   };
   const TOptionContextPtr context(g_option_context_new("- what the launcher will do with a disc"));

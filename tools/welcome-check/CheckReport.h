@@ -90,6 +90,8 @@ inline constexpr int kExitCouldNotCheck = 3;
 
 struct TCheckReport {
   std::string Disc{};
+  // For a disc image: which system's view of it was checked ("as Windows sees it, by its Joliet names").
+  std::string ImageView{};
   TCheckTarget Target = TCheckTarget::Both;
   std::string SettingsFile{};
   bool SettingsPresent = false;

@@ -4,10 +4,12 @@
 
 #include "DiscLookup.h"
 #include "FilesCheck.h"
+#include "IconCheck.h"
 #include "LanguageCheck.h"
 #include "LauncherFacts.h"
 #include "PageCrawl.h"
 #include "SettingsCheck.h"
+#include "UsbCopyCheck.h"
 #include "util/FileUtils.h"
 
 namespace welcome::check {
@@ -39,6 +41,8 @@ TCheckReport CheckDisc(const std::string& discFolder, const TCheckOptions& optio
     needs = CrawlPages(root, folder, crawlFacts, options, report, plainPage, languagePages);
   }
   CheckFiles(root, facts, needs, options, report);
+  CheckWindowIcon(folder, report);
+  CheckUsbCopy(folder, report);
   return report;
 }
 

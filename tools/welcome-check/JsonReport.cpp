@@ -128,7 +128,7 @@ TJson Pictures(const TCheckReport& report) {
 std::string FormatJsonReport(const TCheckReport& report) {
   TJson pages = TJson::array();
   for (const auto& page : report.Pages) pages.push_back(AsUtf8(page));
-  const TJson json = {
+  TJson json = {
       {"schema_version", kSchemaVersion},
       {"disc", AsUtf8(report.Disc)},
       {"target", TargetName(report.Target)},
@@ -147,6 +147,7 @@ std::string FormatJsonReport(const TCheckReport& report) {
       {"exit_code", report.ExitCode()},
   };
   // One line for each disc, so that a run over several discs is a stream of JSON objects.
+  if (!report.ImageView.empty()) json["image_view"] = report.ImageView;
   return json.dump() + "\n";
 }
 

@@ -211,7 +211,10 @@ std::string FormatFindingLines(const TCheckReport& report, bool colour, bool not
 std::string FormatTextReport(const TCheckReport& report, bool colour) {
   const TWriter out(colour);
   std::ostringstream text;
-  text << "Disc " << report.Disc << "\n\n";
+  if (report.ImageView.empty())
+    text << "Disc " << report.Disc << "\n\n";
+  else
+    text << "Image " << report.Disc.substr(0, report.Disc.size() - 1) << ", " << report.ImageView << "\n\n";
   WriteSettings(report, out, text);
   WriteLanguages(report, out, text);
   WriteFiles(report, out, text);

@@ -9,6 +9,7 @@
 
 #include "CheckCommandLine.h"
 #include "DiscCheck.h"
+#include "ImageCheck.h"
 #include "JsonReport.h"
 #include "PagePreview.h"
 #include "PreviewFolderCheck.h"
@@ -19,7 +20,7 @@ namespace {
 using namespace welcome::check;
 
 constexpr const char* kUsage =
-    "usage: welcome-check [OPTION...] DISC_FOLDER...  (welcome-check --help for more)\n";
+    "usage: welcome-check [OPTION...] DISC_FOLDER|IMAGE.iso...  (welcome-check --help for more)\n";
 
 std::string Report(const TCheckReport& report, const TCheckCommandLine& commandLine, bool colour) {
   switch (commandLine.Format) {
@@ -33,13 +34,14 @@ std::string Report(const TCheckReport& report, const TCheckCommandLine& commandL
   return commandLine.Quiet ? FormatFindingLines(report, colour, false) : FormatTextReport(report, colour);
 }
 
-// Why the path is no folder to check, or empty when it is one.
+// Why the path is no folder or image to check, or empty when it is one.
 std::string WhyNoFolder(const std::string& path) {
   std::error_code fault;
   const auto status = std::filesystem::status(path, fault);
   if (status.type() == std::filesystem::file_type::not_found) return "does not exist";
   if (fault) return "cannot be read (" + fault.message() + ")";
-  return std::filesystem::is_directory(status) ? std::string() : "is not a folder";
+  if (std::filesystem::is_directory(status) || IsDiscImageFile(path)) return {};
+  return "is not a folder, nor an ISO 9660 image";
 }
 
 }  // namespace
@@ -72,19 +74,35 @@ int main(int argc, char** argv) {
   int exitCode = kExitClean;
   TPreviewDisplay previewDisplay;
   for (size_t i = 0; i < commandLine.Discs.size(); ++i) {
-    TCheckReport report = CheckDisc(commandLine.Discs[i], commandLine.Options);
-    if (!commandLine.PreviewFolder.empty()) {
-      // The pictures of several discs go into a folder each, named after the disc's folder.
-      std::filesystem::path pictures = commandLine.PreviewFolder;
-      if (commandLine.Discs.size() > 1)
-        pictures /= std::to_string(i + 1) + "-" +
-                    std::filesystem::path(commandLine.Discs[i]).lexically_normal().filename().string();
-      CheckPreviewFolder(commandLine.Discs[i], pictures, report);
-      PreviewPages(commandLine.Discs[i], pictures, previewDisplay, report);
+    const std::string& disc = commandLine.Discs[i];
+    // An image gives a report for each system's view of it, each checked while its copy is there.
+    int view = 0;
+    const auto finish = [&](TCheckReport& report, const std::string& folder) {
+      if (!commandLine.PreviewFolder.empty() && !folder.empty()) {
+        // The pictures of several discs go into a folder each, named after the disc, and those of an
+        // image's views into one for each system.
+        std::filesystem::path pictures = commandLine.PreviewFolder;
+        if (commandLine.Discs.size() > 1)
+          pictures /= std::to_string(i + 1) + "-" +
+                      std::filesystem::path(disc).lexically_normal().filename().string();
+        if (!report.ImageView.empty())
+          pictures /= report.Target == TCheckTarget::Windows ? "windows" : "linux";
+        // An image is a file: pictures cannot land inside it.
+        if (report.ImageView.empty()) CheckPreviewFolder(disc, pictures, report);
+        PreviewPages(folder, pictures, previewDisplay, report);
+      }
+      if ((i > 0 || view > 0) && commandLine.Format == TOutputFormat::Text && !commandLine.Quiet)
+        std::cout << "\n";
+      std::cout << Report(report, commandLine, colour);
+      exitCode = std::max(exitCode, report.ExitCode());
+      ++view;
+    };
+    if (std::error_code fault; std::filesystem::is_directory(disc, fault)) {
+      TCheckReport report = CheckDisc(disc, commandLine.Options);
+      finish(report, disc);
+    } else {
+      CheckDiscImage(disc, commandLine.Options, finish);
     }
-    if (i > 0 && commandLine.Format == TOutputFormat::Text && !commandLine.Quiet) std::cout << "\n";
-    std::cout << Report(report, commandLine, colour);
-    exitCode = std::max(exitCode, report.ExitCode());
   }
   std::cout.flush();
   return exitCode;

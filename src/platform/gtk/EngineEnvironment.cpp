@@ -4,6 +4,7 @@
 #include <gio/gio.h>
 #include <gio/gsettingsbackend.h>
 #include <glib.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -28,12 +29,26 @@ TGStrvPtr KeepEngineFromWritingFiles() {
     ranks += std::string(",") + chosen;
   g_setenv("GST_PLUGIN_FEATURE_RANK", ranks.c_str(), TRUE);
   // The PulseAudio client creates a "pulse" folder in the runtime folder (and tries to start a sound
-  // server) when it looks for the default server. Naming that same default server keeps it from both,
-  // and a running sound server is found just the same.
+  // server) when it looks for the default server; without a runtime folder it makes one of its own
+  // below ~/.config/pulse. Naming that same default server keeps it from both, and a running sound
+  // server is found just the same. Without a runtime folder the server is looked for where the
+  // system keeps the user's runtime folder.
   const char* runtimeFolder = g_getenv("XDG_RUNTIME_DIR");
-  if (runtimeFolder != nullptr && *runtimeFolder == '/' && g_getenv("PULSE_SERVER") == nullptr) {
-    g_setenv("PULSE_SERVER", (std::string("unix:") + runtimeFolder + "/pulse/native").c_str(), TRUE);
-  }
+  const std::string soundFolder = runtimeFolder != nullptr && *runtimeFolder == '/'
+                                      ? std::string(runtimeFolder)
+                                      : "/run/user/" + std::to_string(getuid());
+  if (g_getenv("PULSE_SERVER") == nullptr)
+    g_setenv("PULSE_SERVER", ("unix:" + soundFolder + "/pulse/native").c_str(), TRUE);
+  // The engine compiles the content rules that keep the disc's pages from the computer's other files
+  // through files of the temporary folder, which live for a moment. The runtime folder, private to the
+  // user and in memory, holds them where there is one; GLib reads the variable once, on first use.
+  if (runtimeFolder != nullptr && *runtimeFolder == '/' && g_file_test(runtimeFolder, G_FILE_TEST_IS_DIR))
+    g_setenv("TMPDIR", runtimeFolder, TRUE);
+  // Without a session bus, GLib starts one of its own on the first call that wants it (dbus-launch,
+  // which writes below ~/.dbus and leaves its daemon and the accessibility bus's running for good).
+  // A bus address that names no bus makes those calls fail at once instead.
+  if (const char* bus = g_getenv("DBUS_SESSION_BUS_ADDRESS"); bus == nullptr || *bus == '\0')
+    g_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", TRUE);
   return user;
 }
 

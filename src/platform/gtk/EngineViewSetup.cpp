@@ -1,5 +1,6 @@
 #include "platform/gtk/EngineViewSetup.h"
 
+#include <cstring>
 #include <memory>
 
 #include "platform/gtk/PageCommandBridge.h"
@@ -51,9 +52,37 @@ using TUserStyleSheetPtr = std::unique_ptr<WebKitUserStyleSheet, decltype(&webki
 
 }  // namespace
 
+std::string LocalFilesOnlyBelow(const std::string& discUri) {
+  // A regular expression for the address as it is written, in JSON: every character that means more
+  // than itself is escaped, and the backslash once more for JSON.
+  std::string disc;
+  for (const char c : discUri) {
+    if (std::strchr(".*+?^$()[]{}|\\", c) != nullptr) disc += "\\\\";
+    if (c == '"') disc += '\\';
+    disc += c;
+  }
+  const std::string discRule =
+      discUri.empty()
+          ? std::string()
+          : R"(, {"trigger": {"url-filter": "^)" + disc +
+                R"(", "url-filter-is-case-sensitive": true}, "action": {"type": "ignore-previous-rules"}})";
+  // The engine's file loader reads an escaped slash as a folder separator, so that "..%2f" climbs out
+  // of the folder that the address names; an escaped NUL names no file.
+  return R"([{"trigger": {"url-filter": "^file:"}, "action": {"type": "block"}})" + discRule +
+         R"(, {"trigger": {"url-filter": "^file:.*%2[fF]"}, "action": {"type": "block"}})"
+         R"(, {"trigger": {"url-filter": "^file:.*%00"}, "action": {"type": "block"}}])";
+}
+
+std::string FileUri(const std::string& path) {
+  const TGCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
+  std::string text;
+  for (const char* c = uri ? uri.Get() : ""; *c != '\0'; ++c)
+    text += *c == '*' ? std::string("%2A") : std::string(1, *c);
+  return text;
+}
+
 std::string FolderUri(const std::string& folder) {
-  const TGCharPtr uri(g_filename_to_uri(folder.c_str(), nullptr, nullptr));
-  std::string text = uri ? uri.Get() : "";
+  std::string text = FileUri(folder);
   if (!text.empty() && !text.ends_with('/')) text += '/';
   return text;
 }
@@ -65,8 +94,8 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent(const TWebKitLibrary& webK
   // the launcher.
   const std::string bridge = PageCommandBridgeScript(marker);
   // Without a disc folder to name there is no disc document, and no bridge.
-  // The pattern of the engine's allow list that matches every document at or below the disc folder.
   if (const std::string discFolder = FolderUri(std::string(description.DiscFolder)); !discFolder.empty()) {
+    // Every `*` of the folder's own address is escaped: the one at its end is the only pattern.
     const std::string discDocuments = discFolder + "*";
     const char* allowList[] = {discDocuments.c_str(), nullptr};
     const TUserScriptPtr script(

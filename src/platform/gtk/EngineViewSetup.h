@@ -24,6 +24,16 @@ TGObjectPtr<WebKitSettings> MakeSettings(const TWebKitLibrary& webKit,
 TGObjectPtr<WebKitUserContentManager> MakeUserContent(const TWebKitLibrary& webKit, const std::string& marker,
                                                       const TBrowserViewDescription& description);
 
+// The engine's content rules that refuse every file: address but those below `discUri` (the disc
+// folder's address with its final slash, written exactly; none when it is empty) and let everything
+// else through: a disc page reads no file of the computer beside the disc.
+std::string LocalFilesOnlyBelow(const std::string& discUri);
+
+// The file: address of a path; empty for a path that has none. A `*`, which the engine's allow lists
+// read as any text, is written escaped, so that an allow list made from a folder's address names that
+// folder alone.
+std::string FileUri(const std::string& path);
+
 // The file: address of a folder, with its final slash; empty for a path that has none.
 std::string FolderUri(const std::string& folder);
 

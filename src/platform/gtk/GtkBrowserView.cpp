@@ -1,5 +1,8 @@
 #include "platform/gtk/GtkBrowserView.h"
 
+#include <glib/gstdio.h>
+
+#include <cerrno>
 #include <cfenv>
 #include <memory>
 #include <optional>
@@ -33,6 +36,7 @@ std::optional<TEngineWindow> EngineWindowAskedFor(std::string_view ask) {
   if (ask == "print") return TEngineWindow::Print;
   if (ask == "file") return TEngineWindow::FileChooser;
   if (ask == "colour") return TEngineWindow::ColourChooser;
+  if (ask == "alert" || ask == "confirm" || ask == "prompt") return TEngineWindow::ScriptDialog;
   return std::nullopt;
 }
 
@@ -40,9 +44,14 @@ std::optional<TEngineWindow> EngineWindowAskedFor(std::string_view ask) {
 
 TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent,
                                  const TBrowserViewDescription& description, TBrowserEvents& events,
-                                 WebKitWebContext* context)
-    : FWebKit(webKit), FEventRaiser(parent.Form().Guard(), events), FBridgeMarker(NewBridgeMarker()) {
-  const auto content = MakeUserContent(webKit, FBridgeMarker, description);
+                                 WebKitWebContext* context,
+                                 std::function<void(const std::string&)> engineFailed)
+    : FWebKit(webKit),
+      FEventRaiser(parent.Form().Guard(), events),
+      FBridgeMarker(NewBridgeMarker()),
+      FEngineFailed(std::move(engineFailed)) {
+  FContent = MakeUserContent(webKit, FBridgeMarker, description);
+  const auto& content = FContent;
   const auto settings = MakeSettings(webKit, description);
   FView = AdoptSunk(static_cast<WebKitWebView*>(
       g_object_new(webKit.webkit_web_view_get_type(), "web-context", context, "settings", settings.Get(),
@@ -66,27 +75,97 @@ TGtkBrowserView::TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent
   // The engine makes its view a drop target: whatever the user drags onto it, from a browser, a file
   // manager or the page itself, would load in the page's own frame, as a disc document.
   if (!description.AcceptsDrops) gtk_drag_dest_unset(widget);
-  FEngineDialogs = std::make_unique<TGtkEngineDialogs>(webKit, FView.Get(), FEventRaiser);
+  FEngineDialogs = std::make_unique<TGtkEngineDialogs>(webKit, FView.Get(), FEventRaiser, FUserGestures);
   FZoomPin = std::make_unique<TPageZoomPin>(webKit, FView.Get());
   // Masked as the C library starts a program; masked again in case a library that came with the
   // engine changed them for itself.
   if (!description.FpExceptions) fedisableexcept(FE_ALL_EXCEPT);
+  StartFileRules(description);
 }
 
-TGtkBrowserView::~TGtkBrowserView() { g_signal_handlers_disconnect_by_data(FView.Get(), this); }
+struct TGtkBrowserView::TRulesUnderWay {
+  const TWebKitLibrary& WebKit;
+  TGtkBrowserView* View;  // null once the view has gone
+  std::string Folder;
+};
+
+TGtkBrowserView::~TGtkBrowserView() {
+  if (FRulesUnderWay != nullptr) FRulesUnderWay->View = nullptr;
+  g_signal_handlers_disconnect_by_data(FView.Get(), this);
+}
+
+// The engine keeps compiled rules only in files of a folder: a private folder of the temporary folder
+// (the user's runtime folder where there is one, see KeepEngineFromWritingFiles), removed with its
+// file as soon as the rules are in memory, before the page loads.
+void TGtkBrowserView::StartFileRules(const TBrowserViewDescription& description) {
+  std::string name = std::string(g_get_tmp_dir()) + "/welcome-rules-XXXXXX";
+  const char* made = g_mkdtemp(name.data());
+  if (made == nullptr)
+    throw TToolkitFailure(std::string("cannot keep the page from the computer's files: ") +
+                          g_strerror(errno));
+  const TGCharPtr folder(g_strdup(made));
+  const TGObjectPtr<WebKitUserContentFilterStore> store(
+      FWebKit.webkit_user_content_filter_store_new(folder.Get()));
+  const std::string text = LocalFilesOnlyBelow(FolderUri(std::string(description.DiscFolder)));
+  GBytes* rules = g_bytes_new(text.data(), text.size());
+  FRulesUnderWay = new TRulesUnderWay{.WebKit = FWebKit, .View = this, .Folder = folder.Get()};
+  FWebKit.webkit_user_content_filter_store_save(store.Get(), "local-files", rules, nullptr, &OnFileRulesMade,
+                                                FRulesUnderWay);
+  g_bytes_unref(rules);
+}
+
+void TGtkBrowserView::OnFileRulesMade(GObject* store, GAsyncResult* result, gpointer wait) {
+  const std::unique_ptr<TRulesUnderWay> rules(static_cast<TRulesUnderWay*>(wait));
+  GError* raw = nullptr;
+  WebKitUserContentFilter* made = rules->WebKit.webkit_user_content_filter_store_save_finish(
+      reinterpret_cast<WebKitUserContentFilterStore*>(store), result, &raw);
+  const TGErrorPtr error(raw);
+  if (GDir* folder = g_dir_open(rules->Folder.c_str(), 0, nullptr)) {
+    while (const char* name = g_dir_read_name(folder)) {
+      const TGCharPtr path(g_build_filename(rules->Folder.c_str(), name, nullptr));
+      g_remove(path.Get());
+    }
+    g_dir_close(folder);
+  }
+  g_rmdir(rules->Folder.c_str());
+  if (rules->View != nullptr) {
+    rules->View->FRulesUnderWay = nullptr;
+    rules->View->FileRulesMade(made, error.Get());
+  }
+  if (made != nullptr) rules->WebKit.webkit_user_content_filter_unref(made);
+}
+
+void TGtkBrowserView::FileRulesMade(WebKitUserContentFilter* rules, const GError* error) {
+  if (rules == nullptr) {
+    FEngineFailed(std::string("the browser engine cannot keep the page from the computer's files") +
+                  (error != nullptr ? std::string(": ") + error->message : ""));
+    return;
+  }
+  FWebKit.webkit_user_content_manager_add_filter(FContent.Get(), rules);
+  FRulesApply = true;
+  if (!FPendingLocation) return;
+  const std::string location = std::exchange(FPendingLocation, std::nullopt).value();
+  FEventRaiser.Guard().Run([&] { Load(location); });
+}
 
 void TGtkBrowserView::Navigate2(const std::string& location) {
+  if (!FRulesApply) {
+    FPendingLocation = location;
+    return;
+  }
+  Load(location);
+}
+
+void TGtkBrowserView::Load(const std::string& location) {
   // The dialog names local pages by their path; the engine takes URIs.
   if (g_uri_peek_scheme(location.c_str()) != nullptr) {
     FWebKit.webkit_web_view_load_uri(FView.Get(), location.c_str());
     return;
   }
-  GError* raw = nullptr;
-  const TGCharPtr uri(g_filename_to_uri(location.c_str(), nullptr, &raw));
-  const TGErrorPtr error(raw);
-  if (!uri)
-    throw TToolkitFailure("Cannot open " + location + (error ? ": " + std::string(error->message) : ""));
-  FWebKit.webkit_web_view_load_uri(FView.Get(), uri.Get());
+  // Written as the bridge's allow list writes the disc folder.
+  const std::string uri = FileUri(location);
+  if (uri.empty()) throw TToolkitFailure("Cannot open " + location + ": its path cannot be made an address");
+  FWebKit.webkit_web_view_load_uri(FView.Get(), uri.c_str());
 }
 
 gboolean TGtkBrowserView::OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
@@ -112,10 +191,18 @@ gboolean TGtkBrowserView::OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDe
 gboolean TGtkBrowserView::OnScriptDialog(WebKitWebView* /*view*/, WebKitScriptDialog* dialog, gpointer self) {
   auto& browser = *static_cast<TGtkBrowserView*>(self);
   const TWebKitLibrary& webKit = browser.FWebKit;
-  if (webKit.webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT) return FALSE;
+  // Every dialog but the bridge's own questions is the page's; the dialog has said whether it may show.
+  if (webKit.webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT)
+    return browser.FEngineDialogs->ScriptDialog(dialog);
   const char* message = webKit.webkit_script_dialog_get_message(dialog);
   const auto question = ReadBridgeQuestion(message != nullptr ? message : "", browser.FBridgeMarker);
-  if (!question) return FALSE;
+  if (!question) return browser.FEngineDialogs->ScriptDialog(dialog);
+  if (question->Ask == "gesture" || question->Ask == "window") {
+    (question->Ask == "gesture" ? browser.FGestureOnDisc : browser.FDiscWindowAskedAt) =
+        browser.FUserGestures;
+    webKit.webkit_script_dialog_prompt_set_text(dialog, "proceed");
+    return TRUE;
+  }
   if (question->Ask != "navigate") {
     const bool allowed = browser.AllowEngineDialog(question->Ask, question->TopFrame, question->Document);
     webKit.webkit_script_dialog_prompt_set_text(dialog, allowed ? "proceed" : "cancel");
@@ -173,8 +260,12 @@ void TGtkBrowserView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, 
   browser.FCommittedTopDocument = uri != nullptr ? uri : "";
 }
 
-gboolean TGtkBrowserView::OnUserInput(GtkWidget* /*view*/, GdkEvent* /*event*/, gpointer self) {
-  ++static_cast<TGtkBrowserView*>(self)->FUserGestures;
+// A click, or Enter: what activates a link or a button. A typed letter asks for nothing.
+gboolean TGtkBrowserView::OnUserInput(GtkWidget* /*view*/, GdkEvent* event, gpointer self) {
+  const bool enter = event->type == GDK_KEY_PRESS &&
+                     (event->key.keyval == GDK_KEY_Return || event->key.keyval == GDK_KEY_KP_Enter ||
+                      event->key.keyval == GDK_KEY_ISO_Enter);
+  if (event->type == GDK_BUTTON_PRESS || enter) ++static_cast<TGtkBrowserView*>(self)->FUserGestures;
   return FALSE;
 }
 
@@ -188,9 +279,12 @@ GtkWidget* TGtkBrowserView::OnCreate(WebKitWebView* /*view*/, WebKitNavigationAc
     return nullptr;
   // The view itself never opens a window: the dialog is told of the request and of the user's input
   // that it follows.
-  const bool userAsked = webKit.webkit_navigation_action_is_user_gesture(action) != FALSE;
-  browser.FEventRaiser.NewWindow(
-      [&] { return TNewWindowRequest{.Url = uri, .UserGesture = userAsked ? browser.FUserGestures : 0}; });
+  std::uint64_t gesture =
+      webKit.webkit_navigation_action_is_user_gesture(action) != FALSE ? browser.FUserGestures : 0;
+  // A gesture on a disc document during which no disc document asked for a window was not for this
+  // request: another frame asked while the user clicked elsewhere.
+  if (gesture != 0 && gesture == browser.FGestureOnDisc && browser.FDiscWindowAskedAt != gesture) gesture = 0;
+  browser.FEventRaiser.NewWindow([&] { return TNewWindowRequest{.Url = uri, .UserGesture = gesture}; });
   return nullptr;
 }
 

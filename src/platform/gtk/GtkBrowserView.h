@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/EventRaisers.h"
@@ -22,8 +24,10 @@ namespace welcome {
 // drops: a link, file or text dropped on it would load in the disc's page.
 class TGtkBrowserView final : public TBrowserView {
  public:
+  // `engineFailed` is told why the view cannot show its page safely.
   TGtkBrowserView(const TWebKitLibrary& webKit, TGtkPanel& parent, const TBrowserViewDescription& description,
-                  TBrowserEvents& events, WebKitWebContext* context);
+                  TBrowserEvents& events, WebKitWebContext* context,
+                  std::function<void(const std::string&)> engineFailed);
   ~TGtkBrowserView() override;
   TGtkBrowserView(const TGtkBrowserView&) = delete;
   TGtkBrowserView& operator=(const TGtkBrowserView&) = delete;
@@ -50,18 +54,34 @@ class TGtkBrowserView final : public TBrowserView {
   std::string TopDocumentFor(bool topFrame, const std::string& document) const;
   // Asks the dialog whether an engine window of the kind may open for the document that asks.
   bool AllowEngineDialog(const std::string& ask, bool topFrame, const std::string& document);
+  // The content rules that keep the disc's pages from the computer's other files are made by the
+  // engine in the background; nothing loads before they apply.
+  struct TRulesUnderWay;
+  void StartFileRules(const TBrowserViewDescription& description);
+  static void OnFileRulesMade(GObject* store, GAsyncResult* result, gpointer wait);
+  void FileRulesMade(WebKitUserContentFilter* rules, const GError* error);
+  void Load(const std::string& location);
 
   const TWebKitLibrary& FWebKit;
   TBrowserEventRaiser FEventRaiser;
   std::string FBridgeMarker;
   TGObjectPtr<WebKitWebView> FView;
+  TGObjectPtr<WebKitUserContentManager> FContent;
+  std::function<void(const std::string&)> FEngineFailed;
+  TRulesUnderWay* FRulesUnderWay = nullptr;  // owned by the engine's call until it answers
+  bool FRulesApply = false;
+  std::optional<std::string> FPendingLocation;
   std::unique_ptr<TGtkEngineDialogs> FEngineDialogs;
   std::unique_ptr<TPageZoomPin> FZoomPin;
   // The address of the document that the top frame shows, as it was when the document committed; the
   // view's own address already names a navigation that is still on its way.
   std::string FCommittedTopDocument;
-  // Clicks and key presses of the user in the view so far.
+  // Clicks and Enter presses of the user in the view so far.
   std::uint64_t FUserGestures = 0;
+  // The last of them that a disc document saw, and the last during which a disc document asked for a
+  // new window (the bridge tells both).
+  std::uint64_t FGestureOnDisc = 0;
+  std::uint64_t FDiscWindowAskedAt = 0;
 };
 
 }  // namespace welcome

@@ -1,5 +1,6 @@
 #include "platform/gtk/GtkEngineDialogs.h"
 
+#include <string>
 #include <vector>
 
 namespace welcome {
@@ -11,11 +12,22 @@ using TNameListPtr = TUniqueResource<GSList*, &FreeNames>;
 // The answer of the file chooser's Open button: none of the toolkit's own.
 constexpr gint kFilesChosen = 1;
 
+// The most characters of a script dialog's text that its box shows: a screenful. The toolkit lays out
+// the whole text of a label, which for a text of millions of characters takes gigabytes.
+constexpr int kShownCharacters = 2000;
+
+std::string Shown(const char* text) {
+  if (text == nullptr) return {};
+  const char* end = text;
+  for (int count = 0; *end != '\0' && count < kShownCharacters; ++count) end = g_utf8_next_char(end);
+  return std::string(text, end) + (*end != '\0' ? "\u2026" : "");
+}
+
 }  // namespace
 
 TGtkEngineDialogs::TGtkEngineDialogs(const TWebKitLibrary& webKit, WebKitWebView* view,
-                                     const TBrowserEventRaiser& events)
-    : FWebKit(webKit), FView(view), FEvents(events) {
+                                     const TBrowserEventRaiser& events, const std::uint64_t& userGestures)
+    : FWebKit(webKit), FView(view), FEvents(events), FUserGestures(userGestures) {
   g_signal_connect(view, "print", G_CALLBACK(OnPrint), this);
   g_signal_connect(view, "run-file-chooser", G_CALLBACK(OnFileChooser), this);
   g_signal_connect(view, "run-color-chooser", G_CALLBACK(OnColourChooser), this);
@@ -28,7 +40,8 @@ TGtkEngineDialogs::~TGtkEngineDialogs() {
 }
 
 bool TGtkEngineDialogs::TakeAllowance(TEngineWindow kind) {
-  const bool allowed = FAllowed == kind && !FPrinting && !FChooser;
+  const bool userAskedSinceLastClosed = !FGesturesWhenClosed || FUserGestures > *FGesturesWhenClosed;
+  const bool allowed = FAllowed == kind && !FPrinting && !FChooser && userAskedSinceLastClosed;
   FAllowed.reset();
   return allowed;
 }
@@ -45,6 +58,7 @@ gboolean TGtkEngineDialogs::OnPrint(WebKitWebView* /*view*/, WebKitPrintOperatio
   dialogs.FPrinting = true;
   dialogs.FWebKit.webkit_print_operation_run_dialog(operation, dialogs.Toplevel());
   dialogs.FPrinting = false;
+  dialogs.Closed();
   return TRUE;
 }
 
@@ -72,6 +86,8 @@ gboolean TGtkEngineDialogs::OnFileChooser(WebKitWebView* /*view*/, WebKitFileCho
     gtk_file_chooser_set_filter(files, filter);
   // Enter in the location or on a file opens it, as in every chooser of the desktop.
   gtk_dialog_set_default_response(GTK_DIALOG(chooser), kFilesChosen);
+  // Its settings, where the chooser would keep its last size, live only as long as the launcher.
+  gtk_window_set_default_size(GTK_WINDOW(chooser), 700, 500);
   dialogs.FFileRequest.Reset(static_cast<WebKitFileChooserRequest*>(g_object_ref(request)));
   dialogs.ShowChooser(chooser, G_CALLBACK(OnFileChosen));
   return TRUE;
@@ -137,12 +153,77 @@ gboolean TGtkEngineDialogs::OnAuthenticate(WebKitWebView* /*view*/, WebKitAuthen
   return TRUE;
 }
 
+// What a user who closed the box would have answered: no to a question, nothing to a prompt, and the
+// page may be left.
+void TGtkEngineDialogs::AnswerUnseen(WebKitScriptDialog* dialog) const {
+  switch (FWebKit.webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+      FWebKit.webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+      FWebKit.webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+      break;
+  }
+}
+
+// The launcher's own box rather than the engine's, which the engine draws inside the page: the box is
+// a window over the dialog, so the keys that answer it are no clicks or key presses in the view, and
+// the launcher knows when it has been closed. It shows a bounded part of the text.
+gboolean TGtkEngineDialogs::ScriptDialog(WebKitScriptDialog* dialog) {
+  const WebKitScriptDialogType type = FWebKit.webkit_script_dialog_get_dialog_type(dialog);
+  if (type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM || !TakeAllowance(TEngineWindow::ScriptDialog)) {
+    AnswerUnseen(dialog);
+    return TRUE;
+  }
+  const std::string text = Shown(FWebKit.webkit_script_dialog_get_message(dialog));
+  GtkWidget* box = gtk_message_dialog_new(
+      Toplevel(), GTK_DIALOG_DESTROY_WITH_PARENT,
+      type == WEBKIT_SCRIPT_DIALOG_ALERT ? GTK_MESSAGE_INFO : GTK_MESSAGE_QUESTION,
+      type == WEBKIT_SCRIPT_DIALOG_ALERT ? GTK_BUTTONS_OK : GTK_BUTTONS_OK_CANCEL, "%s", text.c_str());
+  if (GtkWindow* owner = Toplevel()) gtk_window_set_title(GTK_WINDOW(box), gtk_window_get_title(owner));
+  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+  if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {
+    FPromptEntry = gtk_entry_new();
+    gtk_entry_set_text(GTK_ENTRY(FPromptEntry),
+                       Shown(FWebKit.webkit_script_dialog_prompt_get_default_text(dialog)).c_str());
+    gtk_entry_set_activates_default(GTK_ENTRY(FPromptEntry), TRUE);
+    gtk_container_add(GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box))),
+                      FPromptEntry);
+    gtk_widget_show(FPromptEntry);
+  }
+  FScriptDialog = FWebKit.webkit_script_dialog_ref(dialog);
+  ShowChooser(box, G_CALLBACK(OnScriptDialogAnswered));
+  return TRUE;
+}
+
+void TGtkEngineDialogs::OnScriptDialogAnswered(GtkDialog* /*box*/, gint response, gpointer self) {
+  auto& dialogs = *static_cast<TGtkEngineDialogs*>(self);
+  const TWebKitLibrary& webKit = dialogs.FWebKit;
+  WebKitScriptDialog* dialog = dialogs.FScriptDialog;
+  const bool yes = response == GTK_RESPONSE_OK;
+  switch (webKit.webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+      webKit.webkit_script_dialog_confirm_set_confirmed(dialog, yes ? TRUE : FALSE);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+      if (yes)
+        webKit.webkit_script_dialog_prompt_set_text(dialog,
+                                                    gtk_entry_get_text(GTK_ENTRY(dialogs.FPromptEntry)));
+      break;
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+      break;
+  }
+  dialogs.CloseChooser();
+}
+
 void TGtkEngineDialogs::ShowChooser(GtkWidget* chooser, GCallback answered) {
   FChooser = AdoptSunk(chooser);
   gtk_window_set_modal(GTK_WINDOW(chooser), TRUE);
   gtk_window_set_destroy_with_parent(GTK_WINDOW(chooser), TRUE);
-  // Its settings, where the chooser would keep its last size, live only as long as the launcher.
-  gtk_window_set_default_size(GTK_WINDOW(chooser), 700, 500);
   g_signal_connect(chooser, "response", answered, this);
   gtk_widget_show(chooser);
 }
@@ -152,6 +233,14 @@ void TGtkEngineDialogs::CloseChooser() {
     g_signal_handlers_disconnect_by_data(FChooser.Get(), this);
     gtk_widget_destroy(FChooser.Get());
     FChooser.Reset();
+    FPromptEntry = nullptr;
+    Closed();
+  }
+  // A dialog still held was never answered: it is answered as if the user had said no.
+  if (FScriptDialog != nullptr) {
+    FWebKit.webkit_script_dialog_close(FScriptDialog);
+    FWebKit.webkit_script_dialog_unref(FScriptDialog);
+    FScriptDialog = nullptr;
   }
   // A request still held was never answered: it is refused, so that the page is not left waiting.
   if (FFileRequest) FWebKit.webkit_file_chooser_request_cancel(FFileRequest.Get());

@@ -3,7 +3,10 @@
 #include <gdk/gdkkeysyms.h>
 
 #include "platform/Centring.h"
+#include "platform/FileSystem.h"
 #include "platform/gtk/GtkText.h"
+#include "platform/gtk/IconPictures.h"
+#include "util/IconFile.h"
 
 namespace welcome {
 namespace {
@@ -33,6 +36,14 @@ TGtkForm::TGtkForm(const TFormDescription& description, TFormEvents& events, TDe
 }
 
 TGtkForm::~TGtkForm() { g_signal_handlers_disconnect_by_data(FWindow.Get(), this); }
+
+// The window's own list stands before the application's default one.
+void TGtkForm::SetIconFile(const std::string& path) {
+  std::string file;
+  if (!ReadWholeFile(path, file, kMaxIconFileBytes)) return;
+  if (const TPixbufList pictures = IconPictures(file); pictures)
+    gtk_window_set_icon_list(GTK_WINDOW(FWindow.Get()), pictures.Get());
+}
 
 void TGtkForm::SetCaption(const std::string& caption) {
   FCaption = caption;

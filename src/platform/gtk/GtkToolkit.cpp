@@ -18,6 +18,7 @@
 #include "platform/gtk/GtkForm.h"
 #include "platform/gtk/GtkLateBrowserView.h"
 #include "platform/gtk/GtkPanel.h"
+#include "platform/gtk/IconPictures.h"
 #include "platform/posix/FileDescriptor.h"
 #include "util/AsciiText.h"
 
@@ -25,16 +26,10 @@ namespace welcome {
 
 namespace {
 
-// The task bar and the window show the application's icon; the icon file's largest picture is used.
+// The task bar and the window show the application's icon, each size drawn from its own picture.
 void SetApplicationIcon() {
-  const TGObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("ico", nullptr));
-  if (!loader) return;
-  const std::string file = EmbeddedFile("Welcome.ico");
-  const bool read = gdk_pixbuf_loader_write(loader.Get(), reinterpret_cast<const guchar*>(file.data()),
-                                            file.size(), nullptr);
-  if (!gdk_pixbuf_loader_close(loader.Get(), nullptr) || !read) return;
-  GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader.Get());  // owned by the loader
-  if (icon != nullptr) gtk_window_set_default_icon(icon);
+  const TPixbufList pictures = IconPictures(EmbeddedFile("Welcome.ico"));
+  if (pictures) gtk_window_set_default_icon_list(pictures.Get());
 }
 
 // What the libraries write on standard error while the toolkit starts (X11's own word on why a display
@@ -162,7 +157,8 @@ std::unique_ptr<TBrowserView> TGtkToolkit::CreateBrowserView(TPanel& parent,
           throw TToolkitFailure(std::string(kFolderNameNotUtf8) + ": " + discFolder);
         TBrowserViewDescription kept = description;
         kept.DiscFolder = discFolder;
-        return std::make_unique<TGtkBrowserView>(WebKit(), panel, kept, events, WebContext());
+        return std::make_unique<TGtkBrowserView>(WebKit(), panel, kept, events, WebContext(),
+                                                 [this](const std::string& why) { EngineFailed(why); });
       },
       [this](const std::string& why) { EngineFailed(why); });
 }

@@ -144,7 +144,11 @@
     if (event.defaultPrevented) return;
     const urlText = linkTextOf(event);
     if (urlText === null) return;
-    if (!isScriptUrl(urlText)) return;
+    if (!isScriptUrl(urlText)) {
+      // A link may open a window of its own.
+      ask('window', '');
+      return;
+    }
     if (launcherHandles(urlText)) {
       event.preventDefault();
       return;
@@ -172,10 +176,22 @@
     };
   }
 
+  // The user's clicks and Enter presses on this document are its own: a new window that another
+  // frame asks for meanwhile (from its blur handler, say) does not follow a gesture of its own. The
+  // launcher learns of each, and of each new window this document asks for.
+  const noteGesture = (event) => {
+    if (event.isTrusted) ask('gesture', '');
+  };
+  window.addEventListener('mousedown', noteGesture, true);
+  window.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') noteGesture(event);
+  }, true);
+
   window.open = function open(url, ...rest) {
     if (url !== undefined && url !== null && isScriptUrl(url) && launcherHandles(String(url))) {
       return null;
     }
+    ask('window', '');
     return nativeOpen.call(this, url, ...rest);
   };
 
@@ -214,6 +230,22 @@
   // engine's own print, reached any other way, is refused.
   window.print = function print() {
     if (ask('print', '') === 'proceed') nativePrint.call(window);
+  };
+
+  // A disc document's alert, confirm and prompt boxes, each announced first: the engine does not say
+  // which frame shows one, and the launcher shows none that was not announced so. The box shows no
+  // more of a text than fits a screen; the launcher bounds it too.
+  const nativeAlert = window.alert.bind(window);
+  const nativeConfirm = window.confirm.bind(window);
+  const shownText = (values, index) => (values.length > index ? String(values[index]).slice(0, 4096) : '');
+  window.alert = function alert(...values) {
+    if (ask('alert', '') === 'proceed') nativeAlert(shownText(values, 0));
+  };
+  window.confirm = function confirm(...values) {
+    return ask('confirm', '') === 'proceed' ? nativeConfirm(shownText(values, 0)) : false;
+  };
+  window.prompt = function prompt(...values) {
+    return ask('prompt', '') === 'proceed' ? nativePrompt(shownText(values, 0), shownText(values, 1)) : null;
   };
 
   // A file or colour input that the user activates asks for its chooser as the click's default

@@ -33,10 +33,14 @@ namespace welcome {
   X(webkit_response_policy_decision_get_type)                    \
   X(webkit_response_policy_decision_is_main_frame_main_resource) \
   X(webkit_response_policy_decision_is_mime_type_supported)      \
+  X(webkit_script_dialog_close)                                  \
+  X(webkit_script_dialog_confirm_set_confirmed)                  \
   X(webkit_script_dialog_get_dialog_type)                        \
   X(webkit_script_dialog_get_message)                            \
   X(webkit_script_dialog_prompt_get_default_text)                \
   X(webkit_script_dialog_prompt_set_text)                        \
+  X(webkit_script_dialog_ref)                                    \
+  X(webkit_script_dialog_unref)                                  \
   X(webkit_settings_new)                                         \
   X(webkit_settings_set_allow_file_access_from_file_urls)        \
   X(webkit_settings_set_auto_load_images)                        \
@@ -47,6 +51,11 @@ namespace welcome {
   X(webkit_settings_set_hardware_acceleration_policy)            \
   X(webkit_settings_set_media_playback_requires_user_gesture)    \
   X(webkit_uri_request_get_uri)                                  \
+  X(webkit_user_content_filter_store_new)                        \
+  X(webkit_user_content_filter_store_save)                       \
+  X(webkit_user_content_filter_store_save_finish)                \
+  X(webkit_user_content_filter_unref)                            \
+  X(webkit_user_content_manager_add_filter)                      \
   X(webkit_user_content_manager_add_script)                      \
   X(webkit_user_content_manager_add_style_sheet)                 \
   X(webkit_user_content_manager_new)                             \

@@ -65,6 +65,7 @@ class THeadlessForm final : public TForm {
   void SetCaption(const std::string& caption) override { FCaption = caption; }
   std::string Caption() const override { return FCaption; }
   void TurnAutoSizeOn() override { AutoSize = true; }
+  void SetIconFile(const std::string& path) override { IconFile = path; }
   void Close() override { Closed = true; }
   TWindowHandle Handle() const override { return const_cast<THeadlessForm*>(this); }
 
@@ -80,6 +81,7 @@ class THeadlessForm final : public TForm {
   int ClientHeight() const { return AutoSize ? ChildExtent.Height : FDesignHeight; }
 
   bool AutoSize = false;
+  std::string IconFile;  // empty: the application's own icon
   bool Closed = false;
   TBounds ChildExtent;
 

@@ -27,14 +27,16 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
+bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes) {
   // POSIX has no share modes: other writers cannot be refused, only our own access kept read-only.
   // Opened without blocking and checked once open, so that a named pipe (which would wait for a writer
   // forever) or a device that never ends is refused, and the file checked is the file read.
   const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (!file) return false;
   struct stat info {};
-  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<uintmax_t>(info.st_size) > maxBytes)
+    return false;
 
   std::string text;
   text.reserve(static_cast<size_t>(info.st_size));
@@ -46,6 +48,7 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
       return false;
     }
     if (done == 0) break;
+    if (static_cast<size_t>(done) > maxBytes - text.size()) return false;
     text.append(buffer, static_cast<size_t>(done));
   }
   contents = std::move(text);

@@ -21,7 +21,7 @@ std::string FindFileIgnoringCase(const std::string& folder, const std::string& n
   return folder + name;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
+bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes) {
   const win32::TUniqueHandle file =
       win32::AdoptFileHandle(CreateFileW(win32::Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -29,7 +29,9 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
   // A pipe or a device never ends the way a file does; only a file on a disk is read whole.
   if (GetFileType(file.Get()) != FILE_TYPE_DISK) return false;
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF) return false;
+  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF ||
+      static_cast<unsigned long long>(size.QuadPart) > maxBytes)
+    return false;
   contents.resize(static_cast<size_t>(size.QuadPart));
   DWORD done = 0;
   size_t total = 0;

@@ -92,6 +92,11 @@ void TWin32Form::TurnAutoSizeOn() {
   ApplyClientSize();
 }
 
+void TWin32Form::SetIconFile(const std::string& path) {
+  FIconFile = Utf8ToWide(path);
+  LoadIconsForDpi();
+}
+
 void TWin32Form::Close() { PostMessageW(FWindow.Get(), WM_CLOSE, 0, 0); }
 
 void TWin32Form::AddOwnChild(HWND child, const TBounds& bounds) {
@@ -134,12 +139,23 @@ void TWin32Form::MoveToDpi(UINT dpi, const RECT& suggested) {
 
 void TWin32Form::LoadIconsForDpi() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  const auto load = [&](int width, int height) {
-    return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, FDpiCalls.Metric(width, FDpi),
-                                         FDpiCalls.Metric(height, FDpi), 0));
+  // The system picks the file's picture nearest the size and scales it when none is.
+  const auto load = [&](int width, int height, bool fromFile) {
+    return static_cast<HICON>(LoadImageW(
+        fromFile ? nullptr : instance, fromFile ? FIconFile.c_str() : L"MAINICON", IMAGE_ICON,
+        FDpiCalls.Metric(width, FDpi), FDpiCalls.Metric(height, FDpi), fromFile ? LR_LOADFROMFILE : 0));
   };
-  TUniqueResource<HICON, &DestroyIcon> smallIcon(load(SM_CXSMICON, SM_CYSMICON));
-  TUniqueResource<HICON, &DestroyIcon> bigIcon(load(SM_CXICON, SM_CYICON));
+  TUniqueResource<HICON, &DestroyIcon> smallIcon;
+  TUniqueResource<HICON, &DestroyIcon> bigIcon;
+  if (!FIconFile.empty()) {
+    smallIcon.Reset(load(SM_CXSMICON, SM_CYSMICON, true));
+    bigIcon.Reset(load(SM_CXICON, SM_CYICON, true));
+  }
+  // A file the system cannot draw, in either size, leaves the program's own icon in both.
+  if (!smallIcon || !bigIcon) {
+    smallIcon.Reset(load(SM_CXSMICON, SM_CYSMICON, false));
+    bigIcon.Reset(load(SM_CXICON, SM_CYICON, false));
+  }
   // The application window holds the task-bar button; the dialog the caption.
   for (HWND window : {FWindow.Get(), FApplication.ApplicationWindow()}) {
     if (smallIcon) SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.Get()));

@@ -42,6 +42,7 @@ class TWin32Form final : public TForm {
   void SetCaption(const std::string& caption) override;
   std::string Caption() const override;
   void TurnAutoSizeOn() override;
+  void SetIconFile(const std::string& path) override;
   // Posted, not done at once: pages ask for it from inside the browser control's own events.
   void Close() override;
   TWindowHandle Handle() const override { return FWindow.Get(); }
@@ -84,6 +85,8 @@ class TWin32Form final : public TForm {
   // The caption's and the task bar's icons drawn for a display whose density is not the system's.
   TUniqueResource<HICON, &DestroyIcon> FSmallIcon;
   TUniqueResource<HICON, &DestroyIcon> FBigIcon;
+  // The disc's icon file, shown in place of the program's own; empty for the program's.
+  std::wstring FIconFile;
   int FDesignClientWidth;
   int FDesignClientHeight;
   bool FAutoSize = false;

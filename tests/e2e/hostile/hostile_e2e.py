@@ -17,6 +17,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
@@ -507,6 +508,44 @@ def session_bus_socket():
 
 def names_in(folder):
     return set(os.listdir(folder))
+
+
+def processes_with_home(home):
+    """The processes still running whose environment names `home` as HOME: the launcher's and whatever
+    it started or had started for it."""
+    found = []
+    for entry in Path("/proc").iterdir():
+        try:
+            if entry.name.isdigit() and f"HOME={home}".encode() in (entry / "environ").read_bytes().split(b"\0"):
+                found.append((entry / "cmdline").read_bytes().replace(b"\0", b" ").decode(errors="replace"))
+        except OSError:
+            pass
+    return found
+
+
+@scenario
+def without_a_session_bus_nothing_is_written_and_nothing_stays(launcher):
+    """Started where no session bus runs (a build server, a plain X session), with and without a
+    runtime folder: the launcher starts no bus of its own, and leaves no file and no process."""
+    sound = ('<audio autoplay src="tone.wav"></audio>')
+    for keep_runtime in (True, False):
+        with Session(launcher, {INDEX: page(sound), "Help/Welcome/tone.wav": tone_wav()}) as session:
+            session.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+            if not keep_runtime:
+                session.env.pop("XDG_RUNTIME_DIR", None)
+            before = snapshot(session.home, session.runtime)
+            process = session.start()
+            window = wait_window(f"^{DEFAULT_CAPTION}$")
+            wait_colour(window, READY)
+            key(window, "Escape")
+            wait_exit(process)
+            time.sleep(0.5)
+            left = processes_with_home(session.home)
+            check(not left, "processes stayed behind: " + "; ".join(left))
+            after = snapshot(session.home, session.runtime)
+            written = sorted(path for path, entry in after.items() if before.get(path) != entry
+                             and path not in (str(session.runtime),))
+            check(not written, "written: " + ", ".join(written))
 
 
 @scenario

@@ -24,6 +24,7 @@ from e2e_support import (CLIENT_HEIGHT, CLIENT_WIDTH, DEFAULT_CAPTION, INDEX, LO
                          SETTINGS, Scenarios, Session, caption_of, check, click, geometry, grid_link, key, link_centre,
                          page, pixel, poll, read_words, run, screen_pixels, snapshot, stays_running, stub, tone_wav,
                          wait_colour, wait_exit, wait_ready, wait_window, windows)
+from window_icons import icon_file, window_icon  # noqa: E402
 
 scenarios = Scenarios()
 scenario = scenarios.add
@@ -165,6 +166,37 @@ def caption_size_and_position(launcher):
                 check(pixel(window, x, y) == READY, f"a scroll bar shows at {x}, {y}")
             key(window, "Escape")
             wait_exit(process)
+
+
+@scenario
+def the_window_shows_the_icon_autorun_inf_names(launcher):
+    """Every picture of the disc's icon file on the window; a broken file leaves the launcher's own icon."""
+    # GDK leaves pictures of 256 pixels out of the window's property where the X server takes no
+    # requests that large, so the PNG picture here is a smaller one.
+    good = icon_file([(16, (255, 0, 0), False), (32, (0, 255, 0), False), (64, (0, 0, 255), True)])
+    autorun = "[autorun]\r\nopen=Welcome.exe\r\nicon=Icons\\acme.ico,0\r\n"
+    cases = [
+        # what the disc holds beside its page, and what the window shows
+        ("no icon named", {}, "own"),
+        ("the disc's icon", {"autorun.inf": autorun, "Icons/acme.ico": good},
+         {16: "ff0000", 32: "00ff00", 64: "0000ff"}),
+        ("a broken icon file", {"autorun.inf": autorun, "Icons/acme.ico": good[:300]}, "own"),
+        ("a file that is no icon", {"autorun.inf": autorun, "Icons/acme.ico": b"GIF89a" + bytes(200)}, "own"),
+    ]
+    own = None
+    for name, files, expected in cases:
+        with Session(launcher, {INDEX: page(), **files}) as session:
+            process = session.start()
+            window = wait_ready(session)
+            shown = window_icon(window)
+            key(window, "Escape")
+            wait_exit(process)
+        if own is None:
+            own = shown
+            check(len(own) > 1, f"{name}: the window shows the launcher's icon in {len(own)} sizes")
+        wanted = own if expected == "own" else expected
+        check(shown == wanted, f"{name}: the window shows {shown}, not {wanted}")
+        print("passed:", name)
 
 
 # Smaller than the dialog both ways.

@@ -20,6 +20,8 @@
 #                                                          scaling
 #   wine_e2e.sh dpi-change <state dir> <build dir>         the test driver's dialog moved between displays
 #                                                          of other densities
+#   wine_e2e.sh window-icon <state dir> <build dir>        the icon autorun.inf names on the window (as
+#                                                          Wine gives it to X), a broken one's fallback
 #   wine_e2e.sh web-requests <state dir> <build dir>       the test driver's view asked what web content
 #                                                          asks beside navigations (dialogs, keys, logins,
 #                                                          downloads, windows, close, drops)
@@ -450,6 +452,57 @@ display-scaling)
 dpi-change)
   begin_test "$3"
   timeout 120 "$wine" "$driver" dpi-change || fail "the driver's checks failed"
+  ;;
+
+window-icon)
+  # Wine hands each window's small and big icon to X as _NET_WM_ICON, so the pictures the launcher
+  # chose are read there: red at 16 pixels, green at 32, beside a blue PNG picture of 256.
+  begin_test "$3"
+  caption="Icon Disc"
+  printf 'Title=%s\r\n' "$caption" >"$disc/System/info.ini"
+  icons=$(dirname "$0")/../window_icons.py
+  mkdir -p "$disc/Art"
+  python3 "$icons" write "$logs/good.ico" 16:ff0000 32:00ff00 256:0000ff:png
+  head -c 400 "$logs/good.ico" >"$logs/broken.ico"
+  own=""
+  # At 200 % the caption's icon is 32 pixels: the file's own 32 pixel picture, not the 16 scaled up.
+  # The prefix goes back to 100 % afterwards, as the other tests expect it.
+  trap 'set_display_dpi 96; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
+  for case in none good broken good-at-200; do
+    rm -f "$disc/autorun.inf" "$disc/Art/acme.ico"
+    if [ "$case" != none ]; then
+      printf '[autorun]\r\nopen=Welcome.exe\r\nicon=Art\\ACME.ICO,0\r\n' >"$disc/autorun.inf"
+      cp "$logs/${case%-at-200}.ico" "$disc/Art/acme.ico"
+    fi
+    [ "$case" = good-at-200 ] && set_display_dpi 192
+    "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
+    launcher=$!
+    wait_for 30 bash -c "xdotool search --onlyvisible --name '^$caption\$' >/dev/null" || fail "$case: no window"
+    window=$(windows_named "$caption" | head -n 1)
+    shown=""
+    # Wine gives X the icons a moment after the window appears, the class's first; the disc's icon
+    # replaces them.
+    for _ in $(seq 50); do
+      shown=$(python3 "$icons" show "$window" | tr '\n' ' ')
+      if [ -n "$shown" ] && { [ "$case" != good ] || [ "$shown" != "$own" ]; }; then break; fi
+      sleep 0.1
+    done
+    "$wine" "$driver" close "$caption" >/dev/null
+    wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
+    case "$case" in
+    none)
+      own=$shown
+      [ -n "$own" ] || fail "the window has no icon"
+      ;;
+    good) [ "$shown" = "16 ff0000 32 00ff00 " ] || fail "the disc's icon: the window shows $shown" ;;
+    broken) [ "$shown" = "$own" ] || fail "a broken icon: the window shows $shown, not its own $own" ;;
+    good-at-200)
+      [[ "$shown" == *"32 00ff00"* && "$shown" != *ff0000* ]] ||
+        fail "the disc's icon at 200 %: the window shows $shown"
+      ;;
+    esac
+    echo "ok $case: the window shows $shown"
+  done
   ;;
 
 web-requests)

@@ -16,15 +16,35 @@
 namespace welcome::preview {
 namespace {
 
-// Every load is blocked but those of the disc's own files and of what a page makes in memory: the
-// preview never goes online, whatever a page links.
-constexpr const char* kDiscOnlyRules = R"([
+// Every load is blocked but those of the disc's own files (below `discUri`, the disc folder's address
+// with its final slash) and of what a page makes in memory: the preview never goes online, and reads
+// no file of the computer beside the disc, whatever a page links.
+std::string DiscOnlyRules(const std::string& discUri) {
+  // A regular expression for the address as it is written, in JSON: every character that means more
+  // than itself is escaped, and the backslash once more for JSON.
+  std::string disc;
+  for (const char c : discUri) {
+    if (std::strchr(".*+?^$()[]{}|\\", c) != nullptr) disc += "\\\\";
+    if (c == '"') disc += '\\';
+    disc += c;
+  }
+  // Without a disc address nothing of the disc is let through either.
+  const std::string discRule =
+      discUri.empty()
+          ? std::string()
+          : R"({"trigger": {"url-filter": "^)" + disc +
+                R"(", "url-filter-is-case-sensitive": true}, "action": {"type": "ignore-previous-rules"}},)";
+  return R"([
   {"trigger": {"url-filter": ".*"}, "action": {"type": "block"}},
-  {"trigger": {"url-filter": "^file:"}, "action": {"type": "ignore-previous-rules"}},
+  )" + discRule +
+         R"(
   {"trigger": {"url-filter": "^data:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^blob:"}, "action": {"type": "ignore-previous-rules"}},
-  {"trigger": {"url-filter": "^about:"}, "action": {"type": "ignore-previous-rules"}}
+  {"trigger": {"url-filter": "^about:"}, "action": {"type": "ignore-previous-rules"}},
+  {"trigger": {"url-filter": "^file:.*%2[fF]"}, "action": {"type": "block"}},
+  {"trigger": {"url-filter": "^file:.*%00"}, "action": {"type": "block"}}
 ])";
+}
 
 constexpr int kEngineAnswerMilliseconds = 10000;
 
@@ -135,7 +155,8 @@ TPageRenderer::~TPageRenderer() {
 void TPageRenderer::AddFilter(WebKitUserContentManager* content, const std::string& storeFolder) {
   const TGObjectPtr<WebKitUserContentFilterStore> store(
       FFunctions.webkit_user_content_filter_store_new(storeFolder.c_str()));
-  GBytes* rules = g_bytes_new_static(kDiscOnlyRules, std::strlen(kDiscOnlyRules));
+  const std::string text = DiscOnlyRules(FDiscUri);
+  GBytes* rules = g_bytes_new(text.data(), text.size());
   TAnswer answer;
   FFunctions.webkit_user_content_filter_store_save(store.Get(), "disc-only", rules, nullptr, &TAnswer::Keep,
                                                    &answer);
@@ -163,14 +184,14 @@ TPageOutcome TPageRenderer::Render(const std::string& pagePath, const std::strin
                                    int waitMilliseconds) {
   TPageOutcome outcome;
   FOutcome = &outcome;
-  const TGCharPtr uri(g_filename_to_uri(pagePath.c_str(), nullptr, nullptr));
-  if (!uri) {
+  const std::string uri = FileUri(pagePath);
+  if (uri.empty()) {
     outcome.LoadError = "its path cannot be made an address";
     FOutcome = nullptr;
     return outcome;
   }
   const auto start = std::chrono::steady_clock::now();
-  FWebKit.webkit_web_view_load_uri(FView, uri.Get());
+  FWebKit.webkit_web_view_load_uri(FView, uri.c_str());
   RunUntil([&outcome] { return outcome.Finished || outcome.EngineEnded; }, waitMilliseconds);
   outcome.LoadMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -156,6 +156,16 @@ def trust_scenario(checker, _launcher):
     threading.Thread(target=server.serve_forever, daemon=True).start()
     web = f"http://127.0.0.1:{server.server_address[1]}"
     marker = Path(tempfile.mkdtemp(prefix="welcome-preview-marker-")) / "started"
+    # A file of the computer beside the disc, which a page reads, shows in a frame and logs.
+    secret = marker.parent / "id_rsa"
+    secret.write_text("SECRET-KEY-TEXT\n")
+    reads_secret = make_disc({INDEX: html(
+        "<body><script>var s = new XMLHttpRequest(), text = 'nothing';",
+        f"try {{ s.open('GET', '{secret.as_uri()}', false); s.send(); text = s.responseText; }} catch (e) {{}}",
+        "try { s = new XMLHttpRequest(); s.open('GET', location.href.replace(/[^/]*$/, '') +",
+        "'..%2f'.repeat(30) + 'etc/passwd', false); s.send(); text += s.responseText; } catch (e) {}",
+        "throw new Error('read from beside the disc: ' + text);</script>",
+        f"<iframe src='{secret.as_uri()}'></iframe></body>")})
     disc = make_disc({
         INDEX: html(f"<body onload=\"location='javascript:ts_doit(\\'INSTALL_APP\\')'\">",
                     f"<img src='{web}/picture.png'><iframe src='{web}/frame.html'></iframe>",
@@ -177,8 +187,16 @@ def trust_scenario(checker, _launcher):
         check(any(f"did not fetch \"{web}/frame.html\"" in f["message"] for f in added),
               f"no note of the frame that was not fetched in {added}")
         check((shots / "Help_Welcome_index.html.png").exists(), "no picture of the page")
+        read, _ = preview_findings(checker, reads_secret, reads_secret.parent / (reads_secret.name + "-shots"))
+        check(any("read from beside the disc:" in f["message"] for f in read) and
+              "SECRET-KEY-TEXT" not in json.dumps(read) and "root:" not in json.dumps(read),
+              f"the previewed page read a file beside the disc: {read}")
+        check(any(secret.as_uri() in f["message"] for f in read),
+              f"no note of the file beside the disc that was not shown in {read}")
     finally:
         server.shutdown()
+        shutil.rmtree(reads_secret, ignore_errors=True)
+        shutil.rmtree(reads_secret.parent / (reads_secret.name + "-shots"), ignore_errors=True)
         shutil.rmtree(disc, ignore_errors=True)
         shutil.rmtree(shots, ignore_errors=True)
         shutil.rmtree(marker.parent, ignore_errors=True)

@@ -1,0 +1,125 @@
+// welcome-brand: writes a copy of the launcher's Welcome.exe with the author's icon and version strings.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "Brand.h"
+
+namespace {
+
+constexpr int kUsage = 64;
+constexpr const char* kUsageText =
+    "usage: welcome-brand [OPTION]... INPUT.exe OUTPUT.exe\n"
+    "Writes a copy of the launcher's INPUT.exe with the author's icon and version strings.\n"
+    "  --icon FILE.ico            the program's icon (pictures up to 256 pixels, PNG ones too)\n"
+    "  --product-name TEXT        ProductName\n"
+    "  --description TEXT         FileDescription\n"
+    "  --company TEXT             CompanyName\n"
+    "  --copyright TEXT           LegalCopyright\n"
+    "  --product-version 1.2.3.4  ProductVersion, as text and numbers\n"
+    "  --file-version 1.2.3.4     FileVersion, as text and numbers\n"
+    "  --version                  prints the tool's version\n";
+
+bool ReadFile(const std::string& path, brand::Bytes& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// Writes beside the output and renames, so that a failure leaves no output file, nor half of one.
+bool WriteFile(const std::string& path, const brand::Bytes& data) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  bool good = fchmod(fd, 0755) == 0;
+  for (std::size_t written = 0; good && written < data.size();) {
+    const ssize_t n = write(fd, data.data() + written, data.size() - written);
+    good = n > 0;
+    if (good) written += static_cast<std::size_t>(n);
+  }
+  good = close(fd) == 0 && good;
+  good = good && rename(temporary.c_str(), path.c_str()) == 0;
+  if (!good) unlink(temporary.c_str());
+  return good;
+}
+
+int Fail(const std::string& what, const std::string& why) {
+  std::cerr << "welcome-brand: " << what << " " << why << "\n";
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  brand::BrandRequest request;
+  std::string iconPath;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--version") {
+      std::cout << "welcome-brand " << WELCOME_VERSION << "\n";
+      return 0;
+    }
+    if (option == "--help") {
+      std::cout << kUsageText;
+      return 0;
+    }
+    std::optional<std::string>* text = option == "--product-name"      ? &request.productName
+                                       : option == "--description"     ? &request.description
+                                       : option == "--company"         ? &request.company
+                                       : option == "--copyright"       ? &request.copyright
+                                       : option == "--product-version" ? &request.productVersion
+                                       : option == "--file-version"    ? &request.fileVersion
+                                                                       : nullptr;
+    if (text != nullptr || option == "--icon") {
+      if (i + 1 == argc) {
+        std::cerr << "welcome-brand: " << option << " needs a value\n" << kUsageText;
+        return kUsage;
+      }
+      if (text != nullptr)
+        *text = argv[++i];
+      else
+        iconPath = argv[++i];
+    } else if (option.starts_with("--")) {
+      std::cerr << "welcome-brand: unknown option " << option << "\n" << kUsageText;
+      return kUsage;
+    } else {
+      files.push_back(option);
+    }
+  }
+  if (files.size() != 2) {
+    std::cerr << kUsageText;
+    return kUsage;
+  }
+  if (!iconPath.empty()) {
+    request.icon.emplace();
+    if (!ReadFile(iconPath, *request.icon))
+      return Fail(iconPath, std::string("cannot be read: ") + std::strerror(errno));
+  }
+  brand::Bytes program;
+  if (!ReadFile(files[0], program))
+    return Fail(files[0], std::string("cannot be read: ") + std::strerror(errno));
+  std::string why;
+  const auto branded = brand::BrandProgram(std::move(program), request, why);
+  if (!branded) {
+    // Reasons about the icon name the icon file, reasons about an option stand alone ("the CompanyName
+    // is too long"); the others are the program's.
+    if (why.starts_with("the icon ")) return Fail(iconPath, why.substr(9));
+    if (why.starts_with("the ")) {
+      std::cerr << "welcome-brand: " << why << "\n";
+      return 1;
+    }
+    return Fail(files[0], why);
+  }
+  if (!WriteFile(files[1], *branded))
+    return Fail(files[1], std::string("cannot be written: ") + std::strerror(errno));
+  return 0;
+}
