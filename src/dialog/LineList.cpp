@@ -9,8 +9,9 @@
 namespace welcome {
 
 bool TLineList::LoadFromFile(const std::string& path) {
+  // The text ends at its first NUL: what follows is never read.
   std::string text;
-  if (!ReadWholeFile(path, text)) {
+  if (!ReadTextUpToNul(path, text)) {
     SetText({});
     return false;
   }

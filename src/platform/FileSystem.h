@@ -35,6 +35,11 @@ bool IsProgramFile(const std::string& path);
 // Answers false when the file cannot be opened or read, or holds more than maxBytes.
 bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes = SIZE_MAX);
 
+// Reads a text file as ReadWholeFile does, up to its first NUL byte (left out), where such text ends:
+// a file that holds nothing after its text but zeros (a sparse one of any size, a file saved as
+// 16-bit text) costs no more to read than its text. endedAtNul, when given, says whether a NUL ended it.
+bool ReadTextUpToNul(const std::string& path, std::string& contents, bool* endedAtNul = nullptr);
+
 // The full path of the running program file, empty when the system cannot say.
 std::string RunningProgramFile();
 

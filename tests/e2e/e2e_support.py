@@ -344,6 +344,38 @@ def snapshot(*folders):
     return entries
 
 
+def session_processes(session_id):
+    """The processes of a session: a launcher started in a session of its own, its engine's helpers
+    and whatever else it had started for it."""
+    found = []
+    for entry in Path("/proc").iterdir():
+        try:
+            # The session is the sixth field; the command name before it may hold spaces and brackets.
+            if entry.name.isdigit() and int((entry / "stat").read_text().rpartition(")")[2].split()[3]) == session_id:
+                found.append(int(entry.name))
+        except (OSError, ValueError, IndexError):
+            pass
+    return found
+
+
+def deleted_open_files(session_id, memory=()):
+    """The files that processes of the session hold open after deleting them: written to a disc of
+    the computer's although no folder shows them. Memory that has a file's name only (memfd) is none,
+    and nor are files below the folders `memory` names (a runtime folder, which the system keeps in
+    memory)."""
+    found = []
+    for pid in session_processes(session_id):
+        try:
+            for fd in Path(f"/proc/{pid}/fd").iterdir():
+                target = os.readlink(fd)
+                if (target.endswith(" (deleted)") and target.startswith("/") and not target.startswith("/memfd:")
+                        and not any(target.startswith(f"{folder}/") for folder in memory)):
+                    found.append(f"{target} ({fd.stat().st_size} bytes, process {pid})")
+        except OSError:
+            pass
+    return found
+
+
 # --- running the scenarios ------------------------------------------------------------------------------
 
 SCREEN = "1024x768x24"  # wider and taller than the dialog

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,6 +70,24 @@ TEST(LineList, RefusesPipesAndDevices) {
   EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System")));
   EXPECT_TRUE(list.LoadFromFile(disc.PathOf("System\\link.ini")));  // a link to a plain file is read
   EXPECT_EQ(list.Value("Title"), "x");
+}
+
+// The text ends at its first NUL, and the read stops there: a settings file of a gigabyte of zeros
+// after its lines (a sparse one takes no disc space) is read as its lines alone.
+TEST(LineList, ReadsUpToTheFirstNulAndNoFurther) {
+  TTempDisc disc;
+  const std::string longLine =
+      "Note=" + std::string(size_t{100} * 1024, 'a') + "\r\n";  // past the first read
+  disc.Write("System\\late.ini", "Title=x\r\n" + longLine + std::string("\0App=y\r\n", 8));
+  disc.Write("System\\sparse.ini", "Title=z\r\n");
+  std::filesystem::resize_file(disc.PathOf("System\\sparse.ini"), std::uintmax_t{1} << 30);
+  TLineList list;
+  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\late.ini")));
+  EXPECT_EQ(list.Lines().size(), 2U);
+  EXPECT_EQ(list.Value("App"), "");
+  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\sparse.ini")));
+  EXPECT_EQ(list.Value("Title"), "z");
+  EXPECT_EQ(list.Lines().size(), 1U);
 }
 
 }  // namespace

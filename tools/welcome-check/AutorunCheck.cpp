@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "DiscFileRead.h"
 #include "DiscLinks.h"
 #include "DiscLookup.h"
 #include "ProgramKind.h"
@@ -85,7 +86,7 @@ std::string AutorunProgram(const fs::path& discRoot) {
   const TDiscLookup lookup = LookUpOnDisc(discRoot, discRoot / kAutorunFile);
   std::string text;
   if (lookup.State == TDiscLookup::TState::Missing || lookup.State == TDiscLookup::TState::Unreadable ||
-      lookup.Folder || !ReadWholeFile(lookup.Found.string(), text))
+      lookup.Folder || !ReadTextUpToNul(lookup.Found.string(), text))
     return {};
   for (const auto& line : ProgramLines(text)) {
     const TDiscLookup target = LookUpProgram(discRoot, line.Program);
@@ -119,16 +120,18 @@ void CheckLinuxAutorun(const fs::path& discRoot, const std::string& launcher, TC
                              " when the disc is inserted; the kit's disc folder has one");
     return;
   }
-  std::string text;
   const TProgramFacts facts = InspectProgram(lookup.Found.string());
-  if (facts.Kind == TProgramKind::Unreadable || !ReadWholeFile(lookup.Found.string(), text)) {
+  // A starter is a few lines; one beyond the bound is not read, and the report says why.
+  const TDiscFileRead read = facts.Kind == TProgramKind::Unreadable
+                                 ? TDiscFileRead{}
+                                 : ReadDiscFile(lookup.Found.string(), kScriptSizeBound, "a script");
+  if (!read.Read) {
     file.Unreadable = true;
     add(TSeverity::Error,
-        "could not read autorun (" +
-            (facts.Reason.empty() ? WhyNotRead(lookup.Found.string()) : facts.Reason) + ")",
-        true);
+        "could not read autorun (" + (facts.Reason.empty() ? read.Reason : facts.Reason) + ")", true);
     return;
   }
+  const std::string& text = read.Text;
   file.Present = true;
   file.Kind = DescribeKind(facts.Kind);
   const std::string program = ScriptProgram(text);
@@ -183,7 +186,7 @@ void CheckAutorun(const fs::path& discRoot, const std::string& launcher, TCheckR
     return;
   }
   std::string text;
-  if (lookup.State == TDiscLookup::TState::Unreadable || !ReadWholeFile(lookup.Found.string(), text)) {
+  if (lookup.State == TDiscLookup::TState::Unreadable || !ReadTextUpToNul(lookup.Found.string(), text)) {
     file.Unreadable = true;
     add(TSeverity::Error, 0,
         "could not read autorun.inf (" +

@@ -49,7 +49,7 @@ class TSpawnActions {
 
 TChildProcess::TChildProcess(const std::vector<std::string>& arguments,
                              const std::vector<std::string>& environment, int passedDescriptor,
-                             const std::string& errorFile) {
+                             const std::string& errorFile, const std::string& inputFile) {
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
     FFailure = std::strerror(errno);
@@ -58,7 +58,8 @@ TChildProcess::TChildProcess(const std::vector<std::string>& arguments,
   FOutput = TFileDescriptor(pipeEnds[0]);
   const TFileDescriptor writeEnd(pipeEnds[1]);
   TSpawnActions actions;
-  posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO,
+                                   inputFile.empty() ? "/dev/null" : inputFile.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(actions.Get(), writeEnd.Get(), STDOUT_FILENO);
   if (!errorFile.empty())
     posix_spawn_file_actions_addopen(actions.Get(), STDERR_FILENO, errorFile.c_str(),

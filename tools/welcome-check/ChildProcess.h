@@ -20,9 +20,11 @@ class TChildProcess {
  public:
   // arguments[0] is the program's path. environment: "NAME=value" entries, the whole environment.
   // passedDescriptor: one descriptor the program keeps open under its own number (-1: none). Standard
-  // output comes to ReadLine; standard error goes to errorFile (empty: the checker's own).
+  // output comes to ReadLine; standard error goes to errorFile (empty: the checker's own); standard
+  // input comes from inputFile (empty: nothing).
   TChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                int passedDescriptor = -1, const std::string& errorFile = {});
+                int passedDescriptor = -1, const std::string& errorFile = {},
+                const std::string& inputFile = {});
   ~TChildProcess();
   TChildProcess(const TChildProcess&) = delete;
   TChildProcess& operator=(const TChildProcess&) = delete;

@@ -113,6 +113,27 @@ constexpr TCssFeature kMediaRange{
     "it reads no range comparisons in media queries, so it skips every rule of the "
     "block",
     "(min-width: 600px) and (max-width: ...)"};
+constexpr TCssFeature kMediaOr{
+    TCssMatch::Property,
+    "",
+    "",
+    "",
+    "it reads no \"or\" between media queries, so it skips every rule of the block",
+    "a comma between the queries: @media (max-width: 600px), (orientation: portrait)"};
+constexpr TCssFeature kImportCondition{
+    TCssMatch::Property,
+    "",
+    "",
+    "",
+    "it reads no supports() or layer() in @import, so it loads no part of the sheet",
+    "a plain @import, with the rules that need the feature inside @supports"};
+constexpr TCssFeature kMultiKeywordDisplay{
+    TCssMatch::Value,
+    "",
+    "",
+    "",
+    "it reads display with one keyword only, so the whole declaration is dropped",
+    "the one-keyword form: inline-flex, inline-block, block"};
 
 bool IsHexColour(std::string_view text) {
   if (text.size() != 4 && text.size() != 8) return false;
@@ -257,9 +278,15 @@ class TCssWalker {
           FScan.Imports.push_back({.Address = token->Value, .Line = line});
           break;
         }
+    const bool importCondition =
+        name == "import" && std::any_of(prelude.begin(), prelude.end(), [](const TCssToken* t) {
+          return t->Kind == TKind::Function &&
+                 (EqualIgnoringCase(t->Value, "supports") || EqualIgnoringCase(t->Value, "layer"));
+        });
     if (!Is(TKind::LeftBrace)) {
       if (Is(TKind::Semicolon)) ++FPos;
       if (unknown) Hit("@" + name, kAtRule, line, begin, EndBefore());
+      if (importCondition) Hit("@import supports()", kImportCondition, line, begin, EndBefore());
       return;
     }
     if (name == "supports") {
@@ -291,6 +318,10 @@ class TCssWalker {
         const TCssToken& token = *prelude[i];
         if (token.Kind == TKind::Delim && (token.Value == "<" || token.Value == ">")) {
           skipped("@media range " + token.Value, kMediaRange, token.Line);
+          break;
+        }
+        if (token.Kind == TKind::Ident && EqualIgnoringCase(token.Value, "or")) {
+          skipped("@media ... or ...", kMediaOr, token.Line);
           break;
         }
         if (token.Kind == TKind::Ident && i > 0 && prelude[i - 1]->Kind == TKind::LeftParen &&
@@ -597,6 +628,18 @@ class TCssWalker {
         hit(declaration.Name, kDataProperty, declaration.Line);
       return;
     }
+    if (EqualIgnoringCase(declaration.Name, "display")) {
+      std::string keywords;
+      for (const auto* token : declaration.Value)
+        if (token->Kind == TKind::Ident && !EqualIgnoringCase(token->Value, "important")) {
+          if (!keywords.empty()) keywords += ' ';
+          keywords += LowerAscii(token->Value);
+        }
+      if (keywords.find(' ') != std::string::npos) {
+        hit("display: " + keywords, kMultiKeywordDisplay, declaration.Line);
+        return;
+      }
+    }
     for (const auto* token : declaration.Value) {
       if (token->Kind == TKind::Ident) {
         const std::string value = LowerAscii(token->Value);
@@ -613,6 +656,8 @@ class TCssWalker {
       } else if (token->Kind == TKind::Function && LowerAscii(token->Value).ends_with("gradient") &&
                  HasDoubleStop(declaration.Value, token)) {
         hit("a colour stop with two positions", kDoubleStop, token->Line);
+      } else if (token->Kind == TKind::Percentage && gaps::CssPercentProperty(LowerAscii(declaration.Name))) {
+        hit(declaration.Name + ": " + token->Value + "%", kDataValue, token->Line);
       } else if (token->Kind == TKind::Dimension && gaps::CssUnit(LowerAscii(token->Unit))) {
         hit(token->Value + token->Unit, kDataUnit, token->Line);
       }

@@ -25,7 +25,24 @@ TDiscLookup Unreadable(const fs::path& folder, int error) {
   return {.State = TDiscLookup::TState::Unreadable, .Blocked = folder, .Reason = ErrorText(error)};
 }
 
+// A link that leads round (to itself, or through others back to itself) is no folder that cannot
+// be read: it names no file at all.
+TDiscLookup Loop(const fs::path& link) {
+  return {.State = TDiscLookup::TState::Unreadable,
+          .Blocked = link,
+          .Reason = "a symbolic link that leads round in a loop",
+          .Loop = true};
+}
+
 }  // namespace
+
+std::string SpecialFileKind(unsigned mode) {
+  if (S_ISREG(mode) || S_ISDIR(mode)) return {};
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "no regular file";
+}
 
 std::string LastSystemError() { return ErrorText(errno); }
 
@@ -47,6 +64,7 @@ std::string WhyNotRead(const std::string& path) {
 
 std::string WhyUnreadable(const fs::path& discRoot, const TDiscLookup& lookup) {
   const std::string folder = lookup.Blocked.lexically_relative(discRoot).string();
+  if (lookup.Loop) return folder + " is " + lookup.Reason;
   const std::string named = folder.empty() || folder == "." ? "the disc folder" : "the folder " + folder;
   return named + " cannot be read (" + lookup.Reason + ")";
 }
@@ -64,6 +82,7 @@ TDiscLookup LookUpOnDisc(const fs::path& discRoot, const fs::path& path) {
     }
     const int error = errno;
     if (error == ENOTDIR) return {};
+    if (error == ELOOP) return Loop(exact);
     if (error != ENOENT) return Unreadable(found, error);
     // Windows compares names without regard to letter case; look for the one name that matches.
     const TDir dir(opendir(found.c_str()));
@@ -79,10 +98,12 @@ TDiscLookup LookUpOnDisc(const fs::path& discRoot, const fs::path& path) {
     found = match;
     otherCase = true;
   }
-  if (stat(found.c_str(), &info) != 0) return Unreadable(found.parent_path(), errno);
+  if (stat(found.c_str(), &info) != 0)
+    return errno == ELOOP ? Loop(found) : Unreadable(found.parent_path(), errno);
   return {.State = otherCase ? TDiscLookup::TState::OtherCase : TDiscLookup::TState::Found,
           .Found = found,
-          .Folder = S_ISDIR(info.st_mode)};
+          .Folder = S_ISDIR(info.st_mode),
+          .Special = SpecialFileKind(info.st_mode)};
 }
 
 }  // namespace welcome::check

@@ -21,12 +21,19 @@ struct TDiscLookup {
   bool Folder = false;              // what was found is a folder
   std::filesystem::path Blocked{};  // Unreadable: the folder that could not be read
   std::string Reason{};             // Unreadable: the system's reason
+  bool Loop = false;                // Unreadable: Blocked is a symbolic link that leads round in a loop
+  std::string Special{};            // Found, OtherCase: what it is when it is neither file nor folder
 };
 
 TDiscLookup LookUpOnDisc(const std::filesystem::path& discRoot, const std::filesystem::path& path);
 
-// "the folder System cannot be read (Permission denied)", for an Unreadable lookup.
+// "the folder System cannot be read (Permission denied)", for an Unreadable lookup; for a loop of
+// symbolic links, the link that is one.
 std::string WhyUnreadable(const std::filesystem::path& discRoot, const TDiscLookup& lookup);
+
+// "a named pipe (FIFO)", "a device", ... for what a stat found that is neither a regular file nor a
+// folder; empty for those two.
+std::string SpecialFileKind(unsigned mode);
 
 // The system's reason for the last failed call, as text.
 std::string LastSystemError();

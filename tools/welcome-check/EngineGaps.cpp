@@ -67,6 +67,7 @@ bool CssSelector(std::string_view name) { return Listed(kGapCssSelectors, name);
 bool CssFunction(std::string_view name) { return Listed(kGapCssFunctions, name); }
 bool CssUnit(std::string_view unit) { return Listed(kGapCssUnits, unit); }
 bool CssKeyword(std::string_view name) { return Listed(kGapCssKeywords, name); }
+bool CssPercentProperty(std::string_view name) { return Listed(kGapCssPercentProperties, name); }
 
 bool JsGlobal(std::string_view name) { return Listed(kGapJsGlobals, name); }
 bool JsConstructor(std::string_view name) { return Listed(kGapJsConstructors, name); }
@@ -82,6 +83,8 @@ const TGapMember* JsMember(std::string_view name) {
 bool JsSyntax(std::string_view key) { return Listed(kGapJsSyntax, key); }
 
 bool JsRegexFlag(char flag) { return Listed(kGapJsRegexFlags, std::string_view(&flag, 1)); }
+
+bool JsOptionsCall(std::string_view name) { return Listed(kGapJsOptionCalls, name); }
 
 std::span<const std::string_view> CssPropertyList() { return kGapCssProperties; }
 std::span<const std::string_view> JsGlobalList() { return kGapJsGlobals; }

@@ -16,6 +16,7 @@ enum class TGapCall {
   NoArguments,  // a call without arguments (other objects' methods of that name take some)
   OneArgument,  // a call with one argument
   Shared,       // none: objects that the engine has carry the name too
+  OnElement,    // a use on an element the page got from the document (the engine lacks the element)
 };
 
 struct TGapMember {
@@ -38,8 +39,9 @@ bool CssAtRule(std::string_view name);
 bool CssMediaFeature(std::string_view name);
 bool CssSelector(std::string_view name);
 bool CssFunction(std::string_view name);
-bool CssUnit(std::string_view unit);     // lower case
-bool CssKeyword(std::string_view name);  // a value no property has there ("initial")
+bool CssUnit(std::string_view unit);             // lower case
+bool CssKeyword(std::string_view name);          // a value no property has there ("initial")
+bool CssPercentProperty(std::string_view name);  // a property the engine reads no percentage for
 
 bool JsGlobal(std::string_view name);
 bool JsConstructor(std::string_view name);  // "new Name(...)" throws where the name itself exists
@@ -47,6 +49,8 @@ bool JsStatic(std::string_view name);       // "Object.assign"
 const TGapMember* JsMember(std::string_view name);
 bool JsSyntax(std::string_view key);  // a key of the data, "javascript.operators.optional_chaining"
 bool JsRegexFlag(char flag);
+// A method the engine has that does not read an options object as its argument: scrollTo({ top: 0 }).
+bool JsOptionsCall(std::string_view name);
 
 // The whole lists, for the tests that hold them against the data and the samples.
 std::span<const std::string_view> CssPropertyList();

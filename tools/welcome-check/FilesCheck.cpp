@@ -72,6 +72,13 @@ class TFilesChecker {
       return file;
     }
     if (!present) return file;
+    // A named pipe would keep whoever opens it waiting, a device would be read without end.
+    if (!lookup.Special.empty()) {
+      Add(TSeverity::Error, file.Path,
+          "the " + role + " " + file.Path + " is " + lookup.Special +
+              ", not a file: put the file itself on the disc");
+      return file;
+    }
     if (lookup.State == TDiscLookup::TState::OtherCase) {
       file.FoundAs = DiscRelative(FRoot, lookup.Found);
       // The user starts a launcher by whatever name it has; only the files it looks up must match. Each

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "DiscLookup.h"
+#include "DiscFileRead.h"
+#include "HtmlNesting.h"
 #include "TextMatch.h"
-#include "util/FileUtils.h"
 
 namespace welcome::check {
 namespace {
@@ -259,6 +259,11 @@ TDoctype ReadDoctype(std::string_view text, const GumboNode& document) {
 
 THtmlPage ParseHtmlText(const std::string& text) {
   THtmlPage page;
+  if (DeepestNesting(text) > kNestingBound) {
+    page.Reason = "it nests elements more than " + std::to_string(kNestingBound) +
+                  " levels deep, deeper than the checker follows";
+    return page;
+  }
   // The parser reads UTF-8 only. A page that is not UTF-8 was written in the 8-bit code page that
   // browsers fall back to, and its addresses name files with those characters.
   std::string utf8 = IsUtf8(text) ? text : AsUtf8(text);
@@ -277,9 +282,9 @@ THtmlPage ParseHtmlText(const std::string& text) {
 }
 
 THtmlPage ParseHtmlPage(const std::string& path) {
-  std::string text;
-  if (!ReadWholeFile(path, text)) return {.Reason = WhyNotRead(path)};
-  return ParseHtmlText(text);
+  const TDiscFileRead file = ReadDiscFile(path, kPageSizeBound, "a page");
+  if (!file.Read) return {.Reason = file.Reason};
+  return ParseHtmlText(file.Text);
 }
 
 }  // namespace welcome::check

@@ -2,8 +2,8 @@
 
 // The parts of an HTML page that lead somewhere: its links, frames, resources and script, each with
 // the line it stands on. Parsed as a browser parses HTML: broken markup recovered by the same rules,
-// comments left out, the content of <template> and <noscript> not live, a NUL byte no end of the page
-// and no limit to how deep elements nest.
+// comments left out, the content of <template> and <noscript> not live, a NUL byte no end of the page.
+// A page larger or nested deeper than the checker's bounds is not parsed: its Reason says which.
 
 #include <string>
 #include <vector>

@@ -103,7 +103,7 @@ class TLanguageChecker {
   void FindTitles() {
     FSettingsFile = DiscPath("", kSettingsPath);
     std::string raw;
-    if (!ReadWholeFile(DiscPath(FFolder, kSettingsPath), raw)) return;
+    if (!ReadTextUpToNul(DiscPath(FFolder, kSettingsPath), raw)) return;
     FSettings.SetText(std::move(raw));
     const auto& lines = FSettings.Lines();
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -5,6 +5,8 @@
 #include <set>
 #include <utility>
 
+#include "CssReferences.h"
+#include "DiscFileRead.h"
 #include "DiscLinks.h"
 #include "DiscLookup.h"
 #include "HtmlPage.h"
@@ -112,6 +114,7 @@ class TPageCrawler {
     FPageLanguages[FPage] = {page.Language, page.LanguageLine};
     if (TargetsWindows(FOptions)) FWindowsEngine.CheckPage(page, FPage, base);
     for (const auto& reference : page.References) Follow(reference, base);
+    FollowStyles(page, base);
     FOwnFunctions.clear();
     for (const auto& script : page.Scripts)
       for (const auto& call : ScanScript(script.Code, PageCommandFunctions()).Calls)
@@ -281,6 +284,50 @@ class TPageCrawler {
     }
   }
 
+  // What the page's style names loads with the page: pictures and fonts in url(...), and the sheets it
+  // links or imports, each read once, whose own addresses start from the sheet's folder.
+  void FollowStyles(const THtmlPage& page, const fs::path& base) {
+    for (const auto& style : page.Styles) {
+      if (!style.Href.empty())
+        FollowSheet(style.Href, base, style.Line);
+      else
+        FollowStyleText(style.Code, base, style.Line, style.Source);
+    }
+  }
+
+  void FollowStyleText(std::string_view css, const fs::path& base, int firstLine, const std::string& source) {
+    for (const auto& named : CssReferencesOf(css)) {
+      const int line = firstLine + named.Line - 1;
+      Follow({.Kind = TReferenceKind::Resource,
+              .Source = source + (named.Import ? " @import" : " url"),
+              .Value = named.Address,
+              .Line = line},
+             base);
+      if (named.Import) FollowSheet(named.Address, base, line);
+    }
+  }
+
+  // A sheet that is not there, or is no file, has been reported where it is named.
+  void FollowSheet(const std::string& address, const fs::path& base, int line) {
+    const TLinkTarget target = ResolveDiscLink(FRoot, base, address);
+    if (target.Kind != TLinkTarget::TKind::DiscFile) return;
+    const TDiscLookup& lookup = Lookup(target.Path);
+    const bool found =
+        lookup.State == TDiscLookup::TState::Found || lookup.State == TDiscLookup::TState::OtherCase;
+    if (!found || lookup.Folder || !lookup.Special.empty()) return;
+    if (!FSheets.insert(lookup.Found.lexically_normal().string()).second) return;
+    const TDiscFileRead sheet = ReadDiscFile(lookup.Found.string(), kStyleSheetSizeBound, "a style sheet");
+    if (!sheet.Read) {
+      Add(TSeverity::Error, line,
+          "could not read the style sheet " + InQuotes(address) + " (" + sheet.Reason + ")", -1, true);
+      return;
+    }
+    // Its findings are the sheet's own, at its lines.
+    const std::string page = std::exchange(FPage, DiscRelative(FRoot, lookup.Found));
+    FollowStyleText(sheet.Text, lookup.Found.parent_path(), 1, "style sheet");
+    FPage = page;
+  }
+
   // Both launchers see a link's address only when its click handler lets the click through.
   void JudgeLinkWithHandler(const TPageReference& reference) {
     switch (ScanScript(reference.ClickHandler, PageCommandFunctions()).CancelsClick) {
@@ -321,6 +368,14 @@ class TPageCrawler {
               shown + " differs in letter case from the file " + DiscRelative(FRoot, found) +
                   ": it works on Windows, not on Linux");
         break;
+    }
+    // The view would wait on a named pipe, or read a device without end: the page never shows.
+    if (!lookup.Special.empty()) {
+      Add(TSeverity::Error, reference.Line,
+          shown + " is " + lookup.Special +
+              ", not a file: the launcher's view waits on it without end and the page never shows; put the "
+              "file itself on the disc");
+      return;
     }
     // A link of the page itself to a disc file that is no web page hands the file to the desktop.
     const bool opensHere = reference.Kind == TReferenceKind::Link && !reference.NewWindow;
@@ -475,6 +530,7 @@ class TPageCrawler {
   std::set<std::string> FSeen;           // real paths of the pages queued so far
   std::set<std::string> FSeenAddresses;  // and the paths they were reached by
   std::map<std::string, TDiscLookup> FLookups;
+  std::set<std::string> FSheets;  // style sheets read so far, by path
   std::map<std::string, TVerdict> FVerdicts;
   std::map<std::string, std::string> FLinuxOutcomes;  // what the Linux launcher alone does with an address
   std::string FPage;

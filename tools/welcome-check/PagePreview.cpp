@@ -4,15 +4,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "CssReferences.h"
+#include "DiscFileRead.h"
 #include "DiscLinks.h"
 #include "HtmlPage.h"
 #include "PrivateDisplay.h"
@@ -20,6 +24,7 @@
 #include "dialog/dvdunit1_form.h"
 #include "platform/FileSystem.h"
 #include "platform/gtk/GObjectPtr.h"
+#include "platform/posix/FileDescriptor.h"
 #include "preview/PreviewExit.h"
 #include "util/FileUtils.h"
 
@@ -33,7 +38,8 @@ constexpr const char* kRenderer = "welcome-preview";
 constexpr const char* kEnginePackage = "libwebkit2gtk-4.1-0";
 // Besides the time each page may take, the engine's start and the pictures.
 constexpr auto kRendererStart = std::chrono::seconds(30);
-constexpr auto kEachPageBeyondItsWait = std::chrono::seconds(30);
+// Beyond the run's own bound, which the renderer checks between pages: the last page's picture.
+constexpr auto kLastPageBeyondTheRun = std::chrono::seconds(40);
 
 void Add(TCheckReport& report, TSeverity severity, const std::string& file, int line, std::string message) {
   report.Findings.push_back({.Severity = severity,
@@ -84,39 +90,120 @@ std::string AsReported(const fs::path& discRoot, const std::string& uri, const s
   return relative.empty() || relative.starts_with("..") ? page : relative;
 }
 
-// A page's own resources and frames, resolved on the disc, with the lines that name them.
+// A page's own resources and frames, or a style sheet's pictures, fonts and imports, resolved on
+// the disc, with the lines that name them.
 struct TNamedFiles {
   std::string Page;
   std::vector<std::pair<fs::path, int>> Files;  // each normalised, with its line
   std::vector<std::string> Frames;              // the disc pages among them that it shows in frames
+  std::vector<std::string> Sheets;              // the disc's style sheets among them
+  bool Sheet = false;                           // Page is a style sheet
 };
+
+// What style text names, its lines counted from firstLine.
+void AddStyleFiles(const fs::path& discRoot, const fs::path& folder, std::string_view css, int firstLine,
+                   TNamedFiles& named) {
+  for (const auto& reference : CssReferencesOf(css)) {
+    const TLinkTarget target = ResolveDiscLink(discRoot, folder, reference.Address);
+    if (target.Kind != TLinkTarget::TKind::DiscFile) continue;
+    named.Files.emplace_back(target.Path.lexically_normal(), firstLine + reference.Line - 1);
+    if (reference.Import) named.Sheets.push_back(DiscRelative(discRoot, target.Path));
+  }
+}
 
 TNamedFiles NamedFilesOf(const fs::path& discRoot, const std::string& page) {
   const fs::path pagePath = discRoot / page;
-  TNamedFiles named{.Page = page, .Files = {}, .Frames = {}};
-  for (const auto& reference : ParseHtmlPage(pagePath.string()).References) {
+  TNamedFiles named{.Page = page, .Files = {}, .Frames = {}, .Sheets = {}};
+  const THtmlPage parsed = ParseHtmlPage(pagePath.string());
+  for (const auto& reference : parsed.References) {
     if (reference.Kind != TReferenceKind::Resource && reference.Kind != TReferenceKind::Frame) continue;
     const TLinkTarget target = ResolveDiscLink(discRoot, pagePath.parent_path(), reference.Value);
     if (target.Kind != TLinkTarget::TKind::DiscFile) continue;
     named.Files.emplace_back(target.Path.lexically_normal(), reference.Line);
     if (reference.Kind == TReferenceKind::Frame) named.Frames.push_back(DiscRelative(discRoot, target.Path));
   }
+  for (const auto& style : parsed.Styles) {
+    if (style.Href.empty()) {
+      AddStyleFiles(discRoot, pagePath.parent_path(), style.Code, style.Line, named);
+      continue;
+    }
+    const TLinkTarget target = ResolveDiscLink(discRoot, pagePath.parent_path(), style.Href);
+    if (target.Kind == TLinkTarget::TKind::DiscFile)
+      named.Sheets.push_back(DiscRelative(discRoot, target.Path));
+  }
   return named;
 }
 
-// The page and then the pages of its frames: the engine does not say which of them asked for a file.
+TNamedFiles SheetFilesOf(const fs::path& discRoot, const std::string& sheet) {
+  TNamedFiles named{.Page = sheet, .Files = {}, .Frames = {}, .Sheets = {}, .Sheet = true};
+  const fs::path path = discRoot / sheet;
+  const TDiscFileRead css = ReadDiscFile(path.string(), kStyleSheetSizeBound, "a style sheet");
+  if (css.Read) AddStyleFiles(discRoot, path.parent_path(), css.Text, 1, named);
+  return named;
+}
+
+// The page, the pages of its frames, and the style sheets of them all: the engine does not say which
+// of them asked for a file.
 std::vector<TNamedFiles> AskersOf(const fs::path& discRoot, const std::string& page) {
   std::vector<TNamedFiles> askers = {NamedFilesOf(discRoot, page)};
   const std::vector<std::string> frames = askers.front().Frames;
   for (const auto& frame : frames) askers.push_back(NamedFilesOf(discRoot, frame));
+  std::set<std::string> sheets;
+  for (size_t i = 0; i < askers.size(); ++i) {
+    const std::vector<std::string> named = askers[i].Sheets;
+    for (const auto& sheet : named)
+      if (sheets.insert(fs::path(sheet).lexically_normal().string()).second)
+        askers.push_back(SheetFilesOf(discRoot, sheet));
+  }
   return askers;
 }
 
+// The static check reports a missing file at the line that names it, in a page or a style sheet.
 bool AlreadyReported(const TCheckReport& report, const std::string& page, int line, const std::string& file) {
+  const std::string missing = " leads to " + file + ", which is not on the disc";
   for (const auto& finding : report.Findings)
-    if (finding.File == page && finding.Line == line && finding.Message.find(file) != std::string::npos)
+    if ((finding.File == page && finding.Line == line && finding.Message.find(file) != std::string::npos) ||
+        finding.Message.find(missing) != std::string::npos)
       return true;
   return false;
+}
+
+// Whether the page or a page in one of its frames runs script of its own.
+bool RunsScript(const fs::path& discRoot, const std::string& page) {
+  std::vector<std::string> pages = {page};
+  for (const auto& frame : NamedFilesOf(discRoot, page).Frames) pages.push_back(frame);
+  for (const auto& shown : pages) {
+    const THtmlPage parsed = ParseHtmlPage((discRoot / shown).string());
+    if (!parsed.Scripts.empty()) return true;
+    for (const auto& reference : parsed.References)
+      if (reference.Source == "script src") return true;
+  }
+  return false;
+}
+
+// Why a page had not loaded in its time: what was still loading, else its script.
+std::string WhyUnfinished(const TJson& line, const fs::path& discRoot, const std::string& page) {
+  const int waited = line.value("waitMilliseconds", kPageWaitMilliseconds);
+  std::string message =
+      "the page had not finished loading after " +
+      (waited % 1000 == 0 ? std::to_string(waited / 1000) + " seconds" : std::to_string(waited) + " ms");
+  if (waited < kPageWaitMilliseconds) message += ", all that was left of the preview's time";
+  std::vector<std::string> unfinished;
+  for (const auto& uri : line.value("unfinishedLoads", std::vector<std::string>{})) {
+    const std::string file = AsReported(discRoot, uri, "");
+    if (!file.empty() && file != page &&
+        std::find(unfinished.begin(), unfinished.end(), file) == unfinished.end())
+      unfinished.push_back(file);
+  }
+  if (!unfinished.empty()) {
+    message += ": ";
+    for (size_t i = 0; i < unfinished.size(); ++i) message += (i > 0 ? ", " : "") + unfinished[i];
+    message += unfinished.size() > 1 ? " were" : " was";
+    message += " still loading (a file that never ends, such as a named pipe or a device?)";
+  } else if (RunsScript(discRoot, page)) {
+    message += " (a script that never ends?)";
+  }
+  return message + "; the preview stopped it there";
 }
 
 void AddOverflow(const TJson& measures, const std::string& page, TCheckReport& report) {
@@ -165,9 +252,10 @@ void AddLoads(const TJson& line, const fs::path& discRoot, const std::string& pa
     const std::string path = PathOfFileUri(uri);
     if (path.empty() || fs::path(path).lexically_normal() == pagePath || !seen.insert(path).second) continue;
     const std::string file = AsReported(discRoot, uri, path);
-    // The first of the page and its frames that names the file; the page when none does.
+    // The first of the page, its frames and their sheets that names the file; the page when none does.
     std::string asker = page;
     int referring = 0;
+    const char* who = "the page";
     const fs::path wanted = fs::path(path).lexically_normal();
     for (const auto& named : askers) {
       const auto found = std::find_if(named.Files.begin(), named.Files.end(),
@@ -175,18 +263,51 @@ void AddLoads(const TJson& line, const fs::path& discRoot, const std::string& pa
       if (found == named.Files.end()) continue;
       asker = named.Page;
       referring = found->second;
+      who = named.Sheet ? "the style sheet" : "the page";
       break;
     }
     if (AlreadyReported(report, asker, referring, file)) continue;
     Add(report, TSeverity::Warning, asker, referring,
         file + " does not load" +
-            (referring == 0 ? ": the page's style or script asks for it" : ": the page asks for it here"));
+            (referring == 0 ? ": the page's style or script asks for it"
+                            : ": " + std::string(who) + " asks for it here"));
   }
   for (const auto& uri : line.value("blockedLoads", std::vector<std::string>{}))
     if (seen.insert(uri).second)
       Add(report, TSeverity::Info, page, 0,
           "the preview did not fetch " + InQuotes(uri) + ": it loads the disc's own files only");
 }
+
+// A file of the checker's own in the system's temporary folder, made new and removed with its owner.
+class TTemporaryFile {
+ public:
+  TTemporaryFile(const char* pattern, const std::string& contents) {
+    gchar* raw = nullptr;
+    const TFileDescriptor file(g_file_open_tmp(pattern, &raw, nullptr));
+    const TGCharPtr path(raw);
+    if (!file || !path) return;
+    FPath = path.Get();
+    for (size_t done = 0; done < contents.size();) {
+      const ssize_t wrote = write(file.Get(), contents.data() + done, contents.size() - done);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) {
+        unlink(FPath.c_str());
+        FPath.clear();
+        return;
+      }
+      done += static_cast<size_t>(wrote);
+    }
+  }
+  ~TTemporaryFile() {
+    if (!FPath.empty()) unlink(FPath.c_str());
+  }
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+  const std::string& Path() const { return FPath; }
+
+ private:
+  std::string FPath;
+};
 
 }  // namespace
 
@@ -203,6 +324,17 @@ std::string PictureName(const std::string& page) {
 void AddPreviewFindings(const TJson& line, const fs::path& discRoot, const fs::path& pictureFolder,
                         TCheckReport& report) {
   const std::string page = line.value("page", "");
+  if (line.value("notShown", "") == "time") {
+    report.Findings.push_back({.Severity = TSeverity::Error,
+                               .Area = TArea::Pages,
+                               .File = page,
+                               .Message = "the preview did not show the page: the " +
+                                          std::to_string(line.value("runMilliseconds", 0) / 1000) +
+                                          " seconds it has for all pages were used up by the pages before it",
+                               .Unchecked = true});
+    report.Pictures.push_back({.Page = page});
+    return;
+  }
   const std::string picture = line.value("picture", "");
   TPagePicture shown{.Page = page,
                      .Picture = picture.empty() ? "" : (pictureFolder / picture).string(),
@@ -217,10 +349,7 @@ void AddPreviewFindings(const TJson& line, const fs::path& discRoot, const fs::p
     Add(report, TSeverity::Error, page, 0,
         "the browser engine's page process ended while it showed the page (it crashed or ran out of memory)");
   const bool finished = line.value("finished", false);
-  if (!finished)
-    Add(report, TSeverity::Warning, page, 0,
-        "the page had not finished loading after " + std::to_string(kPageWaitMilliseconds / 1000) +
-            " seconds (a script that never ends?); the preview stopped it there");
+  if (!finished) Add(report, TSeverity::Warning, page, 0, WhyUnfinished(line, discRoot, page));
   AddLoads(line, discRoot, page, report);
   const auto measures = line.find("measures");
   if (measures != line.end() && measures->is_object()) {
@@ -282,28 +411,27 @@ void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TPreviewD
   std::vector<std::string> settings;
   if (std::string why; !display.Reach(settings, why)) return CannotPreview(report, why);
 
-  std::vector<std::string> arguments = {renderer, discRoot.string(), pictureFolder.string(),
-                                        std::to_string(kPageWaitMilliseconds)};
+  // The pages go to the renderer on its standard input, which holds any number of them.
+  std::string pageList;
   std::set<std::string> names;
   for (const auto& page : report.Pages) {
     std::string name = PictureName(page);
     for (int n = 2; !names.insert(name).second; ++n) name = PictureName(page + "-" + std::to_string(n));
-    arguments.push_back(page);
-    arguments.push_back(name);
+    pageList.append(page).append(1, '\0').append(name).append(1, '\0');
   }
-  gchar* rawErrors = nullptr;
-  const int errorFile = g_file_open_tmp("welcome-preview-XXXXXX.log", &rawErrors, nullptr);
-  const TGCharPtr errors(rawErrors);
-  if (errorFile >= 0) close(errorFile);
-  const std::string errorPath = errors ? errors.Get() : "";
-  TChildProcess child(arguments, EnvironmentWith(settings), -1, errorPath);
-  if (!child.Started()) {
-    if (!errorPath.empty()) unlink(errorPath.c_str());
+  const TTemporaryFile pages("welcome-preview-XXXXXX.pages", pageList);
+  const TTemporaryFile errors("welcome-preview-XXXXXX.log", "");
+  if (pages.Path().empty() || errors.Path().empty())
+    return CannotPreview(report, "no temporary file can be made for " + std::string(kRenderer));
+  const auto run = std::chrono::milliseconds(kPreviewRunMilliseconds) +
+                   std::chrono::milliseconds(kPreviewRunEachPageMilliseconds) * report.Pages.size();
+  const std::vector<std::string> arguments = {renderer, discRoot.string(), pictureFolder.string(),
+                                              std::to_string(kPageWaitMilliseconds),
+                                              std::to_string(run.count())};
+  TChildProcess child(arguments, EnvironmentWith(settings), -1, errors.Path(), pages.Path());
+  if (!child.Started())
     return CannotPreview(report, std::string(kRenderer) + " cannot be started: " + child.Failure());
-  }
-  const auto wait = std::chrono::milliseconds(kPageWaitMilliseconds) + kEachPageBeyondItsWait;
-  const TDeadline deadline =
-      std::chrono::steady_clock::now() + kRendererStart + wait * static_cast<int>(report.Pages.size());
+  const TDeadline deadline = std::chrono::steady_clock::now() + kRendererStart + run + kLastPageBeyondTheRun;
   size_t shown = 0;
   while (const auto line = child.ReadLine(deadline)) {
     const TJson parsed = TJson::parse(*line, nullptr, false);
@@ -313,10 +441,7 @@ void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TPreviewD
   }
   const int exitCode = child.Finish(std::chrono::steady_clock::now() + std::chrono::seconds(5));
   std::string said;
-  if (!errorPath.empty()) {
-    ReadWholeFile(errorPath, said);
-    unlink(errorPath.c_str());
-  }
+  ReadWholeFile(errors.Path(), said);
   if (shown == report.Pages.size() && exitCode == 0) return;
   std::string why = std::string(TrimBlanks(said));
   if (const auto end = why.rfind('\n'); end != std::string::npos) why = why.substr(end + 1);

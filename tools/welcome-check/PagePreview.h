@@ -17,6 +17,10 @@ namespace welcome::check {
 
 // How long a page may take to load before the preview takes it as it is.
 inline constexpr int kPageWaitMilliseconds = 10000;
+// How long the pages of one preview may take together, half a minute and two seconds a page: a few pages
+// that never finish cannot hold the run for long, and the pages left then are not shown.
+inline constexpr int kPreviewRunMilliseconds = 30000;
+inline constexpr int kPreviewRunEachPageMilliseconds = 2000;
 // A first paint later than this is worth a note.
 inline constexpr double kSlowPaintMilliseconds = 1000;
 

@@ -121,6 +121,11 @@ constexpr std::string_view kSyntaxError = "it reads this as a syntax error, so n
 constexpr std::string_view kThrows = "it has no such object, so the code that uses it throws";
 constexpr std::string_view kNoMethod = "it has no such method, so the call throws";
 constexpr std::string_view kNoProperty = "it has no such property, so what the page reads from it throws";
+constexpr std::string_view kSetsNothing = "it has no such property, so setting it does nothing";
+constexpr std::string_view kNoOptions =
+    "its method takes no options object, so the call does not do what the object asks";
+constexpr std::string_view kOptionsFix =
+    "the numbers or the flag the method takes: scrollTo(x, y), scrollIntoView(true)";
 constexpr std::string_view kToggleForce =
     "it ignores toggle()'s second argument, so the class flips instead of following the condition";
 constexpr std::string_view kMediaListener =
@@ -176,6 +181,11 @@ bool IsListGetter(const TTokens& tokens, size_t i) {
 
 bool IsMediaGetter(const TTokens& tokens, size_t i) { return IsWord(tokens, i, "matchMedia"); }
 
+bool IsElementGetter(const TTokens& tokens, size_t i) {
+  return IsWord(tokens, i, "getElementById") || IsWord(tokens, i, "querySelector") ||
+         IsWord(tokens, i, "createElement");
+}
+
 // Names assigned what a getter gives: "var cards = document.querySelectorAll('.card')" (and
 // "items = ul.children" for the element lists), "var wide = window.matchMedia('(min-width: 40em)')".
 std::set<std::string> AssignedFrom(const TTokens& tokens, const std::vector<size_t>& closing,
@@ -214,6 +224,30 @@ std::string_view ReceiverObject(const TTokens& tokens, size_t dot) {
   if (name == "console") return "console";
   if (name == "body" || name == "documentElement") return "Element";
   return {};
+}
+
+// "document.getElementById('about').showModal()", "var about = document.querySelector('dialog'); about.open":
+// the receiver before the dot is an element, straight from the getter or through a name assigned from it.
+bool OnElement(const TTokens& tokens, const std::vector<size_t>& closing,
+               const std::set<std::string>& elements, size_t dot) {
+  if (dot == 0) return false;
+  const size_t before = dot - 1;
+  if (IsIdentifier(tokens, before) && !AfterDot(tokens, before) && elements.contains(tokens[before].Text))
+    return true;
+  return IsPunct(tokens, before, ")") && closing[before] < before && closing[before] > 0 &&
+         IsElementGetter(tokens, closing[before] - 1);
+}
+
+// Whether some of the objects that lack a member are elements (every element, or one kind of them).
+bool ElementOwners(std::string_view owners) {
+  for (size_t start = 0; start <= owners.size();) {
+    const size_t end = std::min(owners.find('|', start), owners.size());
+    const std::string_view owner = owners.substr(start, end - start);
+    if (owner == "Element" || owner == "Node" || (owner.starts_with("HTML") && owner.ends_with("Element")))
+      return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 // What may follow a name that a page tests for: "if (x.name)", "x.name && ...", "x.name ? ... : ...".
@@ -259,8 +293,11 @@ void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
       if (IsWord(tokens, name, "window") && IsPunct(tokens, name + 1, ".")) name += 2;
       if (!IsIdentifier(tokens, name)) continue;
       fallbacks.insert(tokens[name].Text);
-      if (IsPunct(tokens, name + 1, ".") && IsIdentifier(tokens, name + 2))
+      // typeof dialog.showModal === 'function' tests the member as if (dialog.showModal) does
+      if (IsPunct(tokens, name + 1, ".") && IsIdentifier(tokens, name + 2)) {
         fallbacks.insert(tokens[name].Text + "." + tokens[name + 2].Text);
+        fallbacks.insert(tokens[name + 2].Text);
+      }
     }
     // if (window.fetch), window.Promise && ..., !window.URL: the name tested, not used
     if (IsWord(tokens, i, "window") && IsPunct(tokens, i + 1, ".") && IsIdentifier(tokens, i + 2) &&
@@ -295,8 +332,14 @@ void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
         (IsPunct(tokens, i - 1, "{") || IsPunct(tokens, i - 1, ",")))
       fallbacks.insert(tokens[i].Text);
     // String.prototype.includes = ..., Object.assign = ..., window.fetch = ...
+    // (history.scrollRestoration = 'manual' sets a setting: a plain value defines nothing)
+    const bool plainValue = i + 4 < tokens.size() &&
+                            (tokens[i + 3].Kind == TKind::String || tokens[i + 3].Kind == TKind::Number ||
+                             IsWord(tokens, i + 3, "true") || IsWord(tokens, i + 3, "false")) &&
+                            (IsPunct(tokens, i + 4, ";") || IsPunct(tokens, i + 4, "}") ||
+                             tokens[i + 4].Line != tokens[i + 3].Line);
     if (IsPunct(tokens, i, ".") && IsIdentifier(tokens, i + 1) && IsPunct(tokens, i + 2, "=") &&
-        !IsPunct(tokens, i + 3, "=") && i > 0 && IsIdentifier(tokens, i - 1)) {
+        !IsPunct(tokens, i + 3, "=") && i > 0 && IsIdentifier(tokens, i - 1) && !plainValue) {
       fallbacks.insert(tokens[i + 1].Text);
       fallbacks.insert(tokens[i - 1].Text + "." + tokens[i + 1].Text);
     }
@@ -309,6 +352,7 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
   const std::vector<size_t> closing = ClosingBrackets(tokens);
   const std::set<std::string> lists = AssignedFrom(tokens, closing, IsListGetter);
   const std::set<std::string> mediaLists = AssignedFrom(tokens, closing, IsMediaGetter);
+  const std::set<std::string> elements = AssignedFrom(tokens, closing, IsElementGetter);
   std::vector<TEngineHit> hits;
   const auto hit = [&](std::string shown, std::string_view reason, std::string_view fix, size_t at) {
     hits.push_back(
@@ -372,14 +416,51 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
     const std::string_view receiver = member ? ReceiverObject(tokens, i - 1) : std::string_view();
     const bool called = IsPunct(tokens, i + 1, "(");
     // The object the receiver's name gives lacks it: classList.replace(), navigator.clipboard.
+    const bool sets = IsPunct(tokens, i + 1, "=") && !IsPunct(tokens, i + 2, "=");
     if (gap && !receiver.empty() && NamedIn(gap->Owners, receiver) &&
-        !fallbacks.contains("prototype." + name) && !IsPunct(tokens, i + 1, "=") &&
-        (called || gap->Call != TGapCall::Shared)) {
+        !fallbacks.contains("prototype." + name) && (called || gap->Call != TGapCall::Shared)) {
       hit(std::string(receiver == "DOMTokenList" ? "classList" : tokens[i - 2].Text) + "." + name +
               (called ? "()" : ""),
-          called ? kNoMethod : kNoProperty, kDataFix, i);
+          called ? kNoMethod
+          : sets ? kSetsNothing
+                 : kNoProperty,
+          kDataFix, i);
       hits.back().Missing = name;
       hits.back().Owners = gap->Owners;
+      hits.back().Breaks = !sets;
+      continue;
+    }
+    // On an element the page got from the document, every name the elements lack counts, read, set or
+    // called, as long as the call has the form that no other object's method of that name has. Setting a
+    // property the engine lacks throws nothing; the setting only does nothing.
+    if (gap && receiver.empty() && !fallbacks.contains("prototype." + name) &&
+        !InTable(TScriptMatch::Method, name) && ElementOwners(gap->Owners) &&
+        OnElement(tokens, closing, elements, i - 1)) {
+      const size_t arguments = called ? Arguments(tokens, closing, i + 1) : 0;
+      const bool everyElement = NamedIn(gap->Owners, "Element") || NamedIn(gap->Owners, "HTMLElement");
+      const bool form = gap->Call == TGapCall::Any || gap->Call == TGapCall::OnElement ||
+                        (gap->Call == TGapCall::Shared && everyElement) ||
+                        (gap->Call == TGapCall::NoArguments && called && arguments == 0) ||
+                        (gap->Call == TGapCall::OneArgument && called && arguments == 1);
+      if (form) {
+        hit(tokens[i - 2].Text == ")" ? "." + name + (called ? "()" : "") : tokens[i - 2].Text + "." + name,
+            called ? kNoMethod
+            : sets ? kSetsNothing
+                   : kNoProperty,
+            kDataFix, i);
+        hits.back().Missing = name;
+        hits.back().Owners = gap->Owners;
+        hits.back().Breaks = !sets;
+        continue;
+      }
+    }
+    // scrollTo({ top: 0, behavior: 'smooth' }): the engine's method reads no options object.
+    if (member && called && IsPunct(tokens, i + 2, "{") && gaps::JsOptionsCall(name) &&
+        !fallbacks.contains(name)) {
+      hit("." + name + "({ ... })", kNoOptions, kOptionsFix, i);
+      hits.back().Missing = name;
+      hits.back().Owners = "Window|Element";
+      hits.back().Breaks = false;
       continue;
     }
     // matchMedia(...).addEventListener('change', f): its lists are no event targets, they have addListener().

@@ -212,7 +212,10 @@ void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, T
     } else {
       checker.Add(TSeverity::Info, 0, "there is no settings file: the launcher keeps its defaults");
     }
-  } else if (!ReadWholeFile(path, raw)) {
+  } else if (bool nul = false; ReadTextUpToNul(path, raw, &nul)) {
+    // Nothing after the NUL counts; the NUL itself is kept, so the file is judged by where it stands.
+    if (nul) raw.push_back('\0');
+  } else {
     whyDefault = "the settings file cannot be read";
     report.Findings.push_back({.Severity = TSeverity::Error,
                                .Area = TArea::Settings,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CssFeatureScan.h"
+#include "DiscFileRead.h"
 #include "DiscLinks.h"
 #include "DiscLookup.h"
 #include "DocumentModeCheck.h"
@@ -132,8 +133,9 @@ const std::set<std::string>& TWindowsEngineCheck::LinkedFallbacks(const std::str
   const fs::path path =
       target.Kind == TLinkTarget::TKind::DiscFile ? FileAsWindowsFindsIt(FRoot, target.Path) : fs::path();
   auto [entry, added] = FScriptFallbacks.try_emplace(path.lexically_normal().string());
-  std::string code;
-  if (added && !path.empty() && ReadWholeFile(path.string(), code)) FindScriptFallbacks(code, entry->second);
+  if (!added || path.empty()) return entry->second;
+  if (const TDiscFileRead script = ReadDiscFile(path.string(), kScriptSizeBound, "a script"); script.Read)
+    FindScriptFallbacks(script.Text, entry->second);
   return entry->second;
 }
 
@@ -149,9 +151,10 @@ fs::path TWindowsEngineCheck::FirstVisit(const std::string& address, const fs::p
 
 void TWindowsEngineCheck::CheckLinkedSheet(const std::string& address, const fs::path& base) {
   const fs::path path = FirstVisit(address, base);
-  std::string css;
-  if (path.empty() || !ReadWholeFile(path.string(), css)) return;
-  const TCssScan scan = ScanCss(css, TCssText::Sheet);
+  if (path.empty()) return;
+  const TDiscFileRead css = ReadDiscFile(path.string(), kStyleSheetSizeBound, "a style sheet");
+  if (!css.Read) return;
+  const TCssScan scan = ScanCss(css.Text, TCssText::Sheet);
   TFileFindings findings;
   findings.Add(scan.Hits, 1);
   findings.Report(DiscRelative(FRoot, path), FReport);
@@ -161,10 +164,19 @@ void TWindowsEngineCheck::CheckLinkedSheet(const std::string& address, const fs:
 void TWindowsEngineCheck::CheckLinkedScript(const std::string& address, const fs::path& base,
                                             const std::set<std::string>& pageFallbacks) {
   const fs::path path = FirstVisit(address, base);
-  std::string code;
-  if (path.empty() || !ReadWholeFile(path.string(), code)) return;
+  if (path.empty()) return;
+  const TDiscFileRead code = ReadDiscFile(path.string(), kScriptSizeBound, "a script");
+  if (!code.Read) {
+    FReport.Findings.push_back(
+        {.Severity = TSeverity::Error,
+         .Area = TArea::Pages,
+         .File = DiscRelative(FRoot, path),
+         .Message = "could not check the script for the Windows launcher's engine (" + code.Reason + ")",
+         .Unchecked = true});
+    return;
+  }
   TFileFindings findings;
-  findings.Add(ScanScriptFeatures(code, pageFallbacks), 1);
+  findings.Add(ScanScriptFeatures(code.Text, pageFallbacks), 1);
   findings.Report(DiscRelative(FRoot, path), FReport);
 }
 

@@ -9,11 +9,9 @@
 namespace welcome {
 namespace {
 
-// The web process's bound: the sample welcome page, with its pictures and its background sound playing,
-// keeps the web process at about 170 MB resident; a page that grows past six times that has run away. The
-// engine frees its caches as the process nears the bound and ends it at the bound, and the launcher
+// The engine frees its caches as the process nears the bound and ends it at the bound, and the launcher
 // then says that its page ran out of memory instead of leaving the choice to the system's OOM killer.
-constexpr guint kWebProcessMemoryLimitMegabytes = 1024;
+// The engine measures only between the page's tasks; TWebProcessMemoryWatch holds the bound within one.
 constexpr gdouble kWebProcessKillThreshold = 1.0;
 // How often the engine measures the process: a page that allocates fast outgrows the bound by little
 // before the next measurement.
@@ -28,7 +26,7 @@ using TMemoryPressureSettingsPtr =
 TGObjectPtr<WebKitWebContext> MakeEphemeralContext(const TWebKitLibrary& webKit) {
   const TMemoryPressureSettingsPtr memory(webKit.webkit_memory_pressure_settings_new(),
                                           webKit.webkit_memory_pressure_settings_free);
-  webKit.webkit_memory_pressure_settings_set_memory_limit(memory.get(), kWebProcessMemoryLimitMegabytes);
+  webKit.webkit_memory_pressure_settings_set_memory_limit(memory.get(), kWebProcessMemoryBoundMegabytes);
   webKit.webkit_memory_pressure_settings_set_kill_threshold(memory.get(), kWebProcessKillThreshold);
   webKit.webkit_memory_pressure_settings_set_poll_interval(memory.get(), kWebProcessMemoryPollSeconds);
   const TGObjectPtr<WebKitWebsiteDataManager> data(webKit.webkit_website_data_manager_new_ephemeral());
@@ -52,7 +50,10 @@ using TUserStyleSheetPtr = std::unique_ptr<WebKitUserStyleSheet, decltype(&webki
 
 }  // namespace
 
-std::string LocalFilesOnlyBelow(const std::string& discUri) {
+namespace {
+
+// The rules of LocalFilesOnlyBelow, without the brackets of their list.
+std::string FileRules(const std::string& discUri) {
   // A regular expression for the address as it is written, in JSON: every character that means more
   // than itself is escaped, and the backslash once more for JSON.
   std::string disc;
@@ -68,9 +69,35 @@ std::string LocalFilesOnlyBelow(const std::string& discUri) {
                 R"(", "url-filter-is-case-sensitive": true}, "action": {"type": "ignore-previous-rules"}})";
   // The engine's file loader reads an escaped slash as a folder separator, so that "..%2f" climbs out
   // of the folder that the address names; an escaped NUL names no file.
-  return R"([{"trigger": {"url-filter": "^file:"}, "action": {"type": "block"}})" + discRule +
+  return R"({"trigger": {"url-filter": "^file:"}, "action": {"type": "block"}})" + discRule +
          R"(, {"trigger": {"url-filter": "^file:.*%2[fF]"}, "action": {"type": "block"}})"
-         R"(, {"trigger": {"url-filter": "^file:.*%00"}, "action": {"type": "block"}}])";
+         R"(, {"trigger": {"url-filter": "^file:.*%00"}, "action": {"type": "block"}})";
+}
+
+// The engine's media player fetches a sound or video of the web ahead of playing it into a file of
+// /var/tmp (a fixed folder, which it deletes at once and keeps open), as far as the whole file, and
+// nothing the launcher can set moves or bounds that file. So no page plays a sound or video from the
+// web: the disc's own media, read from the disc, and a player that feeds its media in from memory
+// (blob: addresses) play on.
+constexpr const char* kNoWebMedia =
+    R"({"trigger": {"url-filter": "^https?:", "resource-type": ["media"]}, "action": {"type": "block"}})";
+
+}  // namespace
+
+std::string LocalFilesOnlyBelow(const std::string& discUri) {
+  std::string rules(1, '[');
+  rules += FileRules(discUri);
+  rules += ']';
+  return rules;
+}
+
+std::string ViewContentRules(const std::string& discUri) {
+  std::string rules(1, '[');
+  rules += kNoWebMedia;
+  rules += ", ";
+  rules += FileRules(discUri);
+  rules += ']';
+  return rules;
 }
 
 std::string FileUri(const std::string& path) {

@@ -12,6 +12,11 @@
 
 namespace welcome {
 
+// The web process's memory bound: the sample welcome page, with its pictures and its background sound
+// playing, keeps the web process at about 170 MB resident; a page that grows past six times that has
+// run away.
+inline constexpr unsigned kWebProcessMemoryBoundMegabytes = 1024;
+
 // Nothing the pages do is kept, and the web process has a memory bound.
 TGObjectPtr<WebKitWebContext> MakeEphemeralContext(const TWebKitLibrary& webKit);
 
@@ -28,6 +33,10 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent(const TWebKitLibrary& webK
 // folder's address with its final slash, written exactly; none when it is empty) and let everything
 // else through: a disc page reads no file of the computer beside the disc.
 std::string LocalFilesOnlyBelow(const std::string& discUri);
+
+// The view's content rules: those of LocalFilesOnlyBelow, and no sound or video from the web, which
+// the engine would copy to a file as it fetches it.
+std::string ViewContentRules(const std::string& discUri);
 
 // The file: address of a path; empty for a path that has none. A `*`, which the engine's allow lists
 // read as any text, is written escaped, so that an allow list made from a folder's address names that

@@ -106,7 +106,7 @@ void TGtkBrowserView::StartFileRules(const TBrowserViewDescription& description)
   const TGCharPtr folder(g_strdup(made));
   const TGObjectPtr<WebKitUserContentFilterStore> store(
       FWebKit.webkit_user_content_filter_store_new(folder.Get()));
-  const std::string text = LocalFilesOnlyBelow(FolderUri(std::string(description.DiscFolder)));
+  const std::string text = ViewContentRules(FolderUri(std::string(description.DiscFolder)));
   GBytes* rules = g_bytes_new(text.data(), text.size());
   FRulesUnderWay = new TRulesUnderWay{.WebKit = FWebKit, .View = this, .Folder = folder.Get()};
   FWebKit.webkit_user_content_filter_store_save(store.Get(), "local-files", rules, nullptr, &OnFileRulesMade,

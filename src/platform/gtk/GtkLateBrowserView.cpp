@@ -1,9 +1,11 @@
 #include "platform/gtk/GtkLateBrowserView.h"
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
 
+#include "platform/gtk/EngineViewSetup.h"
 #include "platform/gtk/GtkFailures.h"
 
 namespace welcome {
@@ -58,6 +60,8 @@ void TGtkLateBrowserView::MakeView() {
     return;
   }
   g_signal_connect(FView->View(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
+  FMemoryWatch =
+      std::make_unique<TWebProcessMemoryWatch>(std::uint64_t{kWebProcessMemoryBoundMegabytes} << 20);
   gtk_widget_show(GTK_WIDGET(FView->View()));
   if (!FPendingLocation) return;
   const std::string location = std::exchange(FPendingLocation, std::nullopt).value();
@@ -70,7 +74,9 @@ void TGtkLateBrowserView::OnWebProcessTerminated(WebKitWebView* /*view*/,
   auto& view = *static_cast<TGtkLateBrowserView*>(self);
   switch (reason) {
     case WEBKIT_WEB_PROCESS_CRASHED:
-      view.FEngineFailed(std::string(kEngineCrashed));
+      // The watch's kill looks to the engine like any other end.
+      view.FEngineFailed(std::string(view.FMemoryWatch && view.FMemoryWatch->Exceeded() ? kEngineOutOfMemory
+                                                                                        : kEngineCrashed));
       break;
     case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
       view.FEngineFailed(std::string(kEngineOutOfMemory));

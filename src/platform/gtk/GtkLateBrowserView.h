@@ -8,6 +8,7 @@
 #include "platform/Toolkit.h"
 #include "platform/gtk/GtkBrowserView.h"
 #include "platform/gtk/GtkForm.h"
+#include "platform/gtk/WebProcessMemoryWatch.h"
 
 namespace welcome {
 
@@ -38,6 +39,7 @@ class TGtkLateBrowserView final : public TBrowserView {
   TFactory FFactory;
   std::function<void(const std::string&)> FEngineFailed;
   std::unique_ptr<TGtkBrowserView> FView;
+  std::unique_ptr<TWebProcessMemoryWatch> FMemoryWatch;
   std::optional<std::string> FPendingLocation;
   guint FIdle = 0;
 };

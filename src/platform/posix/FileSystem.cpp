@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -27,7 +28,11 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes) {
+namespace {
+
+// A whole file of at most maxBytes, or its text up to its first NUL.
+bool ReadFile(const std::string& path, bool upToNul, std::string& contents, bool* endedAtNul,
+              size_t maxBytes) {
   // POSIX has no share modes: other writers cannot be refused, only our own access kept read-only.
   // Opened without blocking and checked once open, so that a named pipe (which would wait for a writer
   // forever) or a device that never ends is refused, and the file checked is the file read.
@@ -35,11 +40,12 @@ bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxByt
   if (!file) return false;
   struct stat info {};
   if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<uintmax_t>(info.st_size) > maxBytes)
+      (!upToNul && static_cast<uintmax_t>(info.st_size) > maxBytes))
     return false;
 
   std::string text;
-  text.reserve(static_cast<size_t>(info.st_size));
+  // The size a file claims is not what a read up to a NUL takes.
+  if (!upToNul) text.reserve(static_cast<size_t>(info.st_size));
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t done = read(file.Get(), buffer, sizeof buffer);
@@ -48,11 +54,29 @@ bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxByt
       return false;
     }
     if (done == 0) break;
-    if (static_cast<size_t>(done) > maxBytes - text.size()) return false;
-    text.append(buffer, static_cast<size_t>(done));
+    const std::string_view chunk(buffer, static_cast<size_t>(done));
+    if (const size_t nul = upToNul ? chunk.find('\0') : std::string_view::npos;
+        nul != std::string_view::npos) {
+      text.append(chunk.substr(0, nul));
+      if (endedAtNul != nullptr) *endedAtNul = true;
+      break;
+    }
+    if (chunk.size() > maxBytes - text.size()) return false;
+    text.append(chunk);
   }
   contents = std::move(text);
   return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes) {
+  return ReadFile(path, false, contents, nullptr, maxBytes);
+}
+
+bool ReadTextUpToNul(const std::string& path, std::string& contents, bool* endedAtNul) {
+  if (endedAtNul != nullptr) *endedAtNul = false;
+  return ReadFile(path, true, contents, endedAtNul, SIZE_MAX);
 }
 
 std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {

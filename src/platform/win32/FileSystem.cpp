@@ -1,5 +1,8 @@
 #include "platform/FileSystem.h"
 
+#include <cstdint>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/Win32.h"
@@ -21,7 +24,11 @@ std::string FindFileIgnoringCase(const std::string& folder, const std::string& n
   return folder + name;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes) {
+namespace {
+
+// A whole file of at most maxBytes, or its text up to its first NUL.
+bool ReadFileText(const std::string& path, bool upToNul, std::string& contents, bool* endedAtNul,
+                  size_t maxBytes) {
   const win32::TUniqueHandle file =
       win32::AdoptFileHandle(CreateFileW(win32::Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -29,21 +36,50 @@ bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxByt
   // A pipe or a device never ends the way a file does; only a file on a disk is read whole.
   if (GetFileType(file.Get()) != FILE_TYPE_DISK) return false;
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF ||
-      static_cast<unsigned long long>(size.QuadPart) > maxBytes)
-    return false;
-  contents.resize(static_cast<size_t>(size.QuadPart));
-  DWORD done = 0;
-  size_t total = 0;
-  while (total < contents.size()) {
-    if (!ReadFile(file.Get(), contents.data() + total, static_cast<DWORD>(contents.size() - total), &done,
-                  nullptr))
-      return false;
-    if (done == 0) break;
-    total += done;
+  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF) return false;
+  if (!upToNul) {
+    if (static_cast<unsigned long long>(size.QuadPart) > maxBytes) return false;
+    contents.resize(static_cast<size_t>(size.QuadPart));
+    DWORD done = 0;
+    size_t total = 0;
+    while (total < contents.size()) {
+      if (!ReadFile(file.Get(), contents.data() + total, static_cast<DWORD>(contents.size() - total), &done,
+                    nullptr))
+        return false;
+      if (done == 0) break;
+      total += done;
+    }
+    contents.resize(total);
+    return true;
   }
-  contents.resize(total);
+  // The size a file claims is not what a read up to a NUL takes.
+  std::string text;
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    DWORD done = 0;
+    if (!ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &done, nullptr)) return false;
+    if (done == 0) break;
+    const std::string_view chunk(buffer.data(), done);
+    if (const size_t nul = chunk.find('\0'); nul != std::string_view::npos) {
+      text.append(chunk.substr(0, nul));
+      if (endedAtNul != nullptr) *endedAtNul = true;
+      break;
+    }
+    text.append(chunk);
+  }
+  contents = std::move(text);
   return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes) {
+  return ReadFileText(path, false, contents, nullptr, maxBytes);
+}
+
+bool ReadTextUpToNul(const std::string& path, std::string& contents, bool* endedAtNul) {
+  if (endedAtNul != nullptr) *endedAtNul = false;
+  return ReadFileText(path, true, contents, endedAtNul, SIZE_MAX);
 }
 
 bool IsProgramFile(const std::string& path) {

@@ -17,14 +17,15 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from e2e_support import (DEFAULT_CAPTION, INDEX, LOCK_NAME, ONLINE, READY, SETTINGS, Scenarios,  # noqa: E402
-                         Session, caption_of, check, click, geometry, key, launcher_windows, page, poll,
-                         read_words, register_handlers, run, snapshot, tone_wav, wait_colour, wait_exit,
-                         wait_launcher_window, wait_window, windows)
+                         Session, caption_of, check, click, deleted_open_files, geometry, key, launcher_windows,
+                         page, pixel, poll, read_words, register_handlers, run, snapshot, tone_wav, wait_colour,
+                         wait_exit, wait_launcher_window, wait_window, windows)
 
 
 # --- helpers -------------------------------------------------------------------------------------------
@@ -209,6 +210,68 @@ def engine_failure_ends_the_launcher_with_a_reason(launcher):
                 os.kill(int(engine[0]), signal.SIGKILL)
             ends_with_a_failure_box(session, process, reason)
         print("passed:", reason)
+
+
+# Ways a page fills memory, each to 2 GB in all unless stopped: twice the web process's bound of 1 GB.
+# `kept` keeps every allocation; the page turns red if it got to the end.
+MEMORY_PATTERNS = [
+    ("one task of 128 MB steps", "for (let i = 0; i < 16; i++) kept.push(new Uint8Array(128 << 20).fill(1)); done();"),
+    ("one task of 512 MB steps", "for (let i = 0; i < 4; i++) kept.push(new Uint8Array(512 << 20).fill(1)); done();"),
+    ("4 MB steps, one every 10 ms", "const t = setInterval(() => { kept.push(new Uint8Array(4 << 20).fill(1)); "
+                                    "if (kept.length === 512) { clearInterval(t); done(); } }, 10);"),
+]
+FILLED = (200, 0, 0)
+
+
+def filled(window):
+    """Whether the page got to the end of its allocations; the dialog may be gone meanwhile."""
+    try:
+        return pixel(window, 5, 5) == FILLED
+    except Exception:  # noqa: BLE001 (a window that went away cannot be read)
+        return False
+
+
+def peak_resident_mb(pid, stop):
+    """Follows a process's peak resident memory (VmHWM) until it ends or `stop` is set; answers it in MB."""
+    peak = 0
+    while not stop.is_set():
+        try:
+            status = Path(f"/proc/{pid}/status").read_text()
+        except OSError:
+            break
+        for line in status.splitlines():
+            if line.startswith("VmHWM:"):
+                peak = max(peak, int(line.split()[1]) // 1024)
+        time.sleep(0.005)
+    return peak
+
+
+@scenario
+def a_page_cannot_outgrow_the_memory_bound(launcher):
+    """The web process is held to its bound however the page allocates, within one long task too: it
+    is ended near the bound and the launcher says that its page ran out of memory."""
+    for name, fill in MEMORY_PATTERNS:
+        body = page("<script>const kept = []; const done = () => document.body.style.background = "
+                    f"'rgb{FILLED}'; addEventListener('load', () => setTimeout(() => {{ {fill} }}, 300));</script>")
+        with Session(launcher, {INDEX: body}) as session:
+            process = session.start()
+            window = wait_launcher_ready()
+            engine = [pid for pid in group_members(process)
+                      if "WebProcess" in Path(f"/proc/{pid}/cmdline").read_text()]
+            check(engine, "no web process found beside the launcher")
+            stop = threading.Event()
+            peak = {}
+            follower = threading.Thread(target=lambda: peak.update(mb=peak_resident_mb(engine[0], stop)))
+            follower.start()
+            try:
+                box = poll(lambda: windows("^Welcome$") or filled(window), f"{name}: the page to end")
+            finally:
+                stop.set()
+                follower.join()
+            print(f"{name}: the web process peaked at {peak['mb']} MB")
+            check(box is not True, f"{name}: the page filled 2 GB")
+            check(peak["mb"] < 1536, f"{name}: the web process took {peak['mb']} MB")
+            ends_with_a_failure_box(session, process, "the browser engine's web process ran out of memory")
 
 
 @scenario
@@ -618,6 +681,9 @@ def read_only_disc_and_empty_home_write_nothing(launcher):
         window = wait_launcher_window()
         check(caption_of(window) == "Read-only disc", "the settings were not read from the read-only disc")
         wait_colour(window, media_ready)
+        # A file deleted as soon as it is made is in no folder, but still written while it is held open.
+        held = deleted_open_files(process.pid, [session.runtime])
+        check(not held, "the session holds deleted files open: " + "; ".join(held))
         for index, (href, marker_name, last_word) in enumerate(links):
             if marker_name in skipped:
                 continue

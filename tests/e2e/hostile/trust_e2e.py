@@ -11,6 +11,7 @@ there is to reach the launcher; nothing may start, and the disc's own links work
     trust_e2e.py --list
 """
 
+import struct
 import subprocess
 import sys
 import threading
@@ -21,9 +22,9 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from e2e_support import (CLIENT_HEIGHT, CLIENT_WIDTH, INDEX, ONLINE, READY, Scenarios, Session, check,  # noqa: E402
-                         click, geometry, grid_link, key, link_centre, page, pixel, poll, read_words,
-                         register_handlers, run, search_windows, snapshot, stays_running, wait_colour,
-                         wait_exit, wait_ready, wait_window, windows)
+                         click, deleted_open_files, geometry, grid_link, key, link_centre, page, pixel, poll,
+                         read_words, register_handlers, run, search_windows, snapshot, stays_running, tone_wav,
+                         wait_colour, wait_exit, wait_ready, wait_window, windows)
 
 COMMAND = "javascript:ts_doit('INSTALL_APP')"
 
@@ -103,6 +104,7 @@ class AttackServer:
 
     def __init__(self):
         self.requests = []
+        self.sound_sent = 0
         self.lock = threading.Lock()
         server = self
 
@@ -122,6 +124,9 @@ class AttackServer:
                     self.send_header("Location", f"/{COMMAND}?from=redirect")
                     self.end_headers()
                     return
+                if route == "/long.wav":
+                    server.stream_long_sound(self)
+                    return
                 if route == "/login":
                     # A login box in the site's own words, over the whole dialog, is what it wants.
                     body = b"<!DOCTYPE html><html><body>sign in</body></html>"
@@ -136,6 +141,8 @@ class AttackServer:
                     body = WINDOWS_PAGE
                 elif route == "/dialogs.html":
                     body = DIALOGS_PAGE
+                elif route == "/sound.html":
+                    body = SOUND_PAGE
                 elif route == "/sly.html":
                     body = SLY_PAGE
                 elif route == "/many.html":
@@ -166,6 +173,27 @@ class AttackServer:
         self.server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}"
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    # A long sound (an hour of silence as 16-bit samples at 8 kHz, 57.6 MB), made as it is sent: the
+    # engine may read as far ahead as it likes.
+    SOUND_BYTES = 3600 * 8000 * 2
+
+    def stream_long_sound(self, handler):
+        header = struct.pack("<4sI4s4sIHHIIHH4sI", b"RIFF", 36 + self.SOUND_BYTES, b"WAVE", b"fmt ", 16, 1, 1,
+                             8000, 16000, 2, 16, b"data", self.SOUND_BYTES)
+        handler.send_response(200)
+        handler.send_header("Content-Type", "audio/wav")
+        handler.send_header("Content-Length", str(len(header) + self.SOUND_BYTES))
+        handler.end_headers()
+        chunk = bytes(64 * 1024)
+        try:
+            handler.wfile.write(header)
+            for _ in range(self.SOUND_BYTES // len(chunk)):
+                handler.wfile.write(chunk)
+                with self.lock:
+                    self.sound_sent += len(chunk)
+        except OSError:
+            pass
 
     def asked_for(self, path):
         with self.lock:
@@ -683,6 +711,45 @@ const own = read('data.txt');
 fetch('{web}/report?own=' + encodeURIComponent(own) + '&got=' + encodeURIComponent(got.join('|')), {{mode: 'no-cors'}})
   .finally(() => {{ document.body.style.background = 'rgb{ready}'; }});
 </script><iframe src='{secret}'></iframe><img src='{secret}'></body></html>"""
+
+
+# A web frame that asks the engine to fetch a long sound ahead of playing it, and tells the server how
+# far the engine got.
+SOUND_PAGE = """<!DOCTYPE html><html><body style='background:#080'>
+<audio preload=auto src='/long.wav'></audio><script>
+const sound = document.querySelector('audio');
+const tell = (what) => { const r = new XMLHttpRequest(); r.open('GET', '/sound?' + what, false); r.send(); };
+sound.onerror = () => tell('error');
+sound.oncanplay = () => tell('playable');
+</script></body></html>"""
+
+
+@scenario
+def web_media_writes_nothing_to_disk(launcher):
+    """A web frame's sound, fetched ahead: the engine's media player keeps what it fetches of a web
+    address in a file it deletes at once and keeps open; nothing of the web is written. The disc's own
+    sound, fetched ahead as well, plays and is read from the disc alone."""
+    loopback_up()
+    with AttackServer() as web:
+        frame = (f'<iframe src="{web.url}/sound.html" style="position:absolute;left:10px;top:100px;'
+                 'width:300px;height:100px"></iframe>')
+        own = ("<div id=own style='position:absolute;left:0;bottom:0;width:20px;height:20px'></div>"
+               '<audio preload=auto src="tone.wav" '
+               "oncanplay=\"own.style.background = 'rgb(0,96,0)'\"></audio>")
+        with Session(launcher, {INDEX: page(own, frame), "Help/Welcome/tone.wav": tone_wav() * 20}) as session:
+            process = session.start()
+            window = wait_ready(session)
+            wait_colour(window, (0, 96, 0), x=5)
+            poll(lambda: any(path.startswith("/sound?") for path in web.requests) or web.sound_sent > 8 << 20,
+                 "the web frame's sound to play or fail")
+            # However far the engine reads ahead, it has read this far by now.
+            deadline = time.monotonic() + 2.0
+            while time.monotonic() < deadline and not deleted_open_files(process.pid, [session.runtime]):
+                time.sleep(0.1)
+            held = deleted_open_files(process.pid, [session.runtime])
+            print(f"of the web's sound the engine fetched {web.sound_sent // 1024} kB; files held open: {held}")
+            check(not held, "the engine wrote media to disk: " + "; ".join(held))
+            stays_running(process, 0.2)
 
 
 @scenario

@@ -22,7 +22,9 @@ module.exports = {
   // skipped for the next one in the list, so system-ui before "Segoe UI" is harmless.
   valuesIgnored: ["font-family"],
   // Values IE11 lacks that the data misses: [property, value, IE's own form of it].
-  missingValues: [],
+  // text-align: start and end came with the first engines of other makers, long before IE11, which has
+  // only left, right, center and justify.
+  missingValues: [["text-align", "start", ""], ["text-align", "end", ""]],
   // Functions that IE11 runs although the data records them as unsupported.
   supportedFunctions: [
     "hsla",  // IE9 and later read hsla(h, s%, l%, a) with commas; the space-separated form is found apart
@@ -48,6 +50,9 @@ module.exports = {
   // node's normalize() take none.
   sharedCalls: { remove: "no-arguments", append: "one-argument", prepend: "one-argument", matches: "any",
                  repeat: "any", fill: "one-argument", normalize: "one-argument" },
+  // Methods whose options object is not their first argument: postMessage({ type: "ready" }, "*") sends
+  // the object as the message, which the engine does.
+  optionsNotFirst: ["postMessage"],
   // RegExp members that stand for a flag of the literal.
   regexFlagMembers: { sticky: "y", unicode: "u", dotAll: "s", hasIndices: "d", unicodeSets: "v" },
 };

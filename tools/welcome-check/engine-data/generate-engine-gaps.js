@@ -66,6 +66,7 @@ const css = data.css;
 const properties = [];
 const prefixed = [];
 const values = [];
+const percentProperties = [];
 for (const name of Children(css.properties)) {
   if (!IsKeyword(name) || name.startsWith("-")) continue;
   const node = css.properties[name];
@@ -76,8 +77,14 @@ for (const name of Children(css.properties)) {
     continue;
   }
   if (support !== "yes") continue;
+  // A property the engine has whose percentages are later (opacity: 50%).
+  if (Children(node).some((sub) => /^percentages?$/.test(sub) && IeSupport(node[sub]) === "no"))
+    percentProperties.push(name);
   for (const value of Children(node)) {
     const sub = node[value];
+    // "first baseline", "last baseline": the data's entry names the pair, the first word is what is new.
+    const pair = /^(first|last)_baseline$/.exec(value);
+    if (pair && IeSupport(sub) === "no") values.push([name, pair[1], ""]);
     if (!IsKeyword(value) || IeSupport(sub) !== "no") continue;
     // Entries that stand for a syntax rather than a keyword ("<number> syntax") name no keyword.
     const description = sub.__compat.description;
@@ -197,6 +204,27 @@ for (const name of Children(api)) {
     }
   }
 }
+// The members of the element interfaces the engine lacks (dialog.showModal(), details.open) are found only
+// where the receiver is an element the page got from the document; a name that an element the engine has
+// carries too (output.value) is left out.
+const IsElementInterface = (name) => /^(Element|Node|HTMLElement|HTML\w*Element)$/.test(name);
+const ieElementMembers = new Set();
+for (const name of Children(api))
+  if (IsElementInterface(name) && IeSupport(api[name]) === "yes")
+    for (const member of Children(api[name])) if (IeSupport(api[name][member]) === "yes") ieElementMembers.add(member);
+const elementMembers = new Map();
+for (const name of Children(api)) {
+  if (!/^HTML\w*Element$/.test(name) || IeSupport(api[name]) !== "no") continue;
+  for (const member of Children(api[name])) {
+    if (!/^[A-Za-z_$][\w$]*$/.test(member) || member === name || member.endsWith("_event")) continue;
+    if (member === "worker_support" || member === "secure_context_required" || ieElementMembers.has(member)) continue;
+    elementMembers.set(member, (elementMembers.get(member) || []).concat(name));
+  }
+}
+for (const [member, owners] of elementMembers) {
+  if (members.has(member)) members.set(member, members.get(member).concat(owners));
+  else members.set(member, owners), corrections.sharedCalls[member] = corrections.sharedCalls[member] || "on-element";
+}
 for (const name of corrections.supportedMembers) members.delete(name);
 // A name that some object IE has also carries is found only in the call form that corrections name.
 const memberRows = [...members.keys()].sort().map((name) => [
@@ -215,6 +243,15 @@ for (const group of ["grammar", "operators", "statements", "functions", "classes
   WalkSyntax(data.javascript[group], "javascript." + group);
 }
 // Regular expression flags IE lacks, from the RegExp object's members (sticky, unicode, dotAll, hasIndices).
+// Methods the engine has that take an options object only in later engines (scrollTo({ top: 0 })): the
+// engine reads the object as a number or a flag, so the call does not do what it says.
+const optionCalls = [];
+for (const owner of ["Window", "Element"])
+  for (const member of Children(api[owner]))
+    if (IeSupport(api[owner][member]) === "yes" && !corrections.optionsNotFirst.includes(member) &&
+        Children(api[owner][member]).some((sub) => /^options(_\w+)?_parameter$/.test(sub) &&
+                                                      IeSupport(api[owner][member][sub]) === "no"))
+      optionCalls.push(member);
 const regexFlags = [];
 for (const [member, flag] of Object.entries(corrections.regexFlagMembers))
   if (IeSupport(builtins.RegExp[member]) === "no") regexFlags.push(flag);
@@ -245,15 +282,18 @@ List("kGapCssSelectors", Sorted(selectors));
 List("kGapCssFunctions", cssFunctions);
 List("kGapCssUnits", Sorted(units.filter((u) => !corrections.unitsInsideFunctions.includes(u))));
 List("kGapCssKeywords", Sorted(keywords));
+List("kGapCssPercentProperties", Sorted(percentProperties));
 List("kGapJsGlobals", Sorted(globals));
 List("kGapJsConstructors", Sorted(constructors));
 List("kGapJsStatics", Sorted(statics));
-const kCalls = { any: "Any", "no-arguments": "NoArguments", "one-argument": "OneArgument", shared: "Shared" };
+const kCalls = { any: "Any", "no-arguments": "NoArguments", "one-argument": "OneArgument", shared: "Shared",
+                 "on-element": "OnElement" };
 out.push("inline constexpr TGapMember kGapJsMembers[] = {");
 for (const [name, call, owners] of memberRows)
   out.push("    {" + Quote(name) + ", TGapCall::" + kCalls[call] + ", " + Quote(owners) + "},");
 out.push("};");
 List("kGapJsSyntax", Sorted(syntax));
 List("kGapJsRegexFlags", Sorted(regexFlags));
+List("kGapJsOptionCalls", Sorted(optionCalls));
 out.push("// clang-format on");
 process.stdout.write(out.join("\n") + "\n");

@@ -1,5 +1,10 @@
 #include "PageRenderer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -12,6 +17,7 @@
 #include "platform/gtk/EngineViewSetup.h"
 #include "platform/gtk/PageCommandBridge.h"
 #include "platform/gtk/WebPolicies.h"
+#include "platform/posix/FileDescriptor.h"
 
 namespace welcome::preview {
 namespace {
@@ -61,6 +67,29 @@ bool RunUntil(const std::function<bool()>& done, int milliseconds) {
   while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
   if (!expired) g_source_remove(timer);
   return done();
+}
+
+// The picture folder may hold anything, a link planted where a picture goes among it: the old
+// name is removed (a link itself, never what it points to) and the picture made as a new file, which
+// fails rather than follow a link made in between.
+bool WritePicture(const TPreviewFunctions& functions, cairo_surface_t* surface, const std::string& path) {
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) return false;
+  const TFileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                  S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH));
+  if (!file) return false;
+  int descriptor = file.Get();
+  const auto write = +[](void* target, const unsigned char* data, unsigned int length) {
+    const int into = *static_cast<int*>(target);
+    while (length > 0) {
+      const ssize_t done = ::write(into, data, length);
+      if (done < 0 && errno == EINTR) continue;
+      if (done <= 0) return CAIRO_STATUS_WRITE_ERROR;
+      data += done;
+      length -= static_cast<unsigned int>(done);
+    }
+    return CAIRO_STATUS_SUCCESS;
+  };
+  return functions.cairo_surface_write_to_png_stream(surface, write, &descriptor) == CAIRO_STATUS_SUCCESS;
 }
 
 std::string NewMarker() {
@@ -191,6 +220,8 @@ TPageOutcome TPageRenderer::Render(const std::string& pagePath, const std::strin
     return outcome;
   }
   const auto start = std::chrono::steady_clock::now();
+  FPageStarted = false;
+  FLoading.clear();
   FWebKit.webkit_web_view_load_uri(FView, uri.c_str());
   RunUntil([&outcome] { return outcome.Finished || outcome.EngineEnded; }, waitMilliseconds);
   outcome.LoadMilliseconds =
@@ -198,22 +229,24 @@ TPageOutcome TPageRenderer::Render(const std::string& pagePath, const std::strin
   if (outcome.Finished && !outcome.EngineEnded) {
     outcome.Measures = Evaluate(kMeasurePageScript, kEngineAnswerMilliseconds);
     outcome.Pictured = TakePicture(picturePath, kEngineAnswerMilliseconds, outcome);
+  } else if (!outcome.Finished) {
+    for (const auto& [resource, loading] : FLoading) outcome.UnfinishedLoads.push_back(loading);
   }
   FOutcome = nullptr;
+  FLoading.clear();
   // A page that has not loaded by now keeps its web process busy (a script that never ends): the
   // process is ended, and the next page gets a new one.
   if (!outcome.Finished && !outcome.EngineEnded) FFunctions.webkit_web_view_terminate_web_process(FView);
-  // The page is left, so that its timers and sounds stop before the next one loads.
-  FWebKit.webkit_web_view_load_uri(FView, "about:blank");
-  bool blank = false;
-  RunUntil(
-      [this, &blank] {
-        const char* shown = FWebKit.webkit_web_view_get_uri(FView);
-        blank = shown != nullptr && std::strcmp(shown, "about:blank") == 0;
-        return blank;
-      },
-      kEngineAnswerMilliseconds);
+  ShowBlank();
   return outcome;
+}
+
+// The page is left, so that its timers and sounds stop before the next one loads; the blank page's
+// load is waited for to its end, which the engine would otherwise report during the next page's.
+void TPageRenderer::ShowBlank() {
+  FBlankFinished = false;
+  FWebKit.webkit_web_view_load_uri(FView, "about:blank");
+  RunUntil([this] { return FBlankFinished; }, kEngineAnswerMilliseconds);
 }
 
 std::string TPageRenderer::Evaluate(const char* script, int waitMilliseconds) {
@@ -241,7 +274,7 @@ bool TPageRenderer::TakePicture(const std::string& path, int waitMilliseconds, T
   if (surface == nullptr) return false;
   outcome.PictureWidth = FFunctions.cairo_image_surface_get_width(surface);
   outcome.PictureHeight = FFunctions.cairo_image_surface_get_height(surface);
-  const bool written = FFunctions.cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  const bool written = WritePicture(FFunctions, surface, path);
   FFunctions.cairo_surface_destroy(surface);
   return written;
 }
@@ -296,20 +329,39 @@ GtkWidget* TPageRenderer::OnCreate(WebKitWebView* /*view*/, WebKitNavigationActi
 
 void TPageRenderer::OnLoadChanged(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer self) {
   auto& renderer = *static_cast<TPageRenderer*>(self);
-  if (event == WEBKIT_LOAD_FINISHED && renderer.FOutcome != nullptr) renderer.FOutcome->Finished = true;
+  const char* shown = renderer.FWebKit.webkit_web_view_get_uri(renderer.FView);
+  const bool blank = shown != nullptr && std::strcmp(shown, "about:blank") == 0;
+  if (renderer.FOutcome == nullptr) {
+    if (event == WEBKIT_LOAD_FINISHED && blank) renderer.FBlankFinished = true;
+    return;
+  }
+  // Whatever the blank page still reports is not the page's.
+  if (blank) return;
+  if (event == WEBKIT_LOAD_STARTED) renderer.FPageStarted = true;
+  if (event == WEBKIT_LOAD_FINISHED && renderer.FPageStarted) renderer.FOutcome->Finished = true;
 }
 
 gboolean TPageRenderer::OnLoadFailed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/, gchar* /*uri*/,
                                      GError* error, gpointer self) {
   auto& renderer = *static_cast<TPageRenderer*>(self);
-  if (renderer.FOutcome != nullptr && renderer.FOutcome->LoadError.empty() && error != nullptr)
+  if (renderer.FOutcome != nullptr && renderer.FPageStarted && renderer.FOutcome->LoadError.empty() &&
+      error != nullptr)
     renderer.FOutcome->LoadError = error->message;
   return FALSE;  // the engine's own error page, as the launcher shows it
 }
 
 void TPageRenderer::OnResourceLoadStarted(WebKitWebView* /*view*/, WebKitWebResource* resource,
                                           WebKitURIRequest* /*request*/, gpointer self) {
+  auto& renderer = *static_cast<TPageRenderer*>(self);
   g_signal_connect(resource, "failed", G_CALLBACK(OnResourceFailed), self);
+  g_signal_connect(resource, "finished", G_CALLBACK(OnResourceFinished), self);
+  const char* raw = renderer.FFunctions.webkit_web_resource_get_uri(resource);
+  if (renderer.FOutcome != nullptr && raw != nullptr && std::strncmp(raw, "file:", 5) == 0)
+    renderer.FLoading[resource] = raw;
+}
+
+void TPageRenderer::OnResourceFinished(WebKitWebResource* resource, gpointer self) {
+  static_cast<TPageRenderer*>(self)->FLoading.erase(resource);
 }
 
 void TPageRenderer::OnResourceFailed(WebKitWebResource* resource, GError* /*error*/, gpointer self) {

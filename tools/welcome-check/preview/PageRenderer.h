@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +24,9 @@ struct TPageOutcome {
   bool EngineEnded = false;  // the engine's web process ended while it showed the page
   double LoadMilliseconds = 0;
   std::string Measures{};  // what the measuring script answered (JSON), empty when it did not run
-  std::vector<std::string> FailedLoads{};   // disc files the page asked for that did not load
-  std::vector<std::string> BlockedLoads{};  // addresses outside the disc, never fetched
+  std::vector<std::string> FailedLoads{};      // disc files the page asked for that did not load
+  std::vector<std::string> BlockedLoads{};     // addresses outside the disc, never fetched
+  std::vector<std::string> UnfinishedLoads{};  // disc files still loading when the time was up
   bool Pictured = false;
   int PictureWidth = 0;
   int PictureHeight = 0;
@@ -52,12 +54,14 @@ class TPageRenderer {
   static void OnResourceLoadStarted(WebKitWebView* view, WebKitWebResource* resource,
                                     WebKitURIRequest* request, gpointer self);
   static void OnResourceFailed(WebKitWebResource* resource, GError* error, gpointer self);
+  static void OnResourceFinished(WebKitWebResource* resource, gpointer self);
   static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                      gpointer self);
   bool OnDisc(const std::string& uri) const;
   void AddFilter(WebKitUserContentManager* content, const std::string& storeFolder);
   std::string Evaluate(const char* script, int waitMilliseconds);
   bool TakePicture(const std::string& path, int waitMilliseconds, TPageOutcome& outcome);
+  void ShowBlank();
 
   const TWebKitLibrary& FWebKit;
   const TPreviewFunctions& FFunctions;
@@ -69,6 +73,11 @@ class TPageRenderer {
   WebKitWebView* FView = nullptr;          // owned by the window
   std::unique_ptr<TPageZoomPin> FZoomPin;  // as the launcher's view, whatever the desktop's font size
   TPageOutcome* FOutcome = nullptr;        // of the page being shown
+  // The engine reports a load's end after the next has been asked for: only the events of a load that
+  // started since the page was asked for are the page's, and the blank page is waited for to its end.
+  bool FPageStarted = false;
+  bool FBlankFinished = false;
+  std::map<WebKitWebResource*, std::string> FLoading;  // the disc files being loaded, by resource
 };
 
 }  // namespace welcome::preview

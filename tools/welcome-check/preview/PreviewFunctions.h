@@ -14,7 +14,7 @@ namespace welcome::preview {
   X(cairo_image_surface_get_height)               \
   X(cairo_image_surface_get_width)                \
   X(cairo_surface_destroy)                        \
-  X(cairo_surface_write_to_png)                   \
+  X(cairo_surface_write_to_png_stream)            \
   X(jsc_value_to_string)                          \
   X(webkit_script_dialog_confirm_set_confirmed)   \
   X(webkit_user_content_filter_store_new)         \

@@ -28,8 +28,11 @@ const char* const kNoteErrorsScript = R"JS((function () {
 })();)JS";
 
 // The window hides the document's scroll bars, so whatever lies right of or below it cannot be
-// reached. The element named is the one whose box reaches furthest; of boxes that end at the same
-// place the innermost, which is what the author has to move.
+// reached, whether the page lets it run on or clips it at the window with its own `overflow` on html
+// or body: the boxes are measured, not the document's scrolling size. What an inner box holds with
+// overflow of its own is left to that box (one that scrolls keeps it reachable; one that clips meant
+// it to be cut). The element named is the one whose box reaches furthest; of boxes that end at the
+// same place the innermost, which is what the author has to move.
 const char* const kMeasurePageScript = R"JS((function () {
   function name(element) {
     var text = element.tagName.toLowerCase();
@@ -49,7 +52,7 @@ const char* const kMeasurePageScript = R"JS((function () {
     } catch (e) {}
     return into;
   }
-  var root = document.documentElement;
+  var root = document.documentElement, body = document.body;
   var width = window.innerWidth, height = window.innerHeight;
   var result = notes(window, { errors: [], console: [] });
   result.width = width;
@@ -58,18 +61,33 @@ const char* const kMeasurePageScript = R"JS((function () {
   result.contentHeight = root ? root.scrollHeight : 0;
   var paint = performance.getEntriesByName ? performance.getEntriesByName('first-contentful-paint') : [];
   result.firstPaint = paint.length ? paint[0].startTime : -1;
-  if (root && (result.contentWidth > width || result.contentHeight > height)) {
+  // Whether an element lies in a box of the page's own (not html or body) that scrolls or clips.
+  function inHoldingBox(element) {
+    for (var up = element.parentElement; up && up !== body && up !== root; up = up.parentElement) {
+      var style = window.getComputedStyle(up);
+      if (style.overflowX !== 'visible' || style.overflowY !== 'visible') return true;
+    }
+    return false;
+  }
+  if (root) {
     var all = root.getElementsByTagName('*'), best = null, bestBy = 0, bestSide = '';
+    var scrolledX = window.pageXOffset + (body ? body.scrollLeft : 0);
+    var scrolledY = window.pageYOffset + (body ? body.scrollTop : 0);
     for (var i = 0; i < all.length; i++) {
+      if (all[i] === root || all[i] === body) continue;
       var box = all[i].getBoundingClientRect();
       if (box.width === 0 && box.height === 0) continue;
-      var below = Math.ceil(box.bottom + window.pageYOffset - height);
-      var right = Math.ceil(box.right + window.pageXOffset - width);
-      var by = Math.max(below, right);
+      var bottom = Math.ceil(box.bottom + scrolledY), right = Math.ceil(box.right + scrolledX);
+      if (bottom <= height && right <= width) continue;
+      if (inHoldingBox(all[i])) continue;
+      result.contentHeight = Math.max(result.contentHeight, bottom);
+      result.contentWidth = Math.max(result.contentWidth, right);
+      var below = bottom - height, beyond = right - width;
+      var by = Math.max(below, beyond);
       if (by > 0 && by >= bestBy) {
         best = all[i];
         bestBy = by;
-        bestSide = below >= right ? 'below' : 'right';
+        bestSide = below >= beyond ? 'below' : 'right';
       }
     }
     if (best) result.furthest = { element: name(best), by: bestBy, side: bestSide };

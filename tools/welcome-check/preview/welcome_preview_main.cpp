@@ -1,19 +1,26 @@
 // welcome-preview: shows disc pages in the launcher's engine for welcome-check --preview, which starts
 // it. The checker itself never loads the engine.
 //
-//   welcome-preview DISC_FOLDER PICTURE_FOLDER WAIT_MILLISECONDS PAGE PICTURE [PAGE PICTURE]...
+//   welcome-preview DISC_FOLDER PICTURE_FOLDER WAIT_MILLISECONDS RUN_MILLISECONDS < PAGES
 //
-// PAGE is disc-relative, PICTURE a file name in PICTURE_FOLDER. Writes one JSON object a line for
-// each page, in order. Ends with 0, or with 3 and one line on standard error when it cannot start.
+// PAGES, on standard input (a disc may have more pages than a command line holds): for each page its
+// disc-relative path and then its picture's file name in PICTURE_FOLDER, each ended by a NUL byte.
+// Each page may load for WAIT_MILLISECONDS, all of them together for RUN_MILLISECONDS; the pages
+// left when that is over are not shown. Writes one JSON object a line for each page, in order. Ends
+// with 0, or with 3 and one line on standard error when it cannot start.
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "PageRenderer.h"
 #include "PreviewExit.h"
@@ -57,19 +64,33 @@ nlohmann::json Describe(const std::string& page, const std::string& picture, con
                          {"picture", outcome.Pictured ? picture : ""},
                          {"pictureWidth", outcome.PictureWidth},
                          {"pictureHeight", outcome.PictureHeight}};
+  if (!outcome.UnfinishedLoads.empty()) line["unfinishedLoads"] = outcome.UnfinishedLoads;
   line["measures"] = nlohmann::json::parse(outcome.Measures, nullptr, false);
   if (line["measures"].is_discarded()) line["measures"] = nullptr;
   return line;
 }
 
+// PAGE NUL PICTURE NUL ..., as the checker writes it; an unpaired last name is left out.
+std::vector<std::pair<std::string, std::string>> ReadPages(std::istream& input) {
+  std::vector<std::pair<std::string, std::string>> pages;
+  std::string page;
+  std::string picture;
+  while (std::getline(input, page, '\0') && std::getline(input, picture, '\0'))
+    pages.emplace_back(std::move(page), std::move(picture));
+  return pages;
+}
+
 int Run(int argc, char** argv) {
-  if (argc < 4 || (argc - 4) % 2 != 0 || std::atoi(argv[3]) <= 0) {
-    std::cerr << "usage: welcome-preview DISC_FOLDER PICTURE_FOLDER WAIT_MILLISECONDS PAGE PICTURE...\n";
+  if (argc != 5 || std::atoi(argv[3]) <= 0 || std::atoi(argv[4]) <= 0) {
+    std::cerr
+        << "usage: welcome-preview DISC_FOLDER PICTURE_FOLDER WAIT_MILLISECONDS RUN_MILLISECONDS < PAGES\n";
     return 64;
   }
   const std::filesystem::path disc = std::filesystem::absolute(argv[1]);
   const std::filesystem::path pictures = argv[2];
   const int wait = std::atoi(argv[3]);
+  const auto runEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(argv[4]));
+  const auto pages = ReadPages(std::cin);
   // The picture is the window's, at one picture pixel per CSS pixel, whatever the desktop's scale.
   g_setenv("GDK_SCALE", "1", TRUE);
   g_unsetenv("GDK_DPI_SCALE");
@@ -86,11 +107,22 @@ int Run(int argc, char** argv) {
   }
   const TTemporaryFolder store;
   TPageRenderer renderer(*webKit, *functions, disc.string(), store.Path());
-  for (int i = 4; i + 1 < argc; i += 2) {
-    const std::string page = argv[i];
-    const std::string picture = argv[i + 1];
-    const TPageOutcome outcome = renderer.Render((disc / page).string(), (pictures / picture).string(), wait);
-    std::cout << Describe(page, picture, outcome).dump() << std::endl;
+  for (const auto& [page, picture] : pages) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(runEnd - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      std::cout << nlohmann::json{{"page", page},
+                                  {"notShown", "time"},
+                                  {"runMilliseconds", std::atoi(argv[4])}}
+                       .dump()
+                << std::endl;
+      continue;
+    }
+    const int pageWait = std::min(wait, static_cast<int>(left.count()));
+    TPageOutcome outcome = renderer.Render((disc / page).string(), (pictures / picture).string(), pageWait);
+    nlohmann::json line = Describe(page, picture, outcome);
+    line["waitMilliseconds"] = pageWait;
+    std::cout << line.dump() << std::endl;
   }
   return 0;
 }

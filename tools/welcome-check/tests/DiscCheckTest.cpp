@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -718,12 +720,164 @@ TEST_F(DiscCheck, WarnsAboutCaptionsAndPagesThatNoUserGetsAsMeant) {
        {W, 0, "no user starts with Help/Welcome/index.print.html"}});
 }
 
-// A page that is a named pipe cannot be read, and the report says so rather than an old errno's text.
+// The file a finding is at, for the one finding with this piece of message.
+std::string FileOf(const std::vector<TFinding>& findings, std::string_view fragment) {
+  for (const auto& finding : findings)
+    if (finding.Message.find(fragment) != std::string::npos) return finding.File;
+  return "(no such finding)";
+}
+
+TEST_F(DiscCheck, FilesThatStyleNamesMustBeOnTheDisc) {
+  const std::string sheet = "Help\\Welcome\\style.css";
+  const struct {
+    const char* Name;
+    std::string Page;
+    std::string Sheet;  // written as style.css when not empty
+    std::vector<TExpectedFinding> Expected;
+    Strings Files;  // where each of them is
+  } cases[] = {
+      {"a picture in a linked sheet",
+       "<link rel=\"stylesheet\" href=\"style.css\">",
+       "body {\n  color: black;\n  background: url(hero-bg.png) no-repeat;\n}\n",
+       {{W, 3, "\"hero-bg.png\" leads to Help/Welcome/hero-bg.png, which is not on the disc"}},
+       {"Help/Welcome/style.css"}},
+      {"a quoted address, a font and a picture that is there",
+       "<link rel=\"stylesheet\" href=\"style.css\">",
+       "@font-face { font-family: x; src: url('fonts/x.woff'); }\n.a { background: url(\"pics/ok.png\"); }\n",
+       {{W, 1, "Help/Welcome/fonts/x.woff, which is not on the disc"}},
+       {"Help/Welcome/style.css"}},
+      {"a picture in a style attribute",
+       "<p>\n<p style=\"background: url(gone.png)\">x</p>",
+       "",
+       {{W, 2, "Help/Welcome/gone.png, which is not on the disc"}},
+       {"Help/Welcome/index.html"}},
+      {"an import in a style element, and what the imported sheet names",
+       "<style>\n@import \"style.css\";\n@import url(gone.css);\n</style>",
+       "\n\n.x { cursor: url(../pics/hand.cur), pointer; }\n",
+       {{W, 3, "Help/Welcome/gone.css, which is not on the disc"},
+        {W, 3, "Help/pics/hand.cur, which is not on the disc"}},
+       {"Help/Welcome/index.html", "Help/Welcome/style.css"}},
+      {"an import in a linked sheet is the sheet's own",
+       "<link rel=\"stylesheet\" href=\"style.css\">",
+       "@import 'gone.css';\n",
+       {{W, 1, "Help/Welcome/gone.css, which is not on the disc"}},
+       {"Help/Welcome/style.css"}},
+      {"fragments, data and web addresses load nothing from the disc",
+       "<p style=\"filter: url(#f); background: url(data:image/png;base64,AA==)\">",
+       ".a { background: url(https://example.com/x.png) }\n",
+       {},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempDisc disc;
+    for (const char* program : {"Install\\Install.exe", "Install\\Install_Extra.exe", "Coursetta.exe"}) {
+      disc.Write(program, "#!/bin/sh\n");
+      std::filesystem::permissions(disc.PathOf(program), std::filesystem::perms::owner_exec,
+                                   std::filesystem::perm_options::add);
+    }
+    disc.Write("eula.rtf", "{\\rtf1}");
+    disc.Write("Help\\Welcome\\pics\\ok.png", "png");
+    disc.Write(kStart, c.Page);
+    if (!c.Sheet.empty()) disc.Write(sheet, c.Sheet);
+    TCheckReport report = CheckDisc(disc.Folder(), {.Target = TCheckTarget::Linux});
+    std::erase_if(report.Findings, [](const TFinding& f) {
+      return f.Message.find("document mode") != std::string::npos ||
+             f.Message.starts_with("the page has no <!DOCTYPE html>") ||
+             f.Message.find("the disc has no launcher,") != std::string::npos;
+    });
+    ExpectFindings(report.Findings, c.Expected);
+    ASSERT_EQ(c.Files.size(), c.Expected.size());
+    for (size_t i = 0; i < c.Expected.size(); ++i)
+      EXPECT_EQ(FileOf(report.Findings, c.Expected[i].Fragment), c.Files[i]) << c.Expected[i].Fragment;
+  }
+}
+
+// Whatever lies on the disc, the check ends in bounded time and memory, and says what it met.
+TEST_F(DiscCheck, FilesThatAreNoFilesOrTooLargeAreFindingsOfTheirOwn) {
+  const std::string sheet = "Help\\Welcome\\style.css";
+  const std::string kSettings = "System\\info.ini";
+  const auto link = [&] { Disc.Write(kStart, "<p>\n<link rel=\"stylesheet\" href=\"style.css\">\n"); };
+  const struct {
+    const char* Name;
+    std::function<void()> Make;
+    TExpectedFinding Expected;
+  } cases[] = {
+      {"a sheet that is a named pipe",
+       [&] {
+         link();
+         ASSERT_EQ(mkfifo(Disc.PathOf(sheet).c_str(), 0600), 0);
+       },
+       {E, 2, "\"style.css\" is a named pipe, not a file: the launcher's view waits on it"}},
+      {"a sheet that is a device",
+       [&] {
+         link();
+         std::filesystem::create_symlink("/dev/zero", Disc.PathOf(sheet));
+       },
+       {E, 2, "\"style.css\" is a device, not a file"}},
+      {"a sheet that is a link leading round",
+       [&] {
+         link();
+         std::filesystem::create_symlink("style.css", Disc.PathOf(sheet));
+       },
+       {E, 2,
+        "could not look for \"style.css\": Help/Welcome/style.css is a symbolic link that leads round in a "
+        "loop"}},
+      {"a sheet of 50 MB",
+       [&] {
+         link();
+         Disc.Write(sheet, "");
+         std::filesystem::resize_file(Disc.PathOf(sheet), 50'000'000);
+       },
+       {E, 2,
+        "could not read the style sheet \"style.css\" (it is 47 MiB, more than the 4 MiB the checker reads "
+        "of "
+        "a style sheet)"}},
+      {"a page of 3 GiB",
+       [&] {
+         Disc.Write(kStart, "<p>");
+         std::filesystem::resize_file(Disc.PathOf(kStart), size_t{3} << 30);
+       },
+       {E, 0, "could not read the page (it is 3 GiB, more than the 8 MiB the checker reads of a page)"}},
+      {"a page nested a million deep",
+       [&] {
+         std::string page;
+         for (int i = 0; i < 1'000'000; ++i) page += "<div>";
+         Disc.Write(kStart, page);
+       },
+       {E, 0, "could not read the page (it nests elements more than 25000 levels deep"}},
+      {"a settings file of a gigabyte of zeros after its lines",
+       [&] {
+         Disc.Write(kStart, "<p>");
+         Disc.Write(kSettings, "[Setup]\r\nApp=Install.exe\r\n");
+         std::filesystem::resize_file(Disc.PathOf(kSettings), std::uintmax_t{1} << 30);
+       },
+       {W, 0, "a NUL byte at offset 26 ends the text: everything after it is ignored"}},
+      // Last: the installer stays a device.
+      {"an installer that is a device",
+       [&] {
+         Disc.Write(kStart, "<p>");
+         std::filesystem::remove(Disc.PathOf("Install\\Install.exe"));
+         std::filesystem::create_symlink("/dev/zero", Disc.PathOf("Install\\Install.exe"));
+       },
+       {E, 0, "the main installer Install/Install.exe is a device, not a file"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove(Disc.PathOf(sheet));
+    std::filesystem::remove(Disc.PathOf(kSettings));
+    c.Make();
+    ExpectFindings(Check().Findings, {c.Expected});
+  }
+}
+
+// A page that is a named pipe is never read: the report says what it is at the link, rather than an old
+// errno's text.
 TEST_F(DiscCheck, APageThatIsANamedPipeSaysWhatItIs) {
   Disc.Write(kStart, "<a href=\"pipe.html\">p</a>");
   ASSERT_EQ(mkfifo(Disc.PathOf("Help\\Welcome\\pipe.html").c_str(), 0600), 0);
   errno = EINVAL;
-  ExpectFindings(Check().Findings, {{E, 0, "could not read the page (a named pipe, not a file)"}});
+  ExpectFindings(Check().Findings, {{E, 1, "\"pipe.html\" is a named pipe, not a file"}});
 }
 
 // The preview's pictures inside the disc folder would be burned with it; beside it they would not.

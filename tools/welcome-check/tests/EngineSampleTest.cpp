@@ -1,10 +1,13 @@
 // The engine rules measured on a sample: features the IE11 engine lacks, named as the browser data names
 // them and each written in every form an author writes it (a style or script element, a linked file, an
-// attribute), and IE11-safe pages with correct fallbacks. Prints recall and false alarms per category.
+// attribute), and IE11-safe pages with correct fallbacks. Prints recall and false alarms per category. The
+// held-out sample (engine-heldout) was drawn and written apart from the rules and frozen before they were
+// measured on it.
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -25,8 +28,8 @@ struct TSampleEntry {
 };
 
 // Lines of "name<TAB>code"; "#" starts a comment line and "\n" in the code stands for a line break.
-std::vector<TSampleEntry> ReadSample(const std::string& file) {
-  std::ifstream in(std::string(WELCOME_ENGINE_SAMPLE) + "/" + file);
+std::vector<TSampleEntry> ReadSample(const std::string& file, const char* folder = WELCOME_ENGINE_SAMPLE) {
+  std::ifstream in(std::string(folder) + "/" + file);
   std::vector<TSampleEntry> entries;
   for (std::string line; std::getline(in, line);) {
     const auto tab = line.find('\t');
@@ -92,8 +95,10 @@ std::vector<TFinding> EngineFindings(const std::vector<std::pair<std::string, st
   TTempDisc disc;
   for (const auto& [name, text] : files) disc.Write("Help\\Welcome\\" + name, text);
   std::vector<TFinding> found;
+  // The pictures and fonts that the samples' style names are not on the disc: that is no engine rule.
   for (auto& finding : CheckDisc(disc.Folder(), {.Target = TCheckTarget::Windows}).Findings)
-    if (finding.Severity != TSeverity::Info && finding.File.starts_with("Help/Welcome/"))
+    if (finding.Severity != TSeverity::Info && finding.File.starts_with("Help/Welcome/") &&
+        finding.Message.find(", which is not on the disc") == std::string::npos)
       found.push_back(std::move(finding));
   return found;
 }
@@ -163,10 +168,9 @@ TEST(EngineSample, FindsWhatTheDataSaysTheEngineLacks) {
   EXPECT_GE(scriptTally.Found * 10, scriptTally.Total * 9);
 }
 
-TEST(EngineSample, IE11SafePagesGiveNoFinding) {
-  const auto css = ReadSample("safe-css.txt");
-  const auto script = ReadSample("safe-js.txt");
-  ASSERT_GE(css.size() + script.size(), 40u);
+// Every safe page in every form it has gives no finding; prints the false alarms.
+void ExpectNoFindingOnSafePages(const std::vector<TSampleEntry>& css,
+                                const std::vector<TSampleEntry>& script) {
   std::map<std::string, TTally> alarms;
   for (const auto& [title, sample, filesOf] : {std::tuple{"CSS", &css, static_cast<TFilesOf>(CssFiles)},
                                                std::tuple{"JS", &script, static_cast<TFilesOf>(ScriptFiles)}})
@@ -184,14 +188,28 @@ TEST(EngineSample, IE11SafePagesGiveNoFinding) {
     std::printf("false alarms on IE11-safe %s pages: %d of %d\n", title.c_str(), tally.Found, tally.Total);
 }
 
-// A landing page as authors write them, with its own sheet and script: every line that breaks in the
-// engine says so in a comment ("IE"), and the rules find those lines and no other.
-TEST(EngineSample, FindsTheUsesThatBreakARealisticPage) {
+TEST(EngineSample, IE11SafePagesGiveNoFinding) {
+  const auto css = ReadSample("safe-css.txt");
+  const auto script = ReadSample("safe-js.txt");
+  ASSERT_GE(css.size() + script.size(), 40u);
+  ExpectNoFindingOnSafePages(css, script);
+}
+
+bool IsEngineFinding(const TFinding& finding) {
+  return finding.Message.find("IE11 engine") != std::string::npos ||
+         finding.Message.find("\" again, as on line ") != std::string::npos;
+}
+
+// A landing page as authors write them, with its own sheets and scripts: every line that breaks in the
+// engine says so in a comment ("IE"). Returns the uses marked and the uses found; the lines the rules flag
+// that are not marked are reported as failures.
+std::pair<int, int> MeasureRealisticPage(const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::path(WELCOME_ENGINE_SAMPLE) / "realistic";
   TTempDisc disc;
   std::map<std::string, std::set<int>> marked;
-  for (const auto& entry : fs::directory_iterator(folder)) {
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string relative = fs::relative(entry.path(), folder).generic_string();
     std::ifstream in(entry.path());
     std::string text;
     int number = 0;
@@ -200,30 +218,87 @@ TEST(EngineSample, FindsTheUsesThatBreakARealisticPage) {
       text += line + "\n";
       if (line.find("/* IE */") != std::string::npos || line.find("// IE") != std::string::npos ||
           line.find("<!-- IE -->") != std::string::npos)
-        marked["Help/Welcome/" + entry.path().filename().string()].insert(number);
+        marked["Help/Welcome/" + relative].insert(number);
     }
-    disc.Write("Help\\Welcome\\" + entry.path().filename().string(), text);
+    disc.Write("Help/Welcome/" + relative, text);
   }
   std::map<std::string, std::set<int>> found;
   // The page's commands name installers this disc does not have: only the engine's findings count here.
   for (const auto& finding : CheckDisc(disc.Folder(), {.Target = TCheckTarget::Windows}).Findings)
-    if (finding.Message.find("IE11 engine") != std::string::npos ||
-        finding.Message.find("\" again, as on line ") != std::string::npos)
-      found[finding.File].insert(finding.Line);
+    if (IsEngineFinding(finding)) found[finding.File].insert(finding.Line);
   int uses = 0;
   int hits = 0;
   for (const auto& [file, lines] : marked)
     for (const int line : lines) {
       ++uses;
       hits += found[file].contains(line) ? 1 : 0;
-      EXPECT_TRUE(found[file].contains(line))
-          << file << ":" << line << " breaks in the engine and is not found";
+      if (!found[file].contains(line)) std::printf("  missed: %s:%d\n", file.c_str(), line);
     }
   for (const auto& [file, lines] : found)
     for (const int line : lines)
       EXPECT_TRUE(marked[file].contains(line))
           << file << ":" << line << " works in the engine and is flagged";
-  std::printf("uses that break a realistic page: %d of %d found\n", hits, uses);
+  std::printf("uses that break %s: %d of %d found\n", folder.filename().c_str(), hits, uses);
+  return {hits, uses};
+}
+
+TEST(EngineSample, FindsTheUsesThatBreakARealisticPage) {
+  const auto [hits, uses] = MeasureRealisticPage(std::filesystem::path(WELCOME_ENGINE_SAMPLE) / "realistic");
+  EXPECT_EQ(hits, uses);
+}
+
+// The held-out sample: the same goals on features, safe pages and landing pages that the rules were not
+// tuned on, and whole safe discs whose polyfills are files of their own.
+TEST(EngineHeldOut, FindsWhatTheDataSaysTheEngineLacks) {
+  const auto css = ReadSample("css-features.txt", WELCOME_ENGINE_HELDOUT);
+  const auto script = ReadSample("js-features.txt", WELCOME_ENGINE_HELDOUT);
+  ASSERT_GE(css.size(), 60u);
+  ASSERT_GE(script.size(), 60u);
+  const TTally cssTally = Measure("held-out CSS", css, CssFiles, CssCategory);
+  const TTally scriptTally = Measure("held-out JS", script, ScriptFiles, ScriptCategory);
+  EXPECT_GE(cssTally.Found * 10, cssTally.Total * 9);
+  EXPECT_GE(scriptTally.Found * 10, scriptTally.Total * 9);
+}
+
+TEST(EngineHeldOut, IE11SafePagesGiveNoFinding) {
+  const auto css = ReadSample("safe-css.txt", WELCOME_ENGINE_HELDOUT);
+  const auto script = ReadSample("safe-js.txt", WELCOME_ENGINE_HELDOUT);
+  ASSERT_GE(css.size() + script.size(), 20u);
+  ExpectNoFindingOnSafePages(css, script);
+}
+
+TEST(EngineHeldOut, SafeDiscsWithPolyfillFilesGiveNoFinding) {
+  namespace fs = std::filesystem;
+  int discs = 0;
+  for (const auto& folder : fs::directory_iterator(fs::path(WELCOME_ENGINE_HELDOUT) / "safe-discs")) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
+      if (entry.is_regular_file()) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files.emplace_back(fs::relative(entry.path(), folder.path()).generic_string(),
+                           std::string(std::istreambuf_iterator<char>(in), {}));
+      }
+    // The discs' commands name installers these discs do not have: only the engine's findings count here.
+    std::vector<TFinding> findings;
+    for (auto& finding : EngineFindings(files))
+      if (IsEngineFinding(finding)) findings.push_back(std::move(finding));
+    EXPECT_TRUE(findings.empty()) << folder.path().filename() << "\n" << Describe(findings);
+    ++discs;
+  }
+  EXPECT_GE(discs, 4);
+}
+
+TEST(EngineHeldOut, FindsTheUsesThatBreakRealisticPages) {
+  int hits = 0;
+  int uses = 0;
+  for (const char* page : {"realistic-1", "realistic-2"}) {
+    const auto [pageHits, pageUses] =
+        MeasureRealisticPage(std::filesystem::path(WELCOME_ENGINE_HELDOUT) / page);
+    hits += pageHits;
+    uses += pageUses;
+  }
+  std::printf("uses that break the held-out landing pages: %d of %d found\n", hits, uses);
+  EXPECT_GE(hits * 100, uses * 95);
 }
 
 }  // namespace

@@ -59,7 +59,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "@media (prefers-color-scheme)",
                   "@media (prefers-color-scheme: dark) { body { color: #fff } }"},
         TSpanCase{"OffsetsOfTheOriginalTextAfterCarriageReturns",
-                  ".a {\r\n  color: red;\r\n  inset: 0;\r\n}\r\n", TCssText::Sheet, "inset", "inset: 0;"}),
+                  ".a {\r\n  color: red;\r\n  inset: 0;\r\n}\r\n", TCssText::Sheet, "inset", "inset: 0;"},
+        TSpanCase{"DisplayOfTwoKeywords", ".b { display: block !important; }\n.a { display: inline flex; }",
+                  TCssText::Sheet, "display: inline flex", "display: inline flex;"},
+        TSpanCase{"PercentageOfAPropertyThatTakesNumbers", ".a { opacity: 0.5; }\n.b { opacity: 50%; }",
+                  TCssText::Sheet, "opacity: 50%", "opacity: 50%;"},
+        TSpanCase{"MediaQueriesJoinedByOr", "@media (max-width: 600px) or print { p { margin: 0 } }\n",
+                  TCssText::Sheet, "@media ... or ...",
+                  "@media (max-width: 600px) or print { p { margin: 0 } }"},
+        TSpanCase{"ImportWithACondition", "@import url(a.css) supports(display: grid);\np {}",
+                  TCssText::Sheet, "@import supports()", "@import url(a.css) supports(display: grid);"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(EngineScan, TokensKnowWhereTheyLieInTheOriginalText) {
@@ -142,6 +151,58 @@ INSTANTIATE_TEST_SUITE_P(
         TSyntaxCase{"StringsAndCommentsHideWhatLooksLikeSyntax",
                     "var a = '() => 1'; // class X { }\n/* x ?? y */ var b = \"`${c}`\";",
                     {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Where a name's owner is known only from the form of its use: on an element from the document, with an
+// options object, set to a plain value. Each case gives the finding it makes, or none.
+struct TUseCase {
+  const char* Name;
+  std::string Code;
+  std::string Shown;  // empty: no finding
+  bool Breaks = true;
+  friend void PrintTo(const TUseCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class ScriptUse : public ::testing::TestWithParam<TUseCase> {};
+
+TEST_P(ScriptUse, FollowsTheReceiverAndTheArguments) {
+  const auto& c = GetParam();
+  TScriptFallbacks fallbacks;
+  FindScriptFallbacks(c.Code, fallbacks);
+  const auto hits = ScanScriptFeatures(c.Code, fallbacks);
+  if (c.Shown.empty()) {
+    for (const auto& hit : hits) ADD_FAILURE() << "unexpected " << hit.Shown;
+    return;
+  }
+  ASSERT_EQ(hits.size(), 1u) << (hits.empty() ? std::string("no finding") : hits[0].Shown);
+  EXPECT_EQ(hits[0].Shown, c.Shown);
+  EXPECT_EQ(hits[0].Breaks, c.Breaks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EngineScan, ScriptUse,
+    ::testing::Values(
+        TUseCase{"DialogFromTheGetter", "document.getElementById('about').showModal();", ".showModal()"},
+        TUseCase{"DialogThroughAName", "var about = document.querySelector('dialog');\nabout.close();",
+                 "about.close"},
+        TUseCase{"PropertySetOnAnElement", "document.getElementById('page').inert = true;", ".inert", false},
+        TUseCase{"ElementScrollWhereTheWindowHasIt", "document.getElementById('list').scrollBy(0, 90);",
+                 ".scrollBy()"},
+        TUseCase{"PagesOwnShowAndOpen",
+                 "var menu = { show: f, open: false };\nmenu.show();\nmenu.open = true;", ""},
+        TUseCase{"SelectRemoveWithAnIndex", "document.getElementById('lang').remove(0);", ""},
+        TUseCase{"ValueTheEngineHasOnOtherElements", "var out = document.getElementById('o').value;", ""},
+        TUseCase{
+            "DialogBehindTypeof",
+            "var d = document.getElementById('d');\nif (typeof d.showModal === 'function') d.showModal();",
+            ""},
+        TUseCase{"WindowScrollWithOptions", "window.scrollTo({ top: 0, behavior: 'smooth' });",
+                 ".scrollTo({ ... })", false},
+        TUseCase{"WindowScrollWithNumbers", "window.scrollTo(0, 0);", ""},
+        TUseCase{"MessageObjectIsNoOptions", "parent.postMessage({ type: 'ready' }, '*');", ""},
+        TUseCase{"SettingSetToAPlainValue", "history.scrollRestoration = 'manual';",
+                 "history.scrollRestoration", false},
+        TUseCase{"PolyfillStillDefines", "window.fetch = function (u) { return u; };\nfetch('a');", ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -77,6 +77,11 @@ std::string Measured(const std::string& measures, const std::string& failed = ""
          (measures.empty() ? "" : ", " + measures) + "}}";
 }
 const std::string kStart = "<!DOCTYPE html><html><head></head><body>\n";
+std::string Stopped(const std::string& unfinished, int waited = 10000) {
+  return R"({"page": "Help/Welcome/index.html", "finished": false, "loadError": "", "engineEnded": false,
+             "failedLoads": [], "blockedLoads": [], "picture": "", "measures": null, "waitMilliseconds": )" +
+         std::to_string(waited) + R"(, "unfinishedLoads": [)" + unfinished + "]}";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreviewFindings,
@@ -99,6 +104,23 @@ INSTANTIATE_TEST_SUITE_P(
                      Measured("", R"("DISC/Help/Welcome/inner/there.js")"),
                      {{W, 3, "Help/Welcome/inner/there.js does not load: the page asks for it here"}},
                      {"Help/Welcome/inner/frame.html"}},
+        // A file there that style names and that does not load is reported at the style's line.
+        TPreviewCase{
+            "LoadsThatStyleNames",
+            {{"Help\\Welcome\\index.html",
+              kStart + "<link rel='stylesheet' href='style.css'>\n<style>\n.a { background: url(a.png) }"
+                       "</style>"},
+             {"Help\\Welcome\\style.css", "@import 'more.css';\n.b { background: url(pics/b.png) }\n"},
+             {"Help\\Welcome\\more.css", "\n\n.c { background: url(c.png) }\n"},
+             {"Help\\Welcome\\a.png", ""},
+             {"Help\\Welcome\\pics\\b.png", ""},
+             {"Help\\Welcome\\c.png", ""}},
+            Measured("", R"("DISC/Help/Welcome/a.png", "DISC/Help/Welcome/pics/b.png",
+                                     "DISC/Help/Welcome/c.png")"),
+            {{W, 4, "Help/Welcome/a.png does not load: the page asks for it here"},
+             {W, 2, "Help/Welcome/pics/b.png does not load: the style sheet asks for it here"},
+             {W, 3, "Help/Welcome/c.png does not load: the style sheet asks for it here"}},
+            {kPage, "Help/Welcome/style.css", "Help/Welcome/more.css"}},
         TPreviewCase{
             "ErrorsUnderTheFileThatThrows",
             {{"Help\\Welcome\\index.html", kStart}, {"Help\\Welcome\\app.js", ""}},
@@ -124,7 +146,34 @@ INSTANTIATE_TEST_SUITE_P(
                          "measures": null})",
             {{E, 0, "the browser engine's page process ended while it showed the page"},
              {W, 0, "the preview could not take a picture"},
-             {N, 0, "the preview did not fetch \"https://example.com/a.js\""}}}));
+             {N, 0, "the preview did not fetch \"https://example.com/a.js\""}}},
+        // A page stopped in its time is blamed on what kept it: a file still loading, its script, or
+        // neither when the preview cannot tell.
+        TPreviewCase{"StoppedWhileAFileWasLoading",
+                     {{"Help\\Welcome\\index.html", kStart + "<link rel='stylesheet' href='style.css'>"},
+                      {"Help\\Welcome\\style.css", ""}},
+                     Stopped(R"("DISC/Help/Welcome/style.css", "DISC/Help/Welcome/index.html")"),
+                     {{W, 0,
+                       "the page had not finished loading after 10 seconds: Help/Welcome/style.css was still "
+                       "loading (a file that never ends, such as a named pipe or a device?); the preview "
+                       "stopped it there"}}},
+        TPreviewCase{"StoppedInItsScript",
+                     {{"Help\\Welcome\\index.html", kStart + "<script>for (;;) {}</script>"}},
+                     Stopped(""),
+                     {{W, 0, "after 10 seconds (a script that never ends?); the preview stopped it there"}}},
+        TPreviewCase{"StoppedWithoutScript",
+                     {{"Help\\Welcome\\index.html", kStart + "<p>plain"}},
+                     Stopped("", 2500),
+                     {{W, 0,
+                       "the page had not finished loading after 2500 ms, all that was left of the preview's "
+                       "time; the preview stopped it there"}}},
+        // A page the preview had no time left for is no page that showed well.
+        TPreviewCase{"NotShownForWantOfTime",
+                     {{"Help\\Welcome\\index.html", kStart}},
+                     R"({"page": "Help/Welcome/index.html", "notShown": "time", "runMilliseconds": 64000})",
+                     {{E, 0,
+                       "the preview did not show the page: the 64 seconds it has for all pages were used up "
+                       "by the pages before it"}}}));
 
 }  // namespace
 }  // namespace welcome::check::testing

@@ -216,7 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
             "PicturesForSharpScreens",
             {{"", Modern("<style>\n.logo { background-image: url(logo@2x.png); background-size: 80px; }\n"
                          ".logo { background-image: image-set(url(a.png) 1x, url(b.png) 2x); }\n"
-                         ".icon { background: -webkit-image-set(url(a.png) 1x) no-repeat; }\n</style>")}},
+                         ".icon { background: -webkit-image-set(url(a.png) 1x) no-repeat; }\n</style>")},
+             {"logo@2x.png", "png"},
+             {"a.png", "png"},
+             {"b.png", "png"}},
             {{W, 4, "\"image-set()\" is beyond the Windows launcher's IE11 engine: it has no image-set()"},
              {W, 5, "\"-webkit-image-set()\""}}},
         TEngineCase{"ImportedSheetsOnceForTheWholeDisc",
@@ -243,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
               "b { display: flex; flex: 1 1 0%; width: calc(100% - 2px); color: #abc; }\n"
               "i { background: linear-gradient(120deg, #123456 0%, rgba(0,0,0,.5) 100%); }\n"
               "u { transform: translateY(-1px); transition: transform .12s; column-count: 2; "
-              "column-gap: 1em; }\n"}},
+              "column-gap: 1em; }\n"},
+             {"x.woff", "font"}},
             {}}));
 
 INSTANTIATE_TEST_SUITE_P(

@@ -89,9 +89,20 @@ CASES = {
                                              'nobody can see it (the launcher shows no scroll bars): '
                                              '"footer#foot.small.print" reaches furthest')]),
     "wide page": ({INDEX: WIDE}, [(W, INDEX, 0, 'content reaches 100 px to the right of the 800 x 614 window')]),
+    # The checker reports a picture that the page's style names and that is missing from the style's text;
+    # the preview does not say it again.
     "missing picture in the style": (
-        {INDEX: html("<body>", "<p style='background: url(gone.png)'>x</p>", "</body>")},
-        [(W, INDEX, 0, "Help/Welcome/gone.png does not load: the page's style or script asks for it")]),
+        {INDEX: html("<body>", "<p style='background: url(gone.png)'>x</p>", "</body>")}, []),
+    # The template's own sheet clips the page at the window: what runs under the footer is still found.
+    "cut off by the page's own overflow": (
+        {INDEX: html("<head><style>html, body { height: 100%; overflow: hidden; margin: 0 }</style></head>",
+                     "<body><div id='cards' style='height:700px'>cards</div></body>")},
+        [(W, INDEX, 0, 'content reaches 86 px below the 800 x 614 window, where nobody can see it (the '
+                       'launcher shows no scroll bars): "div#cards" reaches furthest')]),
+    # A box that scrolls by itself keeps what it holds within reach.
+    "held by an inner scrolling box": (
+        {INDEX: html("<body style='margin:0'><div style='height:300px;overflow:auto'>",
+                     "<div style='height:2000px;width:1500px'>long</div></div></body>")}, []),
     # The checker reports a missing <img> from the page's text already; the preview adds nothing then.
     "missing picture in the page": ({INDEX: html("<body>", "<img src='gone.png'>", "</body>")}, []),
     # Nor for a file that a page in a frame names.
@@ -148,6 +159,69 @@ def findings_scenario(checker, _launcher):
             shutil.rmtree(disc, ignore_errors=True)
             shutil.rmtree(shots, ignore_errors=True)
     check(not failures, "\n".join(failures))
+
+
+def mean_green(picture):
+    result = subprocess.run(["convert", str(picture), "-format", "%[fx:mean.g]", "info:"], capture_output=True,
+                            text=True, check=True, timeout=60)
+    return float(result.stdout)
+
+
+def bounds_scenario(checker, _launcher):
+    """The previewer on its own: pages come on its standard input (more than a command line holds), the run
+    has a bound, a page after a stopped one is shown as itself, and a picture is made new, never written
+    through a link planted in the picture folder."""
+    previewer = Path(checker).with_name("welcome-preview")
+    green = html("<body style='background:#0f0'>green</body>")
+    disc = make_disc({"Help/Welcome/pipe.html": html("<head><link rel='stylesheet' href='pipe.css'></head>",
+                                                     "<body>pipe</body>"),
+                      "Help/Welcome/endless.html": html("<body><script>while (true) {}</script></body>"),
+                      "Help/Welcome/green.html": green})
+    pipe = disc / "Help/Welcome/pipe.css"
+    os.mkfifo(pipe)
+    shots = disc.parent / (disc.name + "-shots")
+    shots.mkdir()
+    victim = disc.parent / (disc.name + "-victim")
+    victim.write_text("keep")
+    (shots / "green.png").symlink_to(victim)
+    # Two endless pages after the green one use up the run whatever the machine's speed: the first takes its
+    # whole wait, the second what is left, so every page after them is left over.
+    pages = [("Help/Welcome/pipe.html", "pipe.png"), ("Help/Welcome/endless.html", "endless.png"),
+             ("Help/Welcome/green.html", "green.png"), ("Help/Welcome/endless.html", "endless-2.png"),
+             ("Help/Welcome/endless.html", "endless-3.png")]
+    pages += [("Help/Welcome/green.html", f"late-{n}.png") for n in range(40000)]
+    listed = b"".join(page.encode() + b"\0" + picture.encode() + b"\0" for page, picture in pages)
+    try:
+        result = subprocess.run([str(previewer), str(disc), str(shots), "1500", "6000"], input=listed,
+                                capture_output=True, timeout=120)
+        check(result.returncode == 0, f"welcome-preview ended with {result.returncode}: {result.stderr[-2000:]}")
+        lines = [json.loads(line) for line in result.stdout.decode().splitlines()]
+        check(len(lines) == len(pages), f"{len(lines)} lines for {len(pages)} pages")
+        piped, endless, shown = lines[:3]
+        # A file that never ends keeps the page from finishing, and is named as what it waited for.
+        check("notShown" not in piped, f"the first page was not shown: {piped}")
+        if not piped["finished"]:
+            check(any(uri.endswith("/pipe.css") for uri in piped.get("unfinishedLoads", [])),
+                  f"the page stopped on a named pipe does not name it: {piped}")
+        check(not endless["finished"] and not endless["picture"], f"the endless page: {endless}")
+        check(shown.get("finished") and shown["picture"] == "green.png", f"the page after a stopped one: {shown}")
+        check(not (shots / "green.png").is_symlink() and mean_green(shots / "green.png") > 0.9,
+              "the picture of the page after a stopped one is not that page")
+        check(victim.read_text() == "keep", "the picture was written through a link in the picture folder")
+        for late in lines[3:5]:
+            check("notShown" in late or not late["finished"], f"an endless page finished: {late}")
+        check(any("notShown" in late or late["waitMilliseconds"] < 1500 for late in lines[3:5]),
+              f"the run's bound cut no wait short: {lines[3:5]}")
+        check(all(line.get("notShown") == "time" for line in lines[5:]), "pages beyond the run's bound were shown")
+    finally:
+        # A reader still waiting on the pipe gets its end.
+        try:
+            os.close(os.open(pipe, os.O_WRONLY | os.O_NONBLOCK))
+        except OSError:
+            pass
+        shutil.rmtree(disc, ignore_errors=True)
+        shutil.rmtree(shots, ignore_errors=True)
+        victim.unlink(missing_ok=True)
 
 
 def trust_scenario(checker, _launcher):
@@ -271,6 +345,7 @@ def matches_launcher_scenario(checker, launcher):
 
 
 SCENARIOS = {"findings": findings_scenario, "trust": trust_scenario, "own-display": own_display_scenario,
+             "bounds": bounds_scenario,
              "matches-launcher": matches_launcher_scenario}
 
 
