@@ -608,6 +608,7 @@ class TCssWalker {
   }
 
   // The browser data's lists, for what the rows of the table above leave out.
+  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void CheckData(const std::vector<TDeclaration>& rule, const TDeclaration& declaration, size_t firstHit) {
     const auto found = [&](const std::string& shown) {
       for (size_t i = firstHit; i < FScan.Hits.size(); ++i)
