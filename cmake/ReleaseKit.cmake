@@ -19,7 +19,7 @@ install(DIRECTORY template/ DESTINATION disc COMPONENT kit
 install(PROGRAMS template/autorun DESTINATION disc COMPONENT kit)
 # The author drops the installers here; the folder ships empty.
 install(DIRECTORY DESTINATION disc/Install COMPONENT kit)
-install(FILES docs/authoring.md docs/template-preview.png LICENSE DESTINATION . COMPONENT kit)
+install(FILES docs/authoring.md docs/template-preview.png docs/windows-preview.png LICENSE DESTINATION . COMPONENT kit)
 
 set(CPACK_PACKAGE_NAME welcome-check)
 set(CPACK_PACKAGE_VENDOR "${WELCOME_AUTHORS}")

@@ -79,7 +79,8 @@ welcome-brand
 welcome-brand.1
 welcome-check
 welcome-check.1
-welcome-preview"
+welcome-preview
+windows-preview.png"
 entries=$(cd "$kit" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$entries" = "$expected_entries" ]; then pass "layout: $(wc -l <<<"$entries") entries"; else
   fail "layout differs:"; diff <(echo "$expected_entries") <(echo "$entries") || true; fi

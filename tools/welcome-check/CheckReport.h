@@ -80,6 +80,8 @@ struct TPagePicture {
   int Width = 0;
   int Height = 0;
   double FirstPaintMilliseconds = -1;  // from the start of the load; -1 when unknown
+  // The page as the Windows launcher's engine would receive it (--target windows or both); empty when none.
+  std::string WindowsPicture{};
 };
 
 // Exit codes, in rising order of what a build should stop for.

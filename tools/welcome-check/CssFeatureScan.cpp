@@ -508,7 +508,10 @@ class TCssWalker {
       CheckDeclaration(rule[i], ownForm);
       CheckData(rule, rule[i], before);
       // A declaration the engine drops is harmless after one of the same property that it keeps.
-      if (FScan.Hits.size() > before && HasFallback(rule, i, before)) FScan.Hits.resize(before);
+      if (FScan.Hits.size() > before && HasFallback(rule, i, before)) {
+        FScan.Hits.resize(before);
+        FScan.DroppedFallbacks.emplace_back(rule[i].Begin, rule[i].End);
+      }
       ClipToText(rule, before);
       FHitCounts.push_back(FScan.Hits.size() - before);
     }

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "EngineFeatureTable.h"
@@ -20,6 +21,9 @@ struct TCssImport {
 struct TCssScan {
   std::vector<TEngineHit> Hits{};
   std::vector<TCssImport> Imports{};  // @import rules, which load further sheets
+  // The bytes of each declaration that the engine drops after one of the same property that it keeps:
+  // no finding, but gone from what the engine shows.
+  std::vector<std::pair<size_t, size_t>> DroppedFallbacks{};
 };
 
 // A style attribute holds declarations only; a sheet holds rules.

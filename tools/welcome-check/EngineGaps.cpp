@@ -88,6 +88,9 @@ bool JsOptionsCall(std::string_view name) { return Listed(kGapJsOptionCalls, nam
 
 std::span<const std::string_view> CssPropertyList() { return kGapCssProperties; }
 std::span<const std::string_view> JsGlobalList() { return kGapJsGlobals; }
+std::span<const std::string_view> JsConstructorList() { return kGapJsConstructors; }
+std::span<const std::string_view> JsStaticList() { return kGapJsStatics; }
+std::span<const TGapMember> JsMemberList() { return kGapJsMembers; }
 
 }  // namespace gaps
 }  // namespace welcome::check

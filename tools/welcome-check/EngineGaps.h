@@ -55,6 +55,10 @@ bool JsOptionsCall(std::string_view name);
 // The whole lists, for the tests that hold them against the data and the samples.
 std::span<const std::string_view> CssPropertyList();
 std::span<const std::string_view> JsGlobalList();
+// The script lists whole, for the preview that takes them away from a page.
+std::span<const std::string_view> JsConstructorList();
+std::span<const std::string_view> JsStaticList();
+std::span<const TGapMember> JsMemberList();
 
 }  // namespace gaps
 }  // namespace welcome::check

@@ -119,7 +119,8 @@ TJson Pictures(const TCheckReport& report) {
                         {"picture", AsUtf8(picture.Picture)},
                         {"width", picture.Width},
                         {"height", picture.Height},
-                        {"first_paint_ms", picture.FirstPaintMilliseconds}});
+                        {"first_paint_ms", picture.FirstPaintMilliseconds},
+                        {"windows_picture", AsUtf8(picture.WindowsPicture)}});
   return pictures;
 }
 

@@ -21,6 +21,7 @@
 #include "HtmlPage.h"
 #include "PrivateDisplay.h"
 #include "TextMatch.h"
+#include "WindowsPageRewrite.h"
 #include "dialog/dvdunit1_form.h"
 #include "platform/FileSystem.h"
 #include "platform/gtk/GObjectPtr.h"
@@ -309,6 +310,9 @@ class TTemporaryFile {
   std::string FPath;
 };
 
+void AddWindowsFindings(const TJson& line, const fs::path& discRoot, const fs::path& pictureFolder,
+                        TPagePicture& shown, TCheckReport& report);
+
 }  // namespace
 
 std::string PictureName(const std::string& page) {
@@ -365,8 +369,59 @@ void AddPreviewFindings(const TJson& line, const fs::path& discRoot, const fs::p
             " ms from the start of its load to its first paint");
   if (finished && shown.Picture.empty())
     Add(report, TSeverity::Warning, page, 0, "the preview could not take a picture");
+  if (const auto windows = line.find("windows"); windows != line.end() && windows->is_object())
+    AddWindowsFindings(*windows, discRoot, pictureFolder, shown, report);
   report.Pictures.push_back(std::move(shown));
 }
+
+namespace {
+
+// The start of the finding of a page that gets an older document mode on Windows.
+constexpr std::string_view kOlderModeFinding = "the Windows launcher shows this page in IE";
+
+// The engine words an error a little differently from one view to the other; its first words say which
+// one it is, and the place says where. What the overflow's first words say differs with its size.
+bool SameFinding(const TFinding& a, const TFinding& b) {
+  constexpr size_t kFirstWords = 40;
+  return a.File == b.File && a.Line == b.Line &&
+         a.Message.substr(0, kFirstWords) == b.Message.substr(0, kFirstWords);
+}
+
+// What the second picture shows beyond the first: the overflow, missing files and script errors that
+// only the Windows engine's share of the page has. A note of time is the first picture's.
+void AddWindowsFindings(const TJson& line, const fs::path& discRoot, const fs::path& pictureFolder,
+                        TPagePicture& shown, TCheckReport& report) {
+  // The findings so far, so that a missing file that the page's text has shown already is not added.
+  TCheckReport windows;
+  windows.Findings = report.Findings;
+  const size_t known = windows.Findings.size();
+  AddPreviewFindings(line, discRoot, pictureFolder, windows);
+  if (!windows.Pictures.empty()) shown.WindowsPicture = windows.Pictures.front().Picture;
+  if (!shown.WindowsPicture.empty()) {
+    // The rules know an older document mode only by its name: the picture shows IE11's mode.
+    const bool olderMode = std::any_of(
+        report.Findings.begin(), report.Findings.end(),
+        [&](const TFinding& f) { return f.File == shown.Page && f.Message.starts_with(kOlderModeFinding); });
+    Add(report, TSeverity::Info, shown.Page, 0,
+        "the picture " + shown.WindowsPicture + kWindowsPictureNote +
+            (olderMode
+                 ? "; the page gets an older document mode on Windows (see its finding), which lacks far "
+                   "more than the picture removes"
+                 : ""));
+  }
+  for (size_t i = known; i < windows.Findings.size(); ++i) {
+    TFinding& finding = windows.Findings[i];
+    if (finding.Severity == TSeverity::Info) continue;
+    if (std::any_of(report.Findings.begin(), report.Findings.end(),
+                    [&](const TFinding& other) { return SameFinding(other, finding); }))
+      continue;
+    finding.Message =
+        "on Windows (the second picture, without what the IE11 engine lacks): " + finding.Message;
+    report.Findings.push_back(std::move(finding));
+  }
+}
+
+}  // namespace
 
 TPreviewDisplay::TPreviewDisplay() = default;
 TPreviewDisplay::~TPreviewDisplay() = default;
@@ -394,7 +449,7 @@ bool TPreviewDisplay::Reach(std::vector<std::string>& settings, std::string& why
 
 // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TPreviewDisplay& display,
-                  TCheckReport& report) {
+                  TCheckReport& report, bool windows) {
   if (report.Pages.empty()) return;
   // The engine names files by absolute addresses.
   fs::path discRoot = fs::absolute(disc).lexically_normal();
@@ -414,20 +469,30 @@ void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TPreviewD
   // The pages go to the renderer on its standard input, which holds any number of them.
   std::string pageList;
   std::set<std::string> names;
+  // The second picture's name is taken too, so that no page's picture overwrites another's.
+  const auto take = [&](const std::string& name) {
+    if (names.contains(name) || (windows && names.contains(WindowsPictureName(name)))) return false;
+    names.insert(name);
+    if (windows) names.insert(WindowsPictureName(name));
+    return true;
+  };
   for (const auto& page : report.Pages) {
     std::string name = PictureName(page);
-    for (int n = 2; !names.insert(name).second; ++n) name = PictureName(page + "-" + std::to_string(n));
+    for (int n = 2; !take(name); ++n) name = PictureName(page + "-" + std::to_string(n));
     pageList.append(page).append(1, '\0').append(name).append(1, '\0');
   }
   const TTemporaryFile pages("welcome-preview-XXXXXX.pages", pageList);
   const TTemporaryFile errors("welcome-preview-XXXXXX.log", "");
   if (pages.Path().empty() || errors.Path().empty())
     return CannotPreview(report, "no temporary file can be made for " + std::string(kRenderer));
-  const auto run = std::chrono::milliseconds(kPreviewRunMilliseconds) +
-                   std::chrono::milliseconds(kPreviewRunEachPageMilliseconds) * report.Pages.size();
-  const std::vector<std::string> arguments = {renderer, discRoot.string(), pictureFolder.string(),
-                                              std::to_string(kPageWaitMilliseconds),
-                                              std::to_string(run.count())};
+  // Each page is shown twice with its Windows picture.
+  const auto run =
+      std::chrono::milliseconds(kPreviewRunMilliseconds) +
+      std::chrono::milliseconds(kPreviewRunEachPageMilliseconds) * report.Pages.size() * (windows ? 2 : 1);
+  std::vector<std::string> arguments = {renderer};
+  if (windows) arguments.emplace_back("--windows");
+  arguments.insert(arguments.end(), {discRoot.string(), pictureFolder.string(),
+                                     std::to_string(kPageWaitMilliseconds), std::to_string(run.count())});
   TChildProcess child(arguments, EnvironmentWith(settings), -1, errors.Path(), pages.Path());
   if (!child.Started())
     return CannotPreview(report, std::string(kRenderer) + " cannot be started: " + child.Failure());

@@ -46,9 +46,10 @@ class TPreviewDisplay {
 };
 
 // Adds the pictures and findings of the pages in report.Pages; a preview that cannot run is a finding
-// that could not be checked, saying what to install.
+// that could not be checked, saying what to install. windows: each page also gets a second picture, as
+// the Windows launcher's engine would receive it, and the findings measured on it.
 void PreviewPages(const std::filesystem::path& discRoot, const std::filesystem::path& pictureFolder,
-                  TPreviewDisplay& display, TCheckReport& report);
+                  TPreviewDisplay& display, TCheckReport& report, bool windows = false);
 
 // The findings for one page from the renderer's line about it.
 void AddPreviewFindings(const nlohmann::json& line, const std::filesystem::path& discRoot,
@@ -57,5 +58,12 @@ void AddPreviewFindings(const nlohmann::json& line, const std::filesystem::path&
 // A file name for the page's picture: its disc path with every character but letters, digits, '.',
 // '-' and '_' made '_', and ".png" added.
 std::string PictureName(const std::string& page);
+
+// What the report says the second picture is, after its path.
+inline constexpr const char* kWindowsPictureNote =
+    " shows the page as the Windows launcher would receive it: what the IE11 engine lacks is removed "
+    "(the declarations, rules and at-rules it drops, the scripts it cannot parse, the objects and members "
+    "it does not have); an approximation in the Linux engine, not IE11's own layout (its flexbox and font "
+    "differences are not simulated)";
 
 }  // namespace welcome::check

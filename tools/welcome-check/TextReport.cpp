@@ -165,6 +165,10 @@ void WritePage(const TCheckReport& report, const TPageIndex& index, const std::s
     if (picture.Page == page && !picture.Picture.empty())
       text << "    " << Padded("preview", 9) << "  " << picture.Picture << " (" << picture.Width << " x "
            << picture.Height << ")\n";
+  for (const auto& picture : report.Pictures)
+    if (picture.Page == page && !picture.WindowsPicture.empty())
+      text << "    " << Padded("windows", 9) << "  " << picture.WindowsPicture
+           << " (without what IE11 lacks)\n";
   const auto found = index.Entries.find(page);
   if (found == index.Entries.end()) {
     text << "    nothing for the launcher on this page\n";

@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
           pictures /= report.Target == TCheckTarget::Windows ? "windows" : "linux";
         // An image is a file: pictures cannot land inside it.
         if (report.ImageView.empty()) CheckPreviewFolder(disc, pictures, report);
-        PreviewPages(folder, pictures, previewDisplay, report);
+        // Each page's second picture, as the Windows engine would receive it, wherever Windows is a target.
+        PreviewPages(folder, pictures, previewDisplay, report, report.Target != TCheckTarget::Linux);
       }
       if ((i > 0 || view > 0) && commandLine.Format == TOutputFormat::Text && !commandLine.Quiet)
         std::cout << "\n";

@@ -52,26 +52,77 @@ using TUserStyleSheetPtr = std::unique_ptr<WebKitUserStyleSheet, decltype(&webki
 
 namespace {
 
-// The rules of LocalFilesOnlyBelow, without the brackets of their list.
-std::string FileRules(const std::string& discUri) {
-  // A regular expression for the address as it is written, in JSON: every character that means more
-  // than itself is escaped, and the backslash once more for JSON.
-  std::string disc;
-  for (const char c : discUri) {
-    if (std::strchr(".*+?^$()[]{}|\\", c) != nullptr) disc += "\\\\";
-    if (c == '"') disc += '\\';
-    disc += c;
+// A regular expression, in JSON, that matches `text` as it is written: every character that means more
+// than itself is escaped, and the backslash once more for JSON.
+std::string Literally(const std::string& text) {
+  std::string pattern;
+  for (const char c : text) {
+    if (std::strchr(".*+?^$()[]{}|\\", c) != nullptr) pattern += "\\\\";
+    if (c == '"') pattern += '\\';
+    pattern += c;
   }
+  return pattern;
+}
+
+// A regular expression, in JSON, for every address that names `relative` below the folder. Letters,
+// digits and "-._~" are always written as themselves (their escapes are refused, see
+// kNoNeedlessEscapes); a byte that an address never holds raw is always written escaped, which the
+// rules match in either case; any other character may be written either way, and stands for whatever
+// lies between two slashes.
+std::string AnyAddressOf(const std::string& relative) {
+  std::string pattern;
+  for (const char c : relative) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (g_ascii_isalnum(c) || c == '-' || c == '_' || c == '~' || c == '/') {
+      pattern += c;
+    } else if (c == '.') {
+      pattern += "\\\\.";
+    } else if (byte < 0x21 || byte >= 0x7F || std::strchr("\"#<>?`{}", c) != nullptr) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      pattern += '%';
+      pattern += kHex[byte >> 4U];
+      pattern += kHex[byte & 0xFU];
+    } else if (!pattern.ends_with("[^/]*")) {
+      pattern += "[^/]*";
+    }
+  }
+  return pattern;
+}
+
+// The engine's file loader decodes every escape of a file: address, so that "%6B" reads the file that
+// "k" names and slips past a rule written for "k". Nothing writes a letter, a digit or one of "-._~"
+// escaped, and no address of the disc that has one is served; the rules match without regard to case.
+constexpr const char* kNoNeedlessEscapes[] = {"%2[de]",    "%3[0-9]",    "%4[1-9a-f]",
+                                              "%5[0-9af]", "%6[1-9a-f]", "%7[0-9ae]"};
+
+// The rules of LocalFilesOnlyBelow, without the brackets of their list.
+std::string FileRules(const std::string& discUri, const std::vector<std::string>& leadingOut) {
+  const std::string disc = Literally(discUri);
   const std::string discRule =
       discUri.empty()
           ? std::string()
           : R"(, {"trigger": {"url-filter": "^)" + disc +
                 R"(", "url-filter-is-case-sensitive": true}, "action": {"type": "ignore-previous-rules"}})";
   // The engine's file loader reads an escaped slash as a folder separator, so that "..%2f" climbs out
-  // of the folder that the address names; an escaped NUL names no file.
-  return R"({"trigger": {"url-filter": "^file:"}, "action": {"type": "block"}})" + discRule +
-         R"(, {"trigger": {"url-filter": "^file:.*%2[fF]"}, "action": {"type": "block"}})"
-         R"(, {"trigger": {"url-filter": "^file:.*%00"}, "action": {"type": "block"}})";
+  // of the folder that the address names; an escaped NUL names no file; a doubled slash reads the file
+  // that a single one names.
+  std::string rules = R"({"trigger": {"url-filter": "^file:"}, "action": {"type": "block"}})" + discRule +
+                      R"(, {"trigger": {"url-filter": "^file:.*%2[fF]"}, "action": {"type": "block"}})"
+                      R"(, {"trigger": {"url-filter": "^file:.*%00"}, "action": {"type": "block"}})"
+                      R"(, {"trigger": {"url-filter": "^file:///[^?#]*//"}, "action": {"type": "block"}})";
+  for (const char* escape : kNoNeedlessEscapes)
+    rules += R"(, {"trigger": {"url-filter": "^file:///[^?#]*)" + std::string(escape) +
+             R"("}, "action": {"type": "block"}})";
+  // The disc's own links out of it and files that are no regular file: the entry itself, and all
+  // below it.
+  if (!discUri.empty()) {
+    for (const std::string& entry : leadingOut) {
+      const std::string at = "^" + disc + AnyAddressOf(entry);
+      rules += R"(, {"trigger": {"url-filter": ")" + at + R"($"}, "action": {"type": "block"}})";
+      rules += R"(, {"trigger": {"url-filter": ")" + at + R"([/?#]"}, "action": {"type": "block"}})";
+    }
+  }
+  return rules;
 }
 
 // The engine's media player fetches a sound or video of the web ahead of playing it into a file of
@@ -84,18 +135,18 @@ constexpr const char* kNoWebMedia =
 
 }  // namespace
 
-std::string LocalFilesOnlyBelow(const std::string& discUri) {
+std::string LocalFilesOnlyBelow(const std::string& discUri, const std::vector<std::string>& leadingOut) {
   std::string rules(1, '[');
-  rules += FileRules(discUri);
+  rules += FileRules(discUri, leadingOut);
   rules += ']';
   return rules;
 }
 
-std::string ViewContentRules(const std::string& discUri) {
+std::string ViewContentRules(const std::string& discUri, const std::vector<std::string>& leadingOut) {
   std::string rules(1, '[');
   rules += kNoWebMedia;
   rules += ", ";
-  rules += FileRules(discUri);
+  rules += FileRules(discUri, leadingOut);
   rules += ']';
   return rules;
 }

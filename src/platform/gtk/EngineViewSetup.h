@@ -5,6 +5,7 @@
 // style sheet each document gets.
 
 #include <string>
+#include <vector>
 
 #include "platform/FormDescription.h"
 #include "platform/gtk/GObjectPtr.h"
@@ -31,12 +32,14 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent(const TWebKitLibrary& webK
 
 // The engine's content rules that refuse every file: address but those below `discUri` (the disc
 // folder's address with its final slash, written exactly; none when it is empty) and let everything
-// else through: a disc page reads no file of the computer beside the disc.
-std::string LocalFilesOnlyBelow(const std::string& discUri);
+// else through: a disc page reads no file of the computer beside the disc. Below the disc they refuse
+// the entries of `leadingOut` (paths relative to the disc folder, see DiscEntriesLeadingOut) and all
+// below them.
+std::string LocalFilesOnlyBelow(const std::string& discUri, const std::vector<std::string>& leadingOut);
 
 // The view's content rules: those of LocalFilesOnlyBelow, and no sound or video from the web, which
 // the engine would copy to a file as it fetches it.
-std::string ViewContentRules(const std::string& discUri);
+std::string ViewContentRules(const std::string& discUri, const std::vector<std::string>& leadingOut);
 
 // The file: address of a path; empty for a path that has none. A `*`, which the engine's allow lists
 // read as any text, is written escaped, so that an allow list made from a folder's address names that

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "dialog/PageCommandUrl.h"
+#include "platform/gtk/DiscEntriesLeadingOut.h"
 #include "platform/gtk/EngineViewSetup.h"
 #include "platform/gtk/PageCommandBridge.h"
 #include "platform/gtk/WebPolicies.h"
@@ -106,7 +107,11 @@ void TGtkBrowserView::StartFileRules(const TBrowserViewDescription& description)
   const TGCharPtr folder(g_strdup(made));
   const TGObjectPtr<WebKitUserContentFilterStore> store(
       FWebKit.webkit_user_content_filter_store_new(folder.Get()));
-  const std::string text = ViewContentRules(FolderUri(std::string(description.DiscFolder)));
+  // The disc's links out of it and its files that are no regular file are looked for once, before
+  // the first page loads: a disc does not change while it is shown.
+  const std::string disc(description.DiscFolder);
+  const std::string text = ViewContentRules(
+      FolderUri(disc), disc.empty() ? std::vector<std::string>() : DiscEntriesLeadingOut(disc));
   GBytes* rules = g_bytes_new(text.data(), text.size());
   FRulesUnderWay = new TRulesUnderWay{.WebKit = FWebKit, .View = this, .Folder = folder.Get()};
   FWebKit.webkit_user_content_filter_store_save(store.Get(), "local-files", rules, nullptr, &OnFileRulesMade,

@@ -1,6 +1,5 @@
 #include "platform/FileSystem.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -55,7 +54,7 @@ bool ReadFileText(const std::string& path, bool upToNul, std::string& contents, 
   }
   // The size a file claims is not what a read up to a NUL takes.
   std::string text;
-  std::vector<char> buffer(std::size_t{64} * 1024);
+  std::vector<char> buffer(size_t{64} * 1024);
   for (;;) {
     DWORD done = 0;
     if (!ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &done, nullptr)) return false;

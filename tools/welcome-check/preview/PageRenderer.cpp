@@ -28,18 +28,20 @@ namespace {
 std::string DiscOnlyRules(const std::string& discUri) {
   // A regular expression for the address as it is written, in JSON: every character that means more
   // than itself is escaped, and the backslash once more for JSON.
-  std::string disc;
-  for (const char c : discUri) {
-    if (std::strchr(".*+?^$()[]{}|\\", c) != nullptr) disc += "\\\\";
-    if (c == '"') disc += '\\';
-    disc += c;
-  }
-  // Without a disc address nothing of the disc is let through either.
+  const auto allowBelow = [](const std::string& uri) {
+    std::string pattern;
+    for (const char c : uri) {
+      if (std::strchr(".*+?^$()[]{}|\\", c) != nullptr) pattern += "\\\\";
+      if (c == '"') pattern += '\\';
+      pattern += c;
+    }
+    return R"({"trigger": {"url-filter": "^)" + pattern +
+           R"(", "url-filter-is-case-sensitive": true}, "action": {"type": "ignore-previous-rules"}},)";
+  };
+  // Without a disc address nothing of the disc is let through either. The Windows view reads the same
+  // files through its scheme.
   const std::string discRule =
-      discUri.empty()
-          ? std::string()
-          : R"({"trigger": {"url-filter": "^)" + disc +
-                R"(", "url-filter-is-case-sensitive": true}, "action": {"type": "ignore-previous-rules"}},)";
+      discUri.empty() ? std::string() : allowBelow(discUri) + "\n  " + allowBelow(WindowsSchemeUri(discUri));
   return R"([
   {"trigger": {"url-filter": ".*"}, "action": {"type": "block"}},
   )" + discRule +
@@ -48,7 +50,9 @@ std::string DiscOnlyRules(const std::string& discUri) {
   {"trigger": {"url-filter": "^blob:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^about:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^file:.*%2[fF]"}, "action": {"type": "block"}},
-  {"trigger": {"url-filter": "^file:.*%00"}, "action": {"type": "block"}}
+  {"trigger": {"url-filter": "^file:.*%00"}, "action": {"type": "block"}},
+  {"trigger": {"url-filter": "^welcome-windows:.*%2[fF]"}, "action": {"type": "block"}},
+  {"trigger": {"url-filter": "^welcome-windows:.*%00"}, "action": {"type": "block"}}
 ])";
 }
 
@@ -139,13 +143,15 @@ void RefuseEngineWindows(GtkWidget* view, const TWebKitLibrary& webKit) {
 }  // namespace
 
 TPageRenderer::TPageRenderer(const TWebKitLibrary& webKit, const TPreviewFunctions& functions,
-                             std::string discFolder, const std::string& storeFolder)
+                             std::string discFolder, const std::string& storeFolder,
+                             const TWindowsView* windows)
     : FWebKit(webKit),
       FFunctions(functions),
       FDiscFolder(std::move(discFolder)),
       FDiscUri(FolderUri(FDiscFolder)),
       FBridgeMarker(NewMarker()),
-      FContext(MakeEphemeralContext(webKit)) {
+      FContext(MakeEphemeralContext(webKit)),
+      FWindows(windows != nullptr) {
   TBrowserViewDescription description = kWb1;
   description.DiscFolder = FDiscFolder;
   const auto content = MakeUserContent(webKit, FBridgeMarker, description);
@@ -154,6 +160,15 @@ TPageRenderer::TPageRenderer(const TWebKitLibrary& webKit, const TPreviewFunctio
                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr),
       webKit.webkit_user_script_unref);
   webKit.webkit_user_content_manager_add_script(content.Get(), notes.get());
+  // After the notes, which keep what they use; before every script of the page.
+  if (windows != nullptr) {
+    windows->Scheme.Register(FContext.Get());
+    const auto gaps = std::unique_ptr<WebKitUserScript, decltype(&webkit_user_script_unref)>(
+        webKit.webkit_user_script_new(windows->GapsScript.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr),
+        webKit.webkit_user_script_unref);
+    webKit.webkit_user_content_manager_add_script(content.Get(), gaps.get());
+  }
   AddFilter(content.Get(), storeFolder);
   const auto settings = MakeSettings(webKit, kWb1);
   FView = static_cast<WebKitWebView*>(g_object_new(webKit.webkit_web_view_get_type(), "web-context",
@@ -206,7 +221,7 @@ void TPageRenderer::AddFilter(WebKitUserContentManager* content, const std::stri
 }
 
 bool TPageRenderer::OnDisc(const std::string& uri) const {
-  return !FDiscUri.empty() && uri.starts_with(FDiscUri);
+  return !FDiscUri.empty() && (FWindows ? FileUriOf(uri) : uri).starts_with(FDiscUri);
 }
 
 TPageOutcome TPageRenderer::Render(const std::string& pagePath, const std::string& picturePath,
@@ -222,12 +237,12 @@ TPageOutcome TPageRenderer::Render(const std::string& pagePath, const std::strin
   const auto start = std::chrono::steady_clock::now();
   FPageStarted = false;
   FLoading.clear();
-  FWebKit.webkit_web_view_load_uri(FView, uri.c_str());
+  FWebKit.webkit_web_view_load_uri(FView, FWindows ? WindowsSchemeUri(uri).c_str() : uri.c_str());
   RunUntil([&outcome] { return outcome.Finished || outcome.EngineEnded; }, waitMilliseconds);
   outcome.LoadMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (outcome.Finished && !outcome.EngineEnded) {
-    outcome.Measures = Evaluate(kMeasurePageScript, kEngineAnswerMilliseconds);
+    outcome.Measures = WithFileUris(Evaluate(kMeasurePageScript, kEngineAnswerMilliseconds));
     outcome.Pictured = TakePicture(picturePath, kEngineAnswerMilliseconds, outcome);
   } else if (!outcome.Finished) {
     for (const auto& [resource, loading] : FLoading) outcome.UnfinishedLoads.push_back(loading);
@@ -356,8 +371,8 @@ void TPageRenderer::OnResourceLoadStarted(WebKitWebView* /*view*/, WebKitWebReso
   g_signal_connect(resource, "failed", G_CALLBACK(OnResourceFailed), self);
   g_signal_connect(resource, "finished", G_CALLBACK(OnResourceFinished), self);
   const char* raw = renderer.FFunctions.webkit_web_resource_get_uri(resource);
-  if (renderer.FOutcome != nullptr && raw != nullptr && std::strncmp(raw, "file:", 5) == 0)
-    renderer.FLoading[resource] = raw;
+  const std::string uri = FileUriOf(raw != nullptr ? raw : "");
+  if (renderer.FOutcome != nullptr && uri.starts_with("file:")) renderer.FLoading[resource] = uri;
 }
 
 void TPageRenderer::OnResourceFinished(WebKitWebResource* resource, gpointer self) {
@@ -368,7 +383,7 @@ void TPageRenderer::OnResourceFailed(WebKitWebResource* resource, GError* /*erro
   auto& renderer = *static_cast<TPageRenderer*>(self);
   if (renderer.FOutcome == nullptr) return;
   const char* raw = renderer.FFunctions.webkit_web_resource_get_uri(resource);
-  const std::string uri = raw != nullptr ? raw : "";
+  const std::string uri = FileUriOf(raw != nullptr ? raw : "");
   if (uri.starts_with("file:"))
     renderer.FOutcome->FailedLoads.push_back(uri);
   else if (!uri.empty() && !uri.starts_with("about:"))

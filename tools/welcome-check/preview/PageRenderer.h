@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PreviewFunctions.h"
+#include "WindowsScheme.h"
 #include "platform/gtk/GObjectPtr.h"
 #include "platform/gtk/PageZoomPin.h"
 #include "platform/gtk/WebKitLibrary.h"
@@ -32,11 +33,19 @@ struct TPageOutcome {
   int PictureHeight = 0;
 };
 
+// How a view shows the disc as the Windows launcher's engine would receive it: through the scheme,
+// with a script at the start of every document that takes away what that engine lacks.
+struct TWindowsView {
+  TWindowsScheme& Scheme;
+  std::string GapsScript;
+};
+
 class TPageRenderer {
  public:
-  // storeFolder: an empty folder the engine may keep its compiled list of blocked loads in.
+  // storeFolder: an empty folder the engine may keep its compiled list of blocked loads in. windows: for
+  // a view of the disc as the Windows engine receives it; the disc's own files otherwise.
   TPageRenderer(const TWebKitLibrary& webKit, const TPreviewFunctions& functions, std::string discFolder,
-                const std::string& storeFolder);
+                const std::string& storeFolder, const TWindowsView* windows = nullptr);
   ~TPageRenderer();
   TPageRenderer(const TPageRenderer&) = delete;
   TPageRenderer& operator=(const TPageRenderer&) = delete;
@@ -78,6 +87,7 @@ class TPageRenderer {
   bool FPageStarted = false;
   bool FBlankFinished = false;
   std::map<WebKitWebResource*, std::string> FLoading;  // the disc files being loaded, by resource
+  bool FWindows = false;                               // the disc is shown through the Windows scheme
 };
 
 }  // namespace welcome::preview

@@ -16,12 +16,16 @@ namespace welcome::preview {
   X(cairo_surface_destroy)                        \
   X(cairo_surface_write_to_png_stream)            \
   X(jsc_value_to_string)                          \
+  X(webkit_uri_scheme_request_finish)             \
+  X(webkit_uri_scheme_request_finish_error)       \
+  X(webkit_uri_scheme_request_get_uri)            \
   X(webkit_script_dialog_confirm_set_confirmed)   \
   X(webkit_user_content_filter_store_new)         \
   X(webkit_user_content_filter_store_save)        \
   X(webkit_user_content_filter_store_save_finish) \
   X(webkit_user_content_filter_unref)             \
   X(webkit_user_content_manager_add_filter)       \
+  X(webkit_web_context_register_uri_scheme)       \
   X(webkit_web_resource_get_uri)                  \
   X(webkit_web_view_evaluate_javascript)          \
   X(webkit_web_view_evaluate_javascript_finish)   \

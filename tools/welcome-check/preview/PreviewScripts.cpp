@@ -21,7 +21,7 @@ const char* const kNoteErrorsScript = R"JS((function () {
     var parts = [];
     for (var i = 0; i < arguments.length; i++) parts.push(String(arguments[i]));
     var where = (new Error()).stack || '';
-    var at = /(file:[^\s)]*?):(\d+):\d+\s*$/.exec(where.split('\n').slice(1).join('\n').split('\n')[0] || '');
+    var at = /((?:file|welcome-windows):[^\s)]*?):(\d+):\d+\s*$/.exec(where.split('\n').slice(1).join('\n').split('\n')[0] || '');
     notes.console.push({ message: parts.join(' '), file: at ? at[1] : '', line: at ? Number(at[2]) : 0 });
     return original.apply(console, arguments);
   };

@@ -1,12 +1,14 @@
 // welcome-preview: shows disc pages in the launcher's engine for welcome-check --preview, which starts
 // it. The checker itself never loads the engine.
 //
-//   welcome-preview DISC_FOLDER PICTURE_FOLDER WAIT_MILLISECONDS RUN_MILLISECONDS < PAGES
+//   welcome-preview [--windows] DISC_FOLDER PICTURE_FOLDER WAIT_MILLISECONDS RUN_MILLISECONDS < PAGES
 //
 // PAGES, on standard input (a disc may have more pages than a command line holds): for each page its
 // disc-relative path and then its picture's file name in PICTURE_FOLDER, each ended by a NUL byte.
 // Each page may load for WAIT_MILLISECONDS, all of them together for RUN_MILLISECONDS; the pages
-// left when that is over are not shown. Writes one JSON object a line for each page, in order. Ends
+// left when that is over are not shown. Writes one JSON object a line for each page, in order. With
+// --windows each page is shown a second time as the Windows launcher's engine would receive it, into
+// WindowsPictureName(PICTURE), and its line has that answer as "windows". Ends
 // with 0, or with 3 and one line on standard error when it cannot start.
 
 #include <gtk/gtk.h>
@@ -18,6 +20,7 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +28,8 @@
 #include "PageRenderer.h"
 #include "PreviewExit.h"
 #include "PreviewFunctions.h"
+#include "WindowsPageRewrite.h"
+#include "WindowsScheme.h"
 #include "platform/Toolkit.h"
 #include "platform/gtk/EngineEnvironment.h"
 
@@ -81,9 +86,15 @@ std::vector<std::pair<std::string, std::string>> ReadPages(std::istream& input) 
 }
 
 int Run(int argc, char** argv) {
+  const bool windows = argc > 1 && std::string(argv[1]) == "--windows";
+  if (windows) {
+    argv[1] = argv[0];
+    ++argv;
+    --argc;
+  }
   if (argc != 5 || std::atoi(argv[3]) <= 0 || std::atoi(argv[4]) <= 0) {
-    std::cerr
-        << "usage: welcome-preview DISC_FOLDER PICTURE_FOLDER WAIT_MILLISECONDS RUN_MILLISECONDS < PAGES\n";
+    std::cerr << "usage: welcome-preview [--windows] DISC_FOLDER PICTURE_FOLDER WAIT_MILLISECONDS "
+                 "RUN_MILLISECONDS < PAGES\n";
     return 64;
   }
   const std::filesystem::path disc = std::filesystem::absolute(argv[1]);
@@ -107,6 +118,15 @@ int Run(int argc, char** argv) {
   }
   const TTemporaryFolder store;
   TPageRenderer renderer(*webKit, *functions, disc.string(), store.Path());
+  TWindowsScheme scheme(*functions, disc.string());
+  std::unique_ptr<TWindowsView> windowsView;
+  std::unique_ptr<TPageRenderer> windowsRenderer;
+  if (windows) {
+    const std::set<std::string> words = check::ScriptWordsOnDisc(disc);
+    windowsView = std::make_unique<TWindowsView>(TWindowsView{scheme, check::WindowsGapsScript(&words)});
+    windowsRenderer =
+        std::make_unique<TPageRenderer>(*webKit, *functions, disc.string(), store.Path(), windowsView.get());
+  }
   for (const auto& [page, picture] : pages) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(runEnd - std::chrono::steady_clock::now());
@@ -122,6 +142,16 @@ int Run(int argc, char** argv) {
     TPageOutcome outcome = renderer.Render((disc / page).string(), (pictures / picture).string(), pageWait);
     nlohmann::json line = Describe(page, picture, outcome);
     line["waitMilliseconds"] = pageWait;
+    // The second picture within the same bound; none when the time is up.
+    const auto leftForWindows =
+        std::chrono::duration_cast<std::chrono::milliseconds>(runEnd - std::chrono::steady_clock::now());
+    if (windowsRenderer && leftForWindows.count() > 0) {
+      const std::string second = check::WindowsPictureName(picture);
+      const int windowsWait = std::min(wait, static_cast<int>(leftForWindows.count()));
+      line["windows"] = Describe(
+          page, second,
+          windowsRenderer->Render((disc / page).string(), (pictures / second).string(), windowsWait));
+    }
     std::cout << line.dump() << std::endl;
   }
   return 0;

@@ -77,6 +77,12 @@ std::string Measured(const std::string& measures, const std::string& failed = ""
          (measures.empty() ? "" : ", " + measures) + "}}";
 }
 const std::string kStart = "<!DOCTYPE html><html><head></head><body>\n";
+// The renderer's line with its answer for the second, Windows picture.
+std::string WithWindows(const std::string& first, const std::string& windows) {
+  return first.substr(0, first.size() - 1) + R"(, "windows": )" + windows + "}";
+}
+const std::string kThrows =
+    R"("errors": [{"message": "TypeError: x", "file": "DISC/Help/Welcome/app.js", "line": 7}])";
 std::string Stopped(const std::string& unfinished, int waited = 10000) {
   return R"({"page": "Help/Welcome/index.html", "finished": false, "loadError": "", "engineEnded": false,
              "failedLoads": [], "blockedLoads": [], "picture": "", "measures": null, "waitMilliseconds": )" +
@@ -132,6 +138,25 @@ INSTANTIATE_TEST_SUITE_P(
              {W, 2, "script error while the page loads: SyntaxError: y"},
              {W, 0, "console error while the page loads: no data"}},
             {"Help/Welcome/app.js", kPage, kPage}},
+        // The second picture adds what only it has, saying so, and a note of what it is; what both have
+        // is reported once, the engine's wording of it aside.
+        TPreviewCase{
+            "TheWindowsPictureAddsWhatOnlyItHas",
+            {{"Help\\Welcome\\index.html", kStart}, {"Help\\Welcome\\app.js", ""}},
+            WithWindows(Measured(kThrows),
+                        Measured(R"j("errors": [{"message": "TypeError: x (evaluating 'a.b')",
+                                                "file": "DISC/Help/Welcome/app.js", "line": 7}],
+                                    "contentHeight": 900,
+                                    "furthest": {"element": "footer", "by": 286, "side": "below"})j")),
+            {{W, 7, "script error while the page loads: TypeError: x"},
+             {W, 0,
+              "on Windows (the second picture, without what the IE11 engine lacks): content reaches 286 px "
+              "below "
+              "the 800 x 614 window"},
+             {N, 0,
+              "the picture /shots/Help_Welcome_index.html.png shows the page as the Windows launcher would "
+              "receive it"}},
+            {"Help/Welcome/app.js"}},
         TPreviewCase{
             "TooLargeWithNoElementNamed",
             {{"Help\\Welcome\\index.html", kStart}},
