@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times welcome-check on discs made to cost it the most, with the peak memory of each run: pages nested
 deep, pages and style sheets far larger than any author writes (made as sparse files, so they cost no
-disc space), and a sparse settings file read for many commands. Each input has a bound in the checker;
+disc space), and a sparse settings file and a long one read for many commands. Each input has a bound in the checker;
 the figures show what a disc at and beyond each bound costs.
 
     check_bounds_bench.py CHECKER
@@ -61,6 +61,18 @@ def sparse_settings(disc, size):
     sparse(disc / "System/info.ini", size, b"[Setup]\r\nApp=Setup.exe\r\n")
 
 
+def long_settings(disc, size):
+    # A file without a NUL is read to its end, so it cannot be sparse.
+    links = "".join(f"<a href=\"javascript:tsShowYouTube('L{n}')\">{n}</a>\n" for n in range(40))
+    write(disc, PAGE, META + "</head><body>" + links + "</body></html>")
+    line = b"x" * 1023 + b"\n"
+    (disc / "System").mkdir()
+    with open(disc / "System/info.ini", "wb") as file:
+        file.write(b"[Setup]\r\nApp=Setup.exe\r\n")
+        for _ in range(size // len(line)):
+            file.write(line)
+
+
 CASES = [
     ("page nested 25,000 deep (the bound)", lambda d: nested(d, 24999)),
     ("page nested 80,000 deep", lambda d: nested(d, 80000)),
@@ -70,6 +82,7 @@ CASES = [
     ("style sheet of 4 MiB (the bound)", lambda d: large_sheet(d, (4 << 20) - 4096)),
     ("style sheet of 50 MB", lambda d: large_sheet(d, 50_000_000)),
     ("sparse settings of 1 GiB, 40 lessons", lambda d: sparse_settings(d, 1 << 30)),
+    ("settings of 64 MiB without NUL, 40 lessons", lambda d: long_settings(d, 64 << 20)),
 ]
 
 

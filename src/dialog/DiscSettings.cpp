@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "dialog/DiscLayout.h"
 #include "dialog/DiscText.h"
 #include "dialog/LineList.h"
@@ -28,8 +30,10 @@ void TDvdWelcomeDlg::ReadDiscSettings() {
   const std::string path = DiscPath(FProgramFolder, kSettingsPath);
   if (!SafeFileExists(FDesktop, path)) return;
 
+  std::string text;
+  if (!FDesktop.ReadDiscText(path, text)) return;
   TLineList settings;
-  if (!settings.LoadFromFile(path)) return;
+  settings.SetText(std::move(text));
 
   // Discs made for one Windows code page must read the same where the launcher speaks UTF-8.
   if (const std::string title = TitleFor(settings, FLanguageTags); !title.empty())

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/FileSystem.h"
+
 namespace welcome {
 
 // Opaque native window of a form (HWND on Windows, GtkWindow* on Linux, a token in headless tests).
@@ -38,6 +40,9 @@ class TDesktopServices {
   // Whether the path names an existing file (a folder does not count), asked so that the system never
   // stops to ask the user about a drive that is not ready: such a drive answers "absent".
   virtual bool QuietFileExists(const std::string& path) = 0;
+  // Reads a disc's text file up to its first NUL, as ReadTextUpToNul does; answers false when it cannot
+  // be read. A tool that asks many dialogs about one disc hands them all the text it read once.
+  virtual bool ReadDiscText(const std::string& path, std::string& text) { return ReadTextUpToNul(path, text); }
 };
 
 }  // namespace welcome

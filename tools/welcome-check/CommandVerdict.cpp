@@ -184,11 +184,11 @@ void JudgeLesson(const std::string& lesson, const TDialogAnswer& answer, const s
 }
 
 // A disc for both systems may give the Linux launcher a player of its own.
-void NoteLinuxPlayer(const std::string& discFolder, std::string_view url, const TDialogAnswer& windows,
-                     TVerdict& verdict) {
+void NoteLinuxPlayer(const std::string& discFolder, const TLauncherFacts& facts, std::string_view url,
+                     const TDialogAnswer& windows, TVerdict& verdict) {
   const TDesktopCall* windowsRun = windows.Request(TDesktopCall::TKind::RunProgram);
   // The answer owns the call it is asked for, so it lives as long as the comparison.
-  const TDialogAnswer linux = AskTheDialog(discFolder, std::string(url), TDiscSystem::Linux);
+  const TDialogAnswer linux = AskTheDialog(discFolder, std::string(url), TDiscSystem::Linux, facts.Settings);
   const TDesktopCall* linuxRun = linux.Request(TDesktopCall::TKind::RunProgram);
   if (windowsRun != nullptr && linuxRun != nullptr && linuxRun->Target != windowsRun->Target)
     verdict.Outcome += "; the Linux launcher starts " + linuxRun->Target.substr(discFolder.size());
@@ -355,8 +355,9 @@ std::string_view MeantPrefixOf(std::string_view text) {
 TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, const TLauncherFacts& facts,
                          const TCheckOptions& options) {
   // What happens is the dialog's own answer; the command's name and argument only explain it.
-  const TDialogAnswer answer = AskTheDialog(
-      discFolder, std::string(url), TargetsWindows(options) ? TDiscSystem::Windows : TDiscSystem::Linux);
+  const TDialogAnswer answer =
+      AskTheDialog(discFolder, std::string(url),
+                   TargetsWindows(options) ? TDiscSystem::Windows : TDiscSystem::Linux, facts.Settings);
   const TPageCommandMatch match = MatchPageCommand(url);
   const bool hasEnd = url.find(kCommandEnd) != std::string_view::npos;
   TVerdict verdict{.Argument = match.Argument, .Cancelled = answer.Cancelled};
@@ -367,7 +368,8 @@ TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, co
       break;
     case TPageCommand::Lesson:
       JudgeLesson(match.Argument, answer, discFolder, options, hasEnd, verdict);
-      if (TargetsWindows(options) && TargetsLinux(options)) NoteLinuxPlayer(discFolder, url, answer, verdict);
+      if (TargetsWindows(options) && TargetsLinux(options))
+        NoteLinuxPlayer(discFolder, facts, url, answer, verdict);
       break;
     case TPageCommand::Doit:
       JudgeDoit(match.Argument, discFolder, facts, answer, options, hasEnd, verdict);

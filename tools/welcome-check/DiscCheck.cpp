@@ -27,7 +27,7 @@ TCheckReport CheckDisc(const std::string& discFolder, const TCheckOptions& optio
   const TLauncherFacts facts = LearnLauncherFacts(folder);
   CheckSettings(folder, facts, report, options);
   // Every language page is a start page for the users of its language.
-  const std::vector<fs::path> languagePages = CheckLanguages(folder, report);
+  const std::vector<fs::path> languagePages = CheckLanguages(folder, facts, report);
 
   TNeedCounts needs{};
   // Windows shows the start page in other letter case too, so its links are checked all the same.

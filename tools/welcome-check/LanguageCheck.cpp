@@ -47,14 +47,16 @@ struct TLanguageTitle {
 
 class TLanguageChecker {
  public:
-  TLanguageChecker(std::string discFolder, TCheckReport& report)
-      : FFolder(std::move(discFolder)), FRoot(fs::path(FFolder).parent_path()), FReport(report) {}
+  TLanguageChecker(std::string discFolder, const TLauncherFacts& everyone, TCheckReport& report)
+      : FFolder(std::move(discFolder)),
+        FRoot(fs::path(FFolder).parent_path()),
+        FReport(report),
+        FEveryone(everyone) {}
 
   std::vector<fs::path> Run() {
     FindPages();
     FindTitles();
     if (FPages.empty() && FTitles.empty()) return {};
-    FEveryone = LearnLauncherFacts(FFolder);
     std::vector<fs::path> startPages;
     for (const auto& page : FPages) {
       if (!IsLanguageTag(page.Tag)) {
@@ -102,9 +104,8 @@ class TLanguageChecker {
 
   void FindTitles() {
     FSettingsFile = DiscPath("", kSettingsPath);
-    std::string raw;
-    if (!ReadTextUpToNul(DiscPath(FFolder, kSettingsPath), raw)) return;
-    FSettings.SetText(std::move(raw));
+    if (!FEveryone.Settings || !FEveryone.Settings->Read) return;
+    FSettings.SetText(FEveryone.Settings->Text);
     const auto& lines = FSettings.Lines();
     for (size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].find('=') == std::string_view::npos) continue;
@@ -119,7 +120,7 @@ class TLanguageChecker {
   const TLanguageFact& Learn(const std::string& tag) {
     for (const auto& known : FReport.Languages)
       if (SameLanguageTag(known.Tag, tag)) return known;
-    const TLauncherFacts facts = LearnLauncherFacts(FFolder, {tag});
+    const TLauncherFacts facts = LearnLauncherFacts(FFolder, {tag}, FEveryone.Settings);
     return FReport.Languages.emplace_back(TLanguageFact{
         .Tag = tag, .StartPage = DiscRelative(FRoot, facts.StartPage), .Caption = facts.Caption});
   }
@@ -186,8 +187,9 @@ class TLanguageChecker {
 
 }  // namespace
 
-std::vector<fs::path> CheckLanguages(const std::string& discFolder, TCheckReport& report) {
-  return TLanguageChecker(discFolder, report).Run();
+std::vector<fs::path> CheckLanguages(const std::string& discFolder, const TLauncherFacts& facts,
+                                     TCheckReport& report) {
+  return TLanguageChecker(discFolder, facts, report).Run();
 }
 
 }  // namespace welcome::check

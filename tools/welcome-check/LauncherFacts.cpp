@@ -9,7 +9,9 @@
 namespace welcome::check {
 
 TLauncherFacts LearnLauncherFacts(const std::string& discFolder,
-                                  const std::vector<std::string>& userLanguages) {
+                                  const std::vector<std::string>& userLanguages,
+                                  std::shared_ptr<const TSettingsRead> settings) {
+  if (!settings) settings = ReadSettingsOnce(discFolder);
   // The installer names live for the launcher's whole run; each disc checked starts from the defaults
   // just as each launcher start does.
   InstallAppName = kDefaultInstallAppName;
@@ -17,6 +19,7 @@ TLauncherFacts LearnLauncherFacts(const std::string& discFolder,
 
   THeadlessToolkit toolkit;
   toolkit.Languages = userLanguages;
+  ServeSettings(toolkit, settings);
   // The caption as the launchers show it: 8-bit text by the launcher's own reader.
   toolkit.FakeCodePages.LegacyReader = LegacyTextToUtf8;
   TDvdWelcomeDlg dialog(toolkit, discFolder);
@@ -24,12 +27,14 @@ TLauncherFacts LearnLauncherFacts(const std::string& discFolder,
   TLauncherFacts facts{.Caption = dialog.Form().Caption(),
                        .InstallAppName = InstallAppName,
                        .InstallExtraName = InstallExtraName,
-                       .StartPage = dialog.StartPage()};
+                       .StartPage = dialog.StartPage(),
+                       .Settings = settings};
 
   InstallAppName = kDefaultInstallAppName;
   InstallExtraName = kDefaultInstallExtraName;
   THeadlessToolkit linux;
   linux.PlaysSystem = TDiscSystem::Linux;
+  ServeSettings(linux, settings);
   const TDvdWelcomeDlg linuxDialog(linux, discFolder);
   facts.LinuxInstallAppName = InstallAppName;
   facts.LinuxInstallExtraName = InstallExtraName;
@@ -50,7 +55,8 @@ const TDesktopCall* TDialogAnswer::Request(TDesktopCall::TKind kind) const {
   return found == Requests.end() ? nullptr : &*found;
 }
 
-TDialogAnswer AskTheDialog(const std::string& discFolder, const std::string& url, TDiscSystem system) {
+TDialogAnswer AskTheDialog(const std::string& discFolder, const std::string& url, TDiscSystem system,
+                           const std::shared_ptr<const TSettingsRead>& settings) {
   // Another dialog on the same disc reads the same settings; the names are put back all the same.
   const std::string appName = InstallAppName;
   const std::string extraName = InstallExtraName;
@@ -58,6 +64,7 @@ TDialogAnswer AskTheDialog(const std::string& discFolder, const std::string& url
   {
     THeadlessToolkit toolkit;
     toolkit.PlaysSystem = system;
+    ServeSettings(toolkit, settings);
     TDvdWelcomeDlg dialog(toolkit, discFolder);
     answer.Cancelled = dialog.HandlePageCommand(url);
     for (auto& call : toolkit.RecordingDesktop.Calls)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "SettingsRead.h"
 #include "platform/headless/HeadlessToolkit.h"
 
 namespace welcome::check {
@@ -18,15 +20,19 @@ struct TLauncherFacts {
   // The installers the Linux launcher starts: its own, or the same as Windows.
   std::string LinuxInstallAppName{};
   std::string LinuxInstallExtraName{};
+  // The settings file these facts come from, for every later dialog on the disc.
+  std::shared_ptr<const TSettingsRead> Settings{};
 
   // The installer name that the settings key (App or Extra) comes to for the system's launcher.
   const std::string& InstallerName(std::string_view key, TDiscSystem system) const;
 };
 
 // The folder must end with a separator, as the launcher's own folder does. The user's languages are
-// named as the system names them; with none, the facts are those every user shares.
+// named as the system names them; with none, the facts are those every user shares. Without a settings
+// read the disc's settings file is read here.
 TLauncherFacts LearnLauncherFacts(const std::string& discFolder,
-                                  const std::vector<std::string>& userLanguages = {});
+                                  const std::vector<std::string>& userLanguages = {},
+                                  std::shared_ptr<const TSettingsRead> settings = nullptr);
 
 // What the launcher's dialog does when its view is about to navigate to an address, on a computer
 // that is online: whether it cancels the navigation, what it asks of the desktop, and whether it
@@ -40,8 +46,10 @@ struct TDialogAnswer {
   const TDesktopCall* Request(TDesktopCall::TKind kind) const;
 };
 
-// The Windows launcher's dialog unless the Linux one is asked for.
+// The Windows launcher's dialog unless the Linux one is asked for; it reads the settings the read holds,
+// else the disc's file.
 TDialogAnswer AskTheDialog(const std::string& discFolder, const std::string& url,
-                           TDiscSystem system = TDiscSystem::Windows);
+                           TDiscSystem system = TDiscSystem::Windows,
+                           const std::shared_ptr<const TSettingsRead>& settings = nullptr);
 
 }  // namespace welcome::check

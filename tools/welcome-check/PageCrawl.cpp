@@ -31,6 +31,12 @@ const std::vector<std::string_view>& PageCommandFunctions() {
   return kFunctions;
 }
 
+// The addresses the engine loads as media; the Linux launcher's content rules block those from the web,
+// while a poster is a picture and loads.
+bool IsMediaSource(std::string_view source) {
+  return source == "audio src" || source == "video src" || source == "source src" || source == "track src";
+}
+
 // The page command that a direct call of one of its functions stands for.
 std::string CommandUrlOf(std::string_view function, std::string_view argument) {
   for (const auto prefix : kCommandPrefixes)
@@ -270,6 +276,11 @@ class TPageCrawler {
           Add(TSeverity::Info, reference.Line,
               "the " + reference.Source + " shows the web page " + shown +
                   " in the launcher's window; the launcher ignores page commands from it");
+        else if (IsMediaSource(reference.Source) && TargetsLinux(FOptions))
+          Add(TSeverity::Warning, reference.Line,
+              "the Linux launcher plays no media from the web: the " + reference.Source + " " + shown +
+                  " stays silent there; put the file on the disc, or link to it with " +
+                  std::string(kWebLinkPrefix) + Visible(reference.Value) + "')");
         return;
       case TLinkTarget::TKind::MachinePath:
         Add(TSeverity::Warning, reference.Line,

@@ -9,6 +9,7 @@
 
 #include "DiscLinks.h"
 #include "DiscLookup.h"
+#include "SettingsRead.h"
 #include "TextMatch.h"
 #include "dialog/DiscLayout.h"
 #include "dialog/LineList.h"
@@ -186,6 +187,8 @@ void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, T
   const std::string path = DiscPath(discFolder, kSettingsPath);
   report.SettingsFile = file;
   report.SettingsPresent = FileExists(path);
+  const std::shared_ptr<const TSettingsRead> settings =
+      facts.Settings ? facts.Settings : ReadSettingsOnce(discFolder);
   TSettingsChecker checker(file, report);
 
   std::string whyDefault;
@@ -212,9 +215,10 @@ void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, T
     } else {
       checker.Add(TSeverity::Info, 0, "there is no settings file: the launcher keeps its defaults");
     }
-  } else if (bool nul = false; ReadTextUpToNul(path, raw, &nul)) {
+  } else if (settings->Read) {
     // Nothing after the NUL counts; the NUL itself is kept, so the file is judged by where it stands.
-    if (nul) raw.push_back('\0');
+    raw = settings->Text;
+    if (settings->EndedAtNul) raw.push_back('\0');
   } else {
     whyDefault = "the settings file cannot be read";
     report.Findings.push_back({.Severity = TSeverity::Error,

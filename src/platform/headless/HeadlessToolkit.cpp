@@ -35,6 +35,10 @@ void TRecordingDesktop::MessageBox(TWindowHandle owner, const std::string& text,
   if (DuringMessageBox) DuringMessageBox();
 }
 
+bool TRecordingDesktop::ReadDiscText(const std::string& path, std::string& text) {
+  return TextReader ? TextReader(path, text) : TDesktopServices::ReadDiscText(path, text);
+}
+
 bool TRecordingDesktop::QuietFileExists(const std::string& path) {
   if (FailQuietFileExists) throw TToolkitFailure("error mode unavailable");
   QuietFileTests.push_back(path);

@@ -1,3 +1,4 @@
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -334,6 +335,49 @@ TEST_F(DiscCheck, InstallerNamesFromTheSettingsAreTheOnesChecked) {
   report = Check();
   ExpectFindings(report.Findings, {});
   EXPECT_EQ(report.Files[2].Path, "Install/sub/setup.exe");
+}
+
+// How often the file is opened while the action runs, as the kernel counts them.
+int OpensDuring(const std::string& path, const std::function<void()>& action) {
+  const int watch = inotify_init1(IN_NONBLOCK);
+  if (watch < 0 || inotify_add_watch(watch, path.c_str(), IN_OPEN) < 0) {
+    ADD_FAILURE() << "cannot watch " << path << ": errno " << errno;
+    if (watch >= 0) close(watch);
+    return -1;
+  }
+  action();
+  int opens = 0;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;)
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);  // NOLINT: the kernel's layout
+      opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  close(watch);
+  return opens;
+}
+
+TEST_F(DiscCheck, TheSettingsFileIsReadOnceHoweverManyCommandsThePagesHold) {
+  // Every command and every language is a dialog of its own, and each of them reads the settings.
+  std::string settings = "App=sub\\setup.exe\r\nTitle.de=Willkommen\r\n";
+  for (int i = 0; i < 4096; ++i) settings += std::string(255, 'x') + "\r\n";
+  Disc.Write("System\\info.ini", settings);
+  Disc.Write("Install\\sub\\setup.exe", "");
+  std::string links = "<a href=\"javascript:ts_doit('INSTALL_APP')\">a</a>\n";
+  for (int i = 0; i < 40; ++i)
+    links +=
+        "<a href=\"javascript:tsShowYouTube('L" + std::to_string(i) + "')\">" + std::to_string(i) + "</a>\n";
+  Disc.Write(kStart, links);
+  Disc.Write("Help\\Welcome\\index.de.html", "<p>Hallo</p>");
+  TCheckReport report;
+  EXPECT_EQ(OpensDuring(Disc.PathOf("System\\info.ini"), [&] { report = CheckFor(TCheckTarget::Both); }), 1);
+  // The verdicts are those of the settings all the same.
+  ASSERT_EQ(report.Commands.size(), 41u);
+  EXPECT_NE(report.Commands[0].Outcome.find("main installer Install/sub/setup.exe"), std::string::npos)
+      << report.Commands[0].Outcome;
+  ASSERT_FALSE(report.Languages.empty());
+  EXPECT_EQ(report.Languages[0].Caption, "Willkommen");
 }
 
 TEST_F(DiscCheck, BaseAddressMovesRelativeLinks) {
