@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/SingleInstanceGuard.h"
+#include "app/SocketNameHolder_linux.h"
 #include "platform/Toolkit.h"
 #include "platform/posix/FileDescriptor.h"
 
@@ -98,6 +100,9 @@ class TSocketName {
     std::memcpy(FAddress.sun_path + 1, name.data(), name.size());
     FLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
   }
+  std::string_view Abstract() const {
+    return {FAddress.sun_path + 1, FLength - offsetof(sockaddr_un, sun_path) - 1};
+  }
   const sockaddr* Address() const { return reinterpret_cast<const sockaddr*>(&FAddress); }
   socklen_t Length() const { return FLength; }
 
@@ -106,15 +111,22 @@ class TSocketName {
   socklen_t FLength = 0;
 };
 
-// Whether a copy of this user's launcher listens on the name. A copy listens right after it has
-// bound the name, so a name known to be bound (`bound`) is asked again for a little while before
-// its holder counts as someone else, who binds without listening.
+// Whether a copy of this user's launcher holds the name. The kernel's socket table says whose socket
+// is bound to it, whatever its queue holds: another account that fills the queue of our copy's name
+// with connections cannot make it look free. Where the table cannot be asked, a connection tells: a
+// copy listens right after it has bound the name, so a name known to be bound (`bound`) is asked again
+// for a little while before its holder counts as someone else, who binds without listening; and a
+// queue too full to take the connection counts as ours, since a second copy must never run.
 bool HeldByThisUser(const TSocketName& name, bool bound) {
+  if (const auto holders = SocketNameHolders(name.Abstract(), geteuid())) return holders->ThisUser;
   for (int attempt = 0; attempt < (bound ? 50 : 1); ++attempt) {
     if (attempt > 0) usleep(1000);
     TFileDescriptor probe(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!probe) return false;
-    if (connect(probe.Get(), name.Address(), name.Length()) != 0) continue;
+    if (connect(probe.Get(), name.Address(), name.Length()) != 0) {
+      if (errno == EAGAIN) return true;
+      continue;
+    }
     ucred holder{};
     socklen_t size = sizeof holder;
     return getsockopt(probe.Get(), SOL_SOCKET, SO_PEERCRED, &holder, &size) == 0 && holder.uid == geteuid();

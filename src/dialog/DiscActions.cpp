@@ -6,10 +6,10 @@
 #include "dialog/DiscLayout.h"
 #include "dialog/DiscText.h"
 #include "dialog/LineList.h"
+#include "dialog/MailLink.h"
 #include "dialog/dvdunit1.h"
 #include "util/AsciiText.h"
 #include "util/FileUtils.h"
-#include "util/TextEscapes.h"
 
 namespace welcome {
 
@@ -31,48 +31,6 @@ bool HasHost(std::string_view link, std::string_view scheme) {
   return !host.empty();
 }
 
-// The length of a character reference to "&" at the start of `text`, whose "&" is gone: "amp;", or
-// "#38;" and "#x26;" with any leading zeros, in any letter case; 0 when there is none.
-size_t EscapedAmpersandLength(std::string_view text) {
-  if (StartsWithIgnoringCase(text, "amp;")) return 4;
-  if (!text.starts_with('#')) return 0;
-  const bool hex = text.size() > 1 && (text[1] == 'x' || text[1] == 'X');
-  const std::string_view code = hex ? "26;" : "38;";
-  size_t at = hex ? 2 : 1;
-  while (at < text.size() && text[at] == '0') ++at;
-  return text.substr(at).starts_with(code) ? at + code.size() : 0;
-}
-
-// Mail programs read a separator written as an HTML character reference as a plain "&": the name of
-// the field that follows such a reference is what comes after it.
-std::string_view AfterEscapedSeparators(std::string_view name) {
-  while (const size_t length = EscapedAmpersandLength(name)) name.remove_prefix(length);
-  return name;
-}
-
-// A mail link may name files to attach, which some mail programs attach without asking: those
-// parameters are dropped, the rest of the message stays as the page wrote it.
-std::string WithoutAttachments(std::string_view mailto) {
-  const size_t query = mailto.find('?');
-  if (query == std::string_view::npos) return std::string(mailto);
-  std::string result(mailto.substr(0, query));
-  char separator = '?';
-  for (std::string_view rest = mailto.substr(query + 1);;) {
-    const size_t end = rest.find('&');
-    const std::string_view field = rest.substr(0, end);
-    const std::string decoded = PercentDecoded(field.substr(0, field.find('=')));
-    const std::string_view name = AfterEscapedSeparators(decoded);
-    if (!EqualIgnoringCase(name, "attach") && !EqualIgnoringCase(name, "attachment")) {
-      result += separator;
-      result += field;
-      separator = '&';
-    }
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
-  }
-  return result;
-}
-
 }  // namespace
 
 bool IsInternetConnected(TDesktopServices& desktop) { return desktop.IsConnected(); }
@@ -85,7 +43,7 @@ std::string WebLinkToOpen(const std::string& link) {
   if (StartsWithIgnoringCase(link, "www.")) return WebLinkToOpen("http://" + link);
   for (const std::string_view scheme : {std::string_view("http:"), std::string_view("https:")})
     if (StartsWithIgnoringCase(link, scheme)) return HasHost(link, scheme) ? link : std::string();
-  if (StartsWithIgnoringCase(link, "mailto:")) return WithoutAttachments(link);
+  if (StartsWithIgnoringCase(link, "mailto:")) return MailLinkToOpen(link);
   return {};
 }
 
@@ -124,8 +82,9 @@ void TDvdWelcomeDlg::ViewDiscDocument(const std::string& relative) {
 }
 
 void TDvdWelcomeDlg::RunInstaller(const std::string& name) {
+  // A name that leads out of the disc's folder names no installer of the disc: it is as good as missing.
   const std::string path = InstallerPath(FProgramFolder, name);
-  if (!FileExists(path)) return;
+  if (!IsInstallerInsideDisc(name) || !FileExists(path)) return;
   FDesktop.ShellOpen(nullptr, "open", path, TShowMode::Show, TShellItem::Program);
   FClosedByInstaller = true;
   FForm->Close();

@@ -4,6 +4,7 @@
 // and the settings keys it reads. The dialog and the disc checker both go through these names.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ inline constexpr std::string_view kStartPageFolder = "Help\\Welcome\\";
 inline constexpr std::string_view kLanguagePageStem = "index.";
 inline constexpr std::string_view kLanguagePageEnd = ".html";
 inline constexpr std::string_view kSettingsPath = "System\\info.ini";
+// No settings file needs more: what lies beyond is never read, so a huge file cannot hold the window back.
+inline constexpr size_t kMostSettingsBytes = size_t{1024} * 1024;
 inline constexpr std::string_view kLicencePath = "eula.rtf";
 inline constexpr std::string_view kInstallFolder = "Install\\";
 // In the order they are tried: the player beside the program wins over the one in "System".
@@ -65,6 +68,12 @@ inline constexpr std::array<TPlayerPlace, 4> kLinuxLessonPlayerPlaces = {{
 // An installer name is used as it came, so it may also name a file in a sub-folder of "Install".
 inline std::string InstallerPath(const std::string& programFolder, const std::string& name) {
   return DiscPath(programFolder, std::string(kInstallFolder) + name);
+}
+
+// Whether the installer that a name gives lies inside the program folder; one that leads out is never
+// started.
+inline bool IsInstallerInsideDisc(const std::string& name) {
+  return StaysInsideFolder(std::string(kInstallFolder) + name);
 }
 
 // The lesson player that the system's launcher would start, or empty when the disc has none for it.

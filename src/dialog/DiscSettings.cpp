@@ -31,9 +31,9 @@ void TDvdWelcomeDlg::ReadDiscSettings() {
   if (!SafeFileExists(FDesktop, path)) return;
 
   std::string text;
-  if (!FDesktop.ReadDiscText(path, text)) return;
+  if (!FDesktop.ReadDiscText(path, kMostSettingsBytes + 1, text)) return;
   TLineList settings;
-  settings.SetText(std::move(text));
+  settings.SetTextWithin(std::move(text), kMostSettingsBytes);
 
   // Discs made for one Windows code page must read the same where the launcher speaks UTF-8.
   if (const std::string title = TitleFor(settings, FLanguageTags); !title.empty())

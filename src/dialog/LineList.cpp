@@ -8,15 +8,24 @@
 
 namespace welcome {
 
-bool TLineList::LoadFromFile(const std::string& path) {
-  // The text ends at its first NUL: what follows is never read.
+bool TLineList::LoadFromFile(const std::string& path, size_t most) {
+  // The text ends at its first NUL: what follows is never read. One byte beyond the bound tells a file
+  // that ends there from one that goes on.
   std::string text;
-  if (!ReadTextUpToNul(path, text)) {
+  if (!ReadFileStart(path, most + 1, text)) {
     SetText({});
     return false;
   }
-  SetText(std::move(text));
+  SetTextWithin(std::move(text), most);
   return true;
+}
+
+void TLineList::SetTextWithin(std::string text, size_t most) {
+  if (text.size() > most) {
+    const size_t lineEnd = most == 0 ? std::string::npos : text.find_last_of("\r\n", most - 1);
+    text.resize(lineEnd == std::string::npos ? 0 : lineEnd + 1);
+  }
+  SetText(std::move(text));
 }
 
 void TLineList::SetText(std::string text) {

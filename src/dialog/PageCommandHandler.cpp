@@ -19,12 +19,12 @@ void TDvdWelcomeDlg::wb1BeforeNavigate2(const std::string& url, const TNavigatio
     cancel = true;
     return;
   }
-  if (const auto document = DiscDocumentToView(url, source, FProgramFolder)) {
-    cancel = true;
-    if (!MayAct()) return;
-    const TActingScope acting(FActing);
-    ViewDiscDocument(*document);
-  }
+  const TDiscFileRoute route = DiscFileRoute(url, source, FProgramFolder, FSystem);
+  if (route.Kind == TDiscFileRoute::TKind::GoOn) return;
+  cancel = true;
+  if (route.Kind == TDiscFileRoute::TKind::Refuse || !MayAct()) return;
+  const TActingScope acting(FActing);
+  ViewDiscDocument(route.Path);
 }
 
 bool TDvdWelcomeDlg::HandleWebLinkCommand(const std::string& url) {

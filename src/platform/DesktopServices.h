@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/FileSystem.h"
@@ -40,9 +41,12 @@ class TDesktopServices {
   // Whether the path names an existing file (a folder does not count), asked so that the system never
   // stops to ask the user about a drive that is not ready: such a drive answers "absent".
   virtual bool QuietFileExists(const std::string& path) = 0;
-  // Reads a disc's text file up to its first NUL, as ReadTextUpToNul does; answers false when it cannot
-  // be read. A tool that asks many dialogs about one disc hands them all the text it read once.
-  virtual bool ReadDiscText(const std::string& path, std::string& text) { return ReadTextUpToNul(path, text); }
+  // Reads a disc's text file up to its first NUL and no further than `most` bytes, as ReadFileStart
+  // does; answers false when it cannot be read. A tool that asks many dialogs about one disc hands them
+  // all the text it read once.
+  virtual bool ReadDiscText(const std::string& path, size_t most, std::string& text) {
+    return ReadFileStart(path, most, text);
+  }
 };
 
 }  // namespace welcome

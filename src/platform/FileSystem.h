@@ -21,6 +21,9 @@ inline constexpr const char* kFolderEnds = "/";
 // True when the path names an existing file; a folder does not count and an empty path never does.
 bool FileExists(const std::string& path);
 
+// True when the path names an existing folder.
+bool FolderExists(const std::string& path);
+
 // The file in the folder (which ends with a separator) whose name is the given one in any letter case,
 // as Windows finds files: the name as given when that file exists, else the first in byte order of the
 // names that differ from it only in the letter case of A to Z. Empty when there is none.
@@ -39,6 +42,9 @@ bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxByt
 // a file that holds nothing after its text but zeros (a sparse one of any size, a file saved as
 // 16-bit text) costs no more to read than its text. endedAtNul, when given, says whether a NUL ended it.
 bool ReadTextUpToNul(const std::string& path, std::string& contents, bool* endedAtNul = nullptr);
+
+// Reads a text as ReadTextUpToNul does, but no further than its first `most` bytes.
+bool ReadFileStart(const std::string& path, size_t most, std::string& contents);
 
 // The full path of the running program file, empty when the system cannot say.
 std::string RunningProgramFile();

@@ -22,18 +22,18 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-// A mail link as the URL wrote it, less some of its parameters, none of which names an attachment.
+// A mail link made from the URL's own: only the fields a message needs, each an escaped value, so that
+// nothing in it can read as one more field to a mail program.
 bool MailLinkFrom(std::string_view url, std::string_view target) {
-  if (!welcome::StartsWithIgnoringCase(target, "mailto:")) return false;
+  if (!target.starts_with("mailto:") || !Contains(welcome::LowerAscii(url), "mailto:")) return false;
+  if (target.find_first_of(";# +") != std::string_view::npos) return false;
   const size_t query = target.find('?');
-  if (!Contains(url, target.substr(0, query))) return false;
   if (query == std::string_view::npos) return true;
   for (std::string_view rest = target.substr(query + 1);;) {
     const std::string_view field = rest.substr(0, rest.find('&'));
     const std::string_view name = field.substr(0, field.find('='));
-    if (!Contains(url, field) || welcome::EqualIgnoringCase(name, "attach") ||
-        welcome::EqualIgnoringCase(name, "attachment"))
-      return false;
+    if (name != "to" && name != "cc" && name != "bcc" && name != "subject" && name != "body") return false;
+    if (field.find_first_of("?=", name.size() + 1) != std::string_view::npos) return false;
     if (field.size() == rest.size()) return true;
     rest.remove_prefix(field.size() + 1);
   }

@@ -119,15 +119,18 @@ TEST_F(TDialogTest, EscapeClosesAndOtherKeysDoNot) {
 namespace welcome::testing {
 namespace {
 
-TEST_F(TDialogTest, LargeSettingsFilesAndVeryLongLinesAreReadWhole) {
-  std::string file;
-  file.reserve(52u << 20);
-  while (file.size() < (50u << 20)) file += "Comment=filler line of a very large settings file\r\n";
-  const std::string longTitle(1u << 20, 'T');
-  file += "App=" + std::string(4096, 'a') + ".exe\r\nTitle=" + longTitle + "\r\n";
+// Long lines are read whole, up to a bound that no settings file needs: what lies beyond it is never read,
+// and a line the bound cuts counts for nothing.
+TEST_F(TDialogTest, LongSettingsLinesAreReadWholeUpToTheBound) {
+  const std::string longTitle(kMostSettingsBytes / 2, 'T');
+  std::string file = "App=" + std::string(4096, 'a') + ".exe\r\nTitle=" + longTitle + "\r\n";
+  while (file.size() < kMostSettingsBytes - 20)
+    file += "Comment=filler line of a very large settings file\r\n";
+  file += "Extra=" + std::string(40, 'e') + "\r\nLinuxApp=beyond.sh\r\n";
   Disc.Write("System\\info.ini", file);
   EXPECT_EQ(Form().Caption(), longTitle);
   EXPECT_EQ(InstallAppName, std::string(4096, 'a') + ".exe");
+  EXPECT_EQ(InstallExtraName, kDefaultInstallExtraName);  // cut by the bound
 }
 
 }  // namespace

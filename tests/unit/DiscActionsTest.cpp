@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,25 @@ TEST_F(TDialogTest, InstallerNamesFromTheSettingsLieBelowTheInstallFolder) {
   Disc.Write("Setup.exe", "");  // beside the program: not where the installer is looked for
   EXPECT_TRUE(Navigate("javascript:ts_doit('INSTALL_APP')"));
   EXPECT_EQ(Requests(), "shell open {disc}/Install/Tools/Setup.exe show=5\nclose\n");
+}
+
+// An installer name is taken below Install\ and may name a file in any folder of the disc, never one
+// outside it: such a name starts nothing, as a missing installer.
+TEST_F(TDialogTest, AnInstallerNameThatLeadsOutOfTheDiscStartsNothing) {
+  const std::filesystem::path disc = std::filesystem::path(Disc.Folder()).parent_path();
+  const std::filesystem::path outside = disc.parent_path() / (disc.filename().string() + "-outside");
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "setup.exe") << "";
+  const std::string name = disc.filename().string() + "-outside";
+  Disc.Write("System\\info.ini", "App=..\\..\\" + name + "\\setup.exe\r\n");
+  EXPECT_TRUE(Navigate("javascript:ts_doit('INSTALL_APP')"));
+  for (const std::string& app : {"../../" + name + "/setup.exe", "Sub\\..\\..\\..\\" + name + "\\setup.exe",
+                                 "...\\..\\" + name + "\\setup.exe"}) {
+    InstallAppName = app;
+    EXPECT_TRUE(Navigate("javascript:ts_doit('INSTALL_APP')")) << app;
+  }
+  std::filesystem::remove_all(outside);
+  EXPECT_EQ(Requests(), "");
 }
 
 TEST_F(TDialogTest, TheLicenceOpensWithoutBeingLookedFor) {
@@ -188,9 +209,32 @@ TEST_F(TDialogTest, OnlyWebAndMailLinksAreOpened) {
       {"mailto:a@example.com?subject=Hi&#x26;attach=/etc/passwd", "mailto:a@example.com?subject=Hi"},
       {"mailto:a@example.com?subject=Hi&amp%3Battach=/etc/passwd", "mailto:a@example.com?subject=Hi"},
       {"mailto:a@example.com?amp;attach=/etc/passwd", "mailto:a@example.com"},
-      // Other references keep their fields.
-      {"mailto:a@example.com?subject=Hi&#39;attach=x", "mailto:a@example.com?subject=Hi&#39;attach=x"},
-      {"mailto:a@example.com?subject=Hi&lt;attach=x", "mailto:a@example.com?subject=Hi&lt;attach=x"},
+      // A "#" ends the query; a reference of any other kind leaves a field no message needs.
+      {"mailto:a@example.com?subject=Hi&#39;attach=x", "mailto:a@example.com?subject=Hi"},
+      {"mailto:a@example.com?subject=Hi&lt;attach=x", "mailto:a@example.com?subject=Hi"},
+      // Only the fields a message needs, by their decoded names: every other spelling of a field that
+      // a mail program may act on goes, and no value can hide a field of its own.
+      {"mailto:a@example.com?subject=Hi&attach%00=/etc/passwd", ""},
+      {"mailto:a@example.com?subject=Hi&attach%20=/etc/passwd", "mailto:a@example.com?subject=Hi"},
+      {"mailto:a@example.com?subject=Hi&%20attach=/etc/passwd", "mailto:a@example.com?subject=Hi"},
+      {"mailto:a@example.com?subject=Hi&attach.=/etc/passwd", "mailto:a@example.com?subject=Hi"},
+      {"mailto:a@example.com?subject=Hi;attach=/etc/passwd",
+       "mailto:a@example.com?subject=Hi%3Battach%3D/etc/passwd"},
+      {"mailto:a@example.com;attach=/etc/passwd", "mailto:a@example.com%3Battach%3D/etc/passwd"},
+      {"mailto:a@example.com?SUBJECT=Hi%20there&Body=Line%0D%0Atwo&CC=b@example.com,c@example.com&bcc=d@"
+       "example.com&to=e@example.com",
+       "mailto:a@example.com?subject=Hi%20there&body=Line%0D%0Atwo&cc=b@example.com,c@example.com&bcc=d@"
+       "example.com&to=e@example.com"},
+      {"mailto:?to=a@example.com&x-mailer=y&in-reply-to=z", "mailto:?to=a@example.com"},
+      {"mailto:a@example.com?body=1%2B1%3D2%26more", "mailto:a@example.com?body=1%2B1%3D2%26more"},
+      {"mailto:a@example.com?subject=a+b", "mailto:a@example.com?subject=a%2Bb"},
+      {"mailto:a@example.com?subject=Hi#attach=/etc/passwd", "mailto:a@example.com?subject=Hi"},
+      {"MAILTO:a%40example.com", "mailto:a@example.com"},
+      // A link that mail programs would each read their own way is not opened.
+      {"mailto:a@example.com?subject=100%", ""},
+      {"mailto:a@example.com?subject=%zz", ""},
+      {"mailto:a@example.com?subject", ""},
+      {"mailto://a@example.com", ""},
   };
   for (const auto& c : cases) {
     Desktop().Calls.clear();

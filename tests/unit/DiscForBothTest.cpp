@@ -98,10 +98,11 @@ TEST_F(LinuxDialogTest, TheMainInstallerIsTheOneNamedForLinux) {
 
 struct TViewerCase {
   const char* Address;   // "{disc}/" stands for the disc folder's file URL
-  const char* Requests;  // empty: the view goes on with the navigation
+  const char* Requests;  // empty: the view goes on with the navigation; kRefused: cancelled, nothing opened
   // The address names the case, so that the test's name is the same on every run.
   friend void PrintTo(const TViewerCase& c, std::ostream* os) { *os << c.Address; }
 };
+constexpr const char* kRefused = "refused";
 
 class DiscFileLink : public TDialogTest, public ::testing::WithParamInterface<TViewerCase> {
  protected:
@@ -113,11 +114,12 @@ class DiscFileLink : public TDialogTest, public ::testing::WithParamInterface<TV
 
 // A link of a disc page to a disc file that is no web page (and no program) is cancelled, and the file
 // goes to the desktop's viewer as the licence does.
-TEST_P(DiscFileLink, OpensInItsViewerWhenItIsNoWebPage) {
+TEST_P(DiscFileLink, OpensInItsViewerWhenItIsADocument) {
   const auto& c = GetParam();
-  const bool viewed = *c.Requests != '\0';
-  EXPECT_EQ(Navigate(Expand(c.Address)), viewed) << c.Address;
-  EXPECT_EQ(Requests(), c.Requests) << c.Address;
+  Disc.MakeFolder("Docs");
+  const bool refused = std::string_view(c.Requests) == kRefused;
+  EXPECT_EQ(Navigate(Expand(c.Address)), refused || *c.Requests != '\0') << c.Address;
+  EXPECT_EQ(Requests(), refused ? "" : c.Requests) << c.Address;
   EXPECT_FALSE(Form().Closed);
 }
 
@@ -138,9 +140,17 @@ INSTANTIATE_TEST_SUITE_P(
         TViewerCase{"{disc}/Help/Welcome/second.html", ""},
         TViewerCase{"{disc}/Help/Welcome/Old.HTM#top", ""}, TViewerCase{"{disc}/Help/page.xhtml", ""},
         TViewerCase{"{disc}/Help/page.shtml", ""},
-        // Programs never go through the viewer: the Windows shell would run them.
-        TViewerCase{"{disc}/Install/Setup.exe", ""}, TViewerCase{"{disc}/Install/run.BAT", ""},
-        TViewerCase{"{disc}/Install/setup.msi", ""}, TViewerCase{"{disc}/Tools/go.lnk", ""},
+        // Anything that is no document is opened by nothing: the Windows shell would run most of them.
+        TViewerCase{"{disc}/Install/Setup.exe", kRefused}, TViewerCase{"{disc}/Install/run.BAT", kRefused},
+        TViewerCase{"{disc}/Install/setup.msi", kRefused}, TViewerCase{"{disc}/Tools/go.lnk", kRefused},
+        TViewerCase{"{disc}/Install/setup.exe.", kRefused},
+        TViewerCase{"{disc}/Install/run.bat%20", kRefused},
+        TViewerCase{"{disc}/Install/setup.exe.%20.", kRefused}, TViewerCase{"{disc}/Docs/site.url", kRefused},
+        TViewerCase{"{disc}/Docs/help.chm", kRefused}, TViewerCase{"{disc}/Tools/x.ps1", kRefused},
+        TViewerCase{"{disc}/Docs/README", kRefused}, TViewerCase{"{disc}/Docs/logo.svg", kRefused},
+        TViewerCase{"{disc}/Docs/setup.exe:notes.pdf", kRefused},
+        // What Windows strips from a name leaves a document a document.
+        TViewerCase{"{disc}/Docs/notes.txt.", "owned shell Open {disc}/Docs/notes.txt. show=5\n"},
         // Off the disc, or not a file at all.
         TViewerCase{"file:///etc/passwd", ""}, TViewerCase{"{disc}/../outside.pdf", ""},
         TViewerCase{"http://example.com/manual.pdf", ""}, TViewerCase{"about:blank", ""}));
@@ -182,13 +192,141 @@ TEST_F(TDialogTest, AFileAskedForWhileAMessageBoxIsOpenIsCancelledAndNotOpened) 
 }
 
 // Windows names files without regard to letter case; the file goes to the viewer as the link wrote it.
-TEST(DiscDocumentToView, OnAWindowsDiscTheFolderMatchesInAnyCase) {
+TEST(DiscFileRoute, OnAWindowsDiscTheFolderMatchesInAnyCase) {
   const std::string page = "file:///D:/Disc/Help/Welcome/index.html";
   const TNavigationSource source{.FrameDocument = page, .TopDocument = page, .TopFrame = true};
-  EXPECT_EQ(DiscDocumentToView("file:///d:/DISC/Docs/Read%20Me.TXT", source, "D:\\Disc\\"),
-            std::optional<std::string>("Docs/Read Me.TXT"));
-  EXPECT_EQ(DiscDocumentToView("file:///D:/Other/Read.txt", source, "D:\\Disc\\"), std::nullopt);
-  EXPECT_EQ(DiscDocumentToView("file:///D:/Disc/Setup.COM", source, "D:\\Disc\\"), std::nullopt);
+  const auto route = [&](const char* url) {
+    return DiscFileRoute(url, source, "D:\\Disc\\", TDiscSystem::Windows);
+  };
+  EXPECT_EQ(route("file:///d:/DISC/Docs/Read%20Me.TXT").Kind, TDiscFileRoute::TKind::View);
+  EXPECT_EQ(route("file:///d:/DISC/Docs/Read%20Me.TXT").Path, "Docs/Read Me.TXT");
+  EXPECT_EQ(route("file:///D:/Other/Read.txt").Kind, TDiscFileRoute::TKind::GoOn);
+  EXPECT_EQ(route("file:///D:/Disc/Setup.COM").Kind, TDiscFileRoute::TKind::Refuse);
+  // The control may name a local file by its path: it is the same file.
+  EXPECT_EQ(route("D:\\Disc\\Install\\setup.exe.").Kind, TDiscFileRoute::TKind::Refuse);
+  EXPECT_EQ(route("d:/disc/Docs/a%20b.txt#page=1").Path, "Docs/a%20b.txt");
+  EXPECT_EQ(route("D:\\Disc\\Help\\Welcome\\index.html#back").Kind, TDiscFileRoute::TKind::GoOn);
+  EXPECT_EQ(route("D:\\Disc\\..\\Other\\a.txt").Kind, TDiscFileRoute::TKind::GoOn);
+  EXPECT_EQ(route("D:\\Other\\a.txt").Kind, TDiscFileRoute::TKind::GoOn);
+  const auto share = [&](const char* url) {
+    return DiscFileRoute(url, source, "\\\\server\\share\\Disc\\", TDiscSystem::Windows);
+  };
+  EXPECT_EQ(share("\\\\server\\share\\Disc\\Docs\\a.txt").Kind,
+            TDiscFileRoute::TKind::GoOn);  // no disc page on top
+}
+
+struct TDocumentNameCase {
+  const char* Name;
+  bool OnWindows;
+  bool OnLinux;
+};
+
+// Only the types on the list are documents; the name is read as each system reads it.
+TEST(IsDocumentName, OnlyTheListedTypesAfterTheSystemsOwnReadingOfTheName) {
+  const TDocumentNameCase cases[] = {
+      {"Manual.pdf", true, true},
+      {"Docs/Read Me.TXT", true, true},
+      {"eula.rtf", true, true},
+      {"photo.JPEG", true, true},
+      {"report.docx", true, true},
+      {"slides.odp", true, true},
+      {"intro.mp4", true, true},
+      {"setup.exe.pdf", true, true},
+      // Windows strips trailing dots and blanks and runs what is left; Linux names no type at all.
+      {"setup.exe.", false, false},
+      {"run.bat ", false, false},
+      {"setup.exe . .", false, false},
+      {"notes.txt.", true, false},
+      {"notes.txt ", true, false},
+      // Programs, shortcuts, scripts, packages and anything else no list names.
+      {"setup.exe", false, false},
+      {"manual.pdf.exe", false, false},
+      {"site.url", false, false},
+      {"help.chm", false, false},
+      {"x.settingcontent-ms", false, false},
+      {"x.appref-ms", false, false},
+      {"x.library-ms", false, false},
+      {"x.msix", false, false},
+      {"x.appinstaller", false, false},
+      {"x.ps1", false, false},
+      {"x.desktop", false, false},
+      {"x.py", false, false},
+      {"x.AppImage", false, false},
+      {"x.deb", false, false},
+      {"x.jar", false, false},
+      {"x.svg", false, false},
+      {"x.zip", false, false},
+      {"x.docm", false, false},
+      {"README", false, false},
+      {"pdf", false, false},
+      {".pdf/x", false, false},
+      {"setup.exe:notes.pdf", false, false},
+      {"", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsDocumentName(c.Name, TDiscSystem::Windows), c.OnWindows) << "Windows: " << c.Name;
+    EXPECT_EQ(IsDocumentName(c.Name, TDiscSystem::Linux), c.OnLinux) << "Linux: " << c.Name;
+  }
+}
+
+TEST(IsDocumentContent, ProgramsScriptsAndDesktopEntriesAreNoDocuments) {
+  const struct {
+    std::string_view Head;
+    bool Document;
+  } cases[] = {
+      {"%PDF-1.4\n", true},
+      {"", true},
+      {"Read me first.\n[Desktop Entry]\n", true},
+      {"{\\rtf1 #!/bin/sh}", true},
+      {"\x7f"
+       "ELF\x02\x01",
+       false},
+      {"#!/bin/sh\necho\n", false},
+      {"#! /usr/bin/env python3\n", false},
+      {"[Desktop Entry]\nType=Application\nExec=x\n", false},
+      {"\xEF\xBB\xBF[Desktop Entry]\r\n", false},
+      {"# made by hand\n\n  [Desktop Entry]\n", false},
+      {"[KDE Desktop Entry]\n", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsDocumentContent(c.Head), c.Document) << c.Head;
+}
+
+// On Linux the desktop may run a file by what it holds, so a document's name is not enough: a native
+// program, a script or a desktop entry is opened by nothing, whatever it is called and whatever its
+// permissions.
+TEST_F(LinuxDialogTest, ADocumentThatHoldsAProgramIsOpenedByNothing) {
+  const struct {
+    const char* Name;
+    std::string Content;
+    bool Viewed;
+  } cases[] = {
+      {"notes.txt", "Read me\n", true},
+      {"manual.pdf", "%PDF-1.4\n", true},
+      {"gone.pdf", "", true},  // not there: the desktop says so
+      {"notes2.txt", "#!/bin/sh\ntouch /tmp/x\n", false},
+      {"manual2.pdf",
+       "\x7f"
+       "ELF\x02\x01\x01",
+       false},
+      {"photo.png", "[Desktop Entry]\nExec=sh\n", false},
+      {"run.desktop", "[Desktop Entry]\nExec=sh\n", false},
+      {"tool",
+       "\x7f"
+       "ELF\x02\x01\x01",
+       false},
+      {"setup.exe.", "MZ", false},
+  };
+  for (const auto& c : cases) {
+    if (std::string_view(c.Name) != "gone.pdf") {
+      Disc.Write(std::string("Docs\\") + c.Name, c.Content);
+      std::filesystem::permissions(Disc.PathOf(std::string("Docs\\") + c.Name),
+                                   std::filesystem::perms::owner_all);
+    }
+    Desktop().Calls.clear();
+    EXPECT_TRUE(Navigate(DiscDocument(std::string("Docs\\") + c.Name))) << c.Name;
+    EXPECT_EQ(Requests(), c.Viewed ? "owned shell Open {disc}/Docs/" + std::string(c.Name) + " show=5\n" : "")
+        << c.Name;
+  }
 }
 
 }  // namespace

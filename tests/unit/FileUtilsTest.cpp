@@ -44,6 +44,32 @@ TEST(FileUtils, DiscPathUsesThePlatformSeparator) {
   EXPECT_EQ(DiscPath("/media/disc/", "Install\\Sub\\Setup.exe"), "/media/disc/Install/Sub/Setup.exe");
 }
 
+TEST(FileUtils, APathThatClimbsAboveItsFolderDoesNotStayInside) {
+  const struct {
+    const char* Relative;
+    bool Inside;
+  } cases[] = {
+      {"", true},
+      {"Install\\Setup.exe", true},
+      {"Install\\Tools/Setup.exe", true},
+      {"Install\\..\\Setup.exe", true},
+      {"Install/./../Tools/Setup.exe", true},
+      {"Install\\a..b\\..\\Setup.exe", true},
+      {"Install\\...", true},
+      {"Install\\..\\..\\Tools\\setup.exe", false},
+      {"Install\\../../Tools/setup.exe", false},
+      {"Install\\Tools\\..\\..\\..\\x", false},
+      {"..\\Install\\Setup.exe", false},
+      {"Install\\.\\.\\..\\..", false},
+      // What Windows makes of names that end in dots and blanks: ".. " and "..." climb as ".." does.
+      {"Install\\.. \\..\\x", false},
+      {"Install\\...\\..\\x", false},
+      {"Install\\..\\ ..\\x", false},
+      {"Install\\. \\..\\x", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StaysInsideFolder(c.Relative), c.Inside) << c.Relative;
+}
+
 TEST(ProgramFolder, IsThePathUpToTheLastSeparator) {
   EXPECT_EQ(ProgramFolderOf("/media/cdrom/Welcome"), "/media/cdrom/");
   EXPECT_EQ(ProgramFolderOf("/Welcome"), "/");

@@ -13,6 +13,10 @@
 namespace welcome::testing {
 namespace {
 
+using namespace std::string_literals;
+
+constexpr size_t kMost = 1024;
+
 std::vector<std::string> LinesOf(std::string text) {
   TLineList list;
   list.SetText(std::move(text));
@@ -47,12 +51,12 @@ TEST(LineList, LoadFromFileReadsBytesUnchangedAndFailsOnMissingFile) {
   TTempDisc disc;
   disc.Write("System\\info.ini", "\xEF\xBB\xBFTitle=A\r\nApp=B\r\n");
   TLineList list;
-  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\info.ini")));
+  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\info.ini"), kMost));
   EXPECT_EQ(list.Value("Title"), "");  // the byte-order mark stays part of the first key
   EXPECT_EQ(list.Value("\xEF\xBB\xBFTitle"), "A");
   EXPECT_EQ(list.Value("App"), "B");
 
-  EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System\\missing.ini")));
+  EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System\\missing.ini"), kMost));
   EXPECT_TRUE(list.Lines().empty());
 }
 
@@ -65,11 +69,56 @@ TEST(LineList, RefusesPipesAndDevices) {
   disc.Write("System\\real.ini", "Title=x");
   std::filesystem::create_symlink(disc.PathOf("System\\real.ini"), disc.PathOf("System\\link.ini"));
   TLineList list;
-  EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System\\pipe.ini")));
-  EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System\\zero.ini")));
-  EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System")));
-  EXPECT_TRUE(list.LoadFromFile(disc.PathOf("System\\link.ini")));  // a link to a plain file is read
+  EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System\\pipe.ini"), kMost));
+  EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System\\zero.ini"), kMost));
+  EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System"), kMost));
+  EXPECT_TRUE(list.LoadFromFile(disc.PathOf("System\\link.ini"), kMost));  // a link to a plain file is read
   EXPECT_EQ(list.Value("Title"), "x");
+}
+
+struct TBoundCase {
+  const char* Name;
+  std::string Text;
+  std::vector<std::string> Lines;
+};
+
+// The read stops at a bound: a line the bound cuts has not ended and counts for nothing, so a value is
+// never read shorter than it was written.
+TEST(LineList, LoadFromFileReadsNoFurtherThanItsBound) {
+  const std::string upToTheBound = std::string(10, 'x') + "\r\n";
+  const TBoundCase cases[] = {
+      {"a file that ends at the bound", "Title=A\r\nApp=B", {"Title=A", "App=B"}},
+      {"a line cut by the bound", "Title=A\r\nApp=Bcut off", {"Title=A"}},
+      {"a line end just at the bound", "Title=A\r\nApp=BB\r\nExtra=C", {"Title=A", "App=BB"}},
+      {"the CR of a CR LF as the last byte", "Title=A\r\nApp=BBBB\r\nExtra=C", {"Title=A", "App=BBBB"}},
+      {"one line longer than the bound", "Title=" + std::string(40, 'y'), {}},
+      {"a NUL within the bound", "Title=A\nApp=B\0"s + std::string(40, 'z'), {"Title=A", "App=B"}},
+      {"a NUL just past the bound", "Title=A\r\nApp=BBBBB\0"s, {"Title=A", "App=BBBBB"}},
+  };
+  TTempDisc disc;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    disc.Write("System\\info.ini", c.Text);
+    TLineList list;
+    ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\info.ini"), 18));
+    EXPECT_EQ(std::vector<std::string>(list.Lines().begin(), list.Lines().end()), c.Lines);
+  }
+}
+
+// A huge file, even one that takes no room on the disc, is not read beyond the bound nor beyond its
+// first NUL: a sparse file of 3 GiB reads as fast as a small one.
+TEST(LineList, AHugeSparseFileIsNotReadWhole) {
+  TTempDisc disc;
+  disc.Write("System\\info.ini", "Title=Huge\r\n");
+  std::filesystem::resize_file(disc.PathOf("System\\info.ini"), 3ULL << 30);
+  TLineList list;
+  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\info.ini"), size_t{1024} * 1024));
+  EXPECT_EQ(list.Value("Title"), "Huge");
+  // The zeros that the file is made of end its text: the line before them is whole.
+  disc.Write("System\\info.ini", "Title=" + std::string(100, 'x'));
+  std::filesystem::resize_file(disc.PathOf("System\\info.ini"), 3ULL << 30);
+  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\info.ini"), size_t{1024} * 1024));
+  EXPECT_EQ(list.Value("Title"), std::string(100, 'x'));
 }
 
 // The text ends at its first NUL, and the read stops there: a settings file of a gigabyte of zeros
@@ -82,10 +131,10 @@ TEST(LineList, ReadsUpToTheFirstNulAndNoFurther) {
   disc.Write("System\\sparse.ini", "Title=z\r\n");
   std::filesystem::resize_file(disc.PathOf("System\\sparse.ini"), std::uintmax_t{1} << 30);
   TLineList list;
-  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\late.ini")));
+  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\late.ini"), kMost * 1024));
   EXPECT_EQ(list.Lines().size(), 2U);
   EXPECT_EQ(list.Value("App"), "");
-  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\sparse.ini")));
+  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\sparse.ini"), kMost));
   EXPECT_EQ(list.Value("Title"), "z");
   EXPECT_EQ(list.Lines().size(), 1U);
 }

@@ -37,6 +37,19 @@ TEST(IsDiscSource, OnlyFileUrlsAtOrBelowTheProgramFolderAfterNormalisation) {
       {"/media/My Disc/", "blob:file:///media/My%20Disc/a.html", false},
       {"/media/My Disc/", "about:blank", false},
       {"/media/My Disc/", "", false},
+      // "." segments resolve to nothing: "sub/./../.." climbs out of the disc, not into "etc" below it.
+      {"/disc/", "file:///disc/sub/./../../etc/passwd", false},
+      {"/disc/", "file:///disc/sub/.%2F..%2F..%2Fetc/passwd", false},
+      {"/disc/", "file:///disc/./Help/./a.html", true},
+      // Linux names differ in letter case.
+      {"/disc/", "file:///DISC/Help/a.html", false},
+      {"/disc/", "file:///Disc/Help/a.html", false},
+      // What the address cuts off with "?" or "#" is no part of the path.
+      {"/disc/", "file:///disc/..?x", false},
+      {"/disc/", "file:///disc/..#x", false},
+      {"/disc/", "file:///disc/a.html?/../../../etc/passwd", true},
+      // A NUL names no file.
+      {"/disc/", "file:///disc/eula.pdf%00.html", false},
       // A Windows disc: drive letters and folder names in any case, either slash, old drive forms.
       {"D:\\Disc\\", "file:///D:/Disc/Help/Welcome/index.html", true},
       {"D:\\Disc\\", "file:///d:/DISC/help/welcome/INDEX.HTML", true},
@@ -55,6 +68,9 @@ TEST(IsDiscSource, OnlyFileUrlsAtOrBelowTheProgramFolderAfterNormalisation) {
       {"\\\\server\\share\\Disc\\", "file://other/share/Disc/index.html", false},
       {"\\\\server\\share\\Disc\\", "file://server/share/Disc/../../x/Disc/a.html", false},
       {"\\\\?\\UNC\\server\\share\\Disc\\", "file://server/share/Disc/index.html", true},
+      // ".." never climbs above a share or a drive into another one.
+      {"\\\\server\\x\\", "file://server/share/../x/a.html", false},
+      {"D:\\", "file:///C:/../D:/a.html", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsDiscSource({.FrameDocument = c.Document, .TopDocument = c.Document}, c.Folder), c.OnTheDisc)
@@ -109,6 +125,18 @@ TEST(IsDiscSource, TheFolderAsTheEngineWritesIt) {
       {"D:\\", "file:///D:/Help/Welcome/index.html", "file:///d:/a.html", true},
       {"D:\\", "file:///D:/Help/Welcome/index.html", "file:///E:/a.html", false},
       {"D:\\", "file:///D:/Help/Welcome/index.html", "file:///D:/..%5C..%5Ca.html", false},
+      // A Linux disc, as the engine names it: letter case counts, "." segments resolve, both readings of
+      // what "?" and "#" may cut off must stay inside, and a NUL names nothing.
+      {"/disc/", "file:///disc/Help/Welcome/index.html", "file:///disc/Help/a.html", true},
+      {"/disc/", "file:///disc/Help/Welcome/index.html", "file:///DISC/Help/a.html", false},
+      {"/disc/", "file:///disc/Help/Welcome/index.html", "file:///disc/sub/./../../etc/passwd", false},
+      {"/disc/", "file:///disc/Help/Welcome/index.html", "file:///disc/..?x", false},
+      {"/disc/", "file:///disc/Help/Welcome/index.html", "file:///disc/..#x", false},
+      {"/disc/", "file:///d%69sc/Help/Welcome/index.html", "file:///d%69sc/..#x", false},
+      {"/disc/", "file:///d%69sc/Help/Welcome/index.html", "file:///d%69sc/a.html#x", true},
+      {"/disc/", "file:///disc/Help/Welcome/index.html", "file:///disc/a%3F/../../x.html", false},
+      {"/disc/", "file:///disc/Help/Welcome/index.html", "file:///disc/eula.pdf%00.html", false},
+      {"/disc/", "file:///disc/Help/Welcome/index.html", "file:///disc/Help/a%2500.html", true},
       // An address that is no start page of a disc teaches nothing.
       {"C:\\Elsewhere\\", "file:///D:/Disc/Other/index.html", "file:///D:/Disc/Other/a.html", false},
       {"C:\\Elsewhere\\", "file:///D:/Help/index.html", "file:///D:/a.html", false},
@@ -250,6 +278,11 @@ INSTANTIATE_TEST_SUITE_P(
         TSourceCase{"BlankFrameInWebFrame", "about:blank", "{disc}/Help/Welcome/index.html", false,
                     "https://example.com/"},
         TSourceCase{"BlankFrameHolderUnknown", "about:blank", "{disc}/Help/Welcome/index.html", false},
+        // Only a blank document is its holder's: another about: address is a document of its own.
+        TSourceCase{"AboutBlankLookalike", "about:blankx", "{disc}/Help/Welcome/index.html", false,
+                    "{disc}/Help/Welcome/index.html"},
+        TSourceCase{"AboutSrcdocLookalike", "about:srcdoc2", "{disc}/Help/Welcome/index.html", false,
+                    "{disc}/Help/Welcome/index.html"},
         TSourceCase{"WebFrameInDiscPage", "http://127.0.0.1:8080/ad.html", "{disc}/Help/Welcome/index.html",
                     false},
         TSourceCase{"DataFrameInDiscPage", "data:text/html,<a href=x>", "{disc}/Help/Welcome/index.html",

@@ -1,16 +1,23 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TempDisc.h"
 #include "app/SingleInstanceGuard.h"
@@ -66,28 +73,132 @@ TEST_F(RuntimeFolder, WithoutAnyRuntimeFolderTheNameNeedsNoFile) {
   EXPECT_NE(AcquireSingleInstance(stem.c_str()), nullptr);
 }
 
-// Whoever binds the name without listening, as another account can, cannot be told from a copy that is
-// just starting: the launcher starts all the same, and still only once.
-TEST_F(RuntimeFolder, WithoutAnyRuntimeFolderANameBoundByAnyoneElseStillAllowsOneCopyOnly) {
-  unsetenv("XDG_RUNTIME_DIR");
-  if (fs::exists("/run/user/" + std::to_string(geteuid())))
-    GTEST_SKIP() << "this account has a runtime folder";
-  const std::string stem = OwnSocketStem();
+// The abstract name a copy of this user takes first, as the guard spells it.
+sockaddr_un FirstName(const std::string& stem, socklen_t& length) {
   const std::string name = stem + "." + std::to_string(geteuid());
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   name.copy(address.sun_path + 1, name.size());
-  const TFileDescriptor squatter(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  ASSERT_TRUE(squatter);
-  // Someone else holding the name already serves as well.
-  (void)bind(squatter.Get(), reinterpret_cast<const sockaddr*>(&address),
-             static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size()));
-  {
-    const auto first = AcquireSingleInstance(stem.c_str());
-    ASSERT_NE(first, nullptr);
+  length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  return address;
+}
+
+// Connects to the name until its listen queue takes no more, keeping every connection open in `held`;
+// false when the queue never filled.
+bool FillQueue(const sockaddr_un& address, socklen_t length, std::vector<TFileDescriptor>& held) {
+  for (int connections = 0; connections < 70000; ++connections) {
+    TFileDescriptor client(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!client) return false;
+    if (connect(client.Get(), reinterpret_cast<const sockaddr*>(&address), length) != 0)
+      return errno == EAGAIN;
+    held.push_back(std::move(client));
+  }
+  return false;
+}
+
+// A process of another account that does something with the name and then waits to be killed.
+class TOtherAccount {
+ public:
+  explicit TOtherAccount(const std::function<bool()>& act) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    FChild = fork();
+    if (FChild == 0) {
+      close(ready[0]);
+      const bool done = setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0 && act();
+      const char answer = done ? 'y' : 'n';
+      (void)write(ready[1], &answer, 1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char answer = 'n';
+    FReady = FChild > 0 && read(ready[0], &answer, 1) == 1 && answer == 'y';
+    close(ready[0]);
+  }
+  ~TOtherAccount() {
+    if (FChild <= 0) return;
+    kill(FChild, SIGKILL);
+    waitpid(FChild, nullptr, 0);
+  }
+  TOtherAccount(const TOtherAccount&) = delete;
+  TOtherAccount& operator=(const TOtherAccount&) = delete;
+  bool Ready() const { return FReady; }
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  pid_t FChild = -1;
+  bool FReady = false;
+};
+
+// Enough descriptors to fill a listen queue of the system's largest size.
+bool RoomForAFullQueue() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+  limit.rlim_cur = limit.rlim_max;
+  std::ifstream largest("/proc/sys/net/core/somaxconn");
+  rlim_t queue = 0;
+  return largest >> queue && setrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur > queue + 100;
+}
+
+// Another account can bind any abstract name, listen on it or not, and fill its queue: the launcher
+// starts all the same, and still only once.
+TEST_F(RuntimeFolder, WithoutAnyRuntimeFolderANameAnotherAccountHoldsStillAllowsOneCopyOnly) {
+  unsetenv("XDG_RUNTIME_DIR");
+  if (fs::exists("/run/user/" + std::to_string(geteuid())))
+    GTEST_SKIP() << "this account has a runtime folder";
+  if (geteuid() != 0) GTEST_SKIP() << "only root can act as another account";
+  const std::string stem = OwnSocketStem();
+  socklen_t length = 0;
+  const sockaddr_un address = FirstName(stem, length);
+  const auto* name = reinterpret_cast<const sockaddr*>(&address);
+  const struct {
+    const char* Name;
+    std::function<bool()> Act;
+  } squatters[] = {
+      {"bound without listening", [&] { return bind(socket(AF_UNIX, SOCK_STREAM, 0), name, length) == 0; }},
+      {"listening, its queue full of its own connections",
+       [&] {
+         const int own = socket(AF_UNIX, SOCK_STREAM, 0);
+         static std::vector<TFileDescriptor> held;  // the child's until it is killed
+         return bind(own, name, length) == 0 && listen(own, 1) == 0 && FillQueue(address, length, held);
+       }},
+  };
+  for (const auto& squatter : squatters) {
+    SCOPED_TRACE(squatter.Name);
+    const TOtherAccount other(squatter.Act);
+    ASSERT_TRUE(other.Ready());
+    {
+      const auto first = AcquireSingleInstance(stem.c_str());
+      ASSERT_NE(first, nullptr);
+      EXPECT_EQ(AcquireSingleInstance(stem.c_str()), nullptr);
+    }
+    EXPECT_NE(AcquireSingleInstance(stem.c_str()), nullptr);
+  }
+}
+
+// Any account may connect to the running copy's name until its queue takes no more connections: the
+// next copy still sees the running one, where a probe by connecting would find nobody answering.
+TEST_F(RuntimeFolder, WithoutAnyRuntimeFolderAFullQueueStillMarksTheRunningCopy) {
+  unsetenv("XDG_RUNTIME_DIR");
+  if (fs::exists("/run/user/" + std::to_string(geteuid())))
+    GTEST_SKIP() << "this account has a runtime folder";
+  if (!RoomForAFullQueue()) GTEST_SKIP() << "too few file descriptors to fill a listen queue";
+  const std::string stem = OwnSocketStem();
+  socklen_t length = 0;
+  const sockaddr_un address = FirstName(stem, length);
+  const auto first = AcquireSingleInstance(stem.c_str());
+  ASSERT_NE(first, nullptr);
+  if (geteuid() == 0) {
+    const TOtherAccount filler([&] {
+      static std::vector<TFileDescriptor> held;  // the child's until it is killed
+      return FillQueue(address, length, held);
+    });
+    ASSERT_TRUE(filler.Ready());
     EXPECT_EQ(AcquireSingleInstance(stem.c_str()), nullptr);
   }
-  EXPECT_NE(AcquireSingleInstance(stem.c_str()), nullptr);
+  std::vector<TFileDescriptor> held;
+  ASSERT_TRUE(FillQueue(address, length, held));
+  EXPECT_EQ(AcquireSingleInstance(stem.c_str()), nullptr);
 }
 
 TEST_F(RuntimeFolder, OneHolderAtATimeAndNothingLeftAfterIt) {

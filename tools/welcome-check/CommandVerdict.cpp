@@ -237,6 +237,11 @@ void JudgeInstaller(const std::string& discFolder, const std::string& name, cons
     return;
   }
   const std::string path = InstallerPath(discFolder, name);
+  if (!IsInstallerInsideDisc(name)) {
+    verdict.Outcome = "cancelled; nothing happens, the " + role + " " + path.substr(discFolder.size()) +
+                      " lies outside the disc's folder, where the launcher starts nothing";
+    return;
+  }
   const TDiscLookup::TState found = LookUp(discFolder, path, "the " + role, options, verdict);
   if (!FoundOnWindows(found)) {
     verdict.Outcome = "cancelled; nothing happens, the " + role + " is missing";

@@ -15,6 +15,7 @@
 #include "WindowsEngineCheck.h"
 #include "dialog/DiscDocuments.h"
 #include "dialog/PageCommandUrl.h"
+#include "platform/FileSystem.h"
 
 namespace welcome::check {
 namespace {
@@ -240,6 +241,7 @@ class TPageCrawler {
     }
   }
 
+  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void Follow(const TPageReference& reference, const fs::path& base) {
     if (reference.Kind == TReferenceKind::Base) return;
     const TLinkTarget target = ResolveDiscLink(FRoot, base, reference.Value);
@@ -398,9 +400,28 @@ class TPageCrawler {
         Add(TSeverity::Warning, reference.Line, shown + " leads to a folder, not a page");
       return;
     }
-    if (opensHere && !IsWebPageName(found.filename().string()) && !IsProgramName(found.filename().string()))
-      Add(TSeverity::Info, reference.Line,
-          shown + " opens in the desktop's viewer for its type; the welcome page stays");
+    if (opensHere && !IsWebPageName(found.filename().string())) {
+      // Each system reads the name its own way, and the Linux launcher also what the file holds: the link
+      // works only where every launcher of the target opens it.
+      const std::string name = found.filename().string();
+      std::string head;
+      const bool named = (!TargetsWindows(FOptions) || IsDocumentName(name, TDiscSystem::Windows)) &&
+                         (!TargetsLinux(FOptions) || IsDocumentName(name, TDiscSystem::Linux));
+      const bool holdsProgram = TargetsLinux(FOptions) &&
+                                ReadFileStart(found.string(), kDocumentHeadBytes, head) &&
+                                !IsDocumentContent(head);
+      if (!named)
+        Add(TSeverity::Warning, reference.Line,
+            shown +
+                " is no document type the launcher opens (texts, PDF, office documents, pictures, sounds "
+                "and videos): the link does nothing");
+      else if (holdsProgram)
+        Add(TSeverity::Warning, reference.Line,
+            shown + " holds a program, a script or a desktop entry: the Linux launcher opens nothing");
+      else
+        Add(TSeverity::Info, reference.Line,
+            shown + " opens in the desktop's viewer for its type; the welcome page stays");
+    }
     if (reference.Kind != TReferenceKind::Resource && IsHtmlPage(found)) {
       if (reference.Kind == TReferenceKind::Frame) FFramedPages[FPage].push_back(DiscRelative(FRoot, found));
       Enqueue(found);

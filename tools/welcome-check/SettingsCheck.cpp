@@ -136,6 +136,13 @@ class TSettingsChecker {
           "the " + std::string(key.Role) + " " + InQuotes(name) +
               " is an absolute path: the launcher puts Install\\ in front of it, and it names no file of the "
               "disc");
+    else if (!IsInstallerInsideDisc(name))
+      Add(TSeverity::Warning, line,
+          "the " + std::string(key.Role) + " " + InQuotes(name) +
+              " climbs out of Install\\ and out of the disc's folder with \"..\": the launcher starts "
+              "nothing there; "
+              "name a file "
+              "inside Install\\");
     else if (climbs)
       Add(TSeverity::Warning, line,
           "the " + std::string(key.Role) + " " + InQuotes(name) +

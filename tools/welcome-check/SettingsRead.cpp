@@ -16,9 +16,10 @@ std::shared_ptr<const TSettingsRead> ReadSettingsOnce(const std::string& discFol
 
 void ServeSettings(THeadlessToolkit& toolkit, const std::shared_ptr<const TSettingsRead>& settings) {
   if (!settings) return;
-  toolkit.RecordingDesktop.TextReader = [settings](const std::string& path, std::string& text) {
-    if (path != settings->Path) return ReadTextUpToNul(path, text);
-    text = settings->Text;
+  toolkit.RecordingDesktop.TextReader = [settings](const std::string& path, size_t most, std::string& text) {
+    if (path != settings->Path) return ReadFileStart(path, most, text);
+    // The text ends at its first NUL already; the bound is the reader's, as the launcher reads.
+    text = settings->Text.substr(0, most);
     return settings->Read;
   };
 }

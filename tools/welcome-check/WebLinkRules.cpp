@@ -29,6 +29,9 @@ std::string WhyRefused(std::string_view link) {
   const std::string lower = LowerAscii(link);
   const std::string address = lower.starts_with("www.") ? "http://" + lower : lower;
   const std::string scheme = address.substr(0, address.find(':'));
+  if (scheme == "mailto")
+    return "mail programs would each read this mail address their own way (a broken %-escape, an escaped "
+           "NUL, a field without \"=\", an address after \"//\")";
   if ((scheme == "http" || scheme == "https") && address.find(':') != std::string::npos &&
       HostOf(address).empty())
     return "an " + scheme + " address needs a host, as in " + scheme + "://example.com/";
@@ -41,7 +44,10 @@ TWebLinkVerdict JudgeWebLinkTarget(std::string_view link) {
   std::string target = WebLinkToOpen(std::string(link));
   if (target.empty()) return {.Why = WhyRefused(link)};
   if (LowerAscii(target).starts_with("mailto:") && target != link)
-    return {.Target = std::move(target), .Why = "the launcher drops the attach parameters of a mail address"};
+    return {.Target = std::move(target),
+            .Why =
+                "the launcher passes on only the to, cc, bcc, subject and body fields of a mail address, "
+                "each escaped afresh"};
   return {.Target = std::move(target)};
 }
 

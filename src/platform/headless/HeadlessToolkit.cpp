@@ -35,8 +35,8 @@ void TRecordingDesktop::MessageBox(TWindowHandle owner, const std::string& text,
   if (DuringMessageBox) DuringMessageBox();
 }
 
-bool TRecordingDesktop::ReadDiscText(const std::string& path, std::string& text) {
-  return TextReader ? TextReader(path, text) : TDesktopServices::ReadDiscText(path, text);
+bool TRecordingDesktop::ReadDiscText(const std::string& path, size_t most, std::string& text) {
+  return TextReader ? TextReader(path, most, text) : TDesktopServices::ReadDiscText(path, most, text);
 }
 
 bool TRecordingDesktop::QuietFileExists(const std::string& path) {

@@ -37,11 +37,11 @@ class TRecordingDesktop final : public TDesktopServices {
   void MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
                   TMessageIcon icon) override;
   bool QuietFileExists(const std::string& path) override;
-  bool ReadDiscText(const std::string& path, std::string& text) override;
+  bool ReadDiscText(const std::string& path, size_t most, std::string& text) override;
 
   bool Connected = true;
   // Serves the disc's text files in place of the file system when given.
-  std::function<bool(const std::string& path, std::string& text)> TextReader{};
+  std::function<bool(const std::string& path, size_t most, std::string& text)> TextReader{};
   std::function<void()> DuringMessageBox;   // runs while a box is open, as the message loop runs on
   bool FailQuietFileExists = false;         // QuietFileExists throws, as a failing system call would surface
   std::vector<std::string> QuietFileTests;  // every path tested quietly, in order

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -30,9 +31,10 @@ bool FileExists(const std::string& path) {
 
 namespace {
 
-// A whole file of at most maxBytes, or its text up to its first NUL.
-bool ReadFile(const std::string& path, bool upToNul, std::string& contents, bool* endedAtNul,
-              size_t maxBytes) {
+// A whole file of at most maxBytes, or its text up to its first NUL; either no further than its first
+// `most` bytes.
+bool ReadFile(const std::string& path, bool upToNul, std::string& contents, bool* endedAtNul, size_t maxBytes,
+              size_t most = SIZE_MAX) {
   // POSIX has no share modes: other writers cannot be refused, only our own access kept read-only.
   // Opened without blocking and checked once open, so that a named pipe (which would wait for a writer
   // forever) or a device that never ends is refused, and the file checked is the file read.
@@ -45,10 +47,10 @@ bool ReadFile(const std::string& path, bool upToNul, std::string& contents, bool
 
   std::string text;
   // The size a file claims is not what a read up to a NUL takes.
-  if (!upToNul) text.reserve(static_cast<size_t>(info.st_size));
+  if (!upToNul) text.reserve(std::min(static_cast<size_t>(info.st_size), most));
   char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t done = read(file.Get(), buffer, sizeof buffer);
+  while (text.size() < most) {
+    const ssize_t done = read(file.Get(), buffer, std::min(sizeof buffer, most - text.size()));
     if (done < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -77,6 +79,15 @@ bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxByt
 bool ReadTextUpToNul(const std::string& path, std::string& contents, bool* endedAtNul) {
   if (endedAtNul != nullptr) *endedAtNul = false;
   return ReadFile(path, true, contents, endedAtNul, SIZE_MAX);
+}
+
+bool ReadFileStart(const std::string& path, size_t most, std::string& contents) {
+  return ReadFile(path, true, contents, nullptr, SIZE_MAX, most);
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {

@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,12 @@ bool FileExists(const std::string& path) {
   if (path.empty()) return false;
   const DWORD attributes = GetFileAttributesW(win32::Utf8ToWide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool FolderExists(const std::string& path) {
+  if (path.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(win32::Utf8ToWide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // The file system itself finds a name in any letter case.
@@ -80,6 +87,29 @@ bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxByt
 bool ReadTextUpToNul(const std::string& path, std::string& contents, bool* endedAtNul) {
   if (endedAtNul != nullptr) *endedAtNul = false;
   return ReadFileText(path, true, contents, endedAtNul, SIZE_MAX);
+}
+
+bool ReadFileStart(const std::string& path, size_t most, std::string& contents) {
+  const win32::TUniqueHandle file =
+      win32::AdoptFileHandle(CreateFileW(win32::Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file || GetFileType(file.Get()) != FILE_TYPE_DISK) return false;
+  std::string text;
+  char buffer[64 * 1024];
+  while (text.size() < most) {
+    DWORD done = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min(sizeof buffer, most - text.size()));
+    if (!ReadFile(file.Get(), buffer, wanted, &done, nullptr)) return false;
+    if (done == 0) break;
+    const std::string_view chunk(buffer, done);
+    if (const size_t nul = chunk.find('\0'); nul != std::string_view::npos) {
+      text.append(chunk.substr(0, nul));
+      break;
+    }
+    text.append(chunk);
+  }
+  contents = std::move(text);
+  return true;
 }
 
 bool IsProgramFile(const std::string& path) {

@@ -348,10 +348,12 @@ def utf16(text, encoding, mark=b""):
     return mark + text.encode(encoding)
 
 
-def fifty_megabytes():
-    """50 MB of lines that all have a key, so that every lookup compares each one; the title last."""
+def fifty_megabytes(title_first=False):
+    """50 MB of lines that all have a key, so that every lookup compares each one; the title first or
+    last, where no settings file goes and the launcher no longer reads."""
     filler = b"".join(b"Key%07d=some value that is no title\r\n" % i for i in range(1_300_000))
-    return filler + b"Title=Fifty Megabytes\r\n"
+    title = b"Title=Fifty Megabytes\r\n"
+    return title + filler if title_first else filler + title
 
 
 # What stands in place of the settings file, besides plain bytes.
@@ -380,9 +382,11 @@ def settings_cases():
         ("CR line ends", b"App=a.run\rTitle=Carriage Returns\rExtra=b.run\r", 0o644, False,
          "Carriage Returns"),
         ("LF CR line ends", b"Extra=b.run\n\rTitle=Line Feed First\n\r", 0o644, False, "Line Feed First"),
-        ("a 50 MB file", fifty_megabytes(), 0o644, False, "Fifty Megabytes"),
+        # A settings file goes no further than 1 MiB: what lies beyond is never read.
+        ("a 50 MB file, the title first", fifty_megabytes(True), 0o644, False, "Fifty Megabytes"),
+        ("a 50 MB file, the title last", fifty_megabytes(), 0o644, False, DEFAULT_CAPTION),
         ("a 4 MB line before the title", b"x" * (4 << 20) + b"\r\nTitle=After A Long Line\r\n", 0o644, False,
-         "After A Long Line"),
+         DEFAULT_CAPTION),
         ("a 100 000 character title", ("Title=" + long_title).encode(), 0o644, False, long_title),
         ("a folder named info.ini", FOLDER, 0o755, False, DEFAULT_CAPTION),
         # Neither can be read whole: a pipe waits for a writer forever, /dev/zero never ends.

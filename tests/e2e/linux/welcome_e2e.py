@@ -15,6 +15,7 @@ suite share is in ../e2e_support.py.
 import fcntl
 import os
 import re
+import subprocess
 import sys
 import time
 from pathlib import Path
@@ -76,6 +77,62 @@ def one_copy_per_user_in_every_network_namespace(launcher):
         check(windows("^Install Program$") == [window], "a second window appeared")
         key(window, "Escape")
         wait_exit(first)
+
+
+FILL_QUEUE = """
+import socket, sys
+name = sys.argv[1].encode()
+held = []
+while True:
+    client = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    client.setblocking(False)
+    try:
+        client.connect(b"\\0" + name)
+    except BlockingIOError:
+        break
+    held.append(client)
+print(len(held), flush=True)
+sys.stdin.read()
+"""
+
+
+@scenario
+def without_a_runtime_folder_a_full_queue_lets_no_second_copy_run(launcher):
+    """Without a runtime folder the running copy holds an abstract socket name. Another account fills
+    that name's listen queue with connections; the next copy must still see the running one."""
+    if os.path.exists(f"/run/user/{os.geteuid()}") or os.geteuid() != 0:
+        print("passed: nothing to try, this account has a runtime folder or cannot act as another one")
+        return
+    import resource
+    resource.setrlimit(resource.RLIMIT_NOFILE, (resource.getrlimit(resource.RLIMIT_NOFILE)[1],) * 2)
+    with Session(launcher, {INDEX: page()}) as session:
+        session.env.pop("XDG_RUNTIME_DIR")
+        # A network namespace of the scenario's own: abstract names are shared by everything in one.
+        namespace = subprocess.Popen(["unshare", "-n", "sleep", "300"])
+        try:
+            time.sleep(0.2)
+            inside = ("nsenter", f"--net=/proc/{namespace.pid}/ns/net")
+            first = session.start(inside)
+            window = wait_ready(session)
+            filler = subprocess.Popen([*inside, "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                       sys.executable, "-c", FILL_QUEUE, f"{LOCK_NAME.removesuffix('.lock')}.{os.geteuid()}"],
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+            try:
+                filled = int(filler.stdout.readline() or 0)
+                check(filled > 0, "nobody could connect to the running copy's name")
+                second = session.start(inside)
+                wait_exit(second, "the second copy to end")
+                check(session.output(second) == "", f"the second copy said {session.output(second)!r}")
+                check(windows("^Install Program$") == [window], "a second window appeared")
+                print("passed:", filled, "connections from nobody in the running copy's queue")
+            finally:
+                filler.kill()
+                filler.wait()
+            key(window, "Escape")
+            wait_exit(first)
+        finally:
+            namespace.kill()
+            namespace.wait()
 
 
 def failure_cases(session):
@@ -309,6 +366,29 @@ def missing_installer_keeps_the_dialog_open(launcher):
 
 
 @scenario
+def an_installer_outside_the_disc_starts_nothing(launcher):
+    """Installer names are taken below Install/: one that climbs out of the disc's folder starts nothing,
+    as a missing installer, though a program lies where it leads."""
+    links = page(grid_link(0, "app", "javascript:ts_doit('INSTALL_APP')"),
+                 grid_link(1, "extra", "javascript:ts_doit('INSTALL_EXTRA')"))
+    settings = "LinuxApp=../../outside/setup.sh\nExtra=..\\..\\outside\\extra.sh\n"
+    with Session(launcher, {INDEX: links, SETTINGS: settings}) as session:
+        outside = session.disc.parent / "outside"
+        outside.mkdir()
+        started = session.marker("outside-installer")
+        for name in ("setup.sh", "extra.sh"):
+            (outside / name).write_text(stub(started))
+            (outside / name).chmod(0o755)
+        process = session.start()
+        window = wait_ready(session)
+        click(window, *link_centre(0))
+        click(window, *link_centre(1))
+        stays_running(process)
+        check(not started.exists(), f"an installer outside the disc ran: {started.read_text() if started.exists() else ''}")
+        check(not windows("^(Warning|Error|Welcome)$"), "a message box appeared")
+
+
+@scenario
 def lesson_player(launcher):
     links = page(grid_link(0, "play", "javascript:tsShowYouTube('intro --chapter 2  extra')"))
     cases = [
@@ -390,6 +470,22 @@ def licence_opens_in_the_default_viewer(launcher):
 
 
 @scenario
+def a_huge_sparse_settings_file_is_not_read_whole(launcher):
+    """A settings file of 3 GiB that takes no room on the disc: the launcher reads no further than a
+    settings file can go, so its caption still comes from the first line and it never holds the file."""
+    with Session(launcher, {INDEX: page(), SETTINGS: "Title=Huge\r\n"}) as session:
+        os.truncate(session.disc / SETTINGS, 3 << 30)
+        process = session.start()
+        window = wait_ready(session, "Huge")
+        with open(f"/proc/{process.pid}/status") as status:
+            peak = next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
+        check(peak < 512 * 1024, f"the launcher's memory peaked at {peak} kB")
+        print("passed: the launcher's memory peaked at", peak, "kB")
+        key(window, "Escape")
+        wait_exit(process)
+
+
+@scenario
 def a_disc_for_both_systems_starts_its_linux_programs(launcher):
     links = page(grid_link(0, "play", "javascript:tsShowYouTube('intro')"),
                  grid_link(1, "install", "javascript:ts_doit('INSTALL_APP')"))
@@ -434,6 +530,44 @@ def disc_documents_open_in_their_viewer_and_the_page_stays(launcher):
             stays_running(process, 0.3)
         click(window, *link_centre(0))
         poll(lambda: len(read_words(session.marker("pdf"))) == 2, "the PDF viewer to run again")
+
+
+@scenario
+def disc_files_that_are_no_documents_open_nothing(launcher):
+    """Only documents go to the desktop: a program named as Windows would run it, a desktop entry, a
+    script, a native program without an extension and a document that holds a script open nothing,
+    though the desktop has a handler for each of their types and would run most of them."""
+    files = {"Tools/setup.exe.": "MZ\n", "Tools/run.bat ": "@echo off\n", "Tools/start.desktop": None,
+             "Tools/run.sh": None, "Tools/tool": None, "Docs/notes.txt": None}
+    links = [grid_link(index, f"link{index}", "../../" + name.replace(" ", "%20"))
+             for index, name in enumerate(files)]
+    links.append(grid_link(len(files), "pdf", "../../Docs/manual.pdf"))
+    with Session(launcher, {INDEX: page(*links), "Docs/manual.pdf": "%PDF-1.4\n%%EOF\n"}) as session:
+        opened = session.marker("opened")
+        script = f"#!/bin/sh\ntouch '{opened}'\n"
+        contents = {"Tools/start.desktop": f"[Desktop Entry]\nType=Application\nName=x\nExec=touch {opened}\n",
+                    "Tools/run.sh": script, "Tools/tool": Path("/bin/true").read_bytes(), "Docs/notes.txt": script}
+        for name, default in files.items():
+            path = session.disc / name
+            path.parent.mkdir(parents=True, exist_ok=True)
+            content = contents.get(name, default)
+            path.write_bytes(content if isinstance(content, bytes) else content.encode())
+            path.chmod(0o755)
+        register_default_handler(session, opened, [
+            "text/plain", "application/x-shellscript", "application/x-desktop", "application/x-executable",
+            "application/x-sharedlib", "application/x-pie-executable", "application/x-ms-dos-executable",
+            "application/x-msdownload", "application/x-bat", "application/octet-stream"], "%f")
+        register_default_handler(session, session.marker("pdf"), ["application/pdf"], "%f")
+        process = session.start()
+        window = wait_ready(session)
+        for index in range(len(files)):
+            click(window, *link_centre(index))
+            wait_colour(window, READY)
+        click(window, *link_centre(len(files)))
+        check(read_words(session.marker("pdf"))[1:] == [str(session.disc / "Docs/manual.pdf")],
+              "the PDF viewer did not get the manual")
+        stays_running(process, 0.3)
+        check(not opened.exists(), f"a file that is no document was opened: {opened.read_text() if opened.exists() else ''}")
 
 
 @scenario
@@ -482,6 +616,35 @@ def web_link_online_opens_the_default_handler(launcher):
             marker.unlink()
         stays_running(process, 0.5)
         check(not windows("^Warning$"), "a warning appeared while online")
+
+
+@scenario
+def a_mail_link_reaches_the_mail_program_without_attachments(launcher):
+    """Every spelling of a field that names a file to attach is dropped; the message's own fields reach
+    the mail program, escaped so that nothing in a value starts a field of its own."""
+    cases = [
+        ("mailto:help@example.com?subject=Hi&attach%20=/etc/passwd&body=x",
+         "mailto:help@example.com?subject=Hi&body=x"),
+        ("mailto:help@example.com?%20attach=/etc/passwd&attach.=/etc/passwd&subject=Hi",
+         "mailto:help@example.com?subject=Hi"),
+        ("mailto:help@example.com?subject=Hi;attach=/etc/passwd", "mailto:help@example.com?subject=Hi%3Battach%3D/etc/passwd"),
+    ]
+    links = page(*(grid_link(index, f"mail{index}", f"javascript:ts_weblink('{link}')")
+                   for index, (link, _) in enumerate(cases)),
+                 grid_link(len(cases), "nul", "javascript:ts_weblink('mailto:help@example.com?attach%00=/etc/passwd')"))
+    with Session(launcher, {INDEX: links}) as session:
+        marker = session.marker("mail")
+        register_default_handler(session, marker, ["x-scheme-handler/mailto"])
+        process = session.start(ONLINE)
+        window = wait_ready(session)
+        for index, (_, expected) in enumerate(cases):
+            click(window, *link_centre(index))
+            check(read_words(marker)[1:] == [expected], f"the mail program got {marker.read_text()!r}")
+            marker.unlink()
+        click(window, *link_centre(len(cases)))
+        stays_running(process, 0.5)
+        check(not marker.exists(), f"a link the mail programs read each their own way was opened: "
+              f"{marker.read_text() if marker.exists() else ''}")
 
 
 @scenario

@@ -726,18 +726,24 @@ struct TCase {
   std::string Box{};         // caption of the message box that must appear
   std::string BoxText{};     // its text, lines joined with "|"
   std::string BoxLook{};     // its icon and buttons
+  // The control names a file: address in its own spelling (escapes, slashes): the navigation's decision
+  // is the first one raised after it, whatever URL the control wrote.
+  bool SpelledByTheControl = false;
 };
-
-std::string Expand(std::string text, const std::string& disc) {
-  for (std::size_t at; (at = text.find("<disc>")) != std::string::npos;) text.replace(at, 6, disc);
-  return text;
-}
 
 // The disc folder's file URL, as the control reports a document's LocationURL.
 std::string DiscUrl(const std::string& disc) {
   std::string url = "file:///" + disc;
   std::replace(url.begin(), url.end(), '\\', '/');
   return url;
+}
+
+// "<disc>" stands for the disc folder, "<discurl>" for its file URL.
+std::string Expand(std::string text, const std::string& disc) {
+  for (std::size_t at; (at = text.find("<discurl>")) != std::string::npos;)
+    text.replace(at, 9, DiscUrl(disc));
+  for (std::size_t at; (at = text.find("<disc>")) != std::string::npos;) text.replace(at, 6, disc);
+  return text;
 }
 
 // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
@@ -778,6 +784,14 @@ std::vector<TCase> CasesOf(const std::string& group) {
         // Command text in any other address is an ordinary navigation: anyone can make such an address.
         {.Url = "http://127.0.0.1:9/javascript:ts_doit('VIEW_EULA')", .Cancelled = false},
         {.Url = "<disc>Help\\Welcome\\index.html#javascript:tsShowYouTube('x')", .Cancelled = false},
+        // A disc document goes to its viewer; a program named as the shell strips it opens nothing.
+        {.Url = "<discurl>Docs/notes.txt",
+         .Cancelled = true,
+         .Request = "ShellOpen owner Open <disc>Docs\\notes.txt 5",
+         .SpelledByTheControl = true},
+        {.Url = "<discurl>Install/setup.exe.", .Cancelled = true, .SpelledByTheControl = true},
+        {.Url = "<discurl>Install/run.bat%20", .Cancelled = true, .SpelledByTheControl = true},
+        {.Url = "<discurl>Docs/site.url", .Cancelled = true, .SpelledByTheControl = true},
     };
   // Frames of the disc's page: web documents command nothing, the disc's own documents do.
   if (group == "web_source") {
@@ -1081,11 +1095,17 @@ class TNavigateRun {
       }
     }
     if (!test.NewWindow) {
-      const bool raised = PumpUntil([&] { return DecisionFor(url, decisionsBefore) != nullptr; });
+      const auto decision = [&]() -> const TDecision* {
+        const auto& decisions = FToolkit.Events.Decisions;
+        if (!test.SpelledByTheControl) return DecisionFor(url, decisionsBefore);
+        return decisions.size() > decisionsBefore ? &decisions[decisionsBefore] : nullptr;
+      };
+      const bool raised = PumpUntil([&] { return decision() != nullptr; });
       FChecks.Check(raised, where + ": BeforeNavigate2 raised");
       if (!raised) return;
-      const bool cancelled = DecisionFor(url, decisionsBefore)->Cancelled;
-      FChecks.Check(cancelled == test.Cancelled, where + ": " + (test.Cancelled ? "cancelled" : "proceeds"));
+      const bool cancelled = decision()->Cancelled;
+      FChecks.Check(cancelled == test.Cancelled, where + ": " + (test.Cancelled ? "cancelled" : "proceeds") +
+                                                     " [" + decision()->Url + "]");
     }
 
     if (!test.Cancelled && !fromFrame && !test.NewWindow) {
