@@ -361,6 +361,7 @@ class TPageCrawler {
     }
   }
 
+  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void FollowDiscFile(const TPageReference& reference, const fs::path& path, const std::string& shown) {
     const TDiscLookup& lookup = Lookup(path);
     const fs::path& found = lookup.Found;
