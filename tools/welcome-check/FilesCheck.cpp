@@ -352,6 +352,7 @@ void PointToSettingsLines(TCheckReport& report) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNeedCounts& needs,
                 const TCheckOptions& options, TCheckReport& report) {
   TFilesChecker checker(discRoot, options, report);
