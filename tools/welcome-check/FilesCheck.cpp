@@ -358,6 +358,7 @@ bool IsListed(const TDiscFile& file, TListing listing) {
          !file.FoundAs.empty();
 }
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNeedCounts& needs,
                 const TCheckOptions& options, TCheckReport& report) {
   TFilesChecker checker(discRoot, options, report);

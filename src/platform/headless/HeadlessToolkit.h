@@ -67,7 +67,7 @@ class THeadlessForm final : public TForm {
 
   void SetCaption(const std::string& caption) override { FCaption = caption; }
   std::string Caption() const override { return FCaption; }
-  void SetAutoSize(bool on) override { AutoSize = on; }
+  void TurnAutoSizeOn() override { AutoSize = true; }
   void SetIconFile(const std::string& path) override { IconFile = path; }
   void Close() override { Closed = true; }
   TWindowHandle Handle() const override { return const_cast<THeadlessForm*>(this); }

@@ -87,8 +87,8 @@ std::string TWin32Form::Caption() const {
   return WideToUtf8(caption);
 }
 
-void TWin32Form::SetAutoSize(bool on) {
-  FAutoSize = on;
+void TWin32Form::TurnAutoSizeOn() {
+  FAutoSize = true;
   ApplyClientSize();
 }
 
