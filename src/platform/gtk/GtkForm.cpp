@@ -49,16 +49,7 @@ void TGtkForm::SetCaption(const std::string& caption) {
   gtk_window_set_title(GTK_WINDOW(FWindow.Get()), ToUtf8(caption).c_str());
 }
 
-void TGtkForm::SetAutoSize(bool on) {
-  // The fixed container's own size is the extent of what it holds; without auto-size it keeps the
-  // size it has now.
-  if (on) {
-    gtk_widget_set_size_request(FClientArea, -1, -1);
-  } else {
-    gtk_widget_set_size_request(FClientArea, gtk_widget_get_allocated_width(FClientArea),
-                                gtk_widget_get_allocated_height(FClientArea));
-  }
-}
+void TGtkForm::TurnAutoSizeOn() { gtk_widget_set_size_request(FClientArea, -1, -1); }
 
 // Close is reached from inside the browser view's callbacks (an installer action runs within the
 // before-navigate handler), where the view must not be torn down. The window goes away at once; the

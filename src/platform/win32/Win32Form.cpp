@@ -84,9 +84,8 @@ std::string TWin32Form::Caption() const {
   return WideToUtf8(caption);
 }
 
-void TWin32Form::SetAutoSize(bool on) {
-  FAutoSize = on;
-  if (on) FClientExtent = FChildExtent;
+void TWin32Form::TurnAutoSizeOn() {
+  FAutoSize = true;
   ApplyClientSize();
 }
 
@@ -101,10 +100,7 @@ void TWin32Form::AddOwnChild(HWND child, const TBounds& bounds) {
   FOwnChildren.push_back(child);
   FChildExtent.Width = std::max(FChildExtent.Width, bounds.Left + bounds.Width);
   FChildExtent.Height = std::max(FChildExtent.Height, bounds.Top + bounds.Height);
-  if (FAutoSize) {
-    FClientExtent = FChildExtent;
-    ApplyClientSize();
-  }
+  if (FAutoSize) ApplyClientSize();
 }
 
 void TWin32Form::RemoveOwnChild(HWND child) { std::erase(FOwnChildren, child); }
@@ -119,9 +115,8 @@ TBounds TWin32Form::Scaled(const TBounds& design) const {
 }
 
 void TWin32Form::ApplyClientSize(std::optional<POINT> place) {
-  // Without auto-size the extent is the one the controls had when it went off: later ones do not
-  // grow it.
-  const TBounds client = Scaled({.Width = FClientExtent.Width, .Height = FClientExtent.Height});
+  // Until auto-size is on the client area is empty: the window is not shown before.
+  const TBounds client = FAutoSize ? Scaled(FChildExtent) : TBounds{};
   // The frame as the system draws it now, at the window's own density: the system has changed that
   // before it tells the dialog of a new one.
   const SIZE frame = FDpiCalls.FrameForClient(client.Width, client.Height, kFormStyle, kFormExStyle,

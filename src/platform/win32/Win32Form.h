@@ -41,7 +41,7 @@ class TWin32Form final : public TForm {
 
   void SetCaption(const std::string& caption) override;
   std::string Caption() const override;
-  void SetAutoSize(bool on) override;
+  void TurnAutoSizeOn() override;
   void SetIconFile(const std::string& path) override;
   // Posted, not done at once: pages ask for it from inside the browser control's own events.
   void Close() override;
@@ -49,7 +49,6 @@ class TWin32Form final : public TForm {
 
   HWND Window() const { return FWindow.Get(); }
   const THandlerGuard& Guard() const { return FEventRaiser.Guard(); }
-  bool Created() const { return static_cast<bool>(FWindow); }
   // A child window of the dialog's own (not one of the page's), and the area it covers.
   void AddOwnChild(HWND child, const TBounds& bounds);
   void RemoveOwnChild(HWND child);
@@ -89,8 +88,7 @@ class TWin32Form final : public TForm {
   // The disc's icon file, shown in place of the program's own; empty for the program's.
   std::wstring FIconFile;
   bool FAutoSize = false;
-  TBounds FChildExtent;   // of every control made on the form
-  TBounds FClientExtent;  // the client area at 96 pixels per inch: the controls' extent while auto-sized
+  TBounds FChildExtent;
   std::vector<HWND> FOwnChildren;
   TMessageFilter* FFilter = nullptr;
   TUniqueWindow FWindow;

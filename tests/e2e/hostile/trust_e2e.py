@@ -481,14 +481,17 @@ def a_page_that_asks_again_and_again_still_lets_the_user_close(launcher):
 
 
 # A second program on the display that the user drags from: a source that offers `uri` as a link, a
-# file list and text, and a drop target of its own, which writes what it receives to `received`.
+# file list and text, and a drop target of its own, which writes what it receives to `received`. It
+# notes in `ended`, one a line, how each of its drags ended ("dropped", or why not), once it has let go
+# of the pointer: until then the pointer is still its own, and a press meant for the next drag would go
+# to it and start nothing.
 DRAG_PROGRAM = r"""
 import sys
 import gi
 gi.require_version("Gtk", "3.0")
 gi.require_version("Gdk", "3.0")
 from gi.repository import Gdk, Gtk
-uri, received = sys.argv[1:3]
+uri, received, ended = sys.argv[1:4]
 kinds = ("text/uri-list", "_NETSCAPE_URL", "text/x-moz-url", "text/plain;charset=utf-8", "UTF8_STRING", "STRING")
 targets = [Gtk.TargetEntry.new(kind, 0, index) for index, kind in enumerate(kinds)]
 actions = Gdk.DragAction.COPY | Gdk.DragAction.MOVE | Gdk.DragAction.LINK
@@ -508,6 +511,20 @@ def give(widget, context, data, info, time):
     else:
         data.set_text(uri, -1)
 source.connect("drag-data-get", give)
+outcome = ["dropped"]
+def begin(widget, context):
+    outcome[0] = "dropped"
+def failed(widget, context, result):
+    outcome[0] = result.value_nick
+    return False
+def end(widget, context):
+    # The toolkit has asked the X server to give the pointer back; make sure the server has done it.
+    widget.get_display().sync()
+    with open(ended, "a") as out:
+        out.write(outcome[0] + "\n")
+source.connect("drag-begin", begin)
+source.connect("drag-failed", failed)
+source.connect("drag-end", end)
 target = Gtk.EventBox()
 target.add(Gtk.Label(label="drop"))
 target.set_size_request(100, 100)
@@ -553,16 +570,24 @@ def dropped_links_and_files_load_nothing(launcher):
         left, top, _, _ = geometry(window)
         into_view = (left + 600, top + 400)
         for uri in ("javascript:ts_doit('INSTALL_APP')", outside.as_uri(), "javascript:ts_doit('INSTALL_APP')//"):
-            received = session.root / "received"
+            received, ended = session.root / "received", session.root / "ended"
             received.unlink(missing_ok=True)
-            helper = subprocess.Popen([SYSTEM_PYTHON, "-c", DRAG_PROGRAM, uri, str(received)],
+            ended.unlink(missing_ok=True)
+            helper = subprocess.Popen([SYSTEM_PYTHON, "-c", DRAG_PROGRAM, uri, str(received), str(ended)],
                                       stdout=subprocess.PIPE, text=True)
+
+            def drags_ended():
+                return ended.read_text().splitlines() if ended.exists() else []
+
             try:
                 check(helper.stdout.readline().strip() == "ready", "the drag program did not start")
                 # The drag works: dropped on the program's own target, the link arrives.
                 drag((50, 50), (150, 50))
                 poll(lambda: received.exists() and uri in received.read_text(), "the drag program to get its own drop")
+                poll(lambda: drags_ended() == ["dropped"], "the drag program's first drag to end")
                 drag((50, 50), into_view)
+                outcome = poll(lambda: drags_ended()[1:], "the drag onto the launcher to end")
+                check(outcome == ["no-target"], f"the launcher took the drop of {uri}: the drag ended {outcome}")
                 # Another drop on the program's own target: by the time it has arrived, the launcher has
                 # seen the first one end.
                 drag((50, 50), (150, 50))

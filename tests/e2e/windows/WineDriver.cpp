@@ -189,6 +189,7 @@ bool WaitFor(const std::function<bool()>& condition) {
 }
 
 // `clientArea`: the size the client area has in device pixels, the design's at 96 pixels per inch.
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 int Probe(const std::string& caption, const TBounds& clientArea = kClientArea) {
   TChecks checks;
   const HWND dialog = FindDialog(caption);
@@ -750,6 +751,7 @@ std::string Expand(std::string text, const std::string& disc) {
   return text;
 }
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 std::vector<TCase> CasesOf(const std::string& group) {
   if (group == "commands")
     return {
@@ -1070,6 +1072,7 @@ class TNavigateRun {
     FChecks.Check(PumpUntil([&] { return EngineWentOn(page, from); }), "back to the disc's page");
   }
 
+  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void Run(const TCase& test) {
     const std::string url = Expand(test.Url, FDisc);
     const std::size_t decisionsBefore = FToolkit.Events.Decisions.size();
@@ -1235,6 +1238,7 @@ class TLoopTurn {
   bool FRan = false;
 };
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 int Navigate(const std::string& group, bool verbose) {
   TChecks checks;
   const std::vector<TCase> cases = CasesOf(group);
@@ -1425,6 +1429,7 @@ void CheckAmbientDownloadControl(TChecks& checks, IOleClientSite& site) {
 
 // The engine asks its host about every key pressed inside the page before it acts on it; the modifiers
 // are read from the thread's key state, as for a real key message.
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 void CheckEngineKeys(TChecks& checks, IOleClientSite& site) {
   const auto handler = TComPtr<IOleClientSite>::Share(&site).As<IDocHostUIHandler>();
   checks.Check(static_cast<bool>(handler), "the site answers IDocHostUIHandler");
@@ -1519,6 +1524,7 @@ void CheckLoginAndDownload(TChecks& checks, IOleClientSite& site, TWin32BrowserV
   checks.Check(!RaiseFlagAndCancel(view, DISPID_FILEDOWNLOAD, true), "a document the control shows goes on");
 }
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 int WebRequests() {
   TChecks checks;
   TDriverStart start(checks);
