@@ -27,7 +27,6 @@ TGtkForm::TGtkForm(const TFormDescription& description, TFormEvents& events, TDe
   gtk_window_set_title(window, ToUtf8(FCaption).c_str());
   gtk_window_set_resizable(window, FALSE);
   gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
-  gtk_widget_set_size_request(FClientArea, description.DesignClientWidth, description.DesignClientHeight);
   gtk_container_add(GTK_CONTAINER(window), FClientArea);
   g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), this);

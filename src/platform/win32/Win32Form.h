@@ -87,8 +87,6 @@ class TWin32Form final : public TForm {
   TUniqueResource<HICON, &DestroyIcon> FBigIcon;
   // The disc's icon file, shown in place of the program's own; empty for the program's.
   std::wstring FIconFile;
-  int FDesignClientWidth;
-  int FDesignClientHeight;
   bool FAutoSize = false;
   TBounds FChildExtent;
   std::vector<HWND> FOwnChildren;

@@ -80,15 +80,18 @@ class Recorder(http.server.BaseHTTPRequestHandler):
 # Each case: the disc's files, then each finding --preview must add as (severity, file, line, fragment),
 # with no other warning or error added; notes are listed only where a case is about them.
 W, E, N = "warning", "error", "note"
-TALL = html("<body style='margin:0'>", "<div style='height:600px'>top</div>",
+# The pages overflow the window by a set amount whatever its size: 86 px below it, 100 px right of it.
+WINDOW = f"{CLIENT_WIDTH} x {CLIENT_HEIGHT} window"
+TALL = html("<body style='margin:0'>", f"<div style='height:{CLIENT_HEIGHT - 14}px'>top</div>",
             "<div id='wrap'><footer id='foot' class='small print' style='height:100px'>footer</footer></div>",
             "</body>")
-WIDE = html("<body style='margin:0'><div class='banner' style='width:900px;height:20px'></div></body>")
+WIDE = html(f"<body style='margin:0'><div class='banner' style='width:{CLIENT_WIDTH + 100}px;height:20px'></div>"
+            "</body>")
 CASES = {
-    "tall page": ({INDEX: TALL}, [(W, INDEX, 0, 'content reaches 86 px below the 800 x 614 window, where '
+    "tall page": ({INDEX: TALL}, [(W, INDEX, 0, f'content reaches 86 px below the {WINDOW}, where '
                                              'nobody can see it (the launcher shows no scroll bars): '
                                              '"footer#foot.small.print" reaches furthest')]),
-    "wide page": ({INDEX: WIDE}, [(W, INDEX, 0, 'content reaches 100 px to the right of the 800 x 614 window')]),
+    "wide page": ({INDEX: WIDE}, [(W, INDEX, 0, f'content reaches 100 px to the right of the {WINDOW}')]),
     # The checker reports a picture that the page's style names and that is missing from the style's text;
     # the preview does not say it again.
     "missing picture in the style": (
@@ -96,8 +99,8 @@ CASES = {
     # The template's own sheet clips the page at the window: what runs under the footer is still found.
     "cut off by the page's own overflow": (
         {INDEX: html("<head><style>html, body { height: 100%; overflow: hidden; margin: 0 }</style></head>",
-                     "<body><div id='cards' style='height:700px'>cards</div></body>")},
-        [(W, INDEX, 0, 'content reaches 86 px below the 800 x 614 window, where nobody can see it (the '
+                     f"<body><div id='cards' style='height:{CLIENT_HEIGHT + 86}px'>cards</div></body>")},
+        [(W, INDEX, 0, f'content reaches 86 px below the {WINDOW}, where nobody can see it (the '
                        'launcher shows no scroll bars): "div#cards" reaches furthest')]),
     # A box that scrolls by itself keeps what it holds within reach.
     "held by an inner scrolling box": (
