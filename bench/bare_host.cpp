@@ -5,6 +5,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "dialog/dvdunit1_form.h"
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     g_printerr("usage: bare_host PAGE\n");
@@ -15,7 +17,7 @@ int main(int argc, char** argv) {
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
-  gtk_widget_set_size_request(window, 800, 614);
+  gtk_widget_set_size_request(window, welcome::kWindowClientWidth, welcome::kWindowClientHeight);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
   g_autoptr(WebKitWebContext) context = webkit_web_context_new_ephemeral();

@@ -70,12 +70,7 @@ void OpenWebLink(TDesktopServices& desktop, TWindowHandle owner, const std::stri
   desktop.MessageBox(owner, OfflineWarningText(link), "Warning", TMessageIcon::Exclamation);
 }
 
-void TDvdWelcomeDlg::ViewLicence() {
-  FDesktop.ShellOpen(FForm->Handle(), "Open", DiscPath(FProgramFolder, kLicencePath), TShowMode::Show,
-                     TShellItem::Document);
-}
-
-void TDvdWelcomeDlg::ViewDiscDocument(const std::string& relative) {
+void TDvdWelcomeDlg::ViewDiscFile(std::string_view relative) {
   std::string path = FProgramFolder;
   for (const char c : relative) path += c == '/' ? kPathSeparator : c;
   FDesktop.ShellOpen(FForm->Handle(), "Open", path, TShowMode::Show, TShellItem::Document);

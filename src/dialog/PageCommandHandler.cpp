@@ -2,6 +2,7 @@
 
 #include "dialog/ActingScope.h"
 #include "dialog/DiscDocuments.h"
+#include "dialog/DiscLayout.h"
 #include "dialog/NavigationSource.h"
 #include "dialog/PageCommandUrl.h"
 #include "dialog/dvdunit1.h"
@@ -24,7 +25,7 @@ void TDvdWelcomeDlg::wb1BeforeNavigate2(const std::string& url, const TNavigatio
   cancel = true;
   if (route.Kind == TDiscFileRoute::TKind::Refuse || !MayAct()) return;
   const TActingScope acting(FActing);
-  ViewDiscDocument(route.Path);
+  ViewDiscFile(route.Path);
 }
 
 bool TDvdWelcomeDlg::HandleWebLinkCommand(const std::string& url) {
@@ -47,7 +48,7 @@ bool TDvdWelcomeDlg::HandlePageCommand(const std::string& url) {
       PlayLesson(match.Argument);
       break;
     case TPageCommand::Doit:
-      RunDoitAction(DoitActionOf(match.Argument));
+      if (const TPageCommandRow* word = DoitWordRow(match.Argument)) RunDoitAction(*word);
       break;
     case TPageCommand::WebLink:
     case TPageCommand::None:
@@ -56,18 +57,16 @@ bool TDvdWelcomeDlg::HandlePageCommand(const std::string& url) {
   return match.Handled;
 }
 
-void TDvdWelcomeDlg::RunDoitAction(TDoitAction action) {
-  switch (action) {
-    case TDoitAction::ViewEula:
-      ViewLicence();
+void TDvdWelcomeDlg::RunDoitAction(const TPageCommandRow& word) {
+  switch (word.NeedKind) {
+    case TNeedKind::Document:
+      ViewDiscFile(word.Need);
       break;
-    case TDoitAction::InstallApp:
-      RunInstaller(InstallAppName);
+    case TNeedKind::Installer:
+      RunInstaller(word.Need == kExtraKey ? InstallExtraName : InstallAppName);
       break;
-    case TDoitAction::InstallExtra:
-      RunInstaller(InstallExtraName);
-      break;
-    case TDoitAction::None:
+    case TNeedKind::Nothing:
+    case TNeedKind::LessonPlayer:
       break;
   }
 }

@@ -47,9 +47,4 @@ TPageCommandMatch MatchPageCommand(std::string_view url) {
   return {};
 }
 
-TDoitAction DoitActionOf(std::string_view word) {
-  const TPageCommandRow* row = DoitWordRow(word);
-  return row == nullptr ? TDoitAction::None : row->Action;
-}
-
 }  // namespace welcome

@@ -28,6 +28,4 @@ bool IsScriptUrl(std::string_view url);
 // up to the first "')" of the whole URL, and empty when that "')" lies at or before the argument's start.
 TPageCommandMatch MatchPageCommand(std::string_view url);
 
-TDoitAction DoitActionOf(std::string_view word);
-
 }  // namespace welcome

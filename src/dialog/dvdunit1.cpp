@@ -33,7 +33,7 @@ TDvdWelcomeDlg::~TDvdWelcomeDlg() {
 
 void TDvdWelcomeDlg::FormCreate() {
   // The client area is the panel's extent, so the form never has anything to scroll to.
-  FForm->SetAutoSize(true);
+  FForm->TurnAutoSizeOn();
   ReadDiscSettingsOrKeepDefaults();
   // The disc's own icon, where autorun.inf names one that can be shown, else the launcher's.
   if (const TDiscIcon icon = FindDiscIcon(FProgramFolder); !icon.Path.empty()) FForm->SetIconFile(icon.Path);

@@ -69,12 +69,13 @@ class TDvdWelcomeDlg final : private TFormEvents, private TBrowserEvents {
   bool MayAct() const { return !FActing && !FClosedByInstaller; }
   // Reads the disc settings during creation; a read that fails is dropped.
   void ReadDiscSettingsOrKeepDefaults() noexcept;
-  void RunDoitAction(TDoitAction action);
+  // Does what the word's row says: opens its document or starts the installer its key names.
+  void RunDoitAction(const TPageCommandRow& word);
   void RunInstaller(const std::string& name);
-  void ViewLicence();
   // Opens a file or folder of the disc, given by its path below the program folder with "/"
-  // separators, with the desktop's viewer for its type, as the licence is opened.
-  void ViewDiscDocument(const std::string& relative);
+  // separators, with the desktop's viewer for its type: the licence, any document a word names, and
+  // the disc files that pages link to.
+  void ViewDiscFile(std::string_view relative);
 
   TDesktopServices& FDesktop;
   const TCodePages& FCodePages;

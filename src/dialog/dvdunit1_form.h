@@ -7,21 +7,27 @@
 
 namespace welcome {
 
+// The window's client area, in pixels at 96 pixels per inch (CSS pixels for the page): the panel and
+// the view fill it, and the dialog sizes itself to them. Tests, benchmarks and the checker's preview
+// take the size from here.
+inline constexpr int kWindowClientWidth = 800;
+inline constexpr int kWindowClientHeight = 614;
+inline constexpr TBounds kWindowClient{
+    .Left = 0, .Top = 0, .Width = kWindowClientWidth, .Height = kWindowClientHeight};
+
 inline constexpr TFormDescription kDvdWelcomeDlgForm{
     .Caption = "Install Program",
-    .DesignClientWidth = 812,
-    .DesignClientHeight = 631,
     .KeyPreview = true,
 };
 
 inline constexpr TPanelDescription kPanel1{
-    .Bounds = {.Left = 0, .Top = 0, .Width = 800, .Height = 614},
+    .Bounds = kWindowClient,
 };
 
 // Images, videos and background sounds are fetched, and no behaviour runs (its store writes to the
 // user's profile); no help menu, no scroll bars and no drops.
 inline constexpr TBrowserViewDescription kWb1{
-    .Bounds = {.Left = 0, .Top = 0, .Width = 800, .Height = 614},
+    .Bounds = kWindowClient,
     .DownloadOptions = kDownloadImages | kDownloadVideos | kDownloadBackgroundSounds | kDownloadNoBehaviors,
     .UserInterfaceOptions = kHostNoHelpMenu | kHostNoScrollBars,
     .FpExceptions = false,

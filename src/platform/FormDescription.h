@@ -15,8 +15,6 @@ struct TBounds {
 // end would read has no place here.
 struct TFormDescription {
   std::string_view Caption;
-  int DesignClientWidth = 0;  // replaced by auto-size
-  int DesignClientHeight = 0;
   // The form sees a key press before the focused control does, while the focus is on one of its own
   // windows.
   bool KeyPreview = false;

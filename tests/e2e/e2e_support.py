@@ -15,7 +15,6 @@ import argparse
 import io
 import math
 import os
-import re
 import shutil
 import signal
 import struct
@@ -26,18 +25,15 @@ import time
 import wave
 from pathlib import Path
 
-FORM = Path(__file__).resolve().parents[2] / "src" / "dialog" / "dvdunit1_form.h"
-
-
 def dialog_size():
-    """The dialog's client area as its form description lays it out: the dialog sizes itself to the
-    extent of the controls it holds, whose bounds the description gives."""
-    bounds = re.findall(r"\.Bounds\s*=\s*\{\s*\.Left\s*=\s*(\d+),\s*\.Top\s*=\s*(\d+),\s*"
-                        r"\.Width\s*=\s*(\d+),\s*\.Height\s*=\s*(\d+)\s*\}", FORM.read_text())
-    if not bounds:
-        sys.exit(f"{FORM} gives no control bounds: the end-to-end tests cannot tell the dialog's size")
-    left, top, width, height = (list(map(int, column)) for column in zip(*bounds))
-    return max(map(sum, zip(left, width))), max(map(sum, zip(top, height)))
+    """The dialog's client area, WIDTHxHEIGHT in WELCOME_WINDOW_CLIENT: CMake reads it from the form
+    description (tests/e2e/WindowClientSize.cmake) and gives it to every scenario it runs."""
+    size = os.environ.get("WELCOME_WINDOW_CLIENT", "")
+    width, _, height = size.partition("x")
+    if not (width.isdigit() and height.isdigit()):
+        sys.exit(f"WELCOME_WINDOW_CLIENT is {size!r}, not WIDTHxHEIGHT: run the scenarios through ctest, "
+                 "which sets it to the dialog's size")
+    return int(width), int(height)
 
 
 CLIENT_WIDTH, CLIENT_HEIGHT = dialog_size()

@@ -1,6 +1,7 @@
 // Feeds arbitrary navigation URLs to the dialog and checks that every request it makes of the desktop
 // is one that the URL text itself asked for.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -77,7 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view target = call.Target;
         const bool installer = target == fuzz::FuzzDiscFolder() + "Install/Install.exe" ||
                                target == fuzz::FuzzDiscFolder() + "Install/Install_Extra.exe";
-        const bool licence = target == fuzz::FuzzDiscFolder() + "eula.rtf";
+        // A document word opens only the file its row names.
+        const bool document = std::any_of(kPageCommands.begin(), kPageCommands.end(), [&](const auto& row) {
+          return row.NeedKind == TNeedKind::Document &&
+                 target == fuzz::FuzzDiscFolder() + std::string(row.Need);
+        });
         if (fileUrl && call.Item == TShellItem::Document && target.starts_with(fuzz::FuzzDiscFolder())) {
           Require(cancelled && calls.size() == 1 && !toolkit.MainForm->Closed);
           break;
@@ -85,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool link = Contains(url, target) ||
                           (target.starts_with("http://") && Contains(url, target.substr(7))) ||
                           MailLinkFrom(url, target);
-        Require(installer || licence || link);
+        Require(installer || document || link);
         Require(installer == toolkit.MainForm->Closed);
         break;
       }

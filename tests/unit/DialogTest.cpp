@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "DialogFixture.h"
+#include "dialog/dvdunit1_form.h"
 
 namespace welcome::testing {
 namespace {
@@ -78,8 +79,8 @@ TEST_F(TDialogTest, AFailingSettingsReadIsSwallowedAndCreationGoesOn) {
 
 TEST_F(TDialogTest, CreationSizesTheClientToThePanelAndShowLoadsTheStartPage) {
   EXPECT_TRUE(Form().AutoSize);
-  EXPECT_EQ(Form().ClientWidth(), 800);
-  EXPECT_EQ(Form().ClientHeight(), 614);
+  EXPECT_EQ(Form().ClientWidth(), kWindowClientWidth);
+  EXPECT_EQ(Form().ClientHeight(), kWindowClientHeight);
   EXPECT_TRUE(Dialog().StartPage().empty());
   EXPECT_TRUE(Toolkit.View->Navigations.empty());
 

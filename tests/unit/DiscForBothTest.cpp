@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "DialogFixture.h"
@@ -98,6 +99,8 @@ TEST_F(LinuxDialogTest, TheMainInstallerIsTheOneNamedForLinux) {
 struct TViewerCase {
   const char* Address;   // "{disc}/" stands for the disc folder's file URL
   const char* Requests;  // empty: the view goes on with the navigation; kRefused: cancelled, nothing opened
+  // The address names the case, so that the test's name is the same on every run.
+  friend void PrintTo(const TViewerCase& c, std::ostream* os) { *os << c.Address; }
 };
 constexpr const char* kRefused = "refused";
 

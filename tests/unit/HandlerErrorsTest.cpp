@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -104,6 +105,8 @@ struct TRequestCase {
   const char* Name;
   // Answers the view's outcome; nothing for a request that has none.
   std::function<std::optional<bool>(THeadlessBrowserView& view)> Request;
+  // Printed by name: the function's bytes would change the test's name on every run.
+  friend void PrintTo(const TRequestCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 struct TAnswerCase {
@@ -111,6 +114,7 @@ struct TAnswerCase {
   std::function<bool()> Answer;
   bool Allowed;
   std::string ErrorBox;
+  friend void PrintTo(const TAnswerCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class RequestHandler : public ::testing::TestWithParam<std::tuple<TRequestCase, TAnswerCase>> {};

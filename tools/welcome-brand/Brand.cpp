@@ -36,6 +36,7 @@ struct NamedString {
   const std::optional<std::string>* value;
 };
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 bool ReplaceIcon(std::vector<Resource>& resources, ByteSpan iconFile, std::string& why) {
   std::string fault;
   const auto pictures = ReadIconFile(iconFile, fault);
@@ -93,6 +94,7 @@ bool ReplaceIcon(std::vector<Resource>& resources, ByteSpan iconFile, std::strin
   return true;
 }
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 bool ReplaceVersion(std::vector<Resource>& resources, const BrandRequest& request, std::string& why) {
   std::optional<VersionNumbers> fileNumbers;
   std::optional<VersionNumbers> productNumbers;

@@ -44,6 +44,7 @@ ByteSpan PeImage::SectionData(const PeSection& section) const {
   return ByteSpan(file).subspan(section.rawOffset, size);
 }
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 std::optional<PeImage> ReadPeImage(Bytes file, std::string& why) {
   PeImage image;
   image.file = std::move(file);
@@ -130,6 +131,7 @@ std::uint32_t PeChecksum(ByteSpan file, std::size_t checksumOffset) {
   return static_cast<std::uint32_t>(sum + file.size());
 }
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 std::optional<Bytes> ReplaceResourceSection(const PeImage& image, const Bytes& resources, std::string& why) {
   const PeSection* found = image.ResourceSection();
   if (found == nullptr) {

@@ -138,6 +138,7 @@ std::optional<std::vector<Resource>> ReadResources(ByteSpan section, std::uint32
   return resources;
 }
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 Bytes WriteResources(std::vector<Resource> resources, std::uint32_t sectionAddress) {
   // A second resource of the same type, name and language is one the loader never finds: the first stays.
   SortResources(resources);

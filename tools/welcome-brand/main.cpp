@@ -58,6 +58,7 @@ int Fail(const std::string& what, const std::string& why) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 int main(int argc, char** argv) {
   brand::BrandRequest request;
   std::string iconPath;

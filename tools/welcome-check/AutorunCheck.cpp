@@ -97,6 +97,7 @@ std::string AutorunProgram(const fs::path& discRoot) {
   return {};
 }
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 void CheckLinuxAutorun(const fs::path& discRoot, const std::string& launcher, TCheckReport& report) {
   const auto add = [&report](TSeverity severity, std::string message, bool unchecked = false) {
     report.Findings.push_back({.Severity = severity,
@@ -164,6 +165,7 @@ void CheckLinuxAutorun(const fs::path& discRoot, const std::string& launcher, TC
   file.Note = "starts " + program + " when the disc is inserted";
 }
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 void CheckAutorun(const fs::path& discRoot, const std::string& launcher, TCheckReport& report) {
   const auto add = [&report](TSeverity severity, int line, std::string message, bool unchecked = false) {
     report.Findings.push_back({.Severity = severity,

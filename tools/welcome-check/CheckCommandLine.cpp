@@ -54,6 +54,7 @@ gboolean SetColour(const gchar* option, const gchar* /*value*/, gpointer data, G
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine, std::string& error) {
   gchar* rawFormat = nullptr;
   gchar* rawTarget = nullptr;

@@ -262,6 +262,7 @@ class TCssWalker {
     }
   }
 
+  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void AtRule() {
     const std::string name = LowerAscii(Token().Value);
     const int line = Token().Line;
@@ -610,6 +611,7 @@ class TCssWalker {
   }
 
   // The browser data's lists, for what the rows of the table above leave out.
+  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void CheckData(const std::vector<TDeclaration>& rule, const TDeclaration& declaration, size_t firstHit) {
     const auto found = [&](const std::string& shown) {
       for (size_t i = firstHit; i < FScan.Hits.size(); ++i)

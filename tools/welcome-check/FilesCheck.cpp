@@ -1,6 +1,7 @@
 #include "FilesCheck.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "AutorunCheck.h"
@@ -352,6 +353,12 @@ void PointToSettingsLines(TCheckReport& report) {
 
 }  // namespace
 
+bool IsListed(const TDiscFile& file, TListing listing) {
+  return listing == TListing::Always || file.UsedBy > 0 || file.Present || file.Unreadable ||
+         !file.FoundAs.empty();
+}
+
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNeedCounts& needs,
                 const TCheckOptions& options, TCheckReport& report) {
   TFilesChecker checker(discRoot, options, report);
@@ -368,9 +375,15 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
 
   // The documents first, then the installers, then the player, each kind in the table's order.
   for (const TNeedKind kind : {TNeedKind::Document, TNeedKind::Installer, TNeedKind::LessonPlayer})
-    for (const auto& row : kPageCommands)
-      if (row.NeedKind == kind)
-        CheckNeededFile(checker, discRoot, folder, facts, row, needs.Of(row), options);
+    for (const auto& row : kPageCommands) {
+      if (row.NeedKind != kind) continue;
+      const auto first = static_cast<std::ptrdiff_t>(report.Files.size());
+      CheckNeededFile(checker, discRoot, folder, facts, row, needs.Of(row), options);
+      report.Files.erase(
+          std::remove_if(report.Files.begin() + first, report.Files.end(),
+                         [&row](const TDiscFile& file) { return !IsListed(file, row.Listing); }),
+          report.Files.end());
+    }
 
   // The launchers find their disc from their own folder, so one renamed for the product works: a Windows
   // one by the name autorun.inf starts, a Linux one by that name without ".exe".

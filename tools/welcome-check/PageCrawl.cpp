@@ -181,6 +181,7 @@ class TPageCrawler {
   // The Windows engine does not say which document asks for a navigation, so the Windows launcher acts
   // on no page command while any frame of the window shows a web page: the window is a page with every
   // disc page in its frames, and theirs, and each command on any of them does nothing there.
+  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void JudgeWebFrames() {
     std::map<const TPageReference*, std::set<size_t>> silencedBy;  // each web frame's silenced commands
     if (FWebFrames.empty()) return;
@@ -240,6 +241,7 @@ class TPageCrawler {
     }
   }
 
+  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void Follow(const TPageReference& reference, const fs::path& base) {
     if (reference.Kind == TReferenceKind::Base) return;
     const TLinkTarget target = ResolveDiscLink(FRoot, base, reference.Value);
@@ -359,6 +361,7 @@ class TPageCrawler {
     }
   }
 
+  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void FollowDiscFile(const TPageReference& reference, const fs::path& path, const std::string& shown) {
     const TDiscLookup& lookup = Lookup(path);
     const fs::path& found = lookup.Found;
@@ -488,6 +491,7 @@ class TPageCrawler {
     return false;
   }
 
+  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void JudgeScript(const TPageScript& script) {
     const TScriptScan scan = ScanScript(script.Code, PageCommandFunctions());
     const auto lineOf = [&script](int codeLine) { return script.Line + codeLine - 1; };

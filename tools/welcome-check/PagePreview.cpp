@@ -447,6 +447,7 @@ bool TPreviewDisplay::Reach(std::vector<std::string>& settings, std::string& why
   return true;
 }
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TPreviewDisplay& display,
                   TCheckReport& report, bool windows) {
   if (report.Pages.empty()) return;

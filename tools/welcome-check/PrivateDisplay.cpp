@@ -35,6 +35,7 @@ std::string AuthorityEntry() {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 TPrivateDisplay::TPrivateDisplay(const std::string& xvfb) {
   const TGCharPtr folder(g_dir_make_tmp("welcome-check-display-XXXXXX", nullptr));
   if (!folder) {

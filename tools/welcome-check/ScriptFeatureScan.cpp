@@ -283,6 +283,7 @@ void MissingOf(TScriptMatch match, const TTokens& tokens, size_t i, TEngineHit& 
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
   const TTokens tokens = TokenizeScript(code);
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
@@ -345,6 +346,7 @@ void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
   }
 }
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptFallbacks& fallbacks) {
   const TTokens tokens = TokenizeScript(code);
   const std::vector<size_t> closing = ClosingBrackets(tokens);

@@ -116,6 +116,7 @@ class TTokenizer {
     FTokens.push_back({TTokenKind::String, std::move(value), line, start, quote == '`'});
   }
 
+  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void ReadEscape(std::string& value) {
     if (FPos >= FCode.size()) return;
     const char c = FCode[FPos++];

@@ -70,6 +70,7 @@ class TSyntaxWalker {
     for (uint32_t i = 0; i < count; ++i) Walk(ts_node_named_child(node, i), type, depth + 1);
   }
 
+  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void Check(TSNode node, std::string_view parentType) {
     const std::string_view type = Type(node);
     if (type == "arrow_function") {

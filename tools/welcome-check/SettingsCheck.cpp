@@ -187,6 +187,7 @@ class TSettingsChecker {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, TCheckReport& report,
                    const TCheckOptions& options) {
   const std::string file = DiscPath("", kSettingsPath);

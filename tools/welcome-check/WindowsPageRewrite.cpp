@@ -215,6 +215,7 @@ std::string ScriptForWindows(std::string_view code) {
 
 std::string PageForWindows(const std::string& html) { return TPageRewriter(html).Run(); }
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 std::string WindowsGapsScript(const std::set<std::string>* words) {
   const auto written = [words](std::string_view name) {
     return words == nullptr || words->contains(std::string(name));

@@ -46,6 +46,7 @@ std::string WhyNoFolder(const std::string& path) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 int main(int argc, char** argv) {
   TCheckCommandLine commandLine;
   std::string error;

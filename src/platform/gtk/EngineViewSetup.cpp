@@ -95,8 +95,9 @@ std::string AnyAddressOf(const std::string& relative) {
 constexpr const char* kNoNeedlessEscapes[] = {"%2[de]",    "%3[0-9]",    "%4[1-9a-f]",
                                               "%5[0-9af]", "%6[1-9a-f]", "%7[0-9ae]"};
 
-// The rules of LocalFilesOnlyBelow, without the brackets of their list.
-std::string FileRules(const std::string& discUri, const std::vector<std::string>& leadingOut) {
+}  // namespace
+
+std::string LocalFileRules(const std::string& discUri, const std::vector<std::string>& leadingOut) {
   const std::string disc = Literally(discUri);
   const std::string discRule =
       discUri.empty()
@@ -125,6 +126,8 @@ std::string FileRules(const std::string& discUri, const std::vector<std::string>
   return rules;
 }
 
+namespace {
+
 // The engine's media player fetches a sound or video of the web ahead of playing it into a file of
 // /var/tmp (a fixed folder, which it deletes at once and keeps open), as far as the whole file, and
 // nothing the launcher can set moves or bounds that file. So no page plays a sound or video from the
@@ -137,7 +140,7 @@ constexpr const char* kNoWebMedia =
 
 std::string LocalFilesOnlyBelow(const std::string& discUri, const std::vector<std::string>& leadingOut) {
   std::string rules(1, '[');
-  rules += FileRules(discUri, leadingOut);
+  rules += LocalFileRules(discUri, leadingOut);
   rules += ']';
   return rules;
 }
@@ -146,7 +149,7 @@ std::string ViewContentRules(const std::string& discUri, const std::vector<std::
   std::string rules(1, '[');
   rules += kNoWebMedia;
   rules += ", ";
-  rules += FileRules(discUri, leadingOut);
+  rules += LocalFileRules(discUri, leadingOut);
   rules += ']';
   return rules;
 }

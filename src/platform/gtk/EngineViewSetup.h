@@ -37,6 +37,9 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent(const TWebKitLibrary& webK
 // below them.
 std::string LocalFilesOnlyBelow(const std::string& discUri, const std::vector<std::string>& leadingOut);
 
+// The rules of LocalFilesOnlyBelow as items of a list, without its brackets, for a list of more rules.
+std::string LocalFileRules(const std::string& discUri, const std::vector<std::string>& leadingOut);
+
 // The view's content rules: those of LocalFilesOnlyBelow, and no sound or video from the web, which
 // the engine would copy to a file as it fetches it.
 std::string ViewContentRules(const std::string& discUri, const std::vector<std::string>& leadingOut);

@@ -21,15 +21,12 @@ TGtkForm::TGtkForm(const TFormDescription& description, TFormEvents& events, TDe
                    const std::string& applicationTitle)
     : FEventRaiser(*this, description, events, desktop, applicationTitle),
       FCaption(description.Caption),
-      FDesignClientWidth(description.DesignClientWidth),
-      FDesignClientHeight(description.DesignClientHeight),
       FWindow(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       FClientArea(gtk_fixed_new()) {
   GtkWindow* window = GTK_WINDOW(FWindow.Get());
   gtk_window_set_title(window, ToUtf8(FCaption).c_str());
   gtk_window_set_resizable(window, FALSE);
   gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
-  gtk_widget_set_size_request(FClientArea, FDesignClientWidth, FDesignClientHeight);
   gtk_container_add(GTK_CONTAINER(window), FClientArea);
   g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), this);
@@ -52,13 +49,7 @@ void TGtkForm::SetCaption(const std::string& caption) {
   gtk_window_set_title(GTK_WINDOW(FWindow.Get()), ToUtf8(caption).c_str());
 }
 
-void TGtkForm::SetAutoSize(bool on) {
-  if (on) {
-    gtk_widget_set_size_request(FClientArea, -1, -1);
-  } else {
-    gtk_widget_set_size_request(FClientArea, FDesignClientWidth, FDesignClientHeight);
-  }
-}
+void TGtkForm::TurnAutoSizeOn() { gtk_widget_set_size_request(FClientArea, -1, -1); }
 
 // Close is reached from inside the browser view's callbacks (an installer action runs within the
 // before-navigate handler), where the view must not be torn down. The window goes away at once; the

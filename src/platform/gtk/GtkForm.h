@@ -24,7 +24,7 @@ class TGtkForm final : public TForm {
 
   void SetCaption(const std::string& caption) override;
   std::string Caption() const override { return FCaption; }
-  void SetAutoSize(bool on) override;
+  void TurnAutoSizeOn() override;
   void SetIconFile(const std::string& path) override;
   void Close() override;
   TWindowHandle Handle() const override { return FWindow.Get(); }
@@ -46,8 +46,6 @@ class TGtkForm final : public TForm {
 
   TFormEventRaiser FEventRaiser;
   std::string FCaption;
-  int FDesignClientWidth;
-  int FDesignClientHeight;
   bool FClosing = false;
   TGtkWindowPtr FWindow;
   GtkWidget* FClientArea;  // owned by FWindow

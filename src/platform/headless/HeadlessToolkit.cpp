@@ -62,10 +62,7 @@ std::string THeadlessCodePages::LegacyToUtf8(std::string_view text) const {
 
 THeadlessForm::THeadlessForm(const TFormDescription& description, TFormEvents& events,
                              TDesktopServices& desktop, const std::string& applicationTitle)
-    : FDesignWidth(description.DesignClientWidth),
-      FDesignHeight(description.DesignClientHeight),
-      FCaption(description.Caption),
-      FEventRaiser(*this, description, events, desktop, applicationTitle) {}
+    : FCaption(description.Caption), FEventRaiser(*this, description, events, desktop, applicationTitle) {}
 
 THeadlessPanel::THeadlessPanel(THeadlessForm& form, const TPanelDescription& description) : FForm(form) {
   form.ChildExtent = {.Width = description.Bounds.Left + description.Bounds.Width,

@@ -67,7 +67,7 @@ class THeadlessForm final : public TForm {
 
   void SetCaption(const std::string& caption) override { FCaption = caption; }
   std::string Caption() const override { return FCaption; }
-  void SetAutoSize(bool on) override { AutoSize = on; }
+  void TurnAutoSizeOn() override { AutoSize = true; }
   void SetIconFile(const std::string& path) override { IconFile = path; }
   void Close() override { Closed = true; }
   TWindowHandle Handle() const override { return const_cast<THeadlessForm*>(this); }
@@ -79,9 +79,9 @@ class THeadlessForm final : public TForm {
   // A key press while the focus is on the form; answers the key code as the handler left it.
   std::uint16_t PressKey(std::uint16_t key) { return FEventRaiser.KeyDown(key); }
 
-  // With auto-size on the client area is the extent of the child panel, else the design size.
-  int ClientWidth() const { return AutoSize ? ChildExtent.Width : FDesignWidth; }
-  int ClientHeight() const { return AutoSize ? ChildExtent.Height : FDesignHeight; }
+  // With auto-size on the client area is the extent of the child panel; before, it is empty.
+  int ClientWidth() const { return AutoSize ? ChildExtent.Width : 0; }
+  int ClientHeight() const { return AutoSize ? ChildExtent.Height : 0; }
 
   bool AutoSize = false;
   std::string IconFile;  // empty: the application's own icon
@@ -89,8 +89,6 @@ class THeadlessForm final : public TForm {
   TBounds ChildExtent;
 
  private:
-  int FDesignWidth;
-  int FDesignHeight;
   std::string FCaption;
   TFormEventRaiser FEventRaiser;
 };

@@ -49,17 +49,14 @@ bool RegisterFormClasses(HINSTANCE instance, HICON icon, HICON smallIcon) {
 
 TWin32Form::TWin32Form(TWin32Toolkit& application, const TFormDescription& description, TFormEvents& events,
                        TDesktopServices& desktop, const std::string& applicationTitle)
-    : FApplication(application),
-      FEventRaiser(*this, description, events, desktop, applicationTitle),
-      FDesignClientWidth(description.DesignClientWidth),
-      FDesignClientHeight(description.DesignClientHeight) {
+    : FApplication(application), FEventRaiser(*this, description, events, desktop, applicationTitle) {
   const std::wstring caption = Utf8ToWide(description.Caption);
   // Owned by the application window, so that the dialog gets no task-bar entry of its own. It is made
   // at 0,0, on the primary display, whose density it takes; it is sized for that density below and
   // centred before it is first shown.
-  FWindow = TUniqueWindow(CreateWindowExW(
-      kFormExStyle, kFormClass, caption.c_str(), kFormStyle, 0, 0, FDesignClientWidth, FDesignClientHeight,
-      application.ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), this));
+  FWindow = TUniqueWindow(CreateWindowExW(kFormExStyle, kFormClass, caption.c_str(), kFormStyle, 0, 0, 0, 0,
+                                          application.ApplicationWindow(), nullptr, GetModuleHandleW(nullptr),
+                                          this));
   if (!FWindow) throw std::runtime_error("the dialog window cannot be created");
   FDpi = FDpiCalls.Of(FWindow.Get());
   ApplyClientSize();
@@ -87,8 +84,8 @@ std::string TWin32Form::Caption() const {
   return WideToUtf8(caption);
 }
 
-void TWin32Form::SetAutoSize(bool on) {
-  FAutoSize = on;
+void TWin32Form::TurnAutoSizeOn() {
+  FAutoSize = true;
   ApplyClientSize();
 }
 
@@ -118,8 +115,8 @@ TBounds TWin32Form::Scaled(const TBounds& design) const {
 }
 
 void TWin32Form::ApplyClientSize(std::optional<POINT> place) {
-  const TBounds client = Scaled({.Width = FAutoSize ? FChildExtent.Width : FDesignClientWidth,
-                                 .Height = FAutoSize ? FChildExtent.Height : FDesignClientHeight});
+  // Until auto-size is on the client area is empty: the window is not shown before.
+  const TBounds client = FAutoSize ? Scaled(FChildExtent) : TBounds{};
   // The frame as the system draws it now, at the window's own density: the system has changed that
   // before it tells the dialog of a new one.
   const SIZE frame = FDpiCalls.FrameForClient(client.Width, client.Height, kFormStyle, kFormExStyle,

@@ -41,7 +41,7 @@ class TWin32Form final : public TForm {
 
   void SetCaption(const std::string& caption) override;
   std::string Caption() const override;
-  void SetAutoSize(bool on) override;
+  void TurnAutoSizeOn() override;
   void SetIconFile(const std::string& path) override;
   // Posted, not done at once: pages ask for it from inside the browser control's own events.
   void Close() override;
@@ -49,7 +49,6 @@ class TWin32Form final : public TForm {
 
   HWND Window() const { return FWindow.Get(); }
   const THandlerGuard& Guard() const { return FEventRaiser.Guard(); }
-  bool Created() const { return static_cast<bool>(FWindow); }
   // A child window of the dialog's own (not one of the page's), and the area it covers.
   void AddOwnChild(HWND child, const TBounds& bounds);
   void RemoveOwnChild(HWND child);
@@ -88,8 +87,6 @@ class TWin32Form final : public TForm {
   TUniqueResource<HICON, &DestroyIcon> FBigIcon;
   // The disc's icon file, shown in place of the program's own; empty for the program's.
   std::wstring FIconFile;
-  int FDesignClientWidth;
-  int FDesignClientHeight;
   bool FAutoSize = false;
   TBounds FChildExtent;
   std::vector<HWND> FOwnChildren;

@@ -428,24 +428,22 @@ languages)
   ;;
 
 display-scaling)
-  # Fields: pixels per inch | client area in device pixels. The page keeps its 800 x 614 CSS pixels;
-  # the window grows with the display's density and stays centred inside the 1280 x 1024 display; at
+  # At each density the driver expects the form's client area scaled as the dialog scales it (the
+  # page keeps its CSS pixels): the window grows with the display's density and stays centred inside the 1280 x 1024 display; at
   # 200 % it is larger than the display and keeps to its top left corner. The prefix is shared, so it
   # goes back to 96 whatever happens.
   begin_test "$3"
   trap 'set_display_dpi 96; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
   caption="Sample Disc Setup"
   printf 'Title=%s\r\n' "$caption" >"$disc/System/info.ini"
-  for entry in '144|1200 921' '192|1600 1228' '96|800 614'; do
-    IFS='|' read -r dpi size <<<"$entry"
+  for dpi in 144 192 96; do
     set_display_dpi "$dpi"
     "$wine" "$disc/Welcome.exe" >"$logs/launcher.log" 2>&1 &
     launcher=$!
-    # shellcheck disable=SC2086 # the size is two words
-    "$wine" "$driver" probe "$caption" $size || fail "at $dpi pixels per inch"
+    "$wine" "$driver" probe "$caption" "$dpi" || fail "at $dpi pixels per inch"
     "$wine" "$driver" close "$caption" >/dev/null
     wait_for 30 bash -c "! kill -0 $launcher 2>/dev/null" || fail "closing did not end the launcher"
-    echo "ok at $dpi pixels per inch: client area ${size/ / x }"
+    echo "ok at $dpi pixels per inch"
   done
   ;;
 

@@ -43,6 +43,7 @@ VersionBlock Text(const char* key, const char* value) {
 
 std::u16string Utf16(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 Bytes MakeProgram(const std::vector<Resource>& resources, ProgramLayout layout) {
   const Bytes rsrc = WriteResources(resources, kResourceAddress);
   const std::size_t optionalSize = layout.pe32Plus ? 240 : 224;

@@ -8,12 +8,15 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "PreviewScripts.h"
 #include "dialog/PageCommandUrl.h"
 #include "dialog/dvdunit1_form.h"
 #include "platform/Toolkit.h"
+#include "platform/gtk/DiscEntriesLeadingOut.h"
 #include "platform/gtk/EngineViewSetup.h"
 #include "platform/gtk/PageCommandBridge.h"
 #include "platform/gtk/WebPolicies.h"
@@ -24,8 +27,9 @@ namespace {
 
 // Every load is blocked but those of the disc's own files (below `discUri`, the disc folder's address
 // with its final slash) and of what a page makes in memory: the preview never goes online, and reads
-// no file of the computer beside the disc, whatever a page links.
-std::string DiscOnlyRules(const std::string& discUri) {
+// no file of the computer beside the disc, whatever a page links, nor one that a link on the disc
+// leads to off it (`leadingOut`, as the launcher refuses them).
+std::string DiscOnlyRules(const std::string& discUri, const std::vector<std::string>& leadingOut) {
   // A regular expression for the address as it is written, in JSON: every character that means more
   // than itself is escaped, and the backslash once more for JSON.
   const auto allowBelow = [](const std::string& uri) {
@@ -52,8 +56,9 @@ std::string DiscOnlyRules(const std::string& discUri) {
   {"trigger": {"url-filter": "^file:.*%2[fF]"}, "action": {"type": "block"}},
   {"trigger": {"url-filter": "^file:.*%00"}, "action": {"type": "block"}},
   {"trigger": {"url-filter": "^welcome-windows:.*%2[fF]"}, "action": {"type": "block"}},
-  {"trigger": {"url-filter": "^welcome-windows:.*%00"}, "action": {"type": "block"}}
-])";
+  {"trigger": {"url-filter": "^welcome-windows:.*%00"}, "action": {"type": "block"}},
+  )" + LocalFileRules(discUri, leadingOut) +
+         "\n]";
 }
 
 constexpr int kEngineAnswerMilliseconds = 10000;
@@ -199,7 +204,8 @@ TPageRenderer::~TPageRenderer() {
 void TPageRenderer::AddFilter(WebKitUserContentManager* content, const std::string& storeFolder) {
   const TGObjectPtr<WebKitUserContentFilterStore> store(
       FFunctions.webkit_user_content_filter_store_new(storeFolder.c_str()));
-  const std::string text = DiscOnlyRules(FDiscUri);
+  const std::string text = DiscOnlyRules(
+      FDiscUri, FDiscFolder.empty() ? std::vector<std::string>() : DiscEntriesLeadingOut(FDiscFolder));
   GBytes* rules = g_bytes_new(text.data(), text.size());
   TAnswer answer;
   FFunctions.webkit_user_content_filter_store_save(store.Get(), "disc-only", rules, nullptr, &TAnswer::Keep,

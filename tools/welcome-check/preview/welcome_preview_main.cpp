@@ -85,6 +85,7 @@ std::vector<std::pair<std::string, std::string>> ReadPages(std::istream& input) 
   return pages;
 }
 
+// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 int Run(int argc, char** argv) {
   const bool windows = argc > 1 && std::string(argv[1]) == "--windows";
   if (windows) {

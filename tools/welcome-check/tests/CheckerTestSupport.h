@@ -47,4 +47,19 @@ inline void ExpectFindings(const std::vector<TFinding>& findings,
   EXPECT_EQ(serious, expectedSerious) << Describe(findings);
 }
 
+inline bool HasFileWithRole(const TCheckReport& report, std::string_view role) {
+  for (const auto& file : report.Files)
+    if (file.Role == role) return true;
+  return false;
+}
+
+// The Files row of a role, found by its role so that a new row elsewhere in the table moves nothing.
+inline const TDiscFile& FileWithRole(const TCheckReport& report, std::string_view role) {
+  for (const auto& file : report.Files)
+    if (file.Role == role) return file;
+  ADD_FAILURE() << "no file with the role " << role;
+  static const TDiscFile kNone{};
+  return kNone;
+}
+
 }  // namespace welcome::check::testing

@@ -3,12 +3,20 @@
 #include "CommandVerdict.h"
 #include "LauncherFacts.h"
 #include "TempDisc.h"
+#include "dialog/PageCommandTable.h"
 #include "gtest/gtest.h"
 
 namespace welcome::check::testing {
 namespace {
 
 using welcome::testing::TTempDisc;
+
+// The message names every word of the table, in the table's order.
+std::string TheWordsAre() {
+  std::string words = "the words are ";
+  for (const auto word : kDoitWords) words.append(word).append(word == kDoitWords.back() ? "" : ", ");
+  return words;
+}
 
 struct TVerdictCase {
   const char* Name;
@@ -81,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         TVerdictCase{"WordTypo", "javascript:ts_doit('INSTAL_EXTRA')", "ts_doit", "INSTAL_EXTRA", true,
                      "nothing happens", "did you mean INSTALL_EXTRA?"},
         TVerdictCase{"WordUnknown", "javascript:ts_doit('REBOOT')", "ts_doit", "REBOOT", true,
-                     "nothing happens", "the words are VIEW_EULA, INSTALL_APP, INSTALL_EXTRA"},
+                     "nothing happens", TheWordsAre()},
         TVerdictCase{"WordEmpty", "javascript:ts_doit('')", "ts_doit", "", true, "nothing happens",
                      "empty doit word"},
         TVerdictCase{"DoitWithoutEnd", "javascript:ts_doit('INSTALL_APP", "ts_doit", "", true,

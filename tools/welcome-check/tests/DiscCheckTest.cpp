@@ -11,6 +11,7 @@
 
 #include "CheckerTestSupport.h"
 #include "DiscCheck.h"
+#include "FilesCheck.h"
 #include "PreviewFolderCheck.h"
 #include "TempDisc.h"
 
@@ -273,12 +274,35 @@ TEST_F(DiscCheck, FilesSayWhoNeedsThemAndWhichPlayerWins) {
   const TCheckReport report = Check();
   ExpectFindings(report.Findings, {});  // an extra installer that no page asks for may be absent
   ASSERT_EQ(report.Files.size(), 7u);   // and the Linux launcher and autorun
-  EXPECT_EQ(report.Files[5].Role, "Linux launcher");
-  EXPECT_EQ(report.Files[6].Role, "Linux autorun");
-  EXPECT_EQ(report.Files[2].UsedBy, 2);
-  EXPECT_FALSE(report.Files[3].Present);
-  EXPECT_EQ(report.Files[3].Note, "no page asks for it");
-  EXPECT_NE(report.Files[4].Note.find("wins over System/Coursetta.exe"), std::string::npos);
+  EXPECT_TRUE(HasFileWithRole(report, "Linux launcher"));
+  EXPECT_TRUE(HasFileWithRole(report, "Linux autorun"));
+  EXPECT_EQ(FileWithRole(report, "main installer").UsedBy, 2);
+  EXPECT_FALSE(FileWithRole(report, "extra installer").Present);
+  EXPECT_EQ(FileWithRole(report, "extra installer").Note, "no page asks for it");
+  EXPECT_NE(FileWithRole(report, "lesson player").Note.find("wins over System/Coursetta.exe"),
+            std::string::npos);
+}
+
+// A word no page uses and whose file is not on the disc leaves the Files table alone, unless its file
+// belongs to the default disc layout; a file that is there, or that a page asks for, is always listed.
+TEST(FilesListing, AnUnaskedAbsentFileIsListedOnlyForTheDefaultLayout) {
+  struct TCase {
+    const char* Name;
+    TDiscFile File;
+    bool WhenAskedOrPresent;
+  };
+  const TCase cases[] = {
+      {"asked for and missing", {.Present = false, .UsedBy = 1}, true},
+      {"present and unasked", {.Present = true, .UsedBy = 0}, true},
+      {"in other letter case", {.Present = true, .FoundAs = "readme.TXT"}, true},
+      {"unreadable folder", {.UsedBy = 0, .Unreadable = true}, true},
+      {"missing and unasked", {.Present = false, .UsedBy = 0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_TRUE(IsListed(c.File, TListing::Always));
+    EXPECT_EQ(IsListed(c.File, TListing::WhenAskedOrPresent), c.WhenAskedOrPresent);
+  }
 }
 
 TEST_F(DiscCheck, AScriptPlayerMustBeAllowedToRun) {
@@ -334,7 +358,7 @@ TEST_F(DiscCheck, InstallerNamesFromTheSettingsAreTheOnesChecked) {
   Disc.Write("Install\\sub\\setup.exe", "");
   report = Check();
   ExpectFindings(report.Findings, {});
-  EXPECT_EQ(report.Files[2].Path, "Install/sub/setup.exe");
+  EXPECT_EQ(FileWithRole(report, "main installer").Path, "Install/sub/setup.exe");
 }
 
 // How often the file is opened while the action runs, as the kernel counts them.
@@ -495,8 +519,8 @@ TEST_F(DiscCheck, TheFilesColumnAndThePageLineSayWhatEachTargetDoes) {
     fs::permissions(Disc.PathOf("Install\\Install.exe"), fs::perms::owner_exec,
                     c.Executable ? fs::perm_options::add : fs::perm_options::remove);
     const TCheckReport report = CheckFor(c.Target);
-    EXPECT_EQ(report.Files[2].Role, "main installer");
-    EXPECT_EQ(report.Files[2].State, c.State);
+    EXPECT_TRUE(HasFileWithRole(report, "main installer"));
+    EXPECT_EQ(FileWithRole(report, "main installer").State, c.State);
     ASSERT_EQ(report.Commands.size(), 1u);
     EXPECT_EQ(report.Commands[0].Outcome, c.Outcome);
   }
@@ -674,7 +698,7 @@ TEST_F(DiscCheck, APageNestedTwentyThousandDeepStillHasItsLinks) {
   const TCheckReport report = Check();
   ASSERT_EQ(report.Commands.size(), 1u);
   EXPECT_EQ(report.Commands[0].Argument, "INSTALL_APP");
-  EXPECT_EQ(report.Files[0].UsedBy, 1);  // the start page, needed by the one command
+  EXPECT_EQ(FileWithRole(report, "start page").UsedBy, 1);  // the start page, needed by the one command
 }
 
 TEST_F(DiscCheck, ANulByteDoesNotEndThePageAndInertContentIsNotFollowed) {

@@ -9,6 +9,7 @@
 #include "DiscCheck.h"
 #include "PagePreview.h"
 #include "TempDisc.h"
+#include "dialog/dvdunit1_form.h"
 
 namespace welcome::check::testing {
 namespace {
@@ -67,14 +68,21 @@ TEST_P(PreviewFindings, TellWhatThePageDidInTheEngine) {
             line.value("picture", "").empty() ? "" : "/shots/Help_Welcome_index.html.png");
 }
 
+// The window's size in the renderer's words and in the findings' words.
+const std::string kWidth = std::to_string(kWindowClientWidth);
+const std::string kHeight = std::to_string(kWindowClientHeight);
+const std::string kWindow = kWidth + " x " + kHeight + " window";
+
 const std::string kShown =
     R"("page": "Help/Welcome/index.html", "finished": true, "loadError": "", "engineEnded": false,
        "loadMilliseconds": 120, "blockedLoads": [], "picture": "Help_Welcome_index.html.png",
-       "pictureWidth": 800, "pictureHeight": 614)";
+       "pictureWidth": )" +
+    kWidth + R"(, "pictureHeight": )" + kHeight;
 std::string Measured(const std::string& measures, const std::string& failed = "") {
-  return "{" + kShown + R"(, "failedLoads": [)" + failed + R"(], "measures": {"width": 800, "height": 614,
-         "contentWidth": 800, "contentHeight": 614, "firstPaint": 80, "errors": [], "console": [])" +
-         (measures.empty() ? "" : ", " + measures) + "}}";
+  return "{" + kShown + R"(, "failedLoads": [)" + failed + R"(], "measures": {"width": )" + kWidth +
+         R"(, "height": )" + kHeight + R"(, "contentWidth": )" + kWidth + R"(, "contentHeight": )" + kHeight +
+         R"(, "firstPaint": 80, "errors": [], "console": [])" + (measures.empty() ? "" : ", " + measures) +
+         "}}";
 }
 const std::string kStart = "<!DOCTYPE html><html><head></head><body>\n";
 // The renderer's line with its answer for the second, Windows picture.
@@ -152,17 +160,19 @@ INSTANTIATE_TEST_SUITE_P(
              {W, 0,
               "on Windows (the second picture, without what the IE11 engine lacks): content reaches 286 px "
               "below "
-              "the 800 x 614 window"},
+              "the " +
+                  kWindow},
              {N, 0,
               "the picture /shots/Help_Welcome_index.html.png shows the page as the Windows launcher would "
               "receive it"}},
             {"Help/Welcome/app.js"}},
-        TPreviewCase{
-            "TooLargeWithNoElementNamed",
-            {{"Help\\Welcome\\index.html", kStart}},
-            Measured(R"("contentWidth": 1200, "contentHeight": 614)"),
-            {{W, 0,
-              "the page is 1200 x 614 px, larger than the 800 x 614 window, which shows no scroll bars"}}},
+        TPreviewCase{"TooLargeWithNoElementNamed",
+                     {{"Help\\Welcome\\index.html", kStart}},
+                     Measured(R"("contentWidth": )" + std::to_string(kWindowClientWidth + 400) +
+                              R"(, "contentHeight": )" + kHeight),
+                     {{W, 0,
+                       "the page is " + std::to_string(kWindowClientWidth + 400) + " x " + kHeight +
+                           " px, larger than the " + kWindow + ", which shows no scroll bars"}}},
         TPreviewCase{
             "TheEngineEndedAndNoPicture",
             {{"Help\\Welcome\\index.html", kStart}},

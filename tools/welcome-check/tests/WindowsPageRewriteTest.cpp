@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace welcome::check {
@@ -12,6 +13,8 @@ struct TStyleCase {
   const char* Css;
   TCssText Kind;
   std::string Kept;  // what remains, with the dropped bytes as spaces
+  // Printed by name: its bytes, pointers included, would change the test's name on every run.
+  friend void PrintTo(const TStyleCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class StyleForWindowsTest : public testing::TestWithParam<TStyleCase> {};

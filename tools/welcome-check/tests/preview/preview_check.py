@@ -80,15 +80,18 @@ class Recorder(http.server.BaseHTTPRequestHandler):
 # Each case: the disc's files, then each finding --preview must add as (severity, file, line, fragment),
 # with no other warning or error added; notes are listed only where a case is about them.
 W, E, N = "warning", "error", "note"
-TALL = html("<body style='margin:0'>", "<div style='height:600px'>top</div>",
+# The pages overflow the window by a set amount whatever its size: 86 px below it, 100 px right of it.
+WINDOW = f"{CLIENT_WIDTH} x {CLIENT_HEIGHT} window"
+TALL = html("<body style='margin:0'>", f"<div style='height:{CLIENT_HEIGHT - 14}px'>top</div>",
             "<div id='wrap'><footer id='foot' class='small print' style='height:100px'>footer</footer></div>",
             "</body>")
-WIDE = html("<body style='margin:0'><div class='banner' style='width:900px;height:20px'></div></body>")
+WIDE = html(f"<body style='margin:0'><div class='banner' style='width:{CLIENT_WIDTH + 100}px;height:20px'></div>"
+            "</body>")
 CASES = {
-    "tall page": ({INDEX: TALL}, [(W, INDEX, 0, 'content reaches 86 px below the 800 x 614 window, where '
+    "tall page": ({INDEX: TALL}, [(W, INDEX, 0, f'content reaches 86 px below the {WINDOW}, where '
                                              'nobody can see it (the launcher shows no scroll bars): '
                                              '"footer#foot.small.print" reaches furthest')]),
-    "wide page": ({INDEX: WIDE}, [(W, INDEX, 0, 'content reaches 100 px to the right of the 800 x 614 window')]),
+    "wide page": ({INDEX: WIDE}, [(W, INDEX, 0, f'content reaches 100 px to the right of the {WINDOW}')]),
     # The checker reports a picture that the page's style names and that is missing from the style's text;
     # the preview does not say it again.
     "missing picture in the style": (
@@ -96,8 +99,8 @@ CASES = {
     # The template's own sheet clips the page at the window: what runs under the footer is still found.
     "cut off by the page's own overflow": (
         {INDEX: html("<head><style>html, body { height: 100%; overflow: hidden; margin: 0 }</style></head>",
-                     "<body><div id='cards' style='height:700px'>cards</div></body>")},
-        [(W, INDEX, 0, 'content reaches 86 px below the 800 x 614 window, where nobody can see it (the '
+                     f"<body><div id='cards' style='height:{CLIENT_HEIGHT + 86}px'>cards</div></body>")},
+        [(W, INDEX, 0, f'content reaches 86 px below the {WINDOW}, where nobody can see it (the '
                        'launcher shows no scroll bars): "div#cards" reaches furthest')]),
     # A box that scrolls by itself keeps what it holds within reach.
     "held by an inner scrolling box": (
@@ -184,11 +187,12 @@ def bounds_scenario(checker, _launcher):
     victim = disc.parent / (disc.name + "-victim")
     victim.write_text("keep")
     (shots / "green.png").symlink_to(victim)
-    # Two endless pages after the green one use up the run whatever the machine's speed: the first takes its
-    # whole wait, the second what is left, so every page after them is left over.
+    # Four endless pages after the green one use up the run whatever the machine's speed (the page on the
+    # pipe may take its whole wait, or none where the pipe is refused): the first ones take their whole
+    # wait, a later one what is left, so every page after them is left over.
+    endless = [("Help/Welcome/endless.html", f"endless-{n}.png") for n in range(2, 6)]
     pages = [("Help/Welcome/pipe.html", "pipe.png"), ("Help/Welcome/endless.html", "endless.png"),
-             ("Help/Welcome/green.html", "green.png"), ("Help/Welcome/endless.html", "endless-2.png"),
-             ("Help/Welcome/endless.html", "endless-3.png")]
+             ("Help/Welcome/green.html", "green.png"), *endless]
     pages += [("Help/Welcome/green.html", f"late-{n}.png") for n in range(40000)]
     listed = b"".join(page.encode() + b"\0" + picture.encode() + b"\0" for page, picture in pages)
     try:
@@ -208,11 +212,11 @@ def bounds_scenario(checker, _launcher):
         check(not (shots / "green.png").is_symlink() and mean_green(shots / "green.png") > 0.9,
               "the picture of the page after a stopped one is not that page")
         check(victim.read_text() == "keep", "the picture was written through a link in the picture folder")
-        for late in lines[3:5]:
+        for late in lines[3:7]:
             check("notShown" in late or not late["finished"], f"an endless page finished: {late}")
-        check(any("notShown" in late or late["waitMilliseconds"] < 1500 for late in lines[3:5]),
-              f"the run's bound cut no wait short: {lines[3:5]}")
-        check(all(line.get("notShown") == "time" for line in lines[5:]), "pages beyond the run's bound were shown")
+        check(any("notShown" in late or late["waitMilliseconds"] < 1500 for late in lines[3:7]),
+              f"the run's bound cut no wait short: {lines[3:7]}")
+        check(all(line.get("notShown") == "time" for line in lines[7:]), "pages beyond the run's bound were shown")
     finally:
         # A reader still waiting on the pipe gets its end.
         try:
@@ -238,8 +242,11 @@ def trust_scenario(checker, _launcher):
         f"try {{ s.open('GET', '{secret.as_uri()}', false); s.send(); text = s.responseText; }} catch (e) {{}}",
         "try { s = new XMLHttpRequest(); s.open('GET', location.href.replace(/[^/]*$/, '') +",
         "'..%2f'.repeat(30) + 'etc/passwd', false); s.send(); text += s.responseText; } catch (e) {}",
+        "try { s = new XMLHttpRequest(); s.open('GET', 'k', false); s.send(); text += s.responseText; } catch (e) {}",
         "throw new Error('read from beside the disc: ' + text);</script>",
         f"<iframe src='{secret.as_uri()}'></iframe></body>")})
+    # A link on the disc that leads to it.
+    (reads_secret / INDEX).parent.joinpath("k").symlink_to(secret)
     disc = make_disc({
         INDEX: html(f"<body onload=\"location='javascript:ts_doit(\\'INSTALL_APP\\')'\">",
                     f"<img src='{web}/picture.png'><iframe src='{web}/frame.html'></iframe>",
