@@ -484,18 +484,22 @@ def a_page_that_asks_again_and_again_still_lets_the_user_close(launcher):
 # file list and text, and a drop target of its own, which writes what it receives to `received`. It
 # notes in `ended`, one a line, how each of its drags ended ("dropped", or why not), once it has let go
 # of the pointer: until then the pointer is still its own, and a press meant for the next drag would go
-# to it and start nothing.
+# to it and start nothing. For each line on its input it answers, once it has handled every event so far,
+# with the action the place under the pointer has accepted (0 for none): a release it meets before its
+# own target has accepted is a drag to nowhere, which it cancels.
 DRAG_PROGRAM = r"""
+import os
 import sys
 import gi
 gi.require_version("Gtk", "3.0")
 gi.require_version("Gdk", "3.0")
-from gi.repository import Gdk, Gtk
+from gi.repository import Gdk, GLib, Gtk
 uri, received, ended = sys.argv[1:4]
 kinds = ("text/uri-list", "_NETSCAPE_URL", "text/x-moz-url", "text/plain;charset=utf-8", "UTF8_STRING", "STRING")
 targets = [Gtk.TargetEntry.new(kind, 0, index) for index, kind in enumerate(kinds)]
 actions = Gdk.DragAction.COPY | Gdk.DragAction.MOVE | Gdk.DragAction.LINK
 window = Gtk.Window(title="Drag source")
+window.add_events(Gdk.EventMask.PROPERTY_CHANGE_MASK)
 window.move(0, 0)
 row = Gtk.Box()
 source = Gtk.EventBox()
@@ -512,17 +516,36 @@ def give(widget, context, data, info, time):
         data.set_text(uri, -1)
 source.connect("drag-data-get", give)
 outcome = ["dropped"]
+dragging = [None]
 def begin(widget, context):
     outcome[0] = "dropped"
+    dragging[0] = context
 def failed(widget, context, result):
     outcome[0] = result.value_nick
     return False
 def end(widget, context):
     # The toolkit has asked the X server to give the pointer back; make sure the server has done it.
     widget.get_display().sync()
+    dragging[0] = None
     with open(ended, "a") as out:
         out.write(outcome[0] + "\n")
 source.connect("drag-begin", begin)
+def answer():
+    context = dragging[0]
+    print(int(context.get_selected_action()) if context else 0, flush=True)
+    return False
+def settle(fd, condition):
+    if not os.read(fd, 4096):
+        return False
+    # The toolkit holds back the last move until another event follows it (or the next frame): a change
+    # of the window's own title is one, which the server queues behind every move so far. Each step of a
+    # drag's exchange with a target of this program's own (the move, the target's reply, the next move)
+    # is an event or an idle of a higher priority than the answer: by the time it runs, all are handled.
+    window.get_window().set_title("Drag source")
+    window.get_display().sync()
+    GLib.idle_add(answer, priority=GLib.PRIORITY_DEFAULT_IDLE)
+    return True
+GLib.io_add_watch(sys.stdin.fileno(), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, settle)
 source.connect("drag-failed", failed)
 source.connect("drag-end", end)
 target = Gtk.EventBox()
@@ -546,8 +569,9 @@ Gtk.main()
 SYSTEM_PYTHON = "/usr/bin/python3"
 
 
-def drag(start, end):
-    """Drags with the mouse from one point of the screen to another, in steps the toolkit sees."""
+def drag(helper, start, end):
+    """Drags with the mouse from one point of the screen to another, in steps the toolkit sees, and lets go
+    once the drag program has caught up with the last step; returns the action accepted there."""
     run("xdotool", "mousemove", "--sync", str(start[0]), str(start[1]), "mousedown", "1")
     steps = 8
     for step in range(1, steps + 1):
@@ -555,8 +579,11 @@ def drag(start, end):
         y = start[1] + (end[1] - start[1]) * step // steps
         run("xdotool", "mousemove", "--sync", str(x), str(y))
         time.sleep(0.05)
-    time.sleep(0.2)
+    helper.stdin.write("settle\n")
+    helper.stdin.flush()
+    accepted = helper.stdout.readline().strip()
     run("xdotool", "mouseup", "1")
+    return accepted
 
 
 @scenario
@@ -574,7 +601,7 @@ def dropped_links_and_files_load_nothing(launcher):
             received.unlink(missing_ok=True)
             ended.unlink(missing_ok=True)
             helper = subprocess.Popen([SYSTEM_PYTHON, "-c", DRAG_PROGRAM, uri, str(received), str(ended)],
-                                      stdout=subprocess.PIPE, text=True)
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
             def drags_ended():
                 return ended.read_text().splitlines() if ended.exists() else []
@@ -582,15 +609,15 @@ def dropped_links_and_files_load_nothing(launcher):
             try:
                 check(helper.stdout.readline().strip() == "ready", "the drag program did not start")
                 # The drag works: dropped on the program's own target, the link arrives.
-                drag((50, 50), (150, 50))
+                check(drag(helper, (50, 50), (150, 50)) not in ("", "0"), "the drag program's own target refused it")
                 poll(lambda: received.exists() and uri in received.read_text(), "the drag program to get its own drop")
                 poll(lambda: drags_ended() == ["dropped"], "the drag program's first drag to end")
-                drag((50, 50), into_view)
+                drag(helper, (50, 50), into_view)
                 outcome = poll(lambda: drags_ended()[1:], "the drag onto the launcher to end")
                 check(outcome == ["no-target"], f"the launcher took the drop of {uri}: the drag ended {outcome}")
                 # Another drop on the program's own target: by the time it has arrived, the launcher has
                 # seen the first one end.
-                drag((50, 50), (150, 50))
+                check(drag(helper, (50, 50), (150, 50)) not in ("", "0"), "the drag program's own target refused it")
                 poll(lambda: received.read_text().count(uri) == 2, "the drag program to get its second drop")
             finally:
                 helper.kill()
