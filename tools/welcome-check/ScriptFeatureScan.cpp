@@ -417,17 +417,17 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
     const bool called = IsPunct(tokens, i + 1, "(");
     // The object the receiver's name gives lacks it: classList.replace(), navigator.clipboard.
     const bool sets = IsPunct(tokens, i + 1, "=") && !IsPunct(tokens, i + 2, "=");
-    if (gap && !receiver.empty() && NamedIn(gap->Owners, receiver) &&
-        !fallbacks.contains("prototype." + name) && (called || gap->Call != TGapCall::Shared)) {
-      hit(std::string(receiver == "DOMTokenList" ? "classList" : tokens[i - 2].Text) + "." + name +
-              (called ? "()" : ""),
-          called ? kNoMethod
-          : sets ? kSetsNothing
-                 : kNoProperty,
-          kDataFix, i);
+    // A member the engine lacks: calling it throws, reading it gives nothing, setting it does nothing.
+    const auto memberHit = [&](std::string shown) {
+      hit(std::move(shown), called ? kNoMethod : sets ? kSetsNothing : kNoProperty, kDataFix, i);
       hits.back().Missing = name;
       hits.back().Owners = gap->Owners;
       hits.back().Breaks = !sets;
+    };
+    if (gap && !receiver.empty() && NamedIn(gap->Owners, receiver) &&
+        !fallbacks.contains("prototype." + name) && (called || gap->Call != TGapCall::Shared)) {
+      memberHit(std::string(receiver == "DOMTokenList" ? "classList" : tokens[i - 2].Text) + "." + name +
+                (called ? "()" : ""));
       continue;
     }
     // On an element the page got from the document, every name the elements lack counts, read, set or
@@ -443,14 +443,8 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
                         (gap->Call == TGapCall::NoArguments && called && arguments == 0) ||
                         (gap->Call == TGapCall::OneArgument && called && arguments == 1);
       if (form) {
-        hit(tokens[i - 2].Text == ")" ? "." + name + (called ? "()" : "") : tokens[i - 2].Text + "." + name,
-            called ? kNoMethod
-            : sets ? kSetsNothing
-                   : kNoProperty,
-            kDataFix, i);
-        hits.back().Missing = name;
-        hits.back().Owners = gap->Owners;
-        hits.back().Breaks = !sets;
+        memberHit(tokens[i - 2].Text == ")" ? "." + name + (called ? "()" : "")
+                                            : tokens[i - 2].Text + "." + name);
         continue;
       }
     }
