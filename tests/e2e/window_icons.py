@@ -62,8 +62,8 @@ def window_icon(window):
 def main(arguments):
     if len(arguments) >= 3 and arguments[0] == "write":
         pictures = []
-        for spec in arguments[2:]:
-            side, colour, *kind = spec.split(":")
+        for picture in arguments[2:]:
+            side, colour, *kind = picture.split(":")
             pictures.append((int(side), tuple(bytes.fromhex(colour)), kind == ["png"]))
         with open(arguments[1], "wb") as out:
             out.write(icon_file(pictures))
