@@ -8,15 +8,9 @@
 
 #include "platform/Toolkit.h"
 #include "platform/linux/SocketNameHolder.h"
+#include "platform/posix/SystemFailure.h"
 
 namespace welcome {
-namespace {
-
-[[noreturn]] void Fail(const std::string& what, int error) {
-  throw TToolkitFailure(what + ": " + std::strerror(error));
-}
-
-}  // namespace
 
 TAbstractSocketName::TAbstractSocketName(const std::string& name) {
   if (name.size() + 1 > sizeof FAddress.sun_path) throw TToolkitFailure("the name " + name + " is too long");
@@ -31,14 +25,14 @@ std::string_view TAbstractSocketName::Abstract() const {
 
 TFileDescriptor ListenOnAbstractName(const TAbstractSocketName& name, const std::string& shown) {
   TFileDescriptor own(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!own) Fail("cannot make a socket for the name " + shown, errno);
+  if (!own) ThrowSystemFailure("cannot make a socket for the name " + shown, errno);
   if (bind(own.Get(), name.Address(), name.Length()) != 0) {
-    if (errno != EADDRINUSE) Fail("cannot take the name " + shown, errno);
+    if (errno != EADDRINUSE) ThrowSystemFailure("cannot take the name " + shown, errno);
     return {};
   }
   // A later start asks who holds the name by connecting; nobody answers, and the backlog is large
   // enough that those asks never fill it.
-  if (listen(own.Get(), SOMAXCONN) != 0) Fail("cannot listen on the name " + shown, errno);
+  if (listen(own.Get(), SOMAXCONN) != 0) ThrowSystemFailure("cannot listen on the name " + shown, errno);
   return own;
 }
 
