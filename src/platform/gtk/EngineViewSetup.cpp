@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/gtk/PageCommandBridge.h"
 #include "platform/gtk/WebPolicies.h"
+#include "platform/webkit/PageCommandBridge.h"
 
 namespace welcome {
 namespace {
