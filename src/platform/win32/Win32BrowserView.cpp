@@ -56,7 +56,7 @@ TWin32BrowserView::~TWin32BrowserView() {
   Unembed();
 }
 
-HRESULT TWin32BrowserView::Embed() noexcept {
+HRESULT TWin32BrowserView::Embed() {
   return CatchToHresult([this] {
     FFrame = TComPtr<TBrowserFrame>::Attach(new TBrowserFrame(*this));
     FSite = TComPtr<TBrowserSite>::Attach(

@@ -27,8 +27,9 @@ class TWin32BrowserView final : public TBrowserView,
   void Navigate2(const std::string& location) override;
 
  private:
-  // Puts the control in place and connects its events; answers the first call that failed.
-  HRESULT Embed() noexcept;
+  // Puts the control in place and connects its events. Throws nothing: answers the HRESULT of the first
+  // call that failed, E_OUTOFMEMORY where memory ran out.
+  HRESULT Embed();
   void Unembed();
   // The control over the view's bounds at the dialog's density.
   void PlaceControl();
