@@ -80,15 +80,15 @@ require_loader() {
 # that the Wine server writes in place among them, is a copy of its own.
 use_prefix() {
   [ -f "$state/prefix" ] || fail "no Wine prefix: the prefix-setup test has not run"
-  local run_prefix own=()
+  local run_prefix copied=()
   run_prefix=$(cat "$state/prefix")
   WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/welcome-wine-test.XXXXXX")
   export WINEPREFIX
   cp -al "$run_prefix/." "$WINEPREFIX/"
-  mapfile -d '' own < <(cd "$run_prefix" && find . -type f \
+  mapfile -d '' copied < <(cd "$run_prefix" && find . -type f \
     ! -iregex '.*\.\(dll\|exe\|drv\|sys\|ocx\|cpl\|acm\|ax\|tlb\|ds\|nls\)' -print0)
-  (cd "$WINEPREFIX" && rm -f -- "${own[@]}")
-  (cd "$run_prefix" && cp -a --parents -- "${own[@]}" "$WINEPREFIX/")
+  (cd "$WINEPREFIX" && rm -f -- "${copied[@]}")
+  (cd "$run_prefix" && cp -a --parents -- "${copied[@]}" "$WINEPREFIX/")
 }
 
 # Ends the test's Wine processes and its X server, and removes its prefix, disc and logs.
