@@ -8,11 +8,11 @@
 #include <string>
 
 #include "TempDisc.h"
-#include "util/AsciiText.h"
 #include "dialog/DiscProfiles.h"
 #include "dialog/PageCommandTable.h"
 #include "dialog/dvdunit1.h"
 #include "platform/headless/HeadlessToolkit.h"
+#include "util/AsciiText.h"
 
 namespace welcome::testing {
 namespace {
@@ -34,8 +34,10 @@ TEST(DiscProfiles, OwnInstallerKeysFallBackToTheKeysTheDoitWordsRead) {
   for (const TDiscProfile& profile : kDiscProfiles) {
     std::set<std::string_view> fallbacks;
     for (const TOwnInstallerKey& key : profile.OwnInstallerKeys) {
-      EXPECT_TRUE(shared.contains(key.Shared)) << profile.Name << ": " << key.Own << " falls back to " << key.Shared;
-      EXPECT_TRUE(fallbacks.insert(key.Shared).second) << profile.Name << ": two keys fall back to " << key.Shared;
+      EXPECT_TRUE(shared.contains(key.Shared))
+          << profile.Name << ": " << key.Own << " falls back to " << key.Shared;
+      EXPECT_TRUE(fallbacks.insert(key.Shared).second)
+          << profile.Name << ": two keys fall back to " << key.Shared;
       EXPECT_FALSE(key.Own.empty() || shared.contains(key.Own)) << profile.Name << ": " << key.Own;
       EXPECT_TRUE(own.insert(key.Own).second) << key.Own << " is the key of two systems";
     }
@@ -57,13 +59,11 @@ TEST(DiscProfiles, EachSystemsDialogReadsItsOwnKeysFirst) {
     THeadlessToolkit toolkit;
     toolkit.PlaysSystem = profile.System;
     const TDvdWelcomeDlg dialog(toolkit, disc.Folder());
-    const std::map<std::string_view, const std::string*> names = {{kAppKey, &InstallAppName},
-                                                                  {kExtraKey, &InstallExtraName}};
-    for (const auto& [shared, name] : names) {
-      const std::string_view own = InstallerKeysOf(shared, profile.System).Own;
-      EXPECT_EQ(*name, own.empty() ? "shared-" + LowerAscii(shared) : std::string(own))
-          << profile.Name << ": " << shared;
-    }
+    std::map<std::string_view, std::string> expected = {{kAppKey, "shared-app"}, {kExtraKey, "shared-extra"}};
+    for (const TOwnInstallerKey& key : profile.OwnInstallerKeys) expected[key.Shared] = key.Own;
+    const std::map<std::string_view, std::string> read = {{kAppKey, InstallAppName},
+                                                          {kExtraKey, InstallExtraName}};
+    EXPECT_EQ(read, expected) << profile.Name;
   }
   InstallAppName = kDefaultInstallAppName;
   InstallExtraName = kDefaultInstallExtraName;
@@ -98,7 +98,8 @@ TEST(DiscProfiles, TheBuildNamesTheFilesAsTheTableDoes) {
   const std::string cmake = text.str();
   std::map<std::string, std::string> values;
   const std::regex setLine(R"(^set\((\w+) ([^)]*)\))", std::regex::multiline);
-  for (auto it = std::sregex_iterator(cmake.begin(), cmake.end(), setLine); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(cmake.begin(), cmake.end(), setLine); it != std::sregex_iterator();
+       ++it)
     values[(*it)[1]] = (*it)[2];
 
   std::string systems;

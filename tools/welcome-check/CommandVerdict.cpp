@@ -163,8 +163,8 @@ void JudgeLesson(const std::string& lesson, const TDialogAnswer& answer, const s
     // Windows finds the player in other letter case too.
     for (const auto& candidate : ProfileOf(TDiscSystem::Windows).LessonPlayerPlaces) {
       TVerdict lookup;
-      if (FoundOnWindows(LookUp(discFolder, DiscPath(discFolder, candidate.Path), "the lesson player", options,
-                                lookup))) {
+      if (FoundOnWindows(LookUp(discFolder, DiscPath(discFolder, candidate.Path), "the lesson player",
+                                options, lookup))) {
         verdict.Outcome = "starts the lesson player " + DiscPath("", candidate.Path) + " on Windows; " +
                           verdict.Outcome + " on Linux";
         verdict.Problems = std::move(lookup.Problems);

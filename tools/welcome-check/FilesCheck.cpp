@@ -256,13 +256,12 @@ void CheckLessonPlayers(TFilesChecker& checker, const fs::path& discRoot, const 
   TDiscFile& lesson = checker.File(role, player, lessons, true, TStart::Run,
                                    linuxPlayer.empty() ? TCheckTarget::Both : TCheckTarget::Windows);
   if (!lesson.Present && !lesson.Unreadable) {
-    lesson.Note = "in neither " + DiscPath("", places[0].Path) + " nor " + DiscPath("", places[1].Path) + "; " +
-                  lesson.Note;
+    lesson.Note = "in neither " + DiscPath("", places[0].Path) + " nor " + DiscPath("", places[1].Path) +
+                  "; " + lesson.Note;
   } else if (player == DiscPath(folder, places[0].Path)) {
     const TDiscLookup other = LookUpOnDisc(discRoot, DiscPath(folder, places[1].Path));
     if (other.State == TDiscLookup::TState::Found || other.State == TDiscLookup::TState::OtherCase)
-      lesson.Note =
-          "wins over " + DiscPath("", places[1].Path) + ", which is never used; " + lesson.Note;
+      lesson.Note = "wins over " + DiscPath("", places[1].Path) + ", which is never used; " + lesson.Note;
   }
 }
 
