@@ -39,6 +39,7 @@ struct TPlayerPlace {
 enum class TAutorunKind {
   InfFile,  // a settings file naming the program to start and the disc's icon (autorun.inf)
   Starter,  // a program of the disc's that the desktop runs and that starts the launcher
+  None,     // the desktop starts nothing from a disc by itself (AutorunFile empty)
 };
 
 struct TDiscProfile {

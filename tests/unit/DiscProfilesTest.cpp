@@ -79,8 +79,10 @@ TEST(DiscProfiles, EachSystemHasFilesOfItsOwnInTheRoot) {
     EXPECT_TRUE(names.insert(profile.Name).second) << profile.Name;
     EXPECT_TRUE(words.insert(profile.TargetWord).second) << profile.TargetWord;
     EXPECT_FALSE(profile.LessonPlayerPlaces.empty()) << profile.Name;
+    EXPECT_FALSE(profile.LauncherFile.empty()) << profile.Name;
+    EXPECT_EQ(profile.AutorunFile.empty(), profile.Autorun == TAutorunKind::None) << profile.Name;
     for (const std::string_view file : {profile.LauncherFile, profile.AutorunFile}) {
-      EXPECT_FALSE(file.empty()) << profile.Name;
+      if (file.empty()) continue;
       // The Windows name of a file is its name in any letter case.
       EXPECT_TRUE(rootFiles.insert(LowerAscii(file)).second)
           << profile.Name << ": " << file << " is another system's file too";
