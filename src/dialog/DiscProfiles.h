@@ -133,6 +133,11 @@ constexpr TInstallerKeys InstallerKeysOf(std::string_view sharedKey, TDiscSystem
   return {{}, sharedKey};
 }
 
+// A file's role for one system's launcher alone, as the checker names it: "Linux main installer".
+inline std::string RoleOn(TDiscSystem system, std::string_view role) {
+  return std::string(ProfileOf(system).Name).append(" ").append(role);
+}
+
 // Whether the system's shell runs a file as a program by its name's extension alone (".exe", with the dot,
 // as std::filesystem gives it).
 inline bool IsProgramExtension(std::string_view extension, TDiscSystem system) {

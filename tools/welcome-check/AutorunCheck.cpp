@@ -109,7 +109,7 @@ void CheckLinuxAutorun(const fs::path& discRoot, const std::string& launcher, TC
   };
   // The desktop looks for the exact name.
   const TDiscLookup lookup = LookUpOnDisc(discRoot, discRoot / kLinuxAutorun);
-  report.Files.push_back({.Role = "Linux autorun", .Path = std::string(kLinuxAutorun)});
+  report.Files.push_back({.Role = RoleOn(TDiscSystem::Linux, "autorun"), .Path = std::string(kLinuxAutorun)});
   TDiscFile& file = report.Files.back();
   if (lookup.State != TDiscLookup::TState::Found || lookup.Folder) {
     if (lookup.State == TDiscLookup::TState::Unreadable) {

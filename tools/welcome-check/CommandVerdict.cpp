@@ -260,7 +260,8 @@ void JudgeInstaller(const std::string& discFolder, const std::string& name, cons
 // The Linux launcher's own installer, with the key that names it: what is wrong with it names the key,
 // since the Windows installer's line names another file.
 std::string LinuxRole(const std::string& role, std::string_view key) {
-  return "Linux " + role + " (" + std::string(key) + " in " + DiscPath("", kSettingsPath) + ")";
+  return RoleOn(TDiscSystem::Linux, role) + " (" + std::string(key) + " in " + DiscPath("", kSettingsPath) +
+         ")";
 }
 
 void JudgeLinuxInstaller(const std::string& discFolder, const std::string& name, const std::string& role,

@@ -251,7 +251,8 @@ void CheckLessonPlayers(TFilesChecker& checker, const fs::path& discRoot, const 
       break;
     }
   if (!linuxPlayer.empty() && TargetsLinux(options))
-    checker.File("Linux " + role, linuxPlayer, lessons, true, TStart::Run, TCheckTarget::Linux);
+    checker.File(RoleOn(TDiscSystem::Linux, role), linuxPlayer, lessons, true, TStart::Run,
+                 TCheckTarget::Linux);
   if (!linuxPlayer.empty() && !TargetsWindows(options)) return;
   TDiscFile& lesson = checker.File(role, player, lessons, true, TStart::Run,
                                    linuxPlayer.empty() ? TCheckTarget::Both : TCheckTarget::Windows);
@@ -278,8 +279,8 @@ void CheckInstaller(TFilesChecker& checker, const std::string& folder, const std
     checker.File(role, InstallerPath(folder, windowsName), usedBy, true, TStart::ShellOpen,
                  TCheckTarget::Windows);
   if (TargetsLinux(options))
-    checker.File("Linux " + role, InstallerPath(folder, linuxName), usedBy, true, TStart::ShellOpen,
-                 TCheckTarget::Linux);
+    checker.File(RoleOn(TDiscSystem::Linux, role), InstallerPath(folder, linuxName), usedBy, true,
+                 TStart::ShellOpen, TCheckTarget::Linux);
 }
 
 // The file a row of the page-command table needs, as the launchers look for it.
@@ -400,15 +401,17 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
   }
   bool anyLauncher = false;
   if (TargetsWindows(options)) {
-    TDiscFile& launcher = checker.File("Windows launcher", DiscPath(folder, windowsLauncher), 0, false,
-                                       TStart::Launcher, TCheckTarget::Windows);
+    TDiscFile& launcher =
+        checker.File(RoleOn(TDiscSystem::Windows, "launcher"), DiscPath(folder, windowsLauncher), 0, false,
+                     TStart::Launcher, TCheckTarget::Windows);
     if (isRenamed) launcher.Note = "started by autorun.inf";
     anyLauncher = anyLauncher || launcher.Present || launcher.Unreadable;
     CheckAutorun(discRoot, windowsLauncher, report);
   }
   if (TargetsLinux(options)) {
-    TDiscFile& launcher = checker.File("Linux launcher", DiscPath(folder, linuxLauncher), 0, false,
-                                       TStart::Launcher, TCheckTarget::Linux);
+    TDiscFile& launcher =
+        checker.File(RoleOn(TDiscSystem::Linux, "launcher"), DiscPath(folder, linuxLauncher), 0, false,
+                     TStart::Launcher, TCheckTarget::Linux);
     if (linuxLauncher != kLinuxLauncher) launcher.Note = "named as the Windows launcher";
     anyLauncher = anyLauncher || launcher.Present || launcher.Unreadable;
     CheckLinuxAutorun(discRoot, linuxLauncher, report);
