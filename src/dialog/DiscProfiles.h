@@ -45,7 +45,7 @@ enum class TAutorunKind {
 struct TDiscProfile {
   TDiscSystem System;
   std::string_view Name;          // the system as the checker's report names it
-  std::string_view TargetWord;    // the checker's --target word and JSON name for the system
+  std::string_view TargetWord;    // the system in the checker's JSON report, as --target names it
   std::string_view LauncherFile;  // the launcher in the disc's root, which carries its own icon
   std::span<const TOwnInstallerKey> OwnInstallerKeys;
   std::span<const TPlayerPlace> LessonPlayerPlaces;  // in the order they are tried
