@@ -4,6 +4,7 @@
 #include "dialog/DiscProfiles.h"
 #include "dialog/DiscText.h"
 #include "dialog/LineList.h"
+#include "dialog/SafeFileExists.h"
 #include "dialog/dvdunit1.h"
 #include "util/FileUtils.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/UniqueResource.h"
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 
 namespace welcome::check {
 namespace {

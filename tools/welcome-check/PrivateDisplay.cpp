@@ -11,7 +11,7 @@
 #include <random>
 
 #include "DiscLookup.h"
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 #include "util/FileUtils.h"
 
 namespace welcome::check {
