@@ -1,5 +1,6 @@
 # The Linux launcher: a GTK 3 window with a WebKitGTK view. Its build is the host's: it carries the unit
 # tests, the disc checker, the end-to-end tests, the benchmarks and the release kit.
+set(WELCOME_BACKEND_SYSTEM Linux)
 
 # The file-system calls under the core, POSIX's and Linux's own, on the C library alone, and the
 # launcher's reading of 8-bit disc text, on GLib alone: the Linux launcher's and the disc checker's.
@@ -32,7 +33,7 @@ macro(welcome_backend_launcher)
   enable_language(C)
   add_subdirectory(${CMAKE_SOURCE_DIR}/src/platform/webkit)
   add_subdirectory(${CMAKE_SOURCE_DIR}/src/platform/gtk)
-  foreach(extra tests/e2e/linux tests/e2e/hostile tests/e2e/windows tools bench)
+  foreach(extra tests/e2e/linux tests/e2e/hostile tools bench)
     if(EXISTS ${CMAKE_SOURCE_DIR}/${extra}/CMakeLists.txt)
       add_subdirectory(${CMAKE_SOURCE_DIR}/${extra})
     endif()

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TextMatch.h"
+#include "dialog/DiscProfiles.h"
 
 namespace welcome::check {
 namespace {
@@ -36,12 +37,12 @@ const char* AreaName(TArea area) {
   return "pages";
 }
 
-const char* TargetName(TCheckTarget target) {
+std::string TargetName(TCheckTarget target) {
   switch (target) {
     case TCheckTarget::Windows:
-      return "windows";
+      return std::string(ProfileOf(TDiscSystem::Windows).TargetWord);
     case TCheckTarget::Linux:
-      return "linux";
+      return std::string(ProfileOf(TDiscSystem::Linux).TargetWord);
     case TCheckTarget::Both:
       break;
   }
