@@ -7,10 +7,8 @@
 
 namespace welcome {
 
-// GTK needs UTF-8: disc text as LegacyText.h reads it.
-std::string ToUtf8(const std::string& text);
-
-// The launcher's text on Linux is UTF-8; discs made for Windows before it may hold Windows-1252.
+// The launcher's text on Linux is UTF-8; discs made for Windows before it may hold Windows-1252. GTK
+// takes UTF-8 only: what it shows goes through DiscTextToUtf8 (util/Windows1252.h).
 class TGtkCodePages final : public TCodePages {
  public:
   bool ProcessTextIsUtf8() const override { return true; }
