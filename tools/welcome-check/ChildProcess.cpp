@@ -97,7 +97,8 @@ TGObjectPtr<GSubprocessLauncher> LauncherFor(const std::vector<std::string>& env
   // Standard input is /dev/null unless a file is given.
   if (!inputFile.empty()) g_subprocess_launcher_set_stdin_file_path(launcher.Get(), inputFile.c_str());
   if (!errorFile.empty()) {
-    // Opened here, for the launcher appends to a file it opens, where each run's complaints must be its own.
+    // Opened here: the launcher would write over a file it opens without emptying it first, and each
+    // run's complaints must be its own.
     TFileDescriptor errors(
         open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (!errors) {
@@ -136,8 +137,8 @@ TChildProcess::TChildProcess(const std::vector<std::string>& arguments,
   auto run = std::make_unique<TRun>();
   run->Process.Reset(g_subprocess_launcher_spawnv(launcher.Get(), argv.data(), &error));
   const TGErrorPtr failed(error);
-  if (failed) {
-    FFailure = failed->message;
+  if (!run->Process) {
+    FFailure = failed ? failed->message : "no program to start";
     return;
   }
   FRun = std::move(run);
