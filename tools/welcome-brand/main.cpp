@@ -27,7 +27,7 @@ constexpr const char* kUsageText =
     "  --file-version 1.2.3.4     FileVersion, as text and numbers\n"
     "  --version                  prints the tool's version\n";
 
-bool ReadFile(const std::string& path, brand::Bytes& out) {
+bool ReadFile(const std::string& path, brand::TBytes& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -35,7 +35,7 @@ bool ReadFile(const std::string& path, brand::Bytes& out) {
 }
 
 // Writes beside the output and renames, so that a failure leaves no output file, nor half of one.
-bool WriteFile(const std::string& path, const brand::Bytes& data) {
+bool WriteFile(const std::string& path, const brand::TBytes& data) {
   std::string temporary = path + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return false;
@@ -60,7 +60,7 @@ int Fail(const std::string& what, const std::string& why) {
 
 // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 int main(int argc, char** argv) {
-  brand::BrandRequest request;
+  brand::TBrandRequest request;
   std::string iconPath;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
@@ -73,12 +73,12 @@ int main(int argc, char** argv) {
       std::cout << kUsageText;
       return 0;
     }
-    std::optional<std::string>* text = option == "--product-name"      ? &request.productName
-                                       : option == "--description"     ? &request.description
-                                       : option == "--company"         ? &request.company
-                                       : option == "--copyright"       ? &request.copyright
-                                       : option == "--product-version" ? &request.productVersion
-                                       : option == "--file-version"    ? &request.fileVersion
+    std::optional<std::string>* text = option == "--product-name"      ? &request.ProductName
+                                       : option == "--description"     ? &request.Description
+                                       : option == "--company"         ? &request.Company
+                                       : option == "--copyright"       ? &request.Copyright
+                                       : option == "--product-version" ? &request.ProductVersion
+                                       : option == "--file-version"    ? &request.FileVersion
                                                                        : nullptr;
     if (text != nullptr || option == "--icon") {
       if (i + 1 == argc) {
@@ -101,11 +101,11 @@ int main(int argc, char** argv) {
     return kUsage;
   }
   if (!iconPath.empty()) {
-    request.icon.emplace();
-    if (!ReadFile(iconPath, *request.icon))
+    request.Icon.emplace();
+    if (!ReadFile(iconPath, *request.Icon))
       return Fail(iconPath, std::string("cannot be read: ") + std::strerror(errno));
   }
-  brand::Bytes program;
+  brand::TBytes program;
   if (!ReadFile(files[0], program))
     return Fail(files[0], std::string("cannot be read: ") + std::strerror(errno));
   std::string why;
