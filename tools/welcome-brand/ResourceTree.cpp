@@ -109,6 +109,140 @@ void PutDirectoryHeader(TBytes& out, std::size_t at, std::size_t named, std::siz
   Set16(out, at + 14, static_cast<std::uint16_t>(numbered));
 }
 
+std::uint32_t Offset(std::size_t at) { return static_cast<std::uint32_t>(at); }
+
+// A second resource of the same type, name and language is one the loader never finds: the first stays.
+void KeepFirstOfEachKey(std::vector<TResource>& resources) {
+  SortResources(resources);
+  const auto sameKey = [](const TResource& a, const TResource& b) {
+    return a.Type == b.Type && a.Name == b.Name && a.Language == b.Language;
+  };
+  resources.erase(std::unique(resources.begin(), resources.end(), sameKey), resources.end());
+}
+
+TTypeTable TreeOf(const std::vector<TResource>& resources) {
+  TTypeTable types;
+  for (std::size_t i = 0; i < resources.size(); ++i)
+    types[resources[i].Type][resources[i].Name][resources[i].Language] = i;
+  return types;
+}
+
+// Every directory of the tree: the root, one a type and one a name.
+std::size_t DirectoriesSize(const TTypeTable& types) {
+  std::size_t size = DirectorySize(types.size());
+  for (const auto& [type, names] : types) {
+    size += DirectorySize(names.size());
+    for (const auto& [name, languages] : names) size += DirectorySize(languages.size());
+  }
+  return size;
+}
+
+// Where each name of the tree is written, once however often it is used, in the order the tree first
+// uses it; and where the names end.
+struct TNameLayout {
+  std::map<std::u16string, std::size_t> Offsets;
+  std::size_t End = 0;
+
+  void Add(const TResourceId& id) {
+    if (id.IsName() && !Offsets.contains(id.Name)) {
+      Offsets[id.Name] = End;
+      End += 2 + id.Name.size() * 2;
+    }
+  }
+};
+
+TNameLayout LayOutNames(const TTypeTable& types, std::size_t at) {
+  TNameLayout layout{{}, at};
+  for (const auto& [type, names] : types) {
+    layout.Add(type);
+    for (const auto& [name, languages] : names) {
+      layout.Add(name);
+      for (const auto& [language, index] : languages) layout.Add(language);
+    }
+  }
+  return layout;
+}
+
+// A name is its length, then its UTF-16 units.
+void PutNames(const std::map<std::u16string, std::size_t>& offsets, TBytes& out) {
+  for (const auto& [name, at] : offsets) {
+    Set16(out, at, static_cast<std::uint16_t>(name.size()));
+    for (std::size_t i = 0; i < name.size(); ++i) Set16(out, at + 2 + i * 2, name[i]);
+  }
+}
+
+template <typename TTable>
+std::size_t CountNamed(const TTable& table) {
+  return static_cast<std::size_t>(
+      std::ranges::count_if(table, [](const auto& entry) { return entry.first.IsName(); }));
+}
+
+// Writes the directories in the order the tree is walked, each directory in the place that follows
+// the one before, and the data as its data entry is written, so that the same resources give the same
+// bytes.
+class TTreeWriter {
+ public:
+  TTreeWriter(const std::vector<TResource>& resources, const std::map<std::u16string, std::size_t>& names,
+              std::uint32_t sectionAddress, std::size_t dataEntries, TBytes& out)
+      : FResources(resources),
+        FNames(names),
+        FSectionAddress(sectionAddress),
+        FNextDataEntry(dataEntries),
+        FOut(out) {}
+
+  void Write(const TTypeTable& types) {
+    FNextDirectory = DirectorySize(types.size());
+    PutDirectory(0, types);
+  }
+
+ private:
+  template <typename TTable>
+  void PutDirectory(std::size_t at, const TTable& table) {
+    PutDirectoryHeader(FOut, at, CountNamed(table), table.size() - CountNamed(table));
+    std::size_t entry = at + kDirectoryHeaderSize;
+    for (const auto& [id, below] : table) {
+      Set32(FOut, entry, IdField(id));
+      Set32(FOut, entry + 4, Target(below));
+      entry += kEntrySize;
+    }
+  }
+
+  // An entry of the type and name levels leads to a directory, one of the language level to data.
+  std::uint32_t Target(const TNameTable& names) { return Subdirectory(names); }
+  std::uint32_t Target(const TLanguageTable& languages) { return Subdirectory(languages); }
+  std::uint32_t Target(std::size_t index) { return PutData(FResources[index]); }
+
+  template <typename TTable>
+  std::uint32_t Subdirectory(const TTable& table) {
+    const std::size_t at = FNextDirectory;
+    FNextDirectory += DirectorySize(table.size());
+    PutDirectory(at, table);
+    return Offset(at) | kSubdirectoryBit;
+  }
+
+  std::uint32_t PutData(const TResource& resource) {
+    const std::size_t entry = FNextDataEntry;
+    FNextDataEntry += kDataEntrySize;
+    Set32(FOut, entry, FSectionAddress + Offset(FOut.size()));
+    Set32(FOut, entry + 4, Offset(resource.Data.size()));
+    Set32(FOut, entry + 8, resource.CodePage);
+    FOut.insert(FOut.end(), resource.Data.begin(), resource.Data.end());
+    PadTo(FOut, 8);
+    return Offset(entry);
+  }
+
+  std::uint32_t IdField(const TResourceId& id) const {
+    return id.IsName() ? Offset(FNames.at(id.Name)) | kSubdirectoryBit : id.Number;
+  }
+
+  const std::vector<TResource>& FResources;
+  const std::map<std::u16string, std::size_t>& FNames;
+  std::uint32_t FSectionAddress;
+  std::size_t FNextDirectory = 0;
+  std::size_t FNextDataEntry;
+  TBytes& FOut;
+};
+
 }  // namespace
 
 std::strong_ordering TResourceId::operator<=>(const TResourceId& other) const {
@@ -138,91 +272,15 @@ std::optional<std::vector<TResource>> ReadResources(TByteSpan section, std::uint
   return resources;
 }
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 TBytes WriteResources(std::vector<TResource> resources, std::uint32_t sectionAddress) {
-  // A second resource of the same type, name and language is one the loader never finds: the first stays.
-  SortResources(resources);
-  const auto sameKey = [](const TResource& a, const TResource& b) {
-    return a.Type == b.Type && a.Name == b.Name && a.Language == b.Language;
-  };
-  resources.erase(std::unique(resources.begin(), resources.end(), sameKey), resources.end());
-  TTypeTable types;
-  for (std::size_t i = 0; i < resources.size(); ++i)
-    types[resources[i].Type][resources[i].Name][resources[i].Language] = i;
-
+  KeepFirstOfEachKey(resources);
+  const TTypeTable types = TreeOf(resources);
   // Layout: every directory (root, types, names), then the names, then the data entries, then the data.
-  std::size_t directories = DirectorySize(types.size());
-  for (const auto& [type, names] : types) {
-    directories += DirectorySize(names.size());
-    for (const auto& [name, languages] : names) directories += DirectorySize(languages.size());
-  }
-  std::map<std::u16string, std::size_t> nameOffsets;
-  std::size_t names = directories;
-  const auto addName = [&](const TResourceId& id) {
-    if (id.IsName() && !nameOffsets.contains(id.Name)) {
-      nameOffsets[id.Name] = names;
-      names += 2 + id.Name.size() * 2;
-    }
-  };
-  for (const auto& [type, nameTable] : types) {
-    addName(type);
-    for (const auto& [name, languages] : nameTable) {
-      addName(name);
-      for (const auto& [language, index] : languages) addName(language);
-    }
-  }
-  const std::size_t dataEntries = AlignUp(static_cast<std::uint32_t>(names), 4);
-  std::size_t dataAt =
-      AlignUp(static_cast<std::uint32_t>(dataEntries + resources.size() * kDataEntrySize), 8);
-
-  TBytes out(dataAt, 0);
-  for (const auto& [name, at] : nameOffsets) {
-    Set16(out, at, static_cast<std::uint16_t>(name.size()));
-    for (std::size_t i = 0; i < name.size(); ++i) Set16(out, at + 2 + i * 2, name[i]);
-  }
-  const auto idField = [&](const TResourceId& id) -> std::uint32_t {
-    return id.IsName() ? static_cast<std::uint32_t>(nameOffsets.at(id.Name)) | kSubdirectoryBit : id.Number;
-  };
-  const auto countNamed = [](const auto& table) {
-    return static_cast<std::size_t>(
-        std::ranges::count_if(table, [](const auto& entry) { return entry.first.IsName(); }));
-  };
-
-  std::size_t nextDirectory = DirectorySize(types.size());
-  std::size_t nextDataEntry = dataEntries;
-  PutDirectoryHeader(out, 0, countNamed(types), types.size() - countNamed(types));
-  std::size_t typeEntry = kDirectoryHeaderSize;
-  for (const auto& [type, nameTable] : types) {
-    const std::size_t nameDirectory = nextDirectory;
-    nextDirectory += DirectorySize(nameTable.size());
-    Set32(out, typeEntry, idField(type));
-    Set32(out, typeEntry + 4, static_cast<std::uint32_t>(nameDirectory) | kSubdirectoryBit);
-    typeEntry += kEntrySize;
-    PutDirectoryHeader(out, nameDirectory, countNamed(nameTable), nameTable.size() - countNamed(nameTable));
-    std::size_t nameEntry = nameDirectory + kDirectoryHeaderSize;
-    for (const auto& [name, languages] : nameTable) {
-      const std::size_t languageDirectory = nextDirectory;
-      nextDirectory += DirectorySize(languages.size());
-      Set32(out, nameEntry, idField(name));
-      Set32(out, nameEntry + 4, static_cast<std::uint32_t>(languageDirectory) | kSubdirectoryBit);
-      nameEntry += kEntrySize;
-      PutDirectoryHeader(out, languageDirectory, countNamed(languages),
-                         languages.size() - countNamed(languages));
-      std::size_t languageEntry = languageDirectory + kDirectoryHeaderSize;
-      for (const auto& [language, index] : languages) {
-        const TResource& resource = resources[index];
-        Set32(out, languageEntry, idField(language));
-        Set32(out, languageEntry + 4, static_cast<std::uint32_t>(nextDataEntry));
-        languageEntry += kEntrySize;
-        Set32(out, nextDataEntry, sectionAddress + static_cast<std::uint32_t>(out.size()));
-        Set32(out, nextDataEntry + 4, static_cast<std::uint32_t>(resource.Data.size()));
-        Set32(out, nextDataEntry + 8, resource.CodePage);
-        nextDataEntry += kDataEntrySize;
-        out.insert(out.end(), resource.Data.begin(), resource.Data.end());
-        PadTo(out, 8);
-      }
-    }
-  }
+  const TNameLayout names = LayOutNames(types, DirectoriesSize(types));
+  const std::size_t dataEntries = AlignUp(Offset(names.End), 4);
+  TBytes out(AlignUp(Offset(dataEntries + resources.size() * kDataEntrySize), 8), 0);
+  PutNames(names.Offsets, out);
+  TTreeWriter(resources, names.Offsets, sectionAddress, dataEntries, out).Write(types);
   return out;
 }
 
