@@ -39,61 +39,92 @@ TVersionBlock Text(const char* key, const char* value) {
   return {Utf16(key), true, bytes, {}};
 }
 
-}  // namespace
+// Where the parts of a test program lie, as its resources' size decides.
+struct TProgramPlan {
+  TProgramLayout Layout;
+  std::uint32_t ResourcesSize = 0;
+  std::uint32_t ResourcesRawSize = 0;
+  std::uint32_t RelocationsAddress = 0;
+  std::size_t OptionalSize = 0;
 
-std::u16string Utf16(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+  std::size_t OptionalHeader() const { return kPeOffset + 4 + 20; }
+  std::size_t Directories() const { return OptionalHeader() + (Layout.Pe32Plus ? 108 : 92) + 4; }
+  std::size_t SectionTable() const { return OptionalHeader() + OptionalSize; }
+};
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
-TBytes MakeProgram(const std::vector<TResource>& resources, TProgramLayout layout) {
-  const TBytes rsrc = WriteResources(resources, kResourceAddress);
-  const std::size_t optionalSize = layout.Pe32Plus ? 240 : 224;
-  const std::uint32_t rsrcRaw = AlignUp(static_cast<std::uint32_t>(rsrc.size()), kFileAlignment);
-  const std::uint32_t relocAddress =
-      AlignUp(kResourceAddress + static_cast<std::uint32_t>(rsrc.size()), kSectionAlignment);
-  const std::uint16_t sections = layout.Relocations ? 3 : 2;
+TProgramPlan PlanOf(const TBytes& rsrc, TProgramLayout layout) {
+  TProgramPlan plan{layout};
+  plan.ResourcesSize = static_cast<std::uint32_t>(rsrc.size());
+  plan.ResourcesRawSize = AlignUp(plan.ResourcesSize, kFileAlignment);
+  plan.RelocationsAddress = AlignUp(kResourceAddress + plan.ResourcesSize, kSectionAlignment);
+  plan.OptionalSize = layout.Pe32Plus ? 240 : 224;
+  return plan;
+}
 
-  TBytes out(0x400 + 0x200 + rsrcRaw + (layout.Relocations ? 0x200 : 0), 0);
+// The MZ stub's pointer, the PE signature and the COFF header.
+void PutFileHeaders(TBytes& out, const TProgramPlan& plan) {
   out[0] = 'M';
   out[1] = 'Z';
   Set32(out, 0x3C, kPeOffset);
   out[kPeOffset] = 'P';
   out[kPeOffset + 1] = 'E';
   const std::size_t coff = kPeOffset + 4;
-  Set16(out, coff, layout.Pe32Plus ? 0x8664 : 0x14C);
-  Set16(out, coff + 2, sections);
-  Set16(out, coff + 16, static_cast<std::uint16_t>(optionalSize));
-  const std::size_t optional = coff + 20;
-  Set16(out, optional, layout.Pe32Plus ? 0x20B : 0x10B);
-  Set32(out, optional + 8, rsrcRaw + 0x200);
+  Set16(out, coff, plan.Layout.Pe32Plus ? 0x8664 : 0x14C);
+  Set16(out, coff + 2, plan.Layout.Relocations ? 3 : 2);
+  Set16(out, coff + 16, static_cast<std::uint16_t>(plan.OptionalSize));
+}
+
+// The optional header's fields that the brand reads or writes, and the resources' data directory.
+void PutOptionalHeader(TBytes& out, const TProgramPlan& plan) {
+  const std::size_t optional = plan.OptionalHeader();
+  Set16(out, optional, plan.Layout.Pe32Plus ? 0x20B : 0x10B);
+  Set32(out, optional + 8, plan.ResourcesRawSize + 0x200);
   Set32(out, optional + 32, kSectionAlignment);
   Set32(out, optional + 36, kFileAlignment);
-  Set32(out, optional + 56, (layout.Relocations ? relocAddress : kResourceAddress) + kSectionAlignment);
+  Set32(out, optional + 56,
+        (plan.Layout.Relocations ? plan.RelocationsAddress : kResourceAddress) + kSectionAlignment);
   Set32(out, optional + 60, 0x400);
   Set16(out, optional + 68, 2);
-  const std::size_t countAt = optional + (layout.Pe32Plus ? 108 : 92);
-  Set32(out, countAt, 16);
-  const std::size_t directories = countAt + 4;
-  Set32(out, Directory(directories, 2), kResourceAddress);
-  Set32(out, Directory(directories, 2) + 4, static_cast<std::uint32_t>(rsrc.size()));
+  Set32(out, plan.Directories() - 4, 16);
+  Set32(out, Directory(plan.Directories(), 2), kResourceAddress);
+  Set32(out, Directory(plan.Directories(), 2) + 4, plan.ResourcesSize);
+}
 
-  const std::size_t table = optional + optionalSize;
-  PutSectionHeader(out, table, ".Text", 0x200, kTextAddress, 0x200, 0x400);
+// .text full of code bytes, .rsrc, and .reloc with its data directory when the layout has it.
+void PutSections(TBytes& out, const TProgramPlan& plan, const TBytes& rsrc) {
+  const std::size_t table = plan.SectionTable();
+  PutSectionHeader(out, table, ".text", 0x200, kTextAddress, 0x200, 0x400);
   std::fill(out.begin() + 0x400, out.begin() + 0x600, kCodeByte);
-  PutSectionHeader(out, table + 40, ".rsrc", static_cast<std::uint32_t>(rsrc.size()), kResourceAddress,
-                   rsrcRaw, 0x600);
+  PutSectionHeader(out, table + 40, ".rsrc", plan.ResourcesSize, kResourceAddress, plan.ResourcesRawSize,
+                   0x600);
   std::copy(rsrc.begin(), rsrc.end(), out.begin() + 0x600);
-  if (layout.Relocations) {
-    const std::uint32_t raw = 0x600 + rsrcRaw;
-    PutSectionHeader(out, table + 80, ".reloc", 0x20, relocAddress, 0x200, raw);
-    std::fill(out.begin() + raw, out.begin() + raw + 0x20, kRelocationByte);
-    Set32(out, Directory(directories, 5), relocAddress);
-    Set32(out, Directory(directories, 5) + 4, 0x20);
-  }
-  if (layout.Signature) {
-    Set32(out, Directory(directories, 4), static_cast<std::uint32_t>(out.size()));
-    Set32(out, Directory(directories, 4) + 4, 16);
-    out.resize(out.size() + 16, 0x77);
-  }
+  if (!plan.Layout.Relocations) return;
+  const std::uint32_t raw = 0x600 + plan.ResourcesRawSize;
+  PutSectionHeader(out, table + 80, ".reloc", 0x20, plan.RelocationsAddress, 0x200, raw);
+  std::fill(out.begin() + raw, out.begin() + raw + 0x20, kRelocationByte);
+  Set32(out, Directory(plan.Directories(), 5), plan.RelocationsAddress);
+  Set32(out, Directory(plan.Directories(), 5) + 4, 0x20);
+}
+
+// A signature's certificate table, which lies after everything else and is found by its file offset.
+void AppendSignature(TBytes& out, const TProgramPlan& plan) {
+  Set32(out, Directory(plan.Directories(), 4), static_cast<std::uint32_t>(out.size()));
+  Set32(out, Directory(plan.Directories(), 4) + 4, 16);
+  out.resize(out.size() + 16, 0x77);
+}
+
+}  // namespace
+
+std::u16string Utf16(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+TBytes MakeProgram(const std::vector<TResource>& resources, TProgramLayout layout) {
+  const TBytes rsrc = WriteResources(resources, kResourceAddress);
+  const TProgramPlan plan = PlanOf(rsrc, layout);
+  TBytes out(0x400 + 0x200 + plan.ResourcesRawSize + (layout.Relocations ? 0x200 : 0), 0);
+  PutFileHeaders(out, plan);
+  PutOptionalHeader(out, plan);
+  PutSections(out, plan, rsrc);
+  if (layout.Signature) AppendSignature(out, plan);
   return out;
 }
 
