@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "DiscLookup.h"
+#include "platform/linux/ProgramFile.h"
 #include "platform/posix/FileDescriptor.h"
-#include "platform/posix/ProgramFile.h"
 
 namespace welcome::check {
 namespace {

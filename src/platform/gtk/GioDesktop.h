@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/DesktopServices.h"
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 
 namespace welcome {
 

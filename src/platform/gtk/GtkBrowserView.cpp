@@ -11,8 +11,8 @@
 #include "dialog/PageCommandUrl.h"
 #include "platform/gtk/DiscEntriesLeadingOut.h"
 #include "platform/gtk/EngineViewSetup.h"
-#include "platform/gtk/PageCommandBridge.h"
 #include "platform/gtk/WebPolicies.h"
+#include "platform/webkit/PageCommandBridge.h"
 
 namespace welcome {
 namespace {

@@ -1508,6 +1508,20 @@ void CheckAmbientDownloadControl(TChecks& checks, IOleClientSite& site) {
   VariantClear(&value);
 }
 
+// How the engine shows a page, as it reads it from its host: no help menu, no scroll bars, and drawn at
+// the display's density (0x4000000A).
+void CheckHostInfo(TChecks& checks, IOleClientSite& site) {
+  const auto handler = TComPtr<IOleClientSite>::Share(&site).As<IDocHostUIHandler>();
+  DOCHOSTUIINFO info{};
+  info.cbSize = sizeof(info);
+  const bool read = handler && SUCCEEDED(handler->GetHostInfo(&info));
+  constexpr DWORD kExpected =
+      DOCHOSTUIFLAG_DISABLE_HELP_MENU | DOCHOSTUIFLAG_SCROLL_NO | DOCHOSTUIFLAG_DPI_AWARE;
+  checks.Check(read && info.dwFlags == kExpected,
+               "the host flags are 0x4000000A, 1073741834 (are " +
+                   (read ? std::to_string(info.dwFlags) : std::string("unread")) + ")");
+}
+
 // A key pressed inside the page, with the modifiers held, and whether the engine must not see it.
 enum : BYTE { kNoModifier = 0, kControl = 1, kAlt = 2, kShift = 4 };
 struct TEngineKey {
@@ -1694,6 +1708,7 @@ int WebRequests() {
   const TLoopTurn turn([&] {
     CheckDiscPageShown(checks, run, control, disc);
     CheckAmbientDownloadControl(checks, *site.Get());
+    CheckHostInfo(checks, *site.Get());
     CheckScriptDialogsAndPrinting(checks, *site.Get(), false, boxes);
     CheckScriptDialogsWithFrames(checks, view, disc);
     CheckEngineKeys(checks, *site.Get());
