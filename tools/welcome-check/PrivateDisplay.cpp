@@ -12,6 +12,7 @@
 
 #include "DiscLookup.h"
 #include "platform/glib/GObjectPtr.h"
+#include "platform/posix/FileDescriptor.h"
 #include "util/FileUtils.h"
 
 namespace welcome::check {
