@@ -84,11 +84,12 @@ std::string ScriptProgram(const std::string& text) {
 
 std::string AutorunProgram(const fs::path& discRoot) {
   const TDiscLookup lookup = LookUpOnDisc(discRoot, discRoot / kAutorunFile);
-  std::string text;
   if (lookup.State == TDiscLookup::TState::Missing || lookup.State == TDiscLookup::TState::Unreadable ||
-      lookup.Folder || !ReadTextUpToNul(lookup.Found.string(), text))
+      lookup.Folder)
     return {};
-  for (const auto& line : ProgramLines(text)) {
+  const auto read = ReadTextUpToNul(lookup.Found.string());
+  if (!read) return {};
+  for (const auto& line : ProgramLines(read->Text)) {
     const TDiscLookup target = LookUpProgram(discRoot, line.Program);
     if (!line.Program.empty() && !target.Folder &&
         (target.State == TDiscLookup::TState::Found || target.State == TDiscLookup::TState::OtherCase))
@@ -122,16 +123,15 @@ void CheckLinuxAutorun(const fs::path& discRoot, const std::string& launcher, TC
   }
   const TProgramFacts facts = InspectProgram(lookup.Found.string());
   // A starter is a few lines; one beyond the bound is not read, and the report says why.
-  const TDiscFileRead read = facts.Kind == TProgramKind::Unreadable
-                                 ? TDiscFileRead{}
-                                 : ReadDiscFile(lookup.Found.string(), kScriptSizeBound, "a script");
-  if (!read.Read) {
+  const auto read = facts.Kind == TProgramKind::Unreadable
+                        ? TResult<std::string>(TFailure("open", facts.Reason))
+                        : ReadDiscFile(lookup.Found.string(), kScriptSizeBound, "a script");
+  if (!read) {
     file.Unreadable = true;
-    add(TSeverity::Error,
-        "could not read autorun (" + (facts.Reason.empty() ? read.Reason : facts.Reason) + ")", true);
+    add(TSeverity::Error, "could not read autorun (" + read.Failure().Reason() + ")", true);
     return;
   }
-  const std::string& text = read.Text;
+  const std::string& text = *read;
   file.Present = true;
   file.Kind = DescribeKind(facts.Kind);
   const std::string program = ScriptProgram(text);
@@ -185,17 +185,15 @@ void CheckAutorun(const fs::path& discRoot, const std::string& launcher, TCheckR
             " when the disc is inserted");
     return;
   }
-  std::string text;
-  if (lookup.State == TDiscLookup::TState::Unreadable || !ReadTextUpToNul(lookup.Found.string(), text)) {
+  const auto read = lookup.State == TDiscLookup::TState::Unreadable
+                        ? TResult<TTextRead>(TFailure("stat", lookup.Reason))
+                        : ReadTextUpToNul(lookup.Found.string());
+  if (!read) {
     file.Unreadable = true;
-    add(TSeverity::Error, 0,
-        "could not read autorun.inf (" +
-            (lookup.State == TDiscLookup::TState::Unreadable ? lookup.Reason
-                                                             : WhyNotRead(lookup.Found.string())) +
-            ")",
-        true);
+    add(TSeverity::Error, 0, "could not read autorun.inf (" + read.Failure().Reason() + ")", true);
     return;
   }
+  const std::string& text = read->Text;
   file.Present = true;
   if (lookup.Found.filename() != kAutorunFile) file.FoundAs = DiscRelative(discRoot, lookup.Found);
 

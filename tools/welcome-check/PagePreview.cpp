@@ -138,8 +138,8 @@ TNamedFiles NamedFilesOf(const fs::path& discRoot, const std::string& page) {
 TNamedFiles SheetFilesOf(const fs::path& discRoot, const std::string& sheet) {
   TNamedFiles named{.Page = sheet, .Files = {}, .Frames = {}, .Sheets = {}, .Sheet = true};
   const fs::path path = discRoot / sheet;
-  const TDiscFileRead css = ReadDiscFile(path.string(), kStyleSheetSizeBound, "a style sheet");
-  if (css.Read) AddStyleFiles(discRoot, path.parent_path(), css.Text, 1, named);
+  if (const auto css = ReadDiscFile(path.string(), kStyleSheetSizeBound, "a style sheet"))
+    AddStyleFiles(discRoot, path.parent_path(), *css, 1, named);
   return named;
 }
 
@@ -505,10 +505,9 @@ void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TPreviewD
     ++shown;
   }
   const int exitCode = child.Finish(std::chrono::steady_clock::now() + std::chrono::seconds(5));
-  std::string said;
-  ReadWholeFile(errors.Path(), said);
   if (shown == report.Pages.size() && exitCode == 0) return;
-  std::string why = std::string(TrimBlanks(said));
+  const auto said = ReadWholeFile(errors.Path());
+  std::string why = said ? std::string(TrimBlanks(*said)) : std::string();
   if (const auto end = why.rfind('\n'); end != std::string::npos) why = why.substr(end + 1);
   if (why.empty()) why = std::string(kRenderer) + " ended before it had shown every page";
   if (exitCode == preview::kPreviewNoEngine || exitCode == preview::kLoaderMissingLibraries)

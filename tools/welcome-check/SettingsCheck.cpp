@@ -199,7 +199,8 @@ void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, T
   TSettingsChecker checker(file, report);
 
   std::string whyDefault;
-  std::string raw;
+  std::string_view text;
+  bool endedAtNul = false;
   if (!report.SettingsPresent) {
     whyDefault = "no settings file";
     const std::filesystem::path root = std::filesystem::path(discFolder).parent_path();
@@ -223,23 +224,26 @@ void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, T
       checker.Add(TSeverity::Info, 0, "there is no settings file: the launcher keeps its defaults");
     }
   } else if (settings->Read) {
-    // Nothing after the NUL counts; the NUL itself is kept, so the file is judged by where it stands.
-    raw = settings->Text;
-    if (settings->EndedAtNul) raw.push_back('\0');
+    // Nothing after the NUL counts; where it stands tells how the file was saved.
+    text = settings->Read->Text;
+    endedAtNul = settings->Read->EndedAtNul;
   } else {
     whyDefault = "the settings file cannot be read";
     report.Findings.push_back({.Severity = TSeverity::Error,
                                .Area = TArea::Settings,
                                .File = file,
-                               .Message = "the settings file cannot be read (" + WhyNotRead(path) +
+                               .Message = "the settings file cannot be read (" +
+                                          settings->Read.Failure().Reason() +
                                           "): the launcher keeps its defaults",
                                .Unchecked = true});
   }
 
+  // The lines the launcher reads: a line that its bound cuts counts for nothing.
   TLineList lines;
-  lines.SetText(raw);
-  if (const auto nul = raw.find('\0'); nul != std::string::npos) {
-    const bool sixteenBit = nul <= 1 || raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF");
+  lines.SetTextWithin(std::string(text), kMostSettingsBytes);
+  if (endedAtNul) {
+    const size_t nul = text.size();
+    const bool sixteenBit = nul <= 1 || text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
     if (sixteenBit) {
       whyDefault = "the settings file is 16-bit text";
       report.SettingsUnread = true;
