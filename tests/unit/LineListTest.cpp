@@ -84,8 +84,8 @@ TEST(LineList, RefusesPipesAndDevices) {
   EXPECT_FALSE(ReadAsTheLauncherDoes(disc.PathOf("System\\pipe.ini"), kMost, list));
   EXPECT_FALSE(ReadAsTheLauncherDoes(disc.PathOf("System\\zero.ini"), kMost, list));
   EXPECT_FALSE(ReadAsTheLauncherDoes(disc.PathOf("System"), kMost, list));
-  EXPECT_TRUE(
-      ReadAsTheLauncherDoes(disc.PathOf("System\\link.ini"), kMost, list));  // a link to a plain file is read
+  // A link to a plain file is read.
+  EXPECT_TRUE(ReadAsTheLauncherDoes(disc.PathOf("System\\link.ini"), kMost, list));
   EXPECT_EQ(list.Value("Title"), "x");
 }
 
