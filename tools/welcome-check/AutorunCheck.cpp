@@ -98,55 +98,60 @@ std::string AutorunProgram(const fs::path& discRoot) {
   return {};
 }
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
-void CheckLinuxAutorun(const fs::path& discRoot, const std::string& launcher, TCheckReport& report) {
-  const auto add = [&report](TSeverity severity, std::string message, bool unchecked = false) {
-    report.Findings.push_back({.Severity = severity,
-                               .Area = TArea::Files,
-                               .File = std::string(kLinuxAutorun),
-                               .Message = std::move(message),
-                               .Unchecked = unchecked});
-  };
-  // The desktop looks for the exact name.
-  const TDiscLookup lookup = LookUpOnDisc(discRoot, discRoot / kLinuxAutorun);
-  report.Files.push_back({.Role = "Linux autorun", .Path = std::string(kLinuxAutorun)});
-  TDiscFile& file = report.Files.back();
-  if (lookup.State != TDiscLookup::TState::Found || lookup.Folder) {
-    if (lookup.State == TDiscLookup::TState::Unreadable) {
-      file.Unreadable = true;
-      add(TSeverity::Error, "could not look for autorun: " + WhyUnreadable(discRoot, lookup), true);
-      return;
-    }
-    add(TSeverity::Info, "there is no autorun: Linux desktops do not offer to start " + launcher +
-                             " when the disc is inserted; the kit's disc folder has one");
-    return;
+namespace {
+
+// The findings about one autorun file, all in the files part of the report.
+class TAutorunFindings {
+ public:
+  TAutorunFindings(TCheckReport& report, std::string_view file) : FReport(report), FFile(file) {}
+
+  void Add(TSeverity severity, int line, std::string message, bool unchecked = false) const {
+    FReport.Findings.push_back({.Severity = severity,
+                                .Area = TArea::Files,
+                                .File = FFile,
+                                .Line = line,
+                                .Message = std::move(message),
+                                .Unchecked = unchecked});
   }
-  const TProgramFacts facts = InspectProgram(lookup.Found.string());
-  // A starter is a few lines; one beyond the bound is not read, and the report says why.
-  const auto read = facts.Kind == TProgramKind::Unreadable
-                        ? TResult<std::string>(TFailure("open", facts.Reason))
-                        : ReadDiscFile(lookup.Found.string(), kScriptSizeBound, "a script");
-  if (!read) {
+
+ private:
+  TCheckReport& FReport;
+  std::string FFile;
+};
+
+void ReportNoLinuxAutorun(const fs::path& discRoot, const TDiscLookup& lookup, const std::string& launcher,
+                          TDiscFile& file, const TAutorunFindings& findings) {
+  if (lookup.State == TDiscLookup::TState::Unreadable) {
     file.Unreadable = true;
-    add(TSeverity::Error, "could not read autorun (" + read.Failure().Reason() + ")", true);
+    findings.Add(TSeverity::Error, 0, "could not look for autorun: " + WhyUnreadable(discRoot, lookup), true);
     return;
   }
-  const std::string& text = *read;
-  file.Present = true;
-  file.Kind = DescribeKind(facts.Kind);
-  const std::string program = ScriptProgram(text);
+  findings.Add(TSeverity::Info, 0,
+               "there is no autorun: Linux desktops do not offer to start " + launcher +
+                   " when the disc is inserted; the kit's disc folder has one");
+}
+
+// A desktop offers the starter only when it may run it and knows how to.
+void JudgeLinuxStarter(const TProgramFacts& facts, TDiscFile& file, const TAutorunFindings& findings) {
   if (!facts.Executable) {
     file.State = "no permission to run";
     file.StateSeverity = TSeverity::Warning;
-    add(TSeverity::Warning,
+    findings.Add(
+        TSeverity::Warning, 0,
         "autorun has no permission to run, so Linux desktops do not offer it when the disc is inserted; "
         "fix: chmod +x autorun, and keep the permissions when the disc is made (Rock Ridge)");
   } else if (facts.Kind != TProgramKind::Script && facts.Kind != TProgramKind::LinuxProgram) {
     file.State = "no program";
     file.StateSeverity = TSeverity::Warning;
-    add(TSeverity::Warning, "autorun is " + DescribeKind(facts.Kind) +
-                                ": a desktop cannot run it; make it a script that starts with #!/bin/sh");
+    findings.Add(TSeverity::Warning, 0,
+                 "autorun is " + DescribeKind(facts.Kind) +
+                     ": a desktop cannot run it; make it a script that starts with #!/bin/sh");
   }
+}
+
+// The program the starter runs from the disc's root, when it names one.
+void JudgeStarterProgram(const fs::path& discRoot, const std::string& launcher, const std::string& program,
+                         TDiscFile& file, const TAutorunFindings& findings) {
   if (program.empty()) {
     file.Note = "starts a program when the disc is inserted";
     return;
@@ -157,66 +162,48 @@ void CheckLinuxAutorun(const fs::path& discRoot, const std::string& launcher, TC
       file.State = "starts nothing";
       file.StateSeverity = TSeverity::Warning;
     }
-    add(TSeverity::Warning,
-        "autorun starts " + InQuotes("./" + program) + ", which is not on the disc" +
-            (launcher == program ? std::string() : "; the Linux launcher is " + launcher));
+    findings.Add(TSeverity::Warning, 0,
+                 "autorun starts " + InQuotes("./" + program) + ", which is not on the disc" +
+                     (launcher == program ? std::string() : "; the Linux launcher is " + launcher));
     return;
   }
   file.Note = "starts " + program + " when the disc is inserted";
 }
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
-void CheckAutorun(const fs::path& discRoot, const std::string& launcher, TCheckReport& report) {
-  const auto add = [&report](TSeverity severity, int line, std::string message, bool unchecked = false) {
-    report.Findings.push_back({.Severity = severity,
-                               .Area = TArea::Files,
-                               .File = std::string(kAutorunFile),
-                               .Line = line,
-                               .Message = std::move(message),
-                               .Unchecked = unchecked});
-  };
-  // Windows finds the file in any letter case.
-  const TDiscLookup lookup = LookUpOnDisc(discRoot, discRoot / kAutorunFile);
-  report.Files.push_back({.Role = "autorun", .Path = std::string(kAutorunFile)});
-  TDiscFile& file = report.Files.back();
-  if (lookup.State == TDiscLookup::TState::Missing || lookup.Folder) {
-    add(TSeverity::Info, 0,
-        "there is no autorun.inf: Windows does not offer to start " + launcher +
-            " when the disc is inserted");
-    return;
+// Whether Windows finds the program an open= or shellexecute= line names; a finding when it does not, or
+// when the line starts something other than the launcher.
+bool JudgeProgramLine(const fs::path& discRoot, const std::string& launcher, const TAutorunLine& line,
+                      const TAutorunFindings& findings) {
+  const auto& [number, program] = line;
+  const TDiscLookup target = LookUpProgram(discRoot, program);
+  const bool found = !program.empty() && !target.Folder && target.State != TDiscLookup::TState::Missing;
+  if (program.empty()) {
+    findings.Add(TSeverity::Warning, number, "this line of autorun.inf names no program");
+  } else if (target.State == TDiscLookup::TState::Missing || target.Folder) {
+    findings.Add(
+        TSeverity::Warning, number,
+        "autorun.inf starts " + InQuotes(program) + ", which is not on the disc; fix: open=" + launcher);
+  } else if (LowerAscii(target.Found.filename().string()) !=
+             LowerAscii(fs::path(launcher).filename().string())) {
+    findings.Add(TSeverity::Info, number, "autorun.inf starts " + InQuotes(program) + ", not " + launcher);
   }
-  const auto read = lookup.State == TDiscLookup::TState::Unreadable
-                        ? TResult<TTextRead>(TFailure("stat", lookup.Reason))
-                        : ReadTextUpToNul(lookup.Found.string());
-  if (!read) {
-    file.Unreadable = true;
-    add(TSeverity::Error, 0, "could not read autorun.inf (" + read.Failure().Reason() + ")", true);
-    return;
-  }
-  const std::string& text = read->Text;
-  file.Present = true;
-  if (lookup.Found.filename() != kAutorunFile) file.FoundAs = DiscRelative(discRoot, lookup.Found);
+  return found;
+}
 
+// What autorun.inf's program lines start, as a whole.
+void JudgeProgramLines(const fs::path& discRoot, const std::string& launcher, const std::string& text,
+                       TDiscFile& file, const TAutorunFindings& findings) {
   const std::vector<TAutorunLine> programs = ProgramLines(text);
   bool starts = false;
   bool fails = programs.empty();
-  for (const auto& [number, program] : programs) {
-    const TDiscLookup target = LookUpProgram(discRoot, program);
-    const bool found = !program.empty() && !target.Folder && target.State != TDiscLookup::TState::Missing;
+  for (const auto& line : programs) {
+    const bool found = JudgeProgramLine(discRoot, launcher, line, findings);
     starts = starts || found;
     fails = fails || !found;
-    if (program.empty()) {
-      add(TSeverity::Warning, number, "this line of autorun.inf names no program");
-    } else if (target.State == TDiscLookup::TState::Missing || target.Folder) {
-      add(TSeverity::Warning, number,
-          "autorun.inf starts " + InQuotes(program) + ", which is not on the disc; fix: open=" + launcher);
-    } else if (LowerAscii(target.Found.filename().string()) !=
-               LowerAscii(fs::path(launcher).filename().string())) {
-      add(TSeverity::Info, number, "autorun.inf starts " + InQuotes(program) + ", not " + launcher);
-    }
   }
   if (programs.empty())
-    add(TSeverity::Warning, 0,
+    findings.Add(
+        TSeverity::Warning, 0,
         "autorun.inf names no program to start (an open= line in its [autorun] section); fix: open=" +
             launcher);
   if (fails) {
@@ -224,6 +211,59 @@ void CheckAutorun(const fs::path& discRoot, const std::string& launcher, TCheckR
     file.StateSeverity = TSeverity::Warning;
   }
   if (starts) file.Note = "starts a program when the disc is inserted";
+}
+
+}  // namespace
+
+void CheckLinuxAutorun(const fs::path& discRoot, const std::string& launcher, TCheckReport& report) {
+  const TAutorunFindings findings(report, kLinuxAutorun);
+  // The desktop looks for the exact name.
+  const TDiscLookup lookup = LookUpOnDisc(discRoot, discRoot / kLinuxAutorun);
+  report.Files.push_back({.Role = "Linux autorun", .Path = std::string(kLinuxAutorun)});
+  TDiscFile& file = report.Files.back();
+  if (lookup.State != TDiscLookup::TState::Found || lookup.Folder) {
+    ReportNoLinuxAutorun(discRoot, lookup, launcher, file, findings);
+    return;
+  }
+  const TProgramFacts facts = InspectProgram(lookup.Found.string());
+  // A starter is a few lines; one beyond the bound is not read, and the report says why.
+  const auto read = facts.Kind == TProgramKind::Unreadable
+                        ? TResult<std::string>(TFailure("open", facts.Reason))
+                        : ReadDiscFile(lookup.Found.string(), kScriptSizeBound, "a script");
+  if (!read) {
+    file.Unreadable = true;
+    findings.Add(TSeverity::Error, 0, "could not read autorun (" + read.Failure().Reason() + ")", true);
+    return;
+  }
+  file.Present = true;
+  file.Kind = DescribeKind(facts.Kind);
+  JudgeLinuxStarter(facts, file, findings);
+  JudgeStarterProgram(discRoot, launcher, ScriptProgram(*read), file, findings);
+}
+
+void CheckAutorun(const fs::path& discRoot, const std::string& launcher, TCheckReport& report) {
+  const TAutorunFindings findings(report, kAutorunFile);
+  // Windows finds the file in any letter case.
+  const TDiscLookup lookup = LookUpOnDisc(discRoot, discRoot / kAutorunFile);
+  report.Files.push_back({.Role = "autorun", .Path = std::string(kAutorunFile)});
+  TDiscFile& file = report.Files.back();
+  if (lookup.State == TDiscLookup::TState::Missing || lookup.Folder) {
+    findings.Add(TSeverity::Info, 0,
+                 "there is no autorun.inf: Windows does not offer to start " + launcher +
+                     " when the disc is inserted");
+    return;
+  }
+  const auto read = lookup.State == TDiscLookup::TState::Unreadable
+                        ? TResult<TTextRead>(TFailure("stat", lookup.Reason))
+                        : ReadTextUpToNul(lookup.Found.string());
+  if (!read) {
+    file.Unreadable = true;
+    findings.Add(TSeverity::Error, 0, "could not read autorun.inf (" + read.Failure().Reason() + ")", true);
+    return;
+  }
+  file.Present = true;
+  if (lookup.Found.filename() != kAutorunFile) file.FoundAs = DiscRelative(discRoot, lookup.Found);
+  JudgeProgramLines(discRoot, launcher, read->Text, file, findings);
 }
 
 }  // namespace welcome::check

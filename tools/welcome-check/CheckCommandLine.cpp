@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -54,26 +55,29 @@ gboolean SetColour(const gchar* option, const gchar* /*value*/, gpointer data, G
   return TRUE;
 }
 
-}  // namespace
+// What the parse writes: the strings and the list of discs it allocates, and the flags it sets.
+struct TRawOptions {
+  gchar* Format = nullptr;
+  gchar* Target = nullptr;
+  gchar* Preview = nullptr;
+  gchar** Discs = nullptr;
+  gboolean Json = FALSE;
+  gboolean Quiet = FALSE;
+  gboolean Version = FALSE;
+};
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
-bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine, std::string& error) {
-  gchar* rawFormat = nullptr;
-  gchar* rawTarget = nullptr;
-  gchar* rawPreview = nullptr;
-  gchar** rawDiscs = nullptr;
-  gboolean json = FALSE, quiet = FALSE, version = FALSE;
+std::array<GOptionEntry, 12> OptionEntries(TRawOptions& raw) {
   const auto colour = reinterpret_cast<gpointer>(&SetColour);
-  const GOptionEntry entries[] = {
-      {"format", 0, 0, G_OPTION_ARG_STRING, &rawFormat, "Report as text (the default), json or gcc",
+  return {{
+      {"format", 0, 0, G_OPTION_ARG_STRING, &raw.Format, "Report as text (the default), json or gcc",
        "FORMAT"},
-      {"target", 0, 0, G_OPTION_ARG_STRING, &rawTarget,
+      {"target", 0, 0, G_OPTION_ARG_STRING, &raw.Target,
        "The platforms the disc is for: windows, linux or both (the default)", "TARGET"},
-      {"preview", 0, 0, G_OPTION_ARG_FILENAME, &rawPreview,
+      {"preview", 0, 0, G_OPTION_ARG_FILENAME, &raw.Preview,
        "Show every page in the Linux launcher's engine at the window's size and put a picture of each "
        "in FOLDER",
        "FOLDER"},
-      {"quiet", 'q', 0, G_OPTION_ARG_NONE, &quiet, "Print only the warnings and errors, one line each",
+      {"quiet", 'q', 0, G_OPTION_ARG_NONE, &raw.Quiet, "Print only the warnings and errors, one line each",
        nullptr},
       {"color", 0, G_OPTION_FLAG_NO_ARG, G_OPTION_ARG_CALLBACK, colour,
        "Colour the report even when it does not go to a terminal", nullptr},
@@ -83,31 +87,43 @@ bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine
        nullptr},
       {"no-colour", 0, G_OPTION_FLAG_NO_ARG | G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_CALLBACK, colour, nullptr,
        nullptr},
-      {"json", 0, 0, G_OPTION_ARG_NONE, &json, "The same as --format=json", nullptr},
-      {"version", 'V', 0, G_OPTION_ARG_NONE, &version, "Print the version and end", nullptr},
-      {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &rawDiscs, nullptr, "DISC_FOLDER|IMAGE.iso..."},
+      {"json", 0, 0, G_OPTION_ARG_NONE, &raw.Json, "The same as --format=json", nullptr},
+      {"version", 'V', 0, G_OPTION_ARG_NONE, &raw.Version, "Print the version and end", nullptr},
+      {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &raw.Discs, nullptr,
+       "DISC_FOLDER|IMAGE.iso..."},
       {nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr},
-  };
+  }};
+}
+
+// Fills raw from the command line; whatever it allocated there is the caller's to free, parsed or not.
+bool ParseOptions(int argc, char** argv, TRawOptions& raw, int& colour, std::string& error) {
+  const auto entries = OptionEntries(raw);
   const TOptionContextPtr context(g_option_context_new("- what the launcher will do with a disc"));
   // The context takes the group; the group hands the colour setting to its callbacks.
-  GOptionGroup* group = g_option_group_new(nullptr, nullptr, nullptr, &commandLine.Colour, nullptr);
-  g_option_group_add_entries(group, entries);
+  GOptionGroup* group = g_option_group_new(nullptr, nullptr, nullptr, &colour, nullptr);
+  g_option_group_add_entries(group, entries.data());
   g_option_context_set_main_group(context.Get(), group);
   g_option_context_set_description(context.Get(), kDescription);
 
   GError* rawError = nullptr;
   const bool parsed = g_option_context_parse(context.Get(), &argc, &argv, &rawError);
   const TGErrorPtr parseError(rawError);
-  const TGCharPtr format(rawFormat);
-  const TGCharPtr target(rawTarget);
-  const TGCharPtr preview(rawPreview);
-  const TGStrvPtr discs(rawDiscs);
-  if (!parsed) {
-    error = parseError ? parseError->message : "the command line cannot be read";
-    return false;
-  }
+  if (!parsed) error = parseError ? parseError->message : "the command line cannot be read";
+  return parsed;
+}
 
-  commandLine.Version = version;
+}  // namespace
+
+bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine, std::string& error) {
+  TRawOptions raw;
+  const bool parsed = ParseOptions(argc, argv, raw, commandLine.Colour, error);
+  const TGCharPtr format(raw.Format);
+  const TGCharPtr target(raw.Target);
+  const TGCharPtr preview(raw.Preview);
+  const TGStrvPtr discs(raw.Discs);
+  if (!parsed) return false;
+
+  commandLine.Version = raw.Version;
   if (preview) {
     commandLine.PreviewFolder = preview.Get();
     if (commandLine.PreviewFolder.empty()) {
@@ -115,8 +131,8 @@ bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine
       return false;
     }
   }
-  commandLine.Quiet = quiet;
-  if (json) commandLine.Format = TOutputFormat::Json;
+  commandLine.Quiet = raw.Quiet;
+  if (raw.Json) commandLine.Format = TOutputFormat::Json;
   if (format && !Take(ParseFormat(format.Get()), commandLine.Format, error)) return false;
   if (target && !Take(ParseTarget(target.Get()), commandLine.Options.Target, error)) return false;
   for (gchar** disc = discs.Get(); disc != nullptr && *disc != nullptr; ++disc)

@@ -262,7 +262,6 @@ class TCssWalker {
     }
   }
 
-  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void AtRule() {
     const std::string name = LowerAscii(Token().Value);
     const int line = Token().Line;
@@ -272,17 +271,8 @@ class TCssWalker {
     // The engine reads nothing of @supports, so what stands inside is what other engines get instead of
     // the rules outside it: a fallback, never a finding.
     const bool unknown = gaps::CssAtRule(name) && name != "supports";
-    if (name == "import")
-      for (const auto* token : prelude)
-        if (token->Kind == TKind::String || token->Kind == TKind::Url) {
-          FScan.Imports.push_back({.Address = token->Value, .Line = line});
-          break;
-        }
-    const bool importCondition =
-        name == "import" && std::any_of(prelude.begin(), prelude.end(), [](const TCssToken* t) {
-          return t->Kind == TKind::Function &&
-                 (EqualIgnoringCase(t->Value, "supports") || EqualIgnoringCase(t->Value, "layer"));
-        });
+    if (name == "import") NoteImport(prelude, line);
+    const bool importCondition = name == "import" && HasImportCondition(prelude);
     if (!Is(TKind::LeftBrace)) {
       if (Is(TKind::Semicolon)) ++FPos;
       if (unknown) Hit("@" + name, kAtRule, line, begin, EndBefore());
@@ -291,44 +281,69 @@ class TCssWalker {
     }
     if (name == "supports") {
       // Except a block meant for engines that lack a feature, which this engine skips as well.
-      const bool negated =
-          !prelude.empty() && std::any_of(prelude.begin(), prelude.end(), [](const TCssToken* t) {
-            return t->Kind == TKind::Ident && EqualIgnoringCase(t->Value, "not");
-          });
+      const bool negated = NegatesSupport(prelude);
       SkipBlock();
       if (negated) Hit("@supports not", kSupportsNot, line, begin, EndBefore());
       return;
     }
     ++FPos;
     const size_t firstHit = FScan.Hits.size();
-    // Rules that hold rules; the others (font-face, page, ...) hold declarations.
-    const bool holdsRules = name == "media" || name == "supports" || name == "document" ||
-                            name == "-moz-document" || name == "layer" || name == "container" ||
-                            name.ends_with("keyframes");
-    Block(holdsRules);
-    // What the engine skips with the block needs no finding of its own.
-    const auto skipped = [&](std::string shown, const TCssFeature& feature, int at) {
-      FScan.Hits.resize(firstHit);
-      Hit(std::move(shown), feature, at, begin, EndBefore());
-    };
-    if (unknown) {
-      skipped("@" + name, kAtRule, line);
-    } else if (name == "media") {
-      for (size_t i = 0; i < prelude.size(); ++i) {
-        const TCssToken& token = *prelude[i];
-        if (token.Kind == TKind::Delim && (token.Value == "<" || token.Value == ">")) {
-          skipped("@media range " + token.Value, kMediaRange, token.Line);
-          break;
-        }
-        if (token.Kind == TKind::Ident && EqualIgnoringCase(token.Value, "or")) {
-          skipped("@media ... or ...", kMediaOr, token.Line);
-          break;
-        }
-        if (token.Kind == TKind::Ident && i > 0 && prelude[i - 1]->Kind == TKind::LeftParen &&
-            gaps::CssMediaFeature(LowerAscii(token.Value))) {
-          skipped("@media (" + LowerAscii(token.Value) + ")", kMediaFeature, token.Line);
-          break;
-        }
+    Block(HoldsRules(name));
+    if (unknown)
+      Skipped(firstHit, "@" + name, kAtRule, line, begin);
+    else if (name == "media")
+      CheckMediaQuery(prelude, firstHit, begin);
+  }
+
+  void NoteImport(const std::vector<const TCssToken*>& prelude, int line) {
+    for (const auto* token : prelude)
+      if (token->Kind == TKind::String || token->Kind == TKind::Url) {
+        FScan.Imports.push_back({.Address = token->Value, .Line = line});
+        break;
+      }
+  }
+
+  static bool HasImportCondition(const std::vector<const TCssToken*>& prelude) {
+    return std::any_of(prelude.begin(), prelude.end(), [](const TCssToken* t) {
+      return t->Kind == TKind::Function &&
+             (EqualIgnoringCase(t->Value, "supports") || EqualIgnoringCase(t->Value, "layer"));
+    });
+  }
+
+  static bool NegatesSupport(const std::vector<const TCssToken*>& prelude) {
+    return !prelude.empty() && std::any_of(prelude.begin(), prelude.end(), [](const TCssToken* t) {
+      return t->Kind == TKind::Ident && EqualIgnoringCase(t->Value, "not");
+    });
+  }
+
+  // Rules that hold rules; the others (font-face, page, ...) hold declarations.
+  static bool HoldsRules(const std::string& name) {
+    return name == "media" || name == "supports" || name == "document" || name == "-moz-document" ||
+           name == "layer" || name == "container" || name.ends_with("keyframes");
+  }
+
+  // What the engine skips with the block needs no finding of its own.
+  void Skipped(size_t firstHit, std::string shown, const TCssFeature& feature, int at, size_t begin) {
+    FScan.Hits.resize(firstHit);
+    Hit(std::move(shown), feature, at, begin, EndBefore());
+  }
+
+  // The first part of a media query the engine cannot read costs it the whole block.
+  void CheckMediaQuery(const std::vector<const TCssToken*>& prelude, size_t firstHit, size_t begin) {
+    for (size_t i = 0; i < prelude.size(); ++i) {
+      const TCssToken& token = *prelude[i];
+      if (token.Kind == TKind::Delim && (token.Value == "<" || token.Value == ">")) {
+        Skipped(firstHit, "@media range " + token.Value, kMediaRange, token.Line, begin);
+        break;
+      }
+      if (token.Kind == TKind::Ident && EqualIgnoringCase(token.Value, "or")) {
+        Skipped(firstHit, "@media ... or ...", kMediaOr, token.Line, begin);
+        break;
+      }
+      if (token.Kind == TKind::Ident && i > 0 && prelude[i - 1]->Kind == TKind::LeftParen &&
+          gaps::CssMediaFeature(LowerAscii(token.Value))) {
+        Skipped(firstHit, "@media (" + LowerAscii(token.Value) + ")", kMediaFeature, token.Line, begin);
+        break;
       }
     }
   }
@@ -611,16 +626,7 @@ class TCssWalker {
   }
 
   // The browser data's lists, for what the rows of the table above leave out.
-  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void CheckData(const std::vector<TDeclaration>& rule, const TDeclaration& declaration, size_t firstHit) {
-    const auto found = [&](const std::string& shown) {
-      for (size_t i = firstHit; i < FScan.Hits.size(); ++i)
-        if (FScan.Hits[i].Shown == shown) return true;
-      return false;
-    };
-    const auto hit = [&](std::string shown, const TCssFeature& feature, int line) {
-      if (!found(shown)) Hit(std::move(shown), feature, line, declaration);
-    };
     // The table's rows decide for what they name, with the engine's own forms beside it; and a declaration
     // they found already needs no second finding.
     if (FScan.Hits.size() > firstHit) return;
@@ -629,42 +635,61 @@ class TCssWalker {
     if (gaps::CssProperty(declaration.Name)) {
       const std::string_view prefixed = gaps::CssPrefixedProperty(declaration.Name);
       if (prefixed.empty() || !RuleHas(rule, prefixed))
-        hit(declaration.Name, kDataProperty, declaration.Line);
+        HitOnce(firstHit, declaration.Name, kDataProperty, declaration.Line, declaration);
       return;
     }
     if (EqualIgnoringCase(declaration.Name, "display")) {
-      std::string keywords;
-      for (const auto* token : declaration.Value)
-        if (token->Kind == TKind::Ident && !EqualIgnoringCase(token->Value, "important")) {
-          if (!keywords.empty()) keywords += ' ';
-          keywords += LowerAscii(token->Value);
-        }
+      const std::string keywords = DisplayKeywords(declaration);
       if (keywords.find(' ') != std::string::npos) {
-        hit("display: " + keywords, kMultiKeywordDisplay, declaration.Line);
+        HitOnce(firstHit, "display: " + keywords, kMultiKeywordDisplay, declaration.Line, declaration);
         return;
       }
     }
-    for (const auto* token : declaration.Value) {
-      if (token->Kind == TKind::Ident) {
-        const std::string value = LowerAscii(token->Value);
-        if (gaps::CssValue(declaration.Name, value) &&
-            !TableNames(TCssMatch::Value, declaration.Name, value)) {
-          const std::string_view alternative = gaps::CssValueAlternative(declaration.Name, value);
-          if (alternative.empty() || !RuleHas(rule, alternative))
-            hit(declaration.Name + ": " + value, kDataValue, token->Line);
-        } else if (gaps::CssKeyword(value)) {
-          hit(declaration.Name + ": " + value, kDataKeyword, token->Line);
-        }
-      } else if (token->Kind == TKind::Function && gaps::CssFunction(LowerAscii(token->Value))) {
-        hit(LowerAscii(token->Value) + "()", kDataFunction, token->Line);
-      } else if (token->Kind == TKind::Function && LowerAscii(token->Value).ends_with("gradient") &&
-                 HasDoubleStop(declaration.Value, token)) {
-        hit("a colour stop with two positions", kDoubleStop, token->Line);
-      } else if (token->Kind == TKind::Percentage && gaps::CssPercentProperty(LowerAscii(declaration.Name))) {
-        hit(declaration.Name + ": " + token->Value + "%", kDataValue, token->Line);
-      } else if (token->Kind == TKind::Dimension && gaps::CssUnit(LowerAscii(token->Unit))) {
-        hit(token->Value + token->Unit, kDataUnit, token->Line);
+    for (const auto* token : declaration.Value) CheckDataToken(rule, declaration, token, firstHit);
+  }
+
+  // One finding for what the declaration shows, however many of its tokens show it.
+  void HitOnce(size_t firstHit, std::string shown, const TCssFeature& feature, int line,
+               const TDeclaration& declaration) {
+    for (size_t i = firstHit; i < FScan.Hits.size(); ++i)
+      if (FScan.Hits[i].Shown == shown) return;
+    Hit(std::move(shown), feature, line, declaration);
+  }
+
+  // "block flex", "inline flow-root": the keywords of a display value, in lower case.
+  static std::string DisplayKeywords(const TDeclaration& declaration) {
+    std::string keywords;
+    for (const auto* token : declaration.Value)
+      if (token->Kind == TKind::Ident && !EqualIgnoringCase(token->Value, "important")) {
+        if (!keywords.empty()) keywords += ' ';
+        keywords += LowerAscii(token->Value);
       }
+    return keywords;
+  }
+
+  void CheckDataToken(const std::vector<TDeclaration>& rule, const TDeclaration& declaration,
+                      const TCssToken* token, size_t firstHit) {
+    const auto hit = [&](std::string shown, const TCssFeature& feature, int line) {
+      HitOnce(firstHit, std::move(shown), feature, line, declaration);
+    };
+    if (token->Kind == TKind::Ident) {
+      const std::string value = LowerAscii(token->Value);
+      if (gaps::CssValue(declaration.Name, value) && !TableNames(TCssMatch::Value, declaration.Name, value)) {
+        const std::string_view alternative = gaps::CssValueAlternative(declaration.Name, value);
+        if (alternative.empty() || !RuleHas(rule, alternative))
+          hit(declaration.Name + ": " + value, kDataValue, token->Line);
+      } else if (gaps::CssKeyword(value)) {
+        hit(declaration.Name + ": " + value, kDataKeyword, token->Line);
+      }
+    } else if (token->Kind == TKind::Function && gaps::CssFunction(LowerAscii(token->Value))) {
+      hit(LowerAscii(token->Value) + "()", kDataFunction, token->Line);
+    } else if (token->Kind == TKind::Function && LowerAscii(token->Value).ends_with("gradient") &&
+               HasDoubleStop(declaration.Value, token)) {
+      hit("a colour stop with two positions", kDoubleStop, token->Line);
+    } else if (token->Kind == TKind::Percentage && gaps::CssPercentProperty(LowerAscii(declaration.Name))) {
+      hit(declaration.Name + ": " + token->Value + "%", kDataValue, token->Line);
+    } else if (token->Kind == TKind::Dimension && gaps::CssUnit(LowerAscii(token->Unit))) {
+      hit(token->Value + token->Unit, kDataUnit, token->Line);
     }
   }
 

@@ -351,29 +351,20 @@ void PointToSettingsLines(TCheckReport& report) {
   }
 }
 
-}  // namespace
-
-bool IsListed(const TDiscFile& file, TListing listing) {
-  return listing == TListing::Always || file.UsedBy > 0 || file.Present || file.Unreadable ||
-         !file.FoundAs.empty();
-}
-
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
-void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNeedCounts& needs,
-                const TCheckOptions& options, TCheckReport& report) {
-  TFilesChecker checker(discRoot, options, report);
-  const std::string folder = report.Disc;
-
-  // Every page command lies on a page reached from the start page.
-  TDiscFile& start =
-      checker.File("start page", facts.StartPage, CountPageCommands(report), false, TStart::Page);
+// Every page command lies on a page reached from the start page.
+void CheckStartPage(TFilesChecker& checker, const TLauncherFacts& facts, int pageCommands) {
+  TDiscFile& start = checker.File("start page", facts.StartPage, pageCommands, false, TStart::Page);
   if (!start.Present && !start.Unreadable)
     checker.Add(TSeverity::Error, start.Path,
                 "the start page is missing: the launcher shows an empty window");
   else if (start.UsedBy > 0)
     start.Note = UseNote(start.Present, start.UsedBy);
+}
 
-  // The documents first, then the installers, then the player, each kind in the table's order.
+// The documents first, then the installers, then the player, each kind in the table's order.
+void CheckNeededFiles(TFilesChecker& checker, const fs::path& discRoot, const TLauncherFacts& facts,
+                      const TNeedCounts& needs, const TCheckOptions& options, TCheckReport& report) {
+  const std::string folder = report.Disc;
   for (const TNeedKind kind : {TNeedKind::Document, TNeedKind::Installer, TNeedKind::LessonPlayer})
     for (const auto& row : kPageCommands) {
       if (row.NeedKind != kind) continue;
@@ -384,36 +375,56 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
                          [&row](const TDiscFile& file) { return !IsListed(file, row.Listing); }),
           report.Files.end());
     }
+}
 
-  // The launchers find their disc from their own folder, so one renamed for the product works: a Windows
-  // one by the name autorun.inf starts, a Linux one by that name without ".exe".
-  std::string windowsLauncher(kWindowsLauncher);
-  std::string linuxLauncher(kLinuxLauncher);
+// The names the launchers have on the disc.
+struct TLauncherNames {
+  std::string Windows{kWindowsLauncher};
+  std::string Linux{kLinuxLauncher};
+  bool Renamed = false;  // the Windows one is named as autorun.inf starts it
+};
+
+// The launchers find their disc from their own folder, so one renamed for the product works: a Windows
+// one by the name autorun.inf starts, a Linux one by that name without ".exe".
+TLauncherNames LauncherNames(const fs::path& discRoot, const std::string& folder) {
+  TLauncherNames names;
   const std::string renamed = FileExists(DiscPath(folder, kWindowsLauncher)) ? "" : AutorunProgram(discRoot);
-  const bool isRenamed = !renamed.empty() && LowerAscii(fs::path(renamed).extension().string()) == ".exe";
-  if (isRenamed) {
-    windowsLauncher = renamed;
+  names.Renamed = !renamed.empty() && LowerAscii(fs::path(renamed).extension().string()) == ".exe";
+  if (names.Renamed) {
+    names.Windows = renamed;
     const std::string stem = fs::path(renamed).replace_extension().string();
     if (!FileExists(DiscPath(folder, kLinuxLauncher)) && FileExists(DiscPath(folder, stem)))
-      linuxLauncher = stem;
+      names.Linux = stem;
   }
+  return names;
+}
+
+// Each target's launcher and the starter that runs it when the disc is inserted; whether any launcher
+// is there.
+bool CheckLaunchers(TFilesChecker& checker, const fs::path& discRoot, const std::string& folder,
+                    const TLauncherNames& names, const TCheckOptions& options, TCheckReport& report) {
   bool anyLauncher = false;
   if (TargetsWindows(options)) {
-    TDiscFile& launcher = checker.File("Windows launcher", DiscPath(folder, windowsLauncher), 0, false,
+    TDiscFile& launcher = checker.File("Windows launcher", DiscPath(folder, names.Windows), 0, false,
                                        TStart::Launcher, TCheckTarget::Windows);
-    if (isRenamed) launcher.Note = "started by autorun.inf";
+    if (names.Renamed) launcher.Note = "started by autorun.inf";
     anyLauncher = anyLauncher || launcher.Present || launcher.Unreadable;
-    CheckAutorun(discRoot, windowsLauncher, report);
+    CheckAutorun(discRoot, names.Windows, report);
   }
   if (TargetsLinux(options)) {
-    TDiscFile& launcher = checker.File("Linux launcher", DiscPath(folder, linuxLauncher), 0, false,
+    TDiscFile& launcher = checker.File("Linux launcher", DiscPath(folder, names.Linux), 0, false,
                                        TStart::Launcher, TCheckTarget::Linux);
-    if (linuxLauncher != kLinuxLauncher) launcher.Note = "named as the Windows launcher";
+    if (names.Linux != kLinuxLauncher) launcher.Note = "named as the Windows launcher";
     anyLauncher = anyLauncher || launcher.Present || launcher.Unreadable;
-    CheckLinuxAutorun(discRoot, linuxLauncher, report);
+    CheckLinuxAutorun(discRoot, names.Linux, report);
   }
-  // Without a launcher for any of its systems the disc shows nothing anywhere; a disc for both systems
-  // may still leave one of them out.
+  return anyLauncher;
+}
+
+// Without a launcher for any of its systems the disc shows nothing anywhere; a disc for both systems
+// may still leave one of them out.
+void ReportMissingLaunchers(TFilesChecker& checker, const TCheckReport& report, bool anyLauncher,
+                            const std::string& windowsLauncher) {
   std::vector<std::string> missing;
   for (const auto& file : report.Files)
     if (file.Role.ends_with(" launcher") && !file.Present && !file.Unreadable) missing.push_back(file.Path);
@@ -429,6 +440,23 @@ void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNe
       checker.Add(TSeverity::Info, path,
                   "there is no " + path + ": the disc has no launcher for " +
                       (path == windowsLauncher ? "Windows" : "Linux"));
+}
+
+}  // namespace
+
+bool IsListed(const TDiscFile& file, TListing listing) {
+  return listing == TListing::Always || file.UsedBy > 0 || file.Present || file.Unreadable ||
+         !file.FoundAs.empty();
+}
+
+void CheckFiles(const fs::path& discRoot, const TLauncherFacts& facts, const TNeedCounts& needs,
+                const TCheckOptions& options, TCheckReport& report) {
+  TFilesChecker checker(discRoot, options, report);
+  CheckStartPage(checker, facts, CountPageCommands(report));
+  CheckNeededFiles(checker, discRoot, facts, needs, options, report);
+  const TLauncherNames launchers = LauncherNames(discRoot, report.Disc);
+  const bool anyLauncher = CheckLaunchers(checker, discRoot, report.Disc, launchers, options, report);
+  ReportMissingLaunchers(checker, report, anyLauncher, launchers.Windows);
   PointToSettingsLines(report);
   FollowFileTreatments(report);
 }

@@ -181,20 +181,38 @@ class TPageCrawler {
   // The Windows engine does not say which document asks for a navigation, so the Windows launcher acts
   // on no page command while any frame of the window shows a web page: the window is a page with every
   // disc page in its frames, and theirs, and each command on any of them does nothing there.
-  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void JudgeWebFrames() {
-    std::map<const TPageReference*, std::set<size_t>> silencedBy;  // each web frame's silenced commands
     if (FWebFrames.empty()) return;
+    const auto silencedBy = SilenceCommandsBesideWebFrames();
+    for (const auto& [page, frames] : FWebFrames) {
+      FPage = page;
+      for (const auto& frame : frames) {
+        const auto silenced = silencedBy.find(&frame);
+        ReportWebFrame(page, frame, silenced == silencedBy.end() ? nullptr : &silenced->second);
+      }
+    }
+  }
+
+  // The page a window shows and every disc page in its frames, and in theirs.
+  std::vector<std::string> PagesInWindow(const std::string& page) const {
+    std::vector<std::string> window{page};
+    std::set<std::string> inWindow{page};
+    for (size_t i = 0; i < window.size(); ++i)
+      if (const auto framed = FFramedPages.find(window[i]); framed != FFramedPages.end())
+        for (const auto& child : framed->second)
+          if (inWindow.insert(child).second) window.push_back(child);
+    return window;
+  }
+
+  // Each command in a window that shows a web frame does nothing on Windows; for each web frame, the
+  // commands it silences.
+  std::map<const TPageReference*, std::set<size_t>> SilenceCommandsBesideWebFrames() {
+    std::map<const TPageReference*, std::set<size_t>> silencedBy;
     std::map<std::string, std::vector<size_t>> commandsOf;
     for (size_t i = 0; i < FReport.Commands.size(); ++i)
       if (!FReport.Commands[i].Command.empty()) commandsOf[FReport.Commands[i].Page].push_back(i);
     for (const auto& page : FReport.Pages) {
-      std::vector<std::string> window{page};
-      std::set<std::string> inWindow{page};
-      for (size_t i = 0; i < window.size(); ++i)
-        if (const auto framed = FFramedPages.find(window[i]); framed != FFramedPages.end())
-          for (const auto& child : framed->second)
-            if (inWindow.insert(child).second) window.push_back(child);
+      const std::vector<std::string> window = PagesInWindow(page);
       std::vector<const TPageReference*> frames;
       for (const auto& shown : window)
         if (const auto web = FWebFrames.find(shown); web != FWebFrames.end())
@@ -208,40 +226,35 @@ class TPageCrawler {
           for (const auto* frame : frames) silencedBy[frame].insert(i);
         }
     }
-    for (const auto& [page, frames] : FWebFrames) {
-      FPage = page;
-      for (const auto& frame : frames) {
-        const std::string shows = "the " + frame.Source + " shows the web page " + InQuotes(frame.Value);
-        const auto silenced = silencedBy.find(&frame);
-        if (silenced == silencedBy.end()) {
-          Add(TSeverity::Info, frame.Line,
-              shows + " in the launcher's window; the launcher ignores page commands from it");
-          continue;
-        }
-        std::string message = shows;
-        message.append(": while a web frame is shown the Windows launcher acts on no page command, so these ")
-            .append("do nothing on Windows: ");
-        for (const size_t i : silenced->second) {
-          const TCommandUse& use = FReport.Commands[i];
-          message.append(i == *silenced->second.begin() ? "" : ", ").append(Visible(use.Url)).append(" (");
-          message.append(use.Page == page ? "" : use.Page + " ")
-              .append("line ")
-              .append(std::to_string(use.Line));
-          message.append(")");
-        }
-        message
-            .append(
-                ". Show the web page on a page of its own, reached by a plain link and with a link back, ")
-            .append("or open it with ")
-            .append(kWebLinkPrefix)
-            .append(Visible(frame.Value))
-            .append("')");
-        Add(TSeverity::Error, frame.Line, std::move(message));
-      }
-    }
+    return silencedBy;
   }
 
-  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
+  // `silenced` is null when no command shares the window with the frame.
+  void ReportWebFrame(const std::string& page, const TPageReference& frame,
+                      const std::set<size_t>* silenced) {
+    const std::string shows = "the " + frame.Source + " shows the web page " + InQuotes(frame.Value);
+    if (silenced == nullptr) {
+      Add(TSeverity::Info, frame.Line,
+          shows + " in the launcher's window; the launcher ignores page commands from it");
+      return;
+    }
+    std::string message = shows;
+    message.append(": while a web frame is shown the Windows launcher acts on no page command, so these ")
+        .append("do nothing on Windows: ");
+    for (const size_t i : *silenced) {
+      const TCommandUse& use = FReport.Commands[i];
+      message.append(i == *silenced->begin() ? "" : ", ").append(Visible(use.Url)).append(" (");
+      message.append(use.Page == page ? "" : use.Page + " ").append("line ").append(std::to_string(use.Line));
+      message.append(")");
+    }
+    message.append(". Show the web page on a page of its own, reached by a plain link and with a link back, ")
+        .append("or open it with ")
+        .append(kWebLinkPrefix)
+        .append(Visible(frame.Value))
+        .append("')");
+    Add(TSeverity::Error, frame.Line, std::move(message));
+  }
+
   void Follow(const TPageReference& reference, const fs::path& base) {
     if (reference.Kind == TReferenceKind::Base) return;
     const TLinkTarget target = ResolveDiscLink(FRoot, base, reference.Value);
@@ -250,39 +263,12 @@ class TPageCrawler {
       case TLinkTarget::TKind::Nothing:
         return;
       case TLinkTarget::TKind::Script:
-        if (reference.Kind == TReferenceKind::Resource) return;
-        if (reference.Kind == TReferenceKind::Link && !reference.ClickHandler.empty()) {
-          JudgeLinkWithHandler(reference);
-          return;
-        }
-        // Both launchers see links and frames go to their address; a refresh only the Windows one.
-        JudgeAddress(reference.Line, reference.Source, reference.Value,
-                     reference.Kind == TReferenceKind::Link || reference.Kind == TReferenceKind::Frame
-                         ? TSeverity::Info
-                         : TSeverity::Warning,
-                     {}, TCheckTarget::Linux);
+        FollowScriptAddress(reference);
         return;
       case TLinkTarget::TKind::External:
         return;
       case TLinkTarget::TKind::Web:
-        // The launcher ignores page commands from web content, so a web page shown in the view can never
-        // install or open anything.
-        // A new window with a web address opens in the default browser instead.
-        if (reference.Kind == TReferenceKind::Link && !reference.NewWindow)
-          Add(TSeverity::Info, reference.Line,
-              shown + " opens inside the launcher's window, which ignores page commands from it; " +
-                  std::string(kWebLinkPrefix) + "...') opens it in the web browser");
-        else if (reference.Kind == TReferenceKind::Frame && TargetsWindows(FOptions))
-          FWebFrames[FPage].push_back(reference);
-        else if (reference.Kind == TReferenceKind::Frame || reference.Kind == TReferenceKind::Refresh)
-          Add(TSeverity::Info, reference.Line,
-              "the " + reference.Source + " shows the web page " + shown +
-                  " in the launcher's window; the launcher ignores page commands from it");
-        else if (IsMediaSource(reference.Source) && TargetsLinux(FOptions))
-          Add(TSeverity::Warning, reference.Line,
-              "the Linux launcher plays no media from the web: the " + reference.Source + " " + shown +
-                  " stays silent there; put the file on the disc, or link to it with " +
-                  std::string(kWebLinkPrefix) + Visible(reference.Value) + "')");
+        FollowWebAddress(reference, shown);
         return;
       case TLinkTarget::TKind::MachinePath:
         Add(TSeverity::Warning, reference.Line,
@@ -295,6 +281,42 @@ class TPageCrawler {
         FollowDiscFile(reference, target.Path, shown);
         return;
     }
+  }
+
+  // A javascript: address.
+  void FollowScriptAddress(const TPageReference& reference) {
+    if (reference.Kind == TReferenceKind::Resource) return;
+    if (reference.Kind == TReferenceKind::Link && !reference.ClickHandler.empty()) {
+      JudgeLinkWithHandler(reference);
+      return;
+    }
+    // Both launchers see links and frames go to their address; a refresh only the Windows one.
+    JudgeAddress(reference.Line, reference.Source, reference.Value,
+                 reference.Kind == TReferenceKind::Link || reference.Kind == TReferenceKind::Frame
+                     ? TSeverity::Info
+                     : TSeverity::Warning,
+                 {}, TCheckTarget::Linux);
+  }
+
+  // The launcher ignores page commands from web content, so a web page shown in the view can never
+  // install or open anything.
+  void FollowWebAddress(const TPageReference& reference, const std::string& shown) {
+    // A new window with a web address opens in the default browser instead.
+    if (reference.Kind == TReferenceKind::Link && !reference.NewWindow)
+      Add(TSeverity::Info, reference.Line,
+          shown + " opens inside the launcher's window, which ignores page commands from it; " +
+              std::string(kWebLinkPrefix) + "...') opens it in the web browser");
+    else if (reference.Kind == TReferenceKind::Frame && TargetsWindows(FOptions))
+      FWebFrames[FPage].push_back(reference);
+    else if (reference.Kind == TReferenceKind::Frame || reference.Kind == TReferenceKind::Refresh)
+      Add(TSeverity::Info, reference.Line,
+          "the " + reference.Source + " shows the web page " + shown +
+              " in the launcher's window; the launcher ignores page commands from it");
+    else if (IsMediaSource(reference.Source) && TargetsLinux(FOptions))
+      Add(TSeverity::Warning, reference.Line,
+          "the Linux launcher plays no media from the web: the " + reference.Source + " " + shown +
+              " stays silent there; put the file on the disc, or link to it with " +
+              std::string(kWebLinkPrefix) + Visible(reference.Value) + "')");
   }
 
   // What the page's style names loads with the page: pictures and fonts in url(...), and the sheets it
@@ -362,28 +384,10 @@ class TPageCrawler {
     }
   }
 
-  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void FollowDiscFile(const TPageReference& reference, const fs::path& path, const std::string& shown) {
     const TDiscLookup& lookup = Lookup(path);
     const fs::path& found = lookup.Found;
-    switch (lookup.State) {
-      case TDiscLookup::TState::Found:
-        break;
-      case TDiscLookup::TState::Unreadable:
-        Add(TSeverity::Error, reference.Line,
-            "could not look for " + shown + ": " + WhyUnreadable(FRoot, lookup), -1, true);
-        return;
-      case TDiscLookup::TState::Missing:
-        Add(reference.Kind != TReferenceKind::Resource ? TSeverity::Error : TSeverity::Warning,
-            reference.Line, shown + " leads to " + DiscRelative(FRoot, path) + ", which is not on the disc");
-        return;
-      case TDiscLookup::TState::OtherCase:
-        if (TargetsLinux(FOptions))
-          Add(TSeverity::Warning, reference.Line,
-              shown + " differs in letter case from the file " + DiscRelative(FRoot, found) +
-                  ": it works on Windows, not on Linux");
-        break;
-    }
+    if (!FoundOnDisc(reference, path, lookup, shown)) return;
     // The view would wait on a named pipe, or read a device without end: the page never shows.
     if (!lookup.Special.empty()) {
       Add(TSeverity::Error, reference.Line,
@@ -402,32 +406,59 @@ class TPageCrawler {
         Add(TSeverity::Warning, reference.Line, shown + " leads to a folder, not a page");
       return;
     }
-    if (opensHere && !IsWebPageName(found.filename().string())) {
-      // Each system reads the name its own way, and the Linux launcher also what the file holds: the link
-      // works only where every launcher of the target opens it.
-      const std::string name = found.filename().string();
-      const bool named = (!TargetsWindows(FOptions) || IsDocumentName(name, TDiscSystem::Windows)) &&
-                         (!TargetsLinux(FOptions) || IsDocumentName(name, TDiscSystem::Linux));
-      bool holdsProgram = false;
-      if (TargetsLinux(FOptions))
-        if (const auto head = ReadFileStart(found.string(), kDocumentHeadBytes))
-          holdsProgram = !IsDocumentContent(*head);
-      if (!named)
-        Add(TSeverity::Warning, reference.Line,
-            shown +
-                " is no document type the launcher opens (texts, PDF, office documents, pictures, sounds "
-                "and videos): the link does nothing");
-      else if (holdsProgram)
-        Add(TSeverity::Warning, reference.Line,
-            shown + " holds a program, a script or a desktop entry: the Linux launcher opens nothing");
-      else
-        Add(TSeverity::Info, reference.Line,
-            shown + " opens in the desktop's viewer for its type; the welcome page stays");
-    }
+    if (opensHere && !IsWebPageName(found.filename().string())) JudgeDocumentLink(reference, found, shown);
     if (reference.Kind != TReferenceKind::Resource && IsHtmlPage(found)) {
       if (reference.Kind == TReferenceKind::Frame) FFramedPages[FPage].push_back(DiscRelative(FRoot, found));
       Enqueue(found);
     }
+  }
+
+  // Whether the address leads to something on the disc; a finding when it does not, or when only Windows
+  // finds it.
+  bool FoundOnDisc(const TPageReference& reference, const fs::path& path, const TDiscLookup& lookup,
+                   const std::string& shown) {
+    switch (lookup.State) {
+      case TDiscLookup::TState::Found:
+        break;
+      case TDiscLookup::TState::Unreadable:
+        Add(TSeverity::Error, reference.Line,
+            "could not look for " + shown + ": " + WhyUnreadable(FRoot, lookup), -1, true);
+        return false;
+      case TDiscLookup::TState::Missing:
+        Add(reference.Kind != TReferenceKind::Resource ? TSeverity::Error : TSeverity::Warning,
+            reference.Line, shown + " leads to " + DiscRelative(FRoot, path) + ", which is not on the disc");
+        return false;
+      case TDiscLookup::TState::OtherCase:
+        if (TargetsLinux(FOptions))
+          Add(TSeverity::Warning, reference.Line,
+              shown + " differs in letter case from the file " + DiscRelative(FRoot, lookup.Found) +
+                  ": it works on Windows, not on Linux");
+        break;
+    }
+    return true;
+  }
+
+  // Each system reads the name its own way, and the Linux launcher also what the file holds: the link
+  // works only where every launcher of the target opens it.
+  void JudgeDocumentLink(const TPageReference& reference, const fs::path& found, const std::string& shown) {
+    const std::string name = found.filename().string();
+    const bool named = (!TargetsWindows(FOptions) || IsDocumentName(name, TDiscSystem::Windows)) &&
+                       (!TargetsLinux(FOptions) || IsDocumentName(name, TDiscSystem::Linux));
+    bool holdsProgram = false;
+    if (TargetsLinux(FOptions))
+      if (const auto head = ReadFileStart(found.string(), kDocumentHeadBytes))
+        holdsProgram = !IsDocumentContent(*head);
+    if (!named)
+      Add(TSeverity::Warning, reference.Line,
+          shown +
+              " is no document type the launcher opens (texts, PDF, office documents, pictures, sounds "
+              "and videos): the link does nothing");
+    else if (holdsProgram)
+      Add(TSeverity::Warning, reference.Line,
+          shown + " holds a program, a script or a desktop entry: the Linux launcher opens nothing");
+    else
+      Add(TSeverity::Info, reference.Line,
+          shown + " opens in the desktop's viewer for its type; the welcome page stays");
   }
 
   // Whether the disc's target includes the launcher that a rule is about.
@@ -492,65 +523,71 @@ class TPageCrawler {
     return false;
   }
 
-  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void JudgeScript(const TPageScript& script) {
     const TScriptScan scan = ScanScript(script.Code, PageCommandFunctions());
-    const auto lineOf = [&script](int codeLine) { return script.Line + codeLine - 1; };
-    for (const auto& text : scan.Strings) {
-      if (!IsScriptUrl(text.Value)) {
-        // A page that script goes to is reached like a linked one.
-        if (text.Navigates && !text.Joined)
-          Follow({.Kind = TReferenceKind::Link,
-                  .Source = script.Source,
-                  .Value = text.Value,
-                  .Line = lineOf(text.Line),
-                  .NewWindow = text.OpenArgument},
-                 FBase);
-        continue;
-      }
-      if (text.Joined) {
-        if (!MeantPrefixOf(text.Value).empty())
-          Add(TSeverity::Info, lineOf(text.Line),
-              "a page command built at run time (\"" + Visible(text.Value) + "\" + ...) cannot be checked");
-        continue;
-      }
-      // window.open is caught by both launchers like a link; anything else (location, href) only
-      // reaches the Linux launcher through its fallback functions.
-      JudgeAddress(lineOf(text.Line), script.Source, text.Value,
-                   text.OpenArgument ? TSeverity::Info : TSeverity::Warning,
-                   "a page command assigned from " + script.Source +
-                       " reaches the Linux launcher only through its fallback functions; use a link",
-                   TCheckTarget::Linux);
+    for (const auto& text : scan.Strings) JudgeScriptString(script, text);
+    for (const auto& call : scan.Calls)
+      if (!call.Definition) JudgeDirectCall(script, call);
+  }
+
+  static int PageLine(const TPageScript& script, int codeLine) { return script.Line + codeLine - 1; }
+
+  // A string in script: an address it goes to, or a page command it assigns.
+  void JudgeScriptString(const TPageScript& script, const TScriptString& text) {
+    if (!IsScriptUrl(text.Value)) {
+      // A page that script goes to is reached like a linked one.
+      if (text.Navigates && !text.Joined)
+        Follow({.Kind = TReferenceKind::Link,
+                .Source = script.Source,
+                .Value = text.Value,
+                .Line = PageLine(script, text.Line),
+                .NewWindow = text.OpenArgument},
+               FBase);
+      return;
     }
-    for (const auto& call : scan.Calls) {
-      if (call.Definition) continue;
-      const std::string function = call.Function + "(...)";
-      if (!call.LiteralArgument) {
-        if (Concerns(TCheckTarget::Windows))
-          Add(TSeverity::Error, lineOf(call.Line),
-              function +
-                  " is called directly: no navigation happens, so the Windows launcher never sees it "
-                  "and nothing happens on Windows; use a link");
-        continue;
-      }
-      const std::string url = CommandUrlOf(call.Function, call.Argument);
-      if (FOwnFunctions.contains(call.Function)) {
-        // The page's own function decides what happens; the command it was given is still judged.
-        JudgeAddress(lineOf(call.Line), script.Source, url, TSeverity::Info);
-        continue;
-      }
-      std::string message = function;
-      message.append(" is called directly: no navigation happens, so the Windows launcher never sees it and ")
-          .append(
-              "nothing happens on Windows; only the Linux launcher's fallback function catches it. Use a ")
-          .append("link to ")
-          .append(url);
-      JudgeAddress(lineOf(call.Line), script.Source, url, TSeverity::Error, message, TCheckTarget::Windows);
-      if (Concerns(TCheckTarget::Windows)) {
-        TCommandUse& use = FReport.Commands.back();
-        use.Outcome = NothingOnWindows("a direct call is no navigation", use.Url);
-        FNothingOnWindows.insert(FReport.Commands.size() - 1);
-      }
+    if (text.Joined) {
+      if (!MeantPrefixOf(text.Value).empty())
+        Add(TSeverity::Info, PageLine(script, text.Line),
+            "a page command built at run time (\"" + Visible(text.Value) + "\" + ...) cannot be checked");
+      return;
+    }
+    // window.open is caught by both launchers like a link; anything else (location, href) only
+    // reaches the Linux launcher through its fallback functions.
+    JudgeAddress(PageLine(script, text.Line), script.Source, text.Value,
+                 text.OpenArgument ? TSeverity::Info : TSeverity::Warning,
+                 "a page command assigned from " + script.Source +
+                     " reaches the Linux launcher only through its fallback functions; use a link",
+                 TCheckTarget::Linux);
+  }
+
+  // A page-command function called directly, not through a navigation.
+  void JudgeDirectCall(const TPageScript& script, const TScriptCall& call) {
+    const int line = PageLine(script, call.Line);
+    const std::string function = call.Function + "(...)";
+    if (!call.LiteralArgument) {
+      if (Concerns(TCheckTarget::Windows))
+        Add(TSeverity::Error, line,
+            function +
+                " is called directly: no navigation happens, so the Windows launcher never sees it "
+                "and nothing happens on Windows; use a link");
+      return;
+    }
+    const std::string url = CommandUrlOf(call.Function, call.Argument);
+    if (FOwnFunctions.contains(call.Function)) {
+      // The page's own function decides what happens; the command it was given is still judged.
+      JudgeAddress(line, script.Source, url, TSeverity::Info);
+      return;
+    }
+    std::string message = function;
+    message.append(" is called directly: no navigation happens, so the Windows launcher never sees it and ")
+        .append("nothing happens on Windows; only the Linux launcher's fallback function catches it. Use a ")
+        .append("link to ")
+        .append(url);
+    JudgeAddress(line, script.Source, url, TSeverity::Error, message, TCheckTarget::Windows);
+    if (Concerns(TCheckTarget::Windows)) {
+      TCommandUse& use = FReport.Commands.back();
+      use.Outcome = NothingOnWindows("a direct call is no navigation", use.Url);
+      FNothingOnWindows.insert(FReport.Commands.size() - 1);
     }
   }
 

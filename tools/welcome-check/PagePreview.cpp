@@ -447,13 +447,70 @@ bool TPreviewDisplay::Reach(std::vector<std::string>& settings, std::string& why
   return true;
 }
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
+namespace {
+
+// The engine names files by absolute addresses.
+fs::path AbsoluteDiscRoot(const fs::path& disc) {
+  fs::path discRoot = fs::absolute(disc).lexically_normal();
+  if (!discRoot.has_filename()) discRoot = discRoot.parent_path();
+  return discRoot;
+}
+
+// The pages go to the renderer on its standard input, which holds any number of them: each page and the
+// name of its picture.
+std::string PageList(const std::vector<std::string>& pages, bool windows) {
+  std::string pageList;
+  std::set<std::string> names;
+  // The second picture's name is taken too, so that no page's picture overwrites another's.
+  const auto take = [&](const std::string& name) {
+    if (names.contains(name) || (windows && names.contains(WindowsPictureName(name)))) return false;
+    names.insert(name);
+    if (windows) names.insert(WindowsPictureName(name));
+    return true;
+  };
+  for (const auto& page : pages) {
+    std::string name = PictureName(page);
+    for (int n = 2; !take(name); ++n) name = PictureName(page + "-" + std::to_string(n));
+    pageList.append(page).append(1, '\0').append(name).append(1, '\0');
+  }
+  return pageList;
+}
+
+// Each page is shown twice with its Windows picture.
+std::chrono::milliseconds RunBound(size_t pages, bool windows) {
+  return std::chrono::milliseconds(kPreviewRunMilliseconds) +
+         std::chrono::milliseconds(kPreviewRunEachPageMilliseconds) * pages * (windows ? 2 : 1);
+}
+
+// Each line the renderer writes is one page shown; the number of pages shown.
+size_t ReadShownPages(TChildProcess& child, TDeadline deadline, const fs::path& discRoot,
+                      const fs::path& pictureFolder, TCheckReport& report) {
+  size_t shown = 0;
+  while (const auto line = child.ReadLine(deadline)) {
+    const TJson parsed = TJson::parse(*line, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) continue;
+    AddPreviewFindings(parsed, discRoot, pictureFolder, report);
+    ++shown;
+  }
+  return shown;
+}
+
+// The renderer's last words on its standard error, or what its exit code says.
+std::string WhyRendererStopped(const std::string& said, int exitCode) {
+  std::string why = std::string(TrimBlanks(said));
+  if (const auto end = why.rfind('\n'); end != std::string::npos) why = why.substr(end + 1);
+  if (why.empty()) why = std::string(kRenderer) + " ended before it had shown every page";
+  if (exitCode == preview::kPreviewNoEngine || exitCode == preview::kLoaderMissingLibraries)
+    why += "; install the " + std::string(kEnginePackage) + " package (apt install " + kEnginePackage + ")";
+  return why;
+}
+
+}  // namespace
+
 void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TPreviewDisplay& display,
                   TCheckReport& report, bool windows) {
   if (report.Pages.empty()) return;
-  // The engine names files by absolute addresses.
-  fs::path discRoot = fs::absolute(disc).lexically_normal();
-  if (!discRoot.has_filename()) discRoot = discRoot.parent_path();
+  const fs::path discRoot = AbsoluteDiscRoot(disc);
   std::error_code fault;
   fs::create_directories(pictureFolder, fault);
   if (fault)
@@ -466,29 +523,11 @@ void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TPreviewD
   std::vector<std::string> settings;
   if (std::string why; !display.Reach(settings, why)) return CannotPreview(report, why);
 
-  // The pages go to the renderer on its standard input, which holds any number of them.
-  std::string pageList;
-  std::set<std::string> names;
-  // The second picture's name is taken too, so that no page's picture overwrites another's.
-  const auto take = [&](const std::string& name) {
-    if (names.contains(name) || (windows && names.contains(WindowsPictureName(name)))) return false;
-    names.insert(name);
-    if (windows) names.insert(WindowsPictureName(name));
-    return true;
-  };
-  for (const auto& page : report.Pages) {
-    std::string name = PictureName(page);
-    for (int n = 2; !take(name); ++n) name = PictureName(page + "-" + std::to_string(n));
-    pageList.append(page).append(1, '\0').append(name).append(1, '\0');
-  }
-  const TTemporaryFile pages("welcome-preview-XXXXXX.pages", pageList);
+  const TTemporaryFile pages("welcome-preview-XXXXXX.pages", PageList(report.Pages, windows));
   const TTemporaryFile errors("welcome-preview-XXXXXX.log", "");
   if (pages.Path().empty() || errors.Path().empty())
     return CannotPreview(report, "no temporary file can be made for " + std::string(kRenderer));
-  // Each page is shown twice with its Windows picture.
-  const auto run =
-      std::chrono::milliseconds(kPreviewRunMilliseconds) +
-      std::chrono::milliseconds(kPreviewRunEachPageMilliseconds) * report.Pages.size() * (windows ? 2 : 1);
+  const auto run = RunBound(report.Pages.size(), windows);
   std::vector<std::string> arguments = {renderer};
   if (windows) arguments.emplace_back("--windows");
   arguments.insert(arguments.end(), {discRoot.string(), pictureFolder.string(),
@@ -497,22 +536,13 @@ void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TPreviewD
   if (!child.Started())
     return CannotPreview(report, std::string(kRenderer) + " cannot be started: " + child.Failure());
   const TDeadline deadline = std::chrono::steady_clock::now() + kRendererStart + run + kLastPageBeyondTheRun;
-  size_t shown = 0;
-  while (const auto line = child.ReadLine(deadline)) {
-    const TJson parsed = TJson::parse(*line, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) continue;
-    AddPreviewFindings(parsed, discRoot, pictureFolder, report);
-    ++shown;
-  }
+  const size_t shown = ReadShownPages(child, deadline, discRoot, pictureFolder, report);
   const int exitCode = child.Finish(std::chrono::steady_clock::now() + std::chrono::seconds(5));
   if (shown == report.Pages.size() && exitCode == 0) return;
+  // What the renderer said last, when it said anything.
   const auto said = ReadWholeFile(errors.Path());
-  std::string why = said ? std::string(TrimBlanks(*said)) : std::string();
-  if (const auto end = why.rfind('\n'); end != std::string::npos) why = why.substr(end + 1);
-  if (why.empty()) why = std::string(kRenderer) + " ended before it had shown every page";
-  if (exitCode == preview::kPreviewNoEngine || exitCode == preview::kLoaderMissingLibraries)
-    why += "; install the " + std::string(kEnginePackage) + " package (apt install " + kEnginePackage + ")";
-  CannotPreview(report, why + " (" + std::to_string(shown) + " of " + std::to_string(report.Pages.size()) +
+  CannotPreview(report, WhyRendererStopped(said ? *said : std::string(), exitCode) + " (" +
+                            std::to_string(shown) + " of " + std::to_string(report.Pages.size()) +
                             " pages shown)");
 }
 

@@ -32,9 +32,31 @@ std::string AuthorityEntry() {
          Counted(cookie);
 }
 
+bool WriteAuthority(const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  out << AuthorityEntry();
+  return static_cast<bool>(out);
+}
+
+// The server writes its number once it takes clients; the pipe ends empty if it fails.
+std::string ReadDisplayNumber(int numberOut) {
+  std::string number;
+  const TDeadline deadline = std::chrono::steady_clock::now() + kServerStart;
+  while (true) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd ready{.fd = numberOut, .events = POLLIN, .revents = 0};
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+    char c = 0;
+    const ssize_t got = read(numberOut, &c, 1);
+    if (got <= 0 || c == '\n') break;
+    number += c;
+  }
+  return number;
+}
+
 }  // namespace
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 TPrivateDisplay::TPrivateDisplay(const std::string& xvfb) {
   const TGCharPtr folder(g_dir_make_tmp("welcome-check-display-XXXXXX", nullptr));
   if (!folder) {
@@ -43,13 +65,9 @@ TPrivateDisplay::TPrivateDisplay(const std::string& xvfb) {
   }
   FFolder = folder.Get();
   FAuthority = FFolder + "/Xauthority";
-  {
-    std::ofstream out(FAuthority, std::ios::binary);
-    out << AuthorityEntry();
-    if (!out) {
-      FFailure = "the display's authority file cannot be written";
-      return;
-    }
+  if (!WriteAuthority(FAuthority)) {
+    FFailure = "the display's authority file cannot be written";
+    return;
   }
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
@@ -67,19 +85,7 @@ TPrivateDisplay::TPrivateDisplay(const std::string& xvfb) {
     FFailure = "Xvfb cannot be started: " + FServer->Failure();
     return;
   }
-  // The server writes its number once it takes clients; the pipe ends empty if it fails.
-  std::string number;
-  const TDeadline deadline = std::chrono::steady_clock::now() + kServerStart;
-  while (true) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd ready{.fd = numberOut.Get(), .events = POLLIN, .revents = 0};
-    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
-    char c = 0;
-    const ssize_t got = read(numberOut.Get(), &c, 1);
-    if (got <= 0 || c == '\n') break;
-    number += c;
-  }
+  const std::string number = ReadDisplayNumber(numberOut.Get());
   if (number.empty()) {
     const auto log = ReadWholeFile(FFolder + "/Xvfb.log");
     FFailure = "Xvfb did not start" + (!log || log->empty() ? std::string() : ": " + *log);

@@ -281,222 +281,308 @@ void MissingOf(TScriptMatch match, const TTokens& tokens, size_t i, TEngineHit& 
   }
 }
 
-}  // namespace
+// The names a page tests for before it uses them: the test is the fallback. False for a typeof before
+// no name, which says nothing of the page's names at all.
+bool AddTestedNames(const TTokens& tokens, size_t i, TScriptFallbacks& fallbacks) {
+  // typeof Promise, typeof window.fetch, typeof Object.assign
+  if (IsWord(tokens, i, "typeof")) {
+    size_t name = i + 1;
+    if (IsWord(tokens, name, "window") && IsPunct(tokens, name + 1, ".")) name += 2;
+    if (!IsIdentifier(tokens, name)) return false;
+    fallbacks.insert(tokens[name].Text);
+    // typeof dialog.showModal === 'function' tests the member as if (dialog.showModal) does
+    if (IsPunct(tokens, name + 1, ".") && IsIdentifier(tokens, name + 2)) {
+      fallbacks.insert(tokens[name].Text + "." + tokens[name + 2].Text);
+      fallbacks.insert(tokens[name + 2].Text);
+    }
+  }
+  // if (window.fetch), window.Promise && ..., !window.URL: the name tested, not used
+  if (IsWord(tokens, i, "window") && IsPunct(tokens, i + 1, ".") && IsIdentifier(tokens, i + 2) &&
+      (IsTest(tokens, i + 3) ||
+       (i > 0 && (IsPunct(tokens, i - 1, "!") || IsPunct(tokens, i - 1, "(") ||
+                  IsPair(tokens, i - 2, '&', '&') || IsPair(tokens, i - 2, '|', '|')))))
+    fallbacks.insert(tokens[i + 2].Text);
+  // 'IntersectionObserver' in window, 'closest' in el
+  if (tokens[i].Kind == TKind::String && IsWord(tokens, i + 1, "in")) {
+    fallbacks.insert(tokens[i].Text);
+    fallbacks.insert("prototype." + tokens[i].Text);
+  }
+  // if (el.closest), el.matches && el.matches(s), x.append ? ... : ...
+  if (IsPunct(tokens, i, ".") && IsIdentifier(tokens, i + 1) && IsTest(tokens, i + 2) &&
+      (i < 2 || !IsPunct(tokens, i - 2, "(") || !IsWord(tokens, i - 3, "typeof")))
+    fallbacks.insert(tokens[i + 1].Text);
+  return true;
+}
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
-void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
-  const TTokens tokens = TokenizeScript(code);
-  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    // typeof Promise, typeof window.fetch, typeof Object.assign
-    if (IsWord(tokens, i, "typeof")) {
-      size_t name = i + 1;
-      if (IsWord(tokens, name, "window") && IsPunct(tokens, name + 1, ".")) name += 2;
-      if (!IsIdentifier(tokens, name)) continue;
-      fallbacks.insert(tokens[name].Text);
-      // typeof dialog.showModal === 'function' tests the member as if (dialog.showModal) does
-      if (IsPunct(tokens, name + 1, ".") && IsIdentifier(tokens, name + 2)) {
-        fallbacks.insert(tokens[name].Text + "." + tokens[name + 2].Text);
-        fallbacks.insert(tokens[name + 2].Text);
-      }
-    }
-    // if (window.fetch), window.Promise && ..., !window.URL: the name tested, not used
-    if (IsWord(tokens, i, "window") && IsPunct(tokens, i + 1, ".") && IsIdentifier(tokens, i + 2) &&
-        (IsTest(tokens, i + 3) ||
-         (i > 0 && (IsPunct(tokens, i - 1, "!") || IsPunct(tokens, i - 1, "(") ||
-                    IsPair(tokens, i - 2, '&', '&') || IsPair(tokens, i - 2, '|', '|')))))
-      fallbacks.insert(tokens[i + 2].Text);
-    // 'IntersectionObserver' in window, 'closest' in el
-    if (tokens[i].Kind == TKind::String && IsWord(tokens, i + 1, "in")) {
-      fallbacks.insert(tokens[i].Text);
-      fallbacks.insert("prototype." + tokens[i].Text);
-    }
-    // if (el.closest), el.matches && el.matches(s), x.append ? ... : ...
-    if (IsPunct(tokens, i, ".") && IsIdentifier(tokens, i + 1) && IsTest(tokens, i + 2) &&
-        (i < 2 || !IsPunct(tokens, i - 2, "(") || !IsWord(tokens, i - 3, "typeof")))
-      fallbacks.insert(tokens[i + 1].Text);
-    // Parameters: function (origin, scheduler) { ... }
-    if (IsWord(tokens, i, "function") || IsWord(tokens, i, "catch")) {
-      size_t open = i + 1;
-      while (open < tokens.size() && !IsPunct(tokens, open, "(") && !IsPunct(tokens, open, "{")) ++open;
-      for (size_t k = open + 1; k < tokens.size() && IsPunct(tokens, open, "(") && !IsPunct(tokens, k, ")");
-           ++k)
-        if (IsIdentifier(tokens, k) && (IsPunct(tokens, k + 1, ",") || IsPunct(tokens, k + 1, ")")))
-          fallbacks.insert(tokens[k].Text);
-    }
-    // The page's own names: var fetch = ..., function Promise(...), { includes: function ... }
-    if ((IsWord(tokens, i, "var") || IsWord(tokens, i, "let") || IsWord(tokens, i, "const") ||
-         IsWord(tokens, i, "function") || IsWord(tokens, i, "class")) &&
-        IsIdentifier(tokens, i + 1))
-      fallbacks.insert(tokens[i + 1].Text);
-    if (IsIdentifier(tokens, i) && IsPunct(tokens, i + 1, ":") && i > 0 &&
-        (IsPunct(tokens, i - 1, "{") || IsPunct(tokens, i - 1, ",")))
-      fallbacks.insert(tokens[i].Text);
-    // String.prototype.includes = ..., Object.assign = ..., window.fetch = ...
-    // (history.scrollRestoration = 'manual' sets a setting: a plain value defines nothing)
-    const bool plainValue = i + 4 < tokens.size() &&
-                            (tokens[i + 3].Kind == TKind::String || tokens[i + 3].Kind == TKind::Number ||
-                             IsWord(tokens, i + 3, "true") || IsWord(tokens, i + 3, "false")) &&
-                            (IsPunct(tokens, i + 4, ";") || IsPunct(tokens, i + 4, "}") ||
-                             tokens[i + 4].Line != tokens[i + 3].Line);
-    if (IsPunct(tokens, i, ".") && IsIdentifier(tokens, i + 1) && IsPunct(tokens, i + 2, "=") &&
-        !IsPunct(tokens, i + 3, "=") && i > 0 && IsIdentifier(tokens, i - 1) && !plainValue) {
-      fallbacks.insert(tokens[i + 1].Text);
-      fallbacks.insert(tokens[i - 1].Text + "." + tokens[i + 1].Text);
-    }
+// Names the page gives its own things: they are no longer the engine's.
+void AddOwnNames(const TTokens& tokens, size_t i, TScriptFallbacks& fallbacks) {
+  // Parameters: function (origin, scheduler) { ... }
+  if (IsWord(tokens, i, "function") || IsWord(tokens, i, "catch")) {
+    size_t open = i + 1;
+    while (open < tokens.size() && !IsPunct(tokens, open, "(") && !IsPunct(tokens, open, "{")) ++open;
+    for (size_t k = open + 1; k < tokens.size() && IsPunct(tokens, open, "(") && !IsPunct(tokens, k, ")");
+         ++k)
+      if (IsIdentifier(tokens, k) && (IsPunct(tokens, k + 1, ",") || IsPunct(tokens, k + 1, ")")))
+        fallbacks.insert(tokens[k].Text);
+  }
+  // The page's own names: var fetch = ..., function Promise(...), { includes: function ... }
+  if ((IsWord(tokens, i, "var") || IsWord(tokens, i, "let") || IsWord(tokens, i, "const") ||
+       IsWord(tokens, i, "function") || IsWord(tokens, i, "class")) &&
+      IsIdentifier(tokens, i + 1))
+    fallbacks.insert(tokens[i + 1].Text);
+  if (IsIdentifier(tokens, i) && IsPunct(tokens, i + 1, ":") && i > 0 &&
+      (IsPunct(tokens, i - 1, "{") || IsPunct(tokens, i - 1, ",")))
+    fallbacks.insert(tokens[i].Text);
+}
+
+// Members the page defines itself: String.prototype.includes = ..., Object.assign = ..., window.fetch = ...
+// (history.scrollRestoration = 'manual' sets a setting: a plain value defines nothing)
+void AddDefinedMembers(const TTokens& tokens, size_t i, TScriptFallbacks& fallbacks) {
+  const bool plainValue = i + 4 < tokens.size() &&
+                          (tokens[i + 3].Kind == TKind::String || tokens[i + 3].Kind == TKind::Number ||
+                           IsWord(tokens, i + 3, "true") || IsWord(tokens, i + 3, "false")) &&
+                          (IsPunct(tokens, i + 4, ";") || IsPunct(tokens, i + 4, "}") ||
+                           tokens[i + 4].Line != tokens[i + 3].Line);
+  if (IsPunct(tokens, i, ".") && IsIdentifier(tokens, i + 1) && IsPunct(tokens, i + 2, "=") &&
+      !IsPunct(tokens, i + 3, "=") && i > 0 && IsIdentifier(tokens, i - 1) && !plainValue) {
+    fallbacks.insert(tokens[i + 1].Text);
+    fallbacks.insert(tokens[i - 1].Text + "." + tokens[i + 1].Text);
   }
 }
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
-std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptFallbacks& fallbacks) {
-  const TTokens tokens = TokenizeScript(code);
-  const std::vector<size_t> closing = ClosingBrackets(tokens);
-  const std::set<std::string> lists = AssignedFrom(tokens, closing, IsListGetter);
-  const std::set<std::string> mediaLists = AssignedFrom(tokens, closing, IsMediaGetter);
-  const std::set<std::string> elements = AssignedFrom(tokens, closing, IsElementGetter);
-  std::vector<TEngineHit> hits;
-  const auto hit = [&](std::string shown, std::string_view reason, std::string_view fix, size_t at) {
-    hits.push_back(
-        {.Shown = std::move(shown), .Reason = reason, .Fix = fix, .Line = tokens[at].Line, .Breaks = true});
-  };
-  for (size_t i = 0; i < tokens.size(); ++i) {
+// What a page does with one name after a dot: whether the engine lacks that member, the object the
+// receiver's name says it is, and whether it is called or set.
+struct TMemberUse {
+  size_t At = 0;
+  const TGapMember* Gap = nullptr;
+  std::string_view Receiver{};
+  bool Called = false;
+  bool Sets = false;
+};
+
+// The uses of one script that the table's rows leave to the browser data, token by token.
+class TScriptFeatureWalk {
+ public:
+  TScriptFeatureWalk(std::string_view code, const TScriptFallbacks& fallbacks)
+      : FTokens(TokenizeScript(code)),
+        FClosing(ClosingBrackets(FTokens)),
+        FFallbacks(fallbacks),
+        FLists(AssignedFrom(FTokens, FClosing, IsListGetter)),
+        FMediaLists(AssignedFrom(FTokens, FClosing, IsMediaGetter)),
+        FElements(AssignedFrom(FTokens, FClosing, IsElementGetter)) {}
+
+  std::vector<TEngineHit> Run() {
+    for (size_t i = 0; i < FTokens.size(); ++i) {
+      TableRows(i);
+      if (FTokens[i].Kind == TKind::Identifier) Name(i);
+    }
+    return std::move(FHits);
+  }
+
+ private:
+  void Hit(std::string shown, std::string_view reason, std::string_view fix, size_t at) {
+    FHits.push_back(
+        {.Shown = std::move(shown), .Reason = reason, .Fix = fix, .Line = FTokens[at].Line, .Breaks = true});
+  }
+
+  void TableRows(size_t i) {
     for (const auto& feature : ScriptFeatures()) {
       std::string shown(feature.Construct);
-      if (!Matches(feature, tokens, closing, i, fallbacks, shown)) continue;
-      hit(std::move(shown), feature.Reason, feature.Fix, i);
-      MissingOf(feature.Match, tokens, i, hits.back());
+      if (!Matches(feature, FTokens, FClosing, i, FFallbacks, shown)) continue;
+      Hit(std::move(shown), feature.Reason, feature.Fix, i);
+      MissingOf(feature.Match, FTokens, i, FHits.back());
     }
-    const TScriptToken& token = tokens[i];
-    if (token.Kind != TKind::Identifier) continue;
-    const std::string& name = token.Text;
-    // An element list kept in a variable, then looped with its own methods.
-    if (lists.contains(name) && IsPunct(tokens, i + 1, ".") && !AfterDot(tokens, i) &&
-        (IsWord(tokens, i + 2, "forEach") || IsWord(tokens, i + 2, "entries") ||
-         IsWord(tokens, i + 2, "keys") || IsWord(tokens, i + 2, "values")) &&
-        IsPunct(tokens, i + 3, "(") && !fallbacks.contains("prototype." + tokens[i + 2].Text)) {
-      hit("." + tokens[i + 2].Text + "() on an element list",
+  }
+
+  void Name(size_t i) {
+    const std::string& name = FTokens[i].Text;
+    ListMethodOfVariable(i);
+    if (FFallbacks.contains(name)) return;
+    if (i == 0 || !IsPunct(FTokens, i - 1, ".")) {
+      GlobalName(i);
+      return;
+    }
+    // window.visualViewport, window.scrollY: the window's members the engine lacks.
+    if (IsWord(FTokens, i - 2, "window") && !AfterDot(FTokens, i - 2) && gaps::JsGlobal(name) &&
+        !InTable(TScriptMatch::Global, name) && !IsPunct(FTokens, i + 1, "=")) {
+      Hit("window." + name, IsPunct(FTokens, i + 1, "(") ? kNoMethod : kNoProperty, kDataFix, i);
+      FHits.back().Missing = name;
+      FHits.back().Owners = "Window";
+      return;
+    }
+    Member({.At = i,
+            .Gap = gaps::JsMember(name),
+            .Receiver = ReceiverObject(FTokens, i - 1),
+            .Called = IsPunct(FTokens, i + 1, "("),
+            .Sets = IsPunct(FTokens, i + 1, "=") && !IsPunct(FTokens, i + 2, "=")});
+  }
+
+  // An element list kept in a variable, then looped with its own methods.
+  void ListMethodOfVariable(size_t i) {
+    if (FLists.contains(FTokens[i].Text) && IsPunct(FTokens, i + 1, ".") && !AfterDot(FTokens, i) &&
+        (IsWord(FTokens, i + 2, "forEach") || IsWord(FTokens, i + 2, "entries") ||
+         IsWord(FTokens, i + 2, "keys") || IsWord(FTokens, i + 2, "values")) &&
+        IsPunct(FTokens, i + 3, "(") && !FFallbacks.contains("prototype." + FTokens[i + 2].Text)) {
+      Hit("." + FTokens[i + 2].Text + "() on an element list",
           "its element lists (NodeList, HTMLCollection) have no such method, so the call throws",
           "a for loop over the indexes: for (var i = 0; i < list.length; i++)", i + 2);
-      hits.back().Missing = tokens[i + 2].Text;
-      hits.back().Owners = "NodeList";
+      FHits.back().Missing = FTokens[i + 2].Text;
+      FHits.back().Owners = "NodeList";
     }
-    if (fallbacks.contains(name)) continue;
-    const bool member = i > 0 && IsPunct(tokens, i - 1, ".");
+  }
+
+  // A name with no dot before it: a global, a constructor, or an object with a static method.
+  void GlobalName(size_t i) {
+    const std::string& name = FTokens[i].Text;
     // A global of a lower-case name is the window's member, and a page's own variable of that name is
     // common: only its calls and its members count.
     const bool lowerCase = name[0] >= 'a' && name[0] <= 'z';
-    if (!member && !IsPunct(tokens, i + 1, ":") && !IsWord(tokens, i - 1, "typeof") && gaps::JsGlobal(name) &&
+    if (!IsPunct(FTokens, i + 1, ":") && !IsWord(FTokens, i - 1, "typeof") && gaps::JsGlobal(name) &&
         !InTable(TScriptMatch::Global, name) &&
-        (!lowerCase || IsPunct(tokens, i + 1, "(") || IsPunct(tokens, i + 1, ".") ||
-         IsWord(tokens, i - 2, "window"))) {
-      hit(name, kThrows, kDataFix, i);
-      hits.back().Missing = name;
+        (!lowerCase || IsPunct(FTokens, i + 1, "(") || IsPunct(FTokens, i + 1, ".") ||
+         IsWord(FTokens, i - 2, "window"))) {
+      Hit(name, kThrows, kDataFix, i);
+      FHits.back().Missing = name;
     }
-    if (!member && IsWord(tokens, i - 1, "new") && IsPunct(tokens, i + 1, "(") && gaps::JsConstructor(name)) {
-      hit("new " + name + "()", kNoConstructor, name.ends_with("Event") ? kEventFix : kDataFix, i);
-      hits.back().Missing = name;
+    if (IsWord(FTokens, i - 1, "new") && IsPunct(FTokens, i + 1, "(") && gaps::JsConstructor(name)) {
+      Hit("new " + name + "()", kNoConstructor, name.ends_with("Event") ? kEventFix : kDataFix, i);
+      FHits.back().Missing = name;
     }
-    if (!member && IsPunct(tokens, i + 1, ".") && IsIdentifier(tokens, i + 2)) {
-      const std::string qualified = name + "." + tokens[i + 2].Text;
-      if (gaps::JsStatic(qualified) && !fallbacks.contains(qualified) &&
+    if (IsPunct(FTokens, i + 1, ".") && IsIdentifier(FTokens, i + 2)) {
+      const std::string qualified = name + "." + FTokens[i + 2].Text;
+      if (gaps::JsStatic(qualified) && !FFallbacks.contains(qualified) &&
           !InTable(TScriptMatch::StaticMethod, qualified)) {
-        hit(qualified, kNoMethod, kDataFix, i);
-        hits.back().Missing = qualified;
-        hits.back().Owners = name;
-      }
-    }
-    // window.visualViewport, window.scrollY: the window's members the engine lacks.
-    if (member && IsWord(tokens, i - 2, "window") && !AfterDot(tokens, i - 2) && gaps::JsGlobal(name) &&
-        !InTable(TScriptMatch::Global, name) && !IsPunct(tokens, i + 1, "=")) {
-      hit("window." + name, IsPunct(tokens, i + 1, "(") ? kNoMethod : kNoProperty, kDataFix, i);
-      hits.back().Missing = name;
-      hits.back().Owners = "Window";
-      continue;
-    }
-    const TGapMember* gap = member ? gaps::JsMember(name) : nullptr;
-    const std::string_view receiver = member ? ReceiverObject(tokens, i - 1) : std::string_view();
-    const bool called = IsPunct(tokens, i + 1, "(");
-    // The object the receiver's name gives lacks it: classList.replace(), navigator.clipboard.
-    const bool sets = IsPunct(tokens, i + 1, "=") && !IsPunct(tokens, i + 2, "=");
-    // A member the engine lacks: calling it throws, reading it gives nothing, setting it does nothing.
-    const auto memberHit = [&](std::string shown) {
-      hit(std::move(shown), called ? kNoMethod : sets ? kSetsNothing : kNoProperty, kDataFix, i);
-      hits.back().Missing = name;
-      hits.back().Owners = gap->Owners;
-      hits.back().Breaks = !sets;
-    };
-    if (gap && !receiver.empty() && NamedIn(gap->Owners, receiver) &&
-        !fallbacks.contains("prototype." + name) && (called || gap->Call != TGapCall::Shared)) {
-      memberHit(std::string(receiver == "DOMTokenList" ? "classList" : tokens[i - 2].Text) + "." + name +
-                (called ? "()" : ""));
-      continue;
-    }
-    // On an element the page got from the document, every name the elements lack counts, read, set or
-    // called, as long as the call has the form that no other object's method of that name has. Setting a
-    // property the engine lacks throws nothing; the setting only does nothing.
-    if (gap && receiver.empty() && !fallbacks.contains("prototype." + name) &&
-        !InTable(TScriptMatch::Method, name) && ElementOwners(gap->Owners) &&
-        OnElement(tokens, closing, elements, i - 1)) {
-      const size_t arguments = called ? Arguments(tokens, closing, i + 1) : 0;
-      const bool everyElement = NamedIn(gap->Owners, "Element") || NamedIn(gap->Owners, "HTMLElement");
-      const bool form = gap->Call == TGapCall::Any || gap->Call == TGapCall::OnElement ||
-                        (gap->Call == TGapCall::Shared && everyElement) ||
-                        (gap->Call == TGapCall::NoArguments && called && arguments == 0) ||
-                        (gap->Call == TGapCall::OneArgument && called && arguments == 1);
-      if (form) {
-        memberHit(tokens[i - 2].Text == ")" ? "." + name + (called ? "()" : "")
-                                            : tokens[i - 2].Text + "." + name);
-        continue;
-      }
-    }
-    // scrollTo({ top: 0, behavior: 'smooth' }): the engine's method reads no options object.
-    if (member && called && IsPunct(tokens, i + 2, "{") && gaps::JsOptionsCall(name) &&
-        !fallbacks.contains(name)) {
-      hit("." + name + "({ ... })", kNoOptions, kOptionsFix, i);
-      hits.back().Missing = name;
-      hits.back().Owners = "Window|Element";
-      hits.back().Breaks = false;
-      continue;
-    }
-    // matchMedia(...).addEventListener('change', f): its lists are no event targets, they have addListener().
-    const bool onMediaList =
-        member && ((IsPunct(tokens, i - 2, ")") && closing[i - 2] < i - 2 && closing[i - 2] > 0 &&
-                    IsMediaGetter(tokens, closing[i - 2] - 1)) ||
-                   (IsIdentifier(tokens, i - 2) && mediaLists.contains(tokens[i - 2].Text)));
-    if (onMediaList && called && (name == "addEventListener" || name == "removeEventListener") &&
-        !fallbacks.contains(name)) {
-      hit("." + name + "() on a media query list", kMediaListener, "addListener(f) and removeListener(f)", i);
-      hits.back().Missing = name;
-      hits.back().Owners = "MediaQueryList";
-      continue;
-    }
-    if (member && name == "toggle" && receiver == "DOMTokenList" && called &&
-        Arguments(tokens, closing, i + 1) == 2) {
-      hit("classList.toggle(name, force)", kToggleForce, "add() or remove() as the condition says", i);
-      continue;
-    }
-    if (!called) gap = nullptr;
-    const bool listCall = OnElementList(tokens, closing, i) ||
-                          (i >= 2 && IsIdentifier(tokens, i - 2) && lists.contains(tokens[i - 2].Text));
-    if (gap && gap->Call != TGapCall::Shared && !InTable(TScriptMatch::Method, name) && !listCall &&
-        !fallbacks.contains("prototype." + name)) {
-      const size_t arguments = Arguments(tokens, closing, i + 1);
-      const size_t head = ChainHead(tokens, closing, i - 1);
-      // A call on a library's own objects ($(...).find()) or a static one (Object.keys()) is another method.
-      const bool library = IsWord(tokens, head, "$") || IsWord(tokens, head, "jQuery");
-      // Intl.PluralRules() is the Intl object's own, and the data says so.
-      const bool onGlobal = head + 2 == i && IsIdentifier(tokens, head) && !tokens[head].Text.empty() &&
-                            tokens[head].Text[0] >= 'A' && tokens[head].Text[0] <= 'Z' &&
-                            !NamedIn(gap->Owners, tokens[head].Text);
-      const bool form = gap->Call == TGapCall::Any ||
-                        (gap->Call == TGapCall::NoArguments && arguments == 0) ||
-                        (gap->Call == TGapCall::OneArgument && arguments == 1);
-      if (form && !library && !onGlobal) {
-        hit("." + name + "()", kNoMethod, kDataFix, i);
-        hits.back().Missing = name;
-        hits.back().Owners = gap->Owners;
+        Hit(qualified, kNoMethod, kDataFix, i);
+        FHits.back().Missing = qualified;
+        FHits.back().Owners = name;
       }
     }
   }
+
+  // The first rule that knows the member decides.
+  void Member(const TMemberUse& use) {
+    if (OnNamedObject(use) || OnElementGot(use) || WithOptions(use) || OnMediaList(use) || ToggleForce(use))
+      return;
+    if (use.Called) MethodCall(use);
+  }
+
+  // A member the engine lacks: calling it throws, reading it gives nothing, setting it does nothing.
+  void MemberHit(const TMemberUse& use, std::string shown) {
+    Hit(std::move(shown), use.Called ? kNoMethod : use.Sets ? kSetsNothing : kNoProperty, kDataFix, use.At);
+    FHits.back().Missing = FTokens[use.At].Text;
+    FHits.back().Owners = use.Gap->Owners;
+    FHits.back().Breaks = !use.Sets;
+  }
+
+  // The object the receiver's name gives lacks it: classList.replace(), navigator.clipboard.
+  bool OnNamedObject(const TMemberUse& use) {
+    const std::string& name = FTokens[use.At].Text;
+    if (!use.Gap || use.Receiver.empty() || !NamedIn(use.Gap->Owners, use.Receiver) ||
+        FFallbacks.contains("prototype." + name) || (!use.Called && use.Gap->Call == TGapCall::Shared))
+      return false;
+    MemberHit(use, std::string(use.Receiver == "DOMTokenList" ? "classList" : FTokens[use.At - 2].Text) +
+                       "." + name + (use.Called ? "()" : ""));
+    return true;
+  }
+
+  // On an element the page got from the document, every name the elements lack counts, read, set or
+  // called, as long as the call has the form that no other object's method of that name has. Setting a
+  // property the engine lacks throws nothing; the setting only does nothing.
+  bool OnElementGot(const TMemberUse& use) {
+    const size_t i = use.At;
+    const std::string& name = FTokens[i].Text;
+    const TGapMember* gap = use.Gap;
+    if (!gap || !use.Receiver.empty() || FFallbacks.contains("prototype." + name) ||
+        InTable(TScriptMatch::Method, name) || !ElementOwners(gap->Owners) ||
+        !OnElement(FTokens, FClosing, FElements, i - 1))
+      return false;
+    const size_t arguments = use.Called ? Arguments(FTokens, FClosing, i + 1) : 0;
+    const bool everyElement = NamedIn(gap->Owners, "Element") || NamedIn(gap->Owners, "HTMLElement");
+    const bool form = gap->Call == TGapCall::Any || gap->Call == TGapCall::OnElement ||
+                      (gap->Call == TGapCall::Shared && everyElement) ||
+                      (gap->Call == TGapCall::NoArguments && use.Called && arguments == 0) ||
+                      (gap->Call == TGapCall::OneArgument && use.Called && arguments == 1);
+    if (!form) return false;
+    MemberHit(use, FTokens[i - 2].Text == ")" ? "." + name + (use.Called ? "()" : "")
+                                              : FTokens[i - 2].Text + "." + name);
+    return true;
+  }
+
+  // scrollTo({ top: 0, behavior: 'smooth' }): the engine's method reads no options object.
+  bool WithOptions(const TMemberUse& use) {
+    const std::string& name = FTokens[use.At].Text;
+    if (!use.Called || !IsPunct(FTokens, use.At + 2, "{") || !gaps::JsOptionsCall(name) ||
+        FFallbacks.contains(name))
+      return false;
+    Hit("." + name + "({ ... })", kNoOptions, kOptionsFix, use.At);
+    FHits.back().Missing = name;
+    FHits.back().Owners = "Window|Element";
+    FHits.back().Breaks = false;
+    return true;
+  }
+
+  // matchMedia(...).addEventListener('change', f): its lists are no event targets, they have addListener().
+  bool OnMediaList(const TMemberUse& use) {
+    const size_t i = use.At;
+    const std::string& name = FTokens[i].Text;
+    const bool onMediaList = (IsPunct(FTokens, i - 2, ")") && FClosing[i - 2] < i - 2 &&
+                              FClosing[i - 2] > 0 && IsMediaGetter(FTokens, FClosing[i - 2] - 1)) ||
+                             (IsIdentifier(FTokens, i - 2) && FMediaLists.contains(FTokens[i - 2].Text));
+    if (!onMediaList || !use.Called || (name != "addEventListener" && name != "removeEventListener") ||
+        FFallbacks.contains(name))
+      return false;
+    Hit("." + name + "() on a media query list", kMediaListener, "addListener(f) and removeListener(f)", i);
+    FHits.back().Missing = name;
+    FHits.back().Owners = "MediaQueryList";
+    return true;
+  }
+
+  bool ToggleForce(const TMemberUse& use) {
+    if (FTokens[use.At].Text != "toggle" || use.Receiver != "DOMTokenList" || !use.Called ||
+        Arguments(FTokens, FClosing, use.At + 1) != 2)
+      return false;
+    Hit("classList.toggle(name, force)", kToggleForce, "add() or remove() as the condition says", use.At);
+    return true;
+  }
+
+  // A method the engine lacks, called on whatever object has it elsewhere.
+  void MethodCall(const TMemberUse& use) {
+    const size_t i = use.At;
+    const std::string& name = FTokens[i].Text;
+    const TGapMember* gap = use.Gap;
+    const bool listCall = OnElementList(FTokens, FClosing, i) ||
+                          (i >= 2 && IsIdentifier(FTokens, i - 2) && FLists.contains(FTokens[i - 2].Text));
+    if (!gap || gap->Call == TGapCall::Shared || InTable(TScriptMatch::Method, name) || listCall ||
+        FFallbacks.contains("prototype." + name))
+      return;
+    const size_t arguments = Arguments(FTokens, FClosing, i + 1);
+    const size_t head = ChainHead(FTokens, FClosing, i - 1);
+    // A call on a library's own objects ($(...).find()) or a static one (Object.keys()) is another method.
+    const bool library = IsWord(FTokens, head, "$") || IsWord(FTokens, head, "jQuery");
+    // Intl.PluralRules() is the Intl object's own, and the data says so.
+    const bool onGlobal = head + 2 == i && IsIdentifier(FTokens, head) && !FTokens[head].Text.empty() &&
+                          FTokens[head].Text[0] >= 'A' && FTokens[head].Text[0] <= 'Z' &&
+                          !NamedIn(gap->Owners, FTokens[head].Text);
+    const bool form = gap->Call == TGapCall::Any || (gap->Call == TGapCall::NoArguments && arguments == 0) ||
+                      (gap->Call == TGapCall::OneArgument && arguments == 1);
+    if (form && !library && !onGlobal) {
+      Hit("." + name + "()", kNoMethod, kDataFix, i);
+      FHits.back().Missing = name;
+      FHits.back().Owners = gap->Owners;
+    }
+  }
+
+  const TTokens FTokens;
+  const std::vector<size_t> FClosing;
+  const TScriptFallbacks& FFallbacks;
+  const std::set<std::string> FLists;       // names assigned an element list
+  const std::set<std::string> FMediaLists;  // names assigned a media query list
+  const std::set<std::string> FElements;    // names assigned an element
+  std::vector<TEngineHit> FHits;
+};
+
+// Syntax the engine cannot parse stops the whole script.
+void AddLaterSyntax(std::string_view code, std::vector<TEngineHit>& hits) {
   for (const TSyntaxUse& use : FindLaterSyntax(code)) {
     if (!use.Key.empty() && !gaps::JsSyntax(use.Key)) continue;
     const TScriptFeature* row = nullptr;
@@ -508,6 +594,22 @@ std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptF
                     .Line = use.Line,
                     .Breaks = true});
   }
+}
+
+}  // namespace
+
+void FindScriptFallbacks(std::string_view code, TScriptFallbacks& fallbacks) {
+  const TTokens tokens = TokenizeScript(code);
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (!AddTestedNames(tokens, i, fallbacks)) continue;
+    AddOwnNames(tokens, i, fallbacks);
+    AddDefinedMembers(tokens, i, fallbacks);
+  }
+}
+
+std::vector<TEngineHit> ScanScriptFeatures(std::string_view code, const TScriptFallbacks& fallbacks) {
+  std::vector<TEngineHit> hits = TScriptFeatureWalk(code, fallbacks).Run();
+  AddLaterSyntax(code, hits);
   return hits;
 }
 

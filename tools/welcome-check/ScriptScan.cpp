@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "util/TextEscapes.h"
 
@@ -116,72 +117,55 @@ class TTokenizer {
     FTokens.push_back({TTokenKind::String, std::move(value), line, start, quote == '`'});
   }
 
-  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
+  // The escapes that stand for one character each.
+  static constexpr std::array<std::pair<char, char>, 7> kSingleEscapes = {
+      {{'n', '\n'}, {'t', '\t'}, {'r', '\r'}, {'b', '\b'}, {'f', '\f'}, {'v', '\v'}, {'0', '\0'}}};
+
   void ReadEscape(std::string& value) {
     if (FPos >= FCode.size()) return;
     const char c = FCode[FPos++];
-    switch (c) {
-      case 'n':
-        value += '\n';
+    for (const auto& [escape, character] : kSingleEscapes)
+      if (c == escape) {
+        value += character;
         return;
-      case 't':
-        value += '\t';
-        return;
-      case 'r':
-        value += '\r';
-        return;
-      case 'b':
-        value += '\b';
-        return;
-      case 'f':
-        value += '\f';
-        return;
-      case 'v':
-        value += '\v';
-        return;
-      case '0':
-        value += '\0';
-        return;
-      case '\r':
-        if (At() == '\n') ++FPos;
-        ++FLine;
-        return;
-      case '\n':
-        ++FLine;
-        return;
-      case 'x':
-        if (HexDigitValue(At()) >= 0 && HexDigitValue(At(1)) >= 0) {
-          AppendUtf8(value, static_cast<unsigned>(HexDigitValue(At()) * 16 + HexDigitValue(At(1))));
-          FPos += 2;
-          return;
-        }
-        break;
-      case 'u': {
-        unsigned code = 0;
-        if (At() == '{') {
-          size_t i = 1;
-          for (; HexDigitValue(At(i)) >= 0; ++i)
-            code = code * 16 + static_cast<unsigned>(HexDigitValue(At(i)));
-          if (At(i) == '}' && i > 1 && code <= 0x10FFFF) {
-            FPos += i + 1;
-            AppendUtf8(value, code);
-            return;
-          }
-          break;
-        }
-        if (HexDigitValue(At()) >= 0 && HexDigitValue(At(1)) >= 0 && HexDigitValue(At(2)) >= 0 &&
-            HexDigitValue(At(3)) >= 0) {
-          for (size_t i = 0; i < 4; ++i) code = code * 16 + static_cast<unsigned>(HexDigitValue(At(i)));
-          FPos += 4;
-          AppendUtf8(value, code);
-          return;
-        }
-        break;
       }
-      default:
-        break;
+    // A backslash before a line break continues the string on the next line.
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && At() == '\n') ++FPos;
+      ++FLine;
+      return;
     }
+    if (c == 'x' && ReadHexEscape(value)) return;
+    if (c == 'u' && ReadUnicodeEscape(value)) return;
     value += c;
+  }
+
+  // \xHH; false when two hex digits do not follow.
+  bool ReadHexEscape(std::string& value) {
+    if (HexDigitValue(At()) < 0 || HexDigitValue(At(1)) < 0) return false;
+    AppendUtf8(value, static_cast<unsigned>(HexDigitValue(At()) * 16 + HexDigitValue(At(1))));
+    FPos += 2;
+    return true;
+  }
+
+  // \uHHHH and \u{H...}; false when neither form follows.
+  bool ReadUnicodeEscape(std::string& value) {
+    unsigned code = 0;
+    if (At() == '{') {
+      size_t i = 1;
+      for (; HexDigitValue(At(i)) >= 0; ++i) code = code * 16 + static_cast<unsigned>(HexDigitValue(At(i)));
+      if (At(i) != '}' || i == 1 || code > 0x10FFFF) return false;
+      FPos += i + 1;
+      AppendUtf8(value, code);
+      return true;
+    }
+    if (HexDigitValue(At()) < 0 || HexDigitValue(At(1)) < 0 || HexDigitValue(At(2)) < 0 ||
+        HexDigitValue(At(3)) < 0)
+      return false;
+    for (size_t i = 0; i < 4; ++i) code = code * 16 + static_cast<unsigned>(HexDigitValue(At(i)));
+    FPos += 4;
+    AppendUtf8(value, code);
+    return true;
   }
 
   void ReadRegex() {

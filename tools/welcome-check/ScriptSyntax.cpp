@@ -2,6 +2,7 @@
 
 #include <tree_sitter/api.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,50 @@ struct TTreeDelete {
 // Scripts nested deeper than any real one are not walked further, so that no script can make the walk
 // run out of stack.
 constexpr int kMaxDepth = 400;
+
+// Nodes that are later syntax whatever they hold: what the report shows, and the browser data's key.
+struct TLaterNode {
+  std::string_view Type;
+  std::string_view Shown;
+  std::string_view Key;
+};
+
+constexpr std::array<TLaterNode, 15> kLaterNodes = {{
+    {"template_string", "`...` (template literal)", "javascript.grammar.template_literals"},
+    {"class_declaration", "class", "javascript.statements.class"},
+    {"class", "class", "javascript.statements.class"},
+    {"spread_element", "...", "javascript.operators.spread"},
+    {"rest_pattern", "...", "javascript.functions.rest_parameters"},
+    {"await_expression", "async/await", "javascript.operators.await"},
+    {"object_pattern", "destructuring", "javascript.operators.destructuring"},
+    {"array_pattern", "destructuring", "javascript.operators.destructuring"},
+    {"optional_chain", "?.", "javascript.operators.optional_chaining"},
+    {"shorthand_property_identifier", "shorthand property",
+     "javascript.operators.object_initializer.shorthand_property_names"},
+    {"computed_property_name", "computed key",
+     "javascript.operators.object_initializer.computed_property_names"},
+    {"meta_property", "new.target", "javascript.operators.new_target"},
+    {"import", "import", "javascript.operators.import"},
+    {"import_statement", "import", "javascript.statements.import"},
+    {"export_statement", "export", "javascript.statements.export"},
+}};
+
+// Operators that are later syntax, by the node that holds them.
+struct TLaterOperator {
+  std::string_view Type;
+  std::string_view Token;
+  std::string_view Shown;
+  std::string_view Key;
+};
+
+constexpr std::array<TLaterOperator, 6> kLaterOperators = {{
+    {"binary_expression", "??", "??", "javascript.operators.nullish_coalescing"},
+    {"binary_expression", "**", "**", "javascript.operators.exponentiation"},
+    {"augmented_assignment_expression", "**=", "**", "javascript.operators.exponentiation_assignment"},
+    {"augmented_assignment_expression", "?\?=", "?\?=", "javascript.operators.nullish_coalescing_assignment"},
+    {"augmented_assignment_expression", "||=", "||=", "javascript.operators.logical_or_assignment"},
+    {"augmented_assignment_expression", "&&=", "&&=", "javascript.operators.logical_and_assignment"},
+}};
 
 class TSyntaxWalker {
  public:
@@ -70,75 +115,78 @@ class TSyntaxWalker {
     for (uint32_t i = 0; i < count; ++i) Walk(ts_node_named_child(node, i), type, depth + 1);
   }
 
-  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void Check(TSNode node, std::string_view parentType) {
     const std::string_view type = Type(node);
-    if (type == "arrow_function") {
-      Use(node, "=>", "javascript.functions.arrow_functions");
-      if (HasToken(node, "async")) Use(node, "async/await", "javascript.operators.async_function");
-    } else if (type == "template_string") {
-      Use(node, "`...` (template literal)", "javascript.grammar.template_literals");
-    } else if (type == "class_declaration" || type == "class") {
-      Use(node, "class", "javascript.statements.class");
-    } else if (type == "spread_element") {
-      Use(node, "...", "javascript.operators.spread");
-    } else if (type == "rest_pattern") {
-      Use(node, "...", "javascript.functions.rest_parameters");
-    } else if (type == "assignment_pattern" && parentType == "formal_parameters") {
-      Use(node, "default parameter", "javascript.functions.default_parameters");
-    } else if ((type == "function_declaration" || type == "function_expression" || type == "function" ||
-                type == "method_definition" || type == "generator_function_declaration" ||
-                type == "generator_function") &&
-               HasToken(node, "async")) {
-      Use(node, "async/await", "javascript.statements.async_function");
-    } else if (type == "await_expression") {
-      Use(node, "async/await", "javascript.operators.await");
-    } else if (type == "for_statement") {
-      const TSNode initializer = ts_node_child_by_field_name(node, "initializer", 11);
-      if (!ts_node_is_null(initializer) && Type(initializer) == "lexical_declaration")
-        Use(node, "let or const in a for loop", {});
-    } else if (type == "for_in_statement") {
-      if (HasToken(node, "let") || HasToken(node, "const")) Use(node, "let or const in a for loop", {});
-      if (HasToken(node, "of")) Use(node, "for (... of ...)", "javascript.statements.for_of");
-    } else if (type == "object_pattern" || type == "array_pattern") {
-      Use(node, "destructuring", "javascript.operators.destructuring");
-    } else if (type == "optional_chain") {
-      Use(node, "?.", "javascript.operators.optional_chaining");
-    } else if (type == "binary_expression") {
-      if (HasToken(node, "??")) Use(node, "??", "javascript.operators.nullish_coalescing");
-      if (HasToken(node, "**")) Use(node, "**", "javascript.operators.exponentiation");
-    } else if (type == "augmented_assignment_expression") {
-      if (HasToken(node, "**=")) Use(node, "**", "javascript.operators.exponentiation_assignment");
-      if (HasToken(node, "?\?=")) Use(node, "?\?=", "javascript.operators.nullish_coalescing_assignment");
-      if (HasToken(node, "||=")) Use(node, "||=", "javascript.operators.logical_or_assignment");
-      if (HasToken(node, "&&=")) Use(node, "&&=", "javascript.operators.logical_and_assignment");
-    } else if (type == "generator_function_declaration" || type == "generator_function" ||
-               (type == "method_definition" && HasToken(node, "*"))) {
-      Use(node, "function*", "javascript.statements.generator_function");
-    } else if (type == "number") {
+    if (const TLaterNode* later = LaterNodeOf(type))
+      Use(node, later->Shown, later->Key);
+    else if (type == "number")
       CheckNumber(node);
-    } else if (type == "regex") {
+    else if (type == "regex")
       CheckRegex(node);
-    } else if (type == "shorthand_property_identifier") {
-      Use(node, "shorthand property", "javascript.operators.object_initializer.shorthand_property_names");
-    } else if (type == "computed_property_name") {
-      Use(node, "computed key", "javascript.operators.object_initializer.computed_property_names");
-    } else if (type == "catch_clause" && ts_node_is_null(ts_node_child_by_field_name(node, "parameter", 9))) {
-      Use(node, "catch without a binding", "javascript.statements.try_catch.optional_catch_binding");
-    } else if (type == "meta_property") {
-      Use(node, "new.target", "javascript.operators.new_target");
-    } else if (type == "import") {
-      Use(node, "import", "javascript.operators.import");
-    } else if (type == "import_statement") {
-      Use(node, "import", "javascript.statements.import");
-    } else if (type == "export_statement") {
-      Use(node, "export", "javascript.statements.export");
-    } else if (type == "escape_sequence" && Text(node).starts_with("\\u{")) {
-      Use(node, "\\u{...} escape", "javascript.grammar.unicode_point_escapes");
-    }
+    else if (type == "for_statement" || type == "for_in_statement")
+      CheckForLoop(node, type);
+    else if (type == "binary_expression" || type == "augmented_assignment_expression")
+      CheckOperators(node, type);
+    else if (!CheckFunction(node, type))
+      CheckOneForm(node, type, parentType);
     // A method written in an object literal, async and generator ones too.
     if (type == "method_definition" && parentType == "object")
       Use(node, "shorthand method", "javascript.operators.object_initializer.shorthand_method_names");
+  }
+
+  static const TLaterNode* LaterNodeOf(std::string_view type) {
+    for (const auto& later : kLaterNodes)
+      if (later.Type == type) return &later;
+    return nullptr;
+  }
+
+  // Arrow functions, async functions and generators; false for a node that is none of them.
+  bool CheckFunction(TSNode node, std::string_view type) {
+    if (type == "arrow_function") {
+      Use(node, "=>", "javascript.functions.arrow_functions");
+      if (HasToken(node, "async")) Use(node, "async/await", "javascript.operators.async_function");
+      return true;
+    }
+    if ((type == "function_declaration" || type == "function_expression" || type == "function" ||
+         type == "method_definition" || type == "generator_function_declaration" ||
+         type == "generator_function") &&
+        HasToken(node, "async")) {
+      Use(node, "async/await", "javascript.statements.async_function");
+      return true;
+    }
+    if (type == "generator_function_declaration" || type == "generator_function" ||
+        (type == "method_definition" && HasToken(node, "*"))) {
+      Use(node, "function*", "javascript.statements.generator_function");
+      return true;
+    }
+    return false;
+  }
+
+  void CheckForLoop(TSNode node, std::string_view type) {
+    if (type == "for_statement") {
+      const TSNode initializer = ts_node_child_by_field_name(node, "initializer", 11);
+      if (!ts_node_is_null(initializer) && Type(initializer) == "lexical_declaration")
+        Use(node, "let or const in a for loop", {});
+      return;
+    }
+    if (HasToken(node, "let") || HasToken(node, "const")) Use(node, "let or const in a for loop", {});
+    if (HasToken(node, "of")) Use(node, "for (... of ...)", "javascript.statements.for_of");
+  }
+
+  void CheckOperators(TSNode node, std::string_view type) {
+    for (const auto& later : kLaterOperators)
+      if (later.Type == type && HasToken(node, later.Token)) Use(node, later.Shown, later.Key);
+  }
+
+  // Nodes that are later syntax in one form only: a default parameter, a catch without a binding, a
+  // \u{...} escape.
+  void CheckOneForm(TSNode node, std::string_view type, std::string_view parentType) {
+    if (type == "assignment_pattern" && parentType == "formal_parameters")
+      Use(node, "default parameter", "javascript.functions.default_parameters");
+    else if (type == "catch_clause" && ts_node_is_null(ts_node_child_by_field_name(node, "parameter", 9)))
+      Use(node, "catch without a binding", "javascript.statements.try_catch.optional_catch_binding");
+    else if (type == "escape_sequence" && Text(node).starts_with("\\u{"))
+      Use(node, "\\u{...} escape", "javascript.grammar.unicode_point_escapes");
   }
 
   void CheckNumber(TSNode node) {

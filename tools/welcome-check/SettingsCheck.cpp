@@ -185,9 +185,69 @@ class TSettingsChecker {
   TCheckReport& FReport;
 };
 
+// Why the launcher keeps its defaults when its settings file is not where it looks.
+std::string ReportMissingSettings(const std::string& discFolder, const std::string& path,
+                                  const TCheckOptions& options, TSettingsChecker& checker,
+                                  TCheckReport& report) {
+  const std::filesystem::path root = std::filesystem::path(discFolder).parent_path();
+  const TDiscLookup lookup = LookUpOnDisc(root, path);
+  if (lookup.State == TDiscLookup::TState::Unreadable) {
+    report.Findings.push_back(
+        {.Severity = TSeverity::Error,
+         .Area = TArea::Settings,
+         .File = report.SettingsFile,
+         .Message = "could not look for the settings file: " + WhyUnreadable(root, lookup),
+         .Unchecked = true});
+    return "the settings file could not be looked for";
+  }
+  if (lookup.State == TDiscLookup::TState::OtherCase && !lookup.Folder) {
+    if (TargetsLinux(options))
+      checker.Add(TSeverity::Warning, 0,
+                  "the settings file is found only as " + DiscRelative(root, lookup.Found) +
+                      ", which differs in letter case: Windows reads it, the Linux launcher keeps its "
+                      "defaults");
+    return "the Linux launcher does not find the settings file";
+  }
+  checker.Add(TSeverity::Info, 0, "there is no settings file: the launcher keeps its defaults");
+  return "no settings file";
+}
+
+// A NUL byte ends the text the launcher reads; one at the very start, or after a 16-bit byte-order
+// mark, makes it 16-bit text, of which the launcher reads no line. Whether it is.
+bool ReportNul(std::string_view text, bool endedAtNul, const TLineList& lines, TSettingsChecker& checker,
+               TCheckReport& report) {
+  if (!endedAtNul) return false;
+  const size_t nul = text.size();
+  const bool sixteenBit = nul <= 1 || text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+  if (!sixteenBit) {
+    checker.Add(
+        TSeverity::Warning, static_cast<int>(lines.Lines().size()),
+        "a NUL byte at offset " + std::to_string(nul) + " ends the text: everything after it is ignored");
+    return false;
+  }
+  report.SettingsUnread = true;
+  checker.Add(TSeverity::Error, 0,
+              "the file is stored as 16-bit text (UTF-16, Notepad's \"Unicode\"): the launcher reads none "
+              "of its lines and keeps its defaults; fix: open it in Notepad, choose Save as, and set "
+              "Encoding to \"ANSI\" or \"UTF-8\"");
+  return true;
+}
+
+void ExplainKeys(const TLineList& lines, const TLauncherFacts& facts, const std::string& whyDefault,
+                 const TCheckOptions& options, TSettingsChecker& checker) {
+  const std::array<const std::string*, 5> used = {&facts.Caption, &facts.InstallAppName,
+                                                  &facts.InstallExtraName, &facts.LinuxInstallAppName,
+                                                  &facts.LinuxInstallExtraName};
+  for (size_t i = 0; i < kKeys.size(); ++i) {
+    // The Linux launcher's own keys are told only on a disc that has them.
+    if (!kKeys[i].SharedKey.empty() && (!TargetsLinux(options) || lines.IndexOfName(kKeys[i].Name) < 0))
+      continue;
+    checker.Explain(lines, kKeys[i], *used[i], whyDefault);
+  }
+}
+
 }  // namespace
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
 void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, TCheckReport& report,
                    const TCheckOptions& options) {
   const std::string file = DiscPath("", kSettingsPath);
@@ -202,27 +262,7 @@ void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, T
   std::string_view text;
   bool endedAtNul = false;
   if (!report.SettingsPresent) {
-    whyDefault = "no settings file";
-    const std::filesystem::path root = std::filesystem::path(discFolder).parent_path();
-    const TDiscLookup lookup = LookUpOnDisc(root, path);
-    if (lookup.State == TDiscLookup::TState::Unreadable) {
-      whyDefault = "the settings file could not be looked for";
-      report.Findings.push_back(
-          {.Severity = TSeverity::Error,
-           .Area = TArea::Settings,
-           .File = file,
-           .Message = "could not look for the settings file: " + WhyUnreadable(root, lookup),
-           .Unchecked = true});
-    } else if (lookup.State == TDiscLookup::TState::OtherCase && !lookup.Folder) {
-      whyDefault = "the Linux launcher does not find the settings file";
-      if (TargetsLinux(options))
-        checker.Add(TSeverity::Warning, 0,
-                    "the settings file is found only as " + DiscRelative(root, lookup.Found) +
-                        ", which differs in letter case: Windows reads it, the Linux launcher keeps its "
-                        "defaults");
-    } else {
-      checker.Add(TSeverity::Info, 0, "there is no settings file: the launcher keeps its defaults");
-    }
+    whyDefault = ReportMissingSettings(discFolder, path, options, checker, report);
   } else if (settings->Read) {
     // Nothing after the NUL counts; where it stands tells how the file was saved.
     text = settings->Read->Text;
@@ -241,33 +281,8 @@ void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, T
   // The lines the launcher reads: a line that its bound cuts counts for nothing.
   TLineList lines;
   lines.SetTextWithin(std::string(text), kMostSettingsBytes);
-  if (endedAtNul) {
-    const size_t nul = text.size();
-    const bool sixteenBit = nul <= 1 || text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
-    if (sixteenBit) {
-      whyDefault = "the settings file is 16-bit text";
-      report.SettingsUnread = true;
-      checker.Add(
-          TSeverity::Error, 0,
-          "the file is stored as 16-bit text (UTF-16, Notepad's \"Unicode\"): the launcher reads none "
-          "of its lines and keeps its defaults; fix: open it in Notepad, choose Save as, and set "
-          "Encoding to \"ANSI\" or \"UTF-8\"");
-    } else {
-      checker.Add(
-          TSeverity::Warning, static_cast<int>(lines.Lines().size()),
-          "a NUL byte at offset " + std::to_string(nul) + " ends the text: everything after it is ignored");
-    }
-  }
-
-  const std::array<const std::string*, 5> used = {&facts.Caption, &facts.InstallAppName,
-                                                  &facts.InstallExtraName, &facts.LinuxInstallAppName,
-                                                  &facts.LinuxInstallExtraName};
-  for (size_t i = 0; i < kKeys.size(); ++i) {
-    // The Linux launcher's own keys are told only on a disc that has them.
-    if (!kKeys[i].SharedKey.empty() && (!TargetsLinux(options) || lines.IndexOfName(kKeys[i].Name) < 0))
-      continue;
-    checker.Explain(lines, kKeys[i], *used[i], whyDefault);
-  }
+  if (ReportNul(text, endedAtNul, lines, checker, report)) whyDefault = "the settings file is 16-bit text";
+  ExplainKeys(lines, facts, whyDefault, options, checker);
   checker.ReportNearMisses(lines);
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -215,32 +217,21 @@ std::string ScriptForWindows(std::string_view code) {
 
 std::string PageForWindows(const std::string& html) { return TPageRewriter(html).Run(); }
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
-std::string WindowsGapsScript(const std::set<std::string>* words) {
-  const auto written = [words](std::string_view name) {
-    return words == nullptr || words->contains(std::string(name));
-  };
-  std::string script = "(function () {\n  var globals = [";
-  for (const auto name : gaps::JsGlobalList()) {
+namespace {
+
+// Each name that the page's words hold, as an item of a script's array.
+template <typename TWritten>
+void AppendNames(std::string& script, std::span<const std::string_view> names, const TWritten& written) {
+  for (const auto name : names) {
     if (!written(name)) continue;
     AppendQuoted(script, name);
     script += ',';
   }
-  script += "];\n  var constructors = [";
-  for (const auto name : gaps::JsConstructorList()) {
-    if (!written(name)) continue;
-    AppendQuoted(script, name);
-    script += ',';
-  }
-  script += "];\n  var statics = [";
-  for (const auto name : gaps::JsStaticList()) {
-    if (!written(name.substr(name.find('.') + 1))) continue;
-    AppendQuoted(script, name);
-    script += ',';
-  }
-  // Members that other objects the engine has carry as well are taken from the objects that lack them
-  // only, which is what a member list names.
-  script += "];\n  var members = [";
+}
+
+// Each member with the objects that lack it, as an item [name, owners] of a script's array.
+template <typename TWritten>
+void AppendMembers(std::string& script, const TWritten& written) {
   for (const auto& member : gaps::JsMemberList()) {
     // Of the data's notes, only a static member names one; the rest are no names.
     std::string_view name = member.Name;
@@ -256,8 +247,11 @@ std::string WindowsGapsScript(const std::set<std::string>* words) {
     AppendQuoted(script, member.Owners);
     script += "],";
   }
-  script += R"JS(];
-  var win = window, own = Object.prototype.hasOwnProperty, define = Object.defineProperty;
+}
+
+// What the page script does with the lists above it.
+constexpr std::string_view kDropGaps =
+    R"JS(  var win = window, own = Object.prototype.hasOwnProperty, define = Object.defineProperty;
   var ProxyOf = win.Proxy;
   function drop(object, name) {
     if (object === null || (typeof object !== 'object' && typeof object !== 'function')) return;
@@ -305,6 +299,26 @@ std::string WindowsGapsScript(const std::set<std::string>* words) {
   }
 })();
 )JS";
+
+}  // namespace
+
+std::string WindowsGapsScript(const std::set<std::string>* words) {
+  const auto written = [words](std::string_view name) {
+    return words == nullptr || words->contains(std::string(name));
+  };
+  std::string script = "(function () {\n  var globals = [";
+  AppendNames(script, gaps::JsGlobalList(), written);
+  script += "];\n  var constructors = [";
+  AppendNames(script, gaps::JsConstructorList(), written);
+  script += "];\n  var statics = [";
+  AppendNames(script, gaps::JsStaticList(),
+              [&written](std::string_view name) { return written(name.substr(name.find('.') + 1)); });
+  // Members that other objects the engine has carry as well are taken from the objects that lack them
+  // only, which is what a member list names.
+  script += "];\n  var members = [";
+  AppendMembers(script, written);
+  script += "];\n";
+  script += kDropGaps;
   return script;
 }
 

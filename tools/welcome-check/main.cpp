@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "CheckCommandLine.h"
 #include "DiscCheck.h"
@@ -44,33 +45,37 @@ std::string WhyNoFolder(const std::string& path) {
   return "is not a folder, nor an ISO 9660 image";
 }
 
-}  // namespace
-
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
-int main(int argc, char** argv) {
-  TCheckCommandLine commandLine;
-  std::string error;
-  if (!ParseCheckCommandLine(argc, argv, commandLine, error)) {
-    std::cerr << "welcome-check: " << error << "\n" << kUsage;
-    return kExitUsage;
-  }
-  if (commandLine.Version) {
-    std::cout << "welcome-check " << WELCOME_VERSION << "\n";
-    return 0;
-  }
-  // Every folder is checked for being one before any disc is, so that a typo costs no long run.
+// Every folder is checked for being one before any disc is, so that a typo costs no long run.
+bool AllUsable(const std::vector<std::string>& discs) {
   bool usable = true;
-  for (const auto& disc : commandLine.Discs) {
+  for (const auto& disc : discs) {
     if (const std::string why = WhyNoFolder(disc); !why.empty()) {
       std::cerr << "welcome-check: " << disc << " " << why << "\n";
       usable = false;
     }
   }
-  if (!usable) {
-    std::cerr << kUsage;
-    return kExitUsage;
-  }
+  return usable;
+}
 
+// Shows the pages of the disc, the `index`th on the command line, as it lies in `folder`.
+void PreviewDisc(const TCheckCommandLine& commandLine, size_t index, const std::string& folder,
+                 TPreviewDisplay& previewDisplay, TCheckReport& report) {
+  const std::string& disc = commandLine.Discs[index];
+  // The pictures of several discs go into a folder each, named after the disc, and those of an
+  // image's views into one for each system.
+  std::filesystem::path pictures = commandLine.PreviewFolder;
+  if (commandLine.Discs.size() > 1)
+    pictures /=
+        std::to_string(index + 1) + "-" + std::filesystem::path(disc).lexically_normal().filename().string();
+  if (!report.ImageView.empty()) pictures /= report.Target == TCheckTarget::Windows ? "windows" : "linux";
+  // An image is a file: pictures cannot land inside it.
+  if (report.ImageView.empty()) CheckPreviewFolder(disc, pictures, report);
+  // Each page's second picture, as the Windows engine would receive it, wherever Windows is a target.
+  PreviewPages(folder, pictures, previewDisplay, report, report.Target != TCheckTarget::Linux);
+}
+
+// Checks and reports every disc in turn; the highest exit code of them.
+int CheckDiscs(const TCheckCommandLine& commandLine) {
   const bool colour = WantsColour(commandLine.Colour, isatty(STDOUT_FILENO) != 0);
   int exitCode = kExitClean;
   TPreviewDisplay previewDisplay;
@@ -79,20 +84,8 @@ int main(int argc, char** argv) {
     // An image gives a report for each system's view of it, each checked while its copy is there.
     int view = 0;
     const auto finish = [&](TCheckReport& report, const std::string& folder) {
-      if (!commandLine.PreviewFolder.empty() && !folder.empty()) {
-        // The pictures of several discs go into a folder each, named after the disc, and those of an
-        // image's views into one for each system.
-        std::filesystem::path pictures = commandLine.PreviewFolder;
-        if (commandLine.Discs.size() > 1)
-          pictures /= std::to_string(i + 1) + "-" +
-                      std::filesystem::path(disc).lexically_normal().filename().string();
-        if (!report.ImageView.empty())
-          pictures /= report.Target == TCheckTarget::Windows ? "windows" : "linux";
-        // An image is a file: pictures cannot land inside it.
-        if (report.ImageView.empty()) CheckPreviewFolder(disc, pictures, report);
-        // Each page's second picture, as the Windows engine would receive it, wherever Windows is a target.
-        PreviewPages(folder, pictures, previewDisplay, report, report.Target != TCheckTarget::Linux);
-      }
+      if (!commandLine.PreviewFolder.empty() && !folder.empty())
+        PreviewDisc(commandLine, i, folder, previewDisplay, report);
       if ((i > 0 || view > 0) && commandLine.Format == TOutputFormat::Text && !commandLine.Quiet)
         std::cout << "\n";
       std::cout << Report(report, commandLine, colour);
@@ -108,4 +101,24 @@ int main(int argc, char** argv) {
   }
   std::cout.flush();
   return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TCheckCommandLine commandLine;
+  std::string error;
+  if (!ParseCheckCommandLine(argc, argv, commandLine, error)) {
+    std::cerr << "welcome-check: " << error << "\n" << kUsage;
+    return kExitUsage;
+  }
+  if (commandLine.Version) {
+    std::cout << "welcome-check " << WELCOME_VERSION << "\n";
+    return 0;
+  }
+  if (!AllUsable(commandLine.Discs)) {
+    std::cerr << kUsage;
+    return kExitUsage;
+  }
+  return CheckDiscs(commandLine);
 }

@@ -85,29 +85,83 @@ std::vector<std::pair<std::string, std::string>> ReadPages(std::istream& input) 
   return pages;
 }
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
-int Run(int argc, char** argv) {
-  const bool windows = argc > 1 && std::string(argv[1]) == "--windows";
-  if (windows) {
+// What the command line asks for.
+struct TPreviewRun {
+  bool Windows = false;
+  std::filesystem::path Disc{};
+  std::filesystem::path Pictures{};
+  int Wait = 0;
+  int RunMilliseconds = 0;
+};
+
+// False when the command line is not of the form the usage shows.
+bool ParseArguments(int argc, char** argv, TPreviewRun& run) {
+  run.Windows = argc > 1 && std::string(argv[1]) == "--windows";
+  if (run.Windows) {
     argv[1] = argv[0];
     ++argv;
     --argc;
   }
-  if (argc != 5 || std::atoi(argv[3]) <= 0 || std::atoi(argv[4]) <= 0) {
-    std::cerr << "usage: welcome-preview [--windows] DISC_FOLDER PICTURE_FOLDER WAIT_MILLISECONDS "
-                 "RUN_MILLISECONDS < PAGES\n";
-    return 64;
-  }
-  const std::filesystem::path disc = std::filesystem::absolute(argv[1]);
-  const std::filesystem::path pictures = argv[2];
-  const int wait = std::atoi(argv[3]);
-  const auto runEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(argv[4]));
-  const auto pages = ReadPages(std::cin);
+  if (argc != 5 || std::atoi(argv[3]) <= 0 || std::atoi(argv[4]) <= 0) return false;
+  run.Disc = std::filesystem::absolute(argv[1]);
+  run.Pictures = argv[2];
+  run.Wait = std::atoi(argv[3]);
+  run.RunMilliseconds = std::atoi(argv[4]);
+  return true;
+}
+
+void StartToolkit() {
   // The picture is the window's, at one picture pixel per CSS pixel, whatever the desktop's scale.
   g_setenv("GDK_SCALE", "1", TRUE);
   g_unsetenv("GDK_DPI_SCALE");
   KeepEngineFromWritingFiles();
   if (gtk_init_check(nullptr, nullptr) == FALSE) throw TToolkitFailure("cannot open the display");
+}
+
+std::chrono::milliseconds TimeLeft(std::chrono::steady_clock::time_point runEnd) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(runEnd - std::chrono::steady_clock::now());
+}
+
+// One page's line: the page in the launcher's engine and, with a Windows renderer, as the Windows
+// launcher's engine would receive it.
+void ShowPage(const TPreviewRun& run, std::chrono::steady_clock::time_point runEnd, const std::string& page,
+              const std::string& picture, TPageRenderer& renderer, TPageRenderer* windowsRenderer) {
+  const auto left = TimeLeft(runEnd);
+  if (left.count() <= 0) {
+    std::cout << nlohmann::json{{"page", page},
+                                {"notShown", "time"},
+                                {"runMilliseconds", run.RunMilliseconds}}
+                     .dump()
+              << std::endl;
+    return;
+  }
+  const int pageWait = std::min(run.Wait, static_cast<int>(left.count()));
+  TPageOutcome outcome =
+      renderer.Render((run.Disc / page).string(), (run.Pictures / picture).string(), pageWait);
+  nlohmann::json line = Describe(page, picture, outcome);
+  line["waitMilliseconds"] = pageWait;
+  // The second picture within the same bound; none when the time is up.
+  const auto leftForWindows = TimeLeft(runEnd);
+  if (windowsRenderer && leftForWindows.count() > 0) {
+    const std::string second = check::WindowsPictureName(picture);
+    const int windowsWait = std::min(run.Wait, static_cast<int>(leftForWindows.count()));
+    line["windows"] = Describe(
+        page, second,
+        windowsRenderer->Render((run.Disc / page).string(), (run.Pictures / second).string(), windowsWait));
+  }
+  std::cout << line.dump() << std::endl;
+}
+
+int Run(int argc, char** argv) {
+  TPreviewRun run;
+  if (!ParseArguments(argc, argv, run)) {
+    std::cerr << "usage: welcome-preview [--windows] DISC_FOLDER PICTURE_FOLDER WAIT_MILLISECONDS "
+                 "RUN_MILLISECONDS < PAGES\n";
+    return 64;
+  }
+  const auto runEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(run.RunMilliseconds);
+  const auto pages = ReadPages(std::cin);
+  StartToolkit();
   std::unique_ptr<TWebKitLibrary> webKit;
   std::unique_ptr<TPreviewFunctions> functions;
   try {
@@ -118,43 +172,18 @@ int Run(int argc, char** argv) {
     return kPreviewNoEngine;
   }
   const TTemporaryFolder store;
-  TPageRenderer renderer(*webKit, *functions, disc.string(), store.Path());
-  TWindowsScheme scheme(*functions, disc.string());
+  TPageRenderer renderer(*webKit, *functions, run.Disc.string(), store.Path());
+  TWindowsScheme scheme(*functions, run.Disc.string());
   std::unique_ptr<TWindowsView> windowsView;
   std::unique_ptr<TPageRenderer> windowsRenderer;
-  if (windows) {
-    const std::set<std::string> words = check::ScriptWordsOnDisc(disc);
+  if (run.Windows) {
+    const std::set<std::string> words = check::ScriptWordsOnDisc(run.Disc);
     windowsView = std::make_unique<TWindowsView>(TWindowsView{scheme, check::WindowsGapsScript(&words)});
-    windowsRenderer =
-        std::make_unique<TPageRenderer>(*webKit, *functions, disc.string(), store.Path(), windowsView.get());
+    windowsRenderer = std::make_unique<TPageRenderer>(*webKit, *functions, run.Disc.string(), store.Path(),
+                                                      windowsView.get());
   }
-  for (const auto& [page, picture] : pages) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(runEnd - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      std::cout << nlohmann::json{{"page", page},
-                                  {"notShown", "time"},
-                                  {"runMilliseconds", std::atoi(argv[4])}}
-                       .dump()
-                << std::endl;
-      continue;
-    }
-    const int pageWait = std::min(wait, static_cast<int>(left.count()));
-    TPageOutcome outcome = renderer.Render((disc / page).string(), (pictures / picture).string(), pageWait);
-    nlohmann::json line = Describe(page, picture, outcome);
-    line["waitMilliseconds"] = pageWait;
-    // The second picture within the same bound; none when the time is up.
-    const auto leftForWindows =
-        std::chrono::duration_cast<std::chrono::milliseconds>(runEnd - std::chrono::steady_clock::now());
-    if (windowsRenderer && leftForWindows.count() > 0) {
-      const std::string second = check::WindowsPictureName(picture);
-      const int windowsWait = std::min(wait, static_cast<int>(leftForWindows.count()));
-      line["windows"] = Describe(
-          page, second,
-          windowsRenderer->Render((disc / page).string(), (pictures / second).string(), windowsWait));
-    }
-    std::cout << line.dump() << std::endl;
-  }
+  for (const auto& [page, picture] : pages)
+    ShowPage(run, runEnd, page, picture, renderer, windowsRenderer.get());
   return 0;
 }
 
