@@ -3,6 +3,7 @@
 #include "dialog/DiscLayout.h"
 #include "dialog/DiscText.h"
 #include "dialog/LineList.h"
+#include "dialog/SafeFileExists.h"
 #include "dialog/dvdunit1.h"
 #include "util/FileUtils.h"
 

@@ -28,8 +28,9 @@ inline constexpr TPanelDescription kPanel1{
 // user's profile); no help menu, no scroll bars and no drops.
 inline constexpr TBrowserViewDescription kWb1{
     .Bounds = kWindowClient,
-    .DownloadOptions = kDownloadImages | kDownloadVideos | kDownloadBackgroundSounds | kDownloadNoBehaviors,
-    .UserInterfaceOptions = kHostNoHelpMenu | kHostNoScrollBars,
+    .Loads = {.Images = true, .Videos = true, .BackgroundSounds = true, .Behaviors = false},
+    .HelpMenu = false,
+    .ScrollBars = false,
     .FpExceptions = false,
     .AcceptsDrops = false,
 };

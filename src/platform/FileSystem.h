@@ -1,7 +1,8 @@
 #pragma once
 
 // The few file-system calls whose form differs between systems. Each platform implements them in its
-// own folder (src/platform/posix, src/platform/win32); the portable helpers in src/util build on them.
+// own folders (src/platform/posix with src/platform/linux, src/platform/win32); the portable helpers in
+// src/util build on them.
 
 #include <cstddef>
 #include <cstdint>

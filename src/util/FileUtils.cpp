@@ -5,10 +5,6 @@
 
 namespace welcome {
 
-bool SafeFileExists(TDesktopServices& desktop, const std::string& path) {
-  return desktop.QuietFileExists(path);
-}
-
 std::string DiscPath(const std::string& folder, std::string_view relative) {
   std::string path = folder;
   path.reserve(folder.size() + relative.size());

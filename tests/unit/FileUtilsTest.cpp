@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "TempDisc.h"
+#include "dialog/SafeFileExists.h"
 #include "platform/headless/HeadlessToolkit.h"
 #include "util/FileUtils.h"
 #include "util/ProgramFolder.h"

@@ -1,4 +1,4 @@
-#include "platform/posix/ProgramFile.h"
+#include "platform/linux/ProgramFile.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/UniqueResource.h"
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 #include "util/Result.h"
 
 namespace welcome::check {

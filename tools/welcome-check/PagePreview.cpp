@@ -24,7 +24,7 @@
 #include "WindowsPageRewrite.h"
 #include "dialog/dvdunit1_form.h"
 #include "platform/FileSystem.h"
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 #include "platform/posix/FileDescriptor.h"
 #include "preview/PreviewExit.h"
 #include "util/FileUtils.h"

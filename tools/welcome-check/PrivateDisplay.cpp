@@ -10,7 +10,7 @@
 #include <fstream>
 #include <random>
 
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 #include "util/FileUtils.h"
 
 namespace welcome::check {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/linux/ProgramFile.h"
 #include "platform/posix/FileDescriptor.h"
-#include "platform/posix/ProgramFile.h"
 #include "util/Result.h"
 
 namespace welcome::check {

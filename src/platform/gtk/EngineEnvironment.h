@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 
 namespace welcome {
 

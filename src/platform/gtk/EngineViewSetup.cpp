@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/gtk/PageCommandBridge.h"
 #include "platform/gtk/WebPolicies.h"
+#include "platform/webkit/PageCommandBridge.h"
 
 namespace welcome {
 namespace {
@@ -185,7 +185,7 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent(const TWebKitLibrary& webK
         webKit.webkit_user_script_unref);
     webKit.webkit_user_content_manager_add_script(content.Get(), script.get());
   }
-  if ((description.UserInterfaceOptions & kHostNoScrollBars) != 0) {
+  if (!description.ScrollBars) {
     const TUserStyleSheetPtr style(
         webKit.webkit_user_style_sheet_new(kNoScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                            WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr),
@@ -199,10 +199,9 @@ TGObjectPtr<WebKitSettings> MakeSettings(const TWebKitLibrary& webKit,
                                          const TBrowserViewDescription& description) {
   TGObjectPtr<WebKitSettings> settings(webKit.webkit_settings_new());
   // What a page fetches beside itself: the engine's media stand for both videos and background sounds.
-  webKit.webkit_settings_set_auto_load_images(settings.Get(),
-                                              (description.DownloadOptions & kDownloadImages) != 0);
+  webKit.webkit_settings_set_auto_load_images(settings.Get(), description.Loads.Images ? TRUE : FALSE);
   webKit.webkit_settings_set_enable_media(
-      settings.Get(), (description.DownloadOptions & (kDownloadVideos | kDownloadBackgroundSounds)) != 0);
+      settings.Get(), description.Loads.Videos || description.Loads.BackgroundSounds ? TRUE : FALSE);
   // Welcome pages start their background sound and videos by themselves.
   webKit.webkit_settings_set_media_playback_requires_user_gesture(settings.Get(), FALSE);
   webKit.webkit_settings_set_enable_developer_extras(settings.Get(), FALSE);

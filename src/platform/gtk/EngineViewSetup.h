@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/FormDescription.h"
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 #include "platform/gtk/WebKitLibrary.h"
 
 namespace welcome {

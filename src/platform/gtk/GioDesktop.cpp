@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 #include "platform/gtk/GtkText.h"
-#include "platform/posix/ProgramFile.h"
+#include "platform/linux/ProgramFile.h"
 #include "platform/posix/ShellWords.h"
 
 namespace welcome {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/DesktopServices.h"
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 #include "util/Result.h"
 
 namespace welcome {

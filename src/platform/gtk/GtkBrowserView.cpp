@@ -10,8 +10,8 @@
 #include "dialog/PageCommandUrl.h"
 #include "platform/gtk/DiscEntriesLeadingOut.h"
 #include "platform/gtk/EngineViewSetup.h"
-#include "platform/gtk/PageCommandBridge.h"
 #include "platform/gtk/WebPolicies.h"
+#include "platform/webkit/PageCommandBridge.h"
 #include "util/Result.h"
 
 namespace welcome {

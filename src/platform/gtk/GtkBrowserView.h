@@ -8,7 +8,7 @@
 
 #include "platform/EventRaisers.h"
 #include "platform/Toolkit.h"
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 #include "platform/gtk/GtkEngineDialogs.h"
 #include "platform/gtk/GtkPanel.h"
 #include "platform/gtk/PageZoomPin.h"

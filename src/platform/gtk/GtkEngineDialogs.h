@@ -5,7 +5,7 @@
 
 #include "platform/EventRaisers.h"
 #include "platform/Toolkit.h"
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 #include "platform/gtk/WebKitLibrary.h"
 
 namespace welcome {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Toolkit.h"
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 #include "platform/gtk/GioDesktop.h"
 #include "platform/gtk/GtkText.h"
 #include "platform/gtk/WebKitLibrary.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 #include "util/IconFile.h"
 
 namespace welcome {

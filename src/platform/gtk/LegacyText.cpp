@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 
 namespace welcome {
 

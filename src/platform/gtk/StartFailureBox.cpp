@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 #include "platform/gtk/GtkFailures.h"
 
 namespace welcome {

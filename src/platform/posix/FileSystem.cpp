@@ -11,7 +11,6 @@
 #include <optional>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "platform/posix/FileDescriptor.h"
 #include "util/AsciiText.h"
@@ -118,18 +117,6 @@ std::string FindFileIgnoringCase(const std::string& folder, const std::string& n
       first = std::string(entryName);
   }
   return first ? folder + *first : std::string();
-}
-
-std::string RunningProgramFile() {
-  // Linux names the running program file here; the link's length is only known once it fits.
-  std::vector<char> buffer(1024);
-  for (;;) {
-    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (length < 0) return {};
-    if (static_cast<size_t>(length) < buffer.size())
-      return std::string(buffer.data(), static_cast<size_t>(length));
-    buffer.resize(buffer.size() * 2);
-  }
 }
 
 }  // namespace welcome

@@ -1,5 +1,7 @@
 #include "platform/win32/BrowserSite.h"
 
+#include "platform/win32/ComResult.h"
+
 #include <exdispid.h>
 #include <mshtmdid.h>
 
@@ -200,26 +202,22 @@ namespace {
 class TPropertyValue {
  public:
   TPropertyValue(IDispatch* object, DISPID property) {
-    VariantInit(&FValue);
     DISPPARAMS none{};
     if (object)
-      object->Invoke(property, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &FValue, nullptr,
-                     nullptr);
+      object->Invoke(property, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, FValue.Put(),
+                     nullptr, nullptr);
   }
-  ~TPropertyValue() { VariantClear(&FValue); }
-  TPropertyValue(const TPropertyValue&) = delete;
-  TPropertyValue& operator=(const TPropertyValue&) = delete;
 
-  std::wstring Text() const { return VariantText(&FValue); }
+  std::wstring Text() const { return VariantText(FValue.Get()); }
   // Only a property that is text answers.
   std::optional<std::wstring> ExactText() const {
-    if (V_VT(&FValue) != VT_BSTR) return std::nullopt;
-    return VariantText(&FValue);
+    if (V_VT(FValue.Get()) != VT_BSTR) return std::nullopt;
+    return VariantText(FValue.Get());
   }
-  IDispatch* Object() const { return V_VT(&FValue) == VT_DISPATCH ? V_DISPATCH(&FValue) : nullptr; }
+  IDispatch* Object() const { return V_VT(FValue.Get()) == VT_DISPATCH ? V_DISPATCH(FValue.Get()) : nullptr; }
 
  private:
-  VARIANT FValue;
+  TVariant FValue;
 };
 
 // The WebBrowser automation interface's properties, asked for by their dispatch ids so that any browser
@@ -242,7 +240,7 @@ void CollectBrowser(IDispatch* browser, int depth, TDocuments& documents);
 void CollectFramesOf(IDispatch* document, int depth, TDocuments& documents) {
   if (!document) return;
   TComPtr<IOleContainer> container;
-  if (FAILED(document->QueryInterface(IID_IOleContainer, reinterpret_cast<void**>(container.Put())))) return;
+  if (FAILED(QueryTo(document, &container))) return;
   TComPtr<IEnumUnknown> objects;
   if (FAILED(container->EnumObjects(OLECONTF_EMBEDDINGS, objects.Put())) || !objects) {
     documents.emplace_back();
@@ -253,8 +251,7 @@ void CollectFramesOf(IDispatch* document, int depth, TDocuments& documents) {
     ULONG fetched = 0;
     if (objects->Next(1, object.Put(), &fetched) != S_OK || fetched != 1) return;
     TComPtr<IWebBrowser2> frame;
-    if (FAILED(object->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(frame.Put()))) || !frame)
-      continue;
+    if (FAILED(QueryTo(object, &frame))) continue;
     if (documents.size() >= kMostFrames || depth >= kDeepestFrame) {
       documents.emplace_back();
       return;
@@ -308,9 +305,7 @@ bool SameObject(IUnknown* one, IUnknown* other) {
   if (!one || !other) return false;
   TComPtr<IUnknown> first;
   TComPtr<IUnknown> second;
-  one->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(first.Put()));
-  other->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(second.Put()));
-  return first && first.Get() == second.Get();
+  return SUCCEEDED(QueryTo(one, &first)) && SUCCEEDED(QueryTo(other, &second)) && first.Get() == second.Get();
 }
 
 std::wstring VariantText(const VARIANT* value) {
@@ -324,48 +319,53 @@ std::wstring VariantText(const VARIANT* value) {
 
 HRESULT TBrowserEventSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
                                   EXCEPINFO*, UINT*) {
-  if (member == DISPID_NEWWINDOW3 && parameters) {
-    const TNewWindowArguments arguments = NewWindowArgumentsOf(*parameters);
-    if (!arguments.Cancel) return S_OK;
-    // No window of the control's own ever opens, whatever happens below.
-    *arguments.Cancel = VARIANT_TRUE;
-    try {
-      if (FOwner) FOwner->NewWindow3(VariantText(arguments.Url), arguments.Flags);
-    } catch (...) {
-      return E_OUTOFMEMORY;
-    }
-    return S_OK;
+  if (!parameters) return S_OK;
+  // Copying a URL may fail for want of memory; nothing may unwind into the control.
+  return CatchToHresult([&] { Raise(member, *parameters); });
+}
+
+void TBrowserEventSink::Raise(DISPID member, const DISPPARAMS& parameters) {
+  switch (member) {
+    case DISPID_NEWWINDOW3:
+      RaiseNewWindow3(parameters);
+      return;
+    // Only the user closes the launcher: a page's `window.close()` asks the control to close, and is
+    // refused. A download that the control would save (no document it would show) never starts.
+    case DISPID_WINDOWCLOSING:
+    case DISPID_FILEDOWNLOAD:
+      if (VARIANT_BOOL* cancel = ClosingOrDownloadCancelOf(member, parameters)) *cancel = VARIANT_TRUE;
+      return;
+    case DISPID_NAVIGATECOMPLETE2:
+      RaiseNavigateComplete2(parameters);
+      return;
+    case DISPID_BEFORENAVIGATE2:
+      RaiseBeforeNavigate2(parameters);
+      return;
+    default:
+      return;
   }
-  // Only the user closes the launcher: a page's `window.close()` asks the control to close, and is
-  // refused. A download that the control would save (no document it would show) never starts.
-  if ((member == DISPID_WINDOWCLOSING || member == DISPID_FILEDOWNLOAD) && parameters) {
-    if (VARIANT_BOOL* cancel = ClosingOrDownloadCancelOf(member, *parameters)) *cancel = VARIANT_TRUE;
-    return S_OK;
-  }
-  if (member == DISPID_NAVIGATECOMPLETE2 && parameters && FOwner) {
-    // Arguments come last first: pDisp, URL.
-    if (parameters->cArgs != 2 || !parameters->rgvarg) return S_OK;
-    const VARIANT& frame = parameters->rgvarg[1];
-    if (V_VT(&frame) == VT_DISPATCH && V_DISPATCH(&frame)) {
-      try {
-        FOwner->NavigateComplete2(V_DISPATCH(&frame));
-      } catch (...) {
-        return E_OUTOFMEMORY;
-      }
-    }
-    return S_OK;
-  }
-  if (member != DISPID_BEFORENAVIGATE2 || !parameters || !FOwner) return S_OK;
-  const TBeforeNavigateArguments arguments = BeforeNavigateArgumentsOf(*parameters);
-  if (!arguments.Cancel) return S_OK;
-  // Copying the URL may fail for want of memory; nothing may unwind into the control.
-  try {
-    if (FOwner->BeforeNavigate2(arguments.Frame, VariantText(arguments.Url)))
-      *arguments.Cancel = VARIANT_TRUE;
-  } catch (...) {
-    return E_OUTOFMEMORY;
-  }
-  return S_OK;
+}
+
+void TBrowserEventSink::RaiseNewWindow3(const DISPPARAMS& parameters) {
+  const TNewWindowArguments arguments = NewWindowArgumentsOf(parameters);
+  if (!arguments.Cancel) return;
+  // No window of the control's own ever opens, whatever happens below.
+  *arguments.Cancel = VARIANT_TRUE;
+  if (FOwner) FOwner->NewWindow3(VariantText(arguments.Url), arguments.Flags);
+}
+
+void TBrowserEventSink::RaiseNavigateComplete2(const DISPPARAMS& parameters) {
+  // Arguments come last first: pDisp, URL.
+  if (!FOwner || parameters.cArgs != 2 || !parameters.rgvarg) return;
+  const VARIANT& frame = parameters.rgvarg[1];
+  if (V_VT(&frame) == VT_DISPATCH && V_DISPATCH(&frame)) FOwner->NavigateComplete2(V_DISPATCH(&frame));
+}
+
+void TBrowserEventSink::RaiseBeforeNavigate2(const DISPPARAMS& parameters) {
+  if (!FOwner) return;
+  const TBeforeNavigateArguments arguments = BeforeNavigateArgumentsOf(parameters);
+  if (!arguments.Cancel) return;
+  if (FOwner->BeforeNavigate2(arguments.Frame, VariantText(arguments.Url))) *arguments.Cancel = VARIANT_TRUE;
 }
 
 }  // namespace welcome::win32

@@ -34,18 +34,21 @@ class TBrowserSiteOwner {
   virtual DWORD HostFlags() = 0;
   virtual DWORD DownloadControl() = 0;
   virtual void SetActiveObject(IOleInPlaceActiveObject* active) = 0;
+  // The requests below run the dialog's handlers inside the form's guard and never throw, so that the
+  // COM methods that ask them answer the engine without a barrier of their own.
   // Answers whether the navigation is to be cancelled. `frame` is the browser object of the frame that
   // navigates (the control itself for the top frame), or null when the control gave none.
-  virtual bool BeforeNavigate2(IDispatch* frame, const std::wstring& url) = 0;
+  virtual bool BeforeNavigate2(IDispatch* frame, const std::wstring& url) noexcept = 0;
   // A page asks for a new window for the URL; the control never opens one itself. `flags`: the
   // control's NWMF_ flags, which say whether a click or a key press of the user's led to it and whether
   // it is the first window asked for since.
-  virtual void NewWindow3(const std::wstring& url, DWORD flags) = 0;
+  virtual void NewWindow3(const std::wstring& url, DWORD flags) noexcept = 0;
   // The engine is about to show one of its own windows. `asker`: the browser object whose document
   // asks, or null where the engine does not say (then every document shown may have asked). Answers
   // whether the window may open.
-  virtual bool EngineWindowRequested(TEngineWindow window, IDispatch* asker) = 0;
-  // The control has shown a document in a frame (the control itself for the top frame).
+  virtual bool EngineWindowRequested(TEngineWindow window, IDispatch* asker) noexcept = 0;
+  // The control has shown a document in a frame (the control itself for the top frame). Reading the
+  // document's address from the control may throw; the sink answers that as its HRESULT.
   virtual void NavigateComplete2(IDispatch* frame) = 0;
 };
 
@@ -132,7 +135,7 @@ class TBrowserSite final : public TComObject<IOleClientSite, IOleInPlaceSite, ID
   HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID id, void** result) override;
 
   // Whether the engine may show its own login box: asked of the dialog, while the site is attached.
-  bool LoginAllowed();
+  bool LoginAllowed() noexcept;
   HWND OwnerWindow() { return FOwner ? FOwner->FrameWindow() : nullptr; }
 
  private:
@@ -206,6 +209,10 @@ class TBrowserEventSink final : public TComObject<IDispatch> {
 
  private:
   ~TBrowserEventSink() override = default;
+  void Raise(DISPID member, const DISPPARAMS& parameters);
+  void RaiseNewWindow3(const DISPPARAMS& parameters);
+  void RaiseNavigateComplete2(const DISPPARAMS& parameters);
+  void RaiseBeforeNavigate2(const DISPPARAMS& parameters);
   TBrowserSiteOwner* FOwner;
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/win32/BrowserKeys.h"
 #include "platform/win32/BrowserSite.h"
+#include "platform/win32/ComResult.h"
 
 namespace welcome::win32 {
 namespace {
@@ -74,12 +75,14 @@ HRESULT TBrowserSite::QueryService(REFGUID service, REFIID id, void** result) {
   *result = nullptr;
   // The download manager's service is named by its interface (SID_SDownloadManager).
   if (service != __uuidof(IAuthenticate) && service != __uuidof(IDownloadManager)) return E_NOINTERFACE;
-  const auto transfers =
-      TComPtr<TBrowserTransfers>::Attach(new TBrowserTransfers(TComPtr<TBrowserSite>::Share(this)));
-  return transfers->QueryInterface(id, result);
+  return CatchToHresult([&] {
+    const auto transfers =
+        TComPtr<TBrowserTransfers>::Attach(new TBrowserTransfers(TComPtr<TBrowserSite>::Share(this)));
+    return transfers->QueryInterface(id, result);
+  });
 }
 
-bool TBrowserSite::LoginAllowed() {
+bool TBrowserSite::LoginAllowed() noexcept {
   return FOwner && FOwner->EngineWindowRequested(TEngineWindow::Login, nullptr);
 }
 

@@ -1,54 +1,49 @@
 #include "platform/win32/Win32BrowserView.h"
 
-#include <new>
 #include <utility>
 
 #include "dialog/NavigationSource.h"
 #include "platform/DisplayScale.h"
+#include "platform/win32/ComResult.h"
 #include "platform/win32/FloatingPoint.h"
 #include "platform/win32/Win32Text.h"
 
-// After windows.h, which it builds on.
+// After windows.h, which they build on.
+#include <mshtmdid.h>
 #include <shobjidl.h>
 
 namespace welcome::win32 {
 
-std::string ComErrorText(HRESULT result) {
-  wchar_t text[512] = {};
-  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                      static_cast<DWORD>(result), 0, text, ARRAYSIZE(text), nullptr);
-  std::string message = WideToUtf8({text, length});
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
-    message.pop_back();
-  if (!message.empty()) return message;
-  // Written out by hand: the C library's formatter would add some 40 KB of floating-point code.
-  std::string fallback = "OLE error ";
-  for (int shift = 28; shift >= 0; shift -= 4)
-    fallback += "0123456789ABCDEF"[(static_cast<unsigned long>(result) >> shift) & 0xF];
-  return fallback;
+namespace {
+
+// The engine's download control and host flags, for the neutral settings of the view's description.
+DWORD DownloadControlOf(const TPageLoads& loads) {
+  return (loads.Images ? DLCTL_DLIMAGES : 0) | (loads.Videos ? DLCTL_VIDEOS : 0) |
+         (loads.BackgroundSounds ? DLCTL_BGSOUNDS : 0) | (loads.Behaviors ? 0 : DLCTL_NO_BEHAVIORS);
 }
+
+// The engine draws at the system's density when it is told that its host is aware of densities;
+// without the flag it would lay the page out at the system's density with text and pictures of
+// different scales.
+DWORD HostFlagsOf(const TBrowserViewDescription& description) {
+  return (description.HelpMenu ? 0 : DOCHOSTUIFLAG_DISABLE_HELP_MENU) |
+         (description.ScrollBars ? 0 : DOCHOSTUIFLAG_SCROLL_NO) | DOCHOSTUIFLAG_DPI_AWARE;
+}
+
+}  // namespace
 
 TWin32BrowserView::TWin32BrowserView(TWin32Panel& panel, const TBrowserViewDescription& description,
                                      TBrowserEvents& events)
     : FPanel(panel),
       FEventRaiser(panel.Form().Guard(), events),
       FBounds(description.Bounds),
-      // The engine draws at the system's density when it is told that its host is aware of densities;
-      // without the flag it would lay the page out at the system's density with text and pictures of
-      // different scales.
-      FHostFlags(description.UserInterfaceOptions | DOCHOSTUIFLAG_DPI_AWARE),
-      FDownloadControl(description.DownloadOptions),
+      FHostFlags(HostFlagsOf(description)),
+      FDownloadControl(DownloadControlOf(description.Loads)),
       FAcceptsDrops(description.AcceptsDrops) {
   // A half-embedded control would keep pointers back into this view: on any failure, all of it goes.
-  HRESULT embedded = E_UNEXPECTED;
-  try {
-    embedded = Embed();
-  } catch (const std::bad_alloc&) {
-    embedded = E_OUTOFMEMORY;
-  }
-  if (FAILED(embedded)) {
+  if (const HRESULT embedded = Embed(); FAILED(embedded)) {
     Unembed();
-    throw TToolkitFailure("the WebBrowser control cannot be created: " + ComErrorText(embedded));
+    FailWith("the WebBrowser control cannot be created", embedded);
   }
   if (!description.FpExceptions) MaskFloatingPointExceptions();
   FPanel.Form().SetMessageFilter(this);
@@ -62,40 +57,37 @@ TWin32BrowserView::~TWin32BrowserView() {
 }
 
 HRESULT TWin32BrowserView::Embed() {
-  FFrame = TComPtr<TBrowserFrame>::Attach(new TBrowserFrame(*this));
-  FSite =
-      TComPtr<TBrowserSite>::Attach(new TBrowserSite(*this, TComPtr<IOleInPlaceFrame>::Share(FFrame.Get())));
-  FSink = TComPtr<TBrowserEventSink>::Attach(new TBrowserEventSink(*this));
+  return CatchToHresult([this] {
+    FFrame = TComPtr<TBrowserFrame>::Attach(new TBrowserFrame(*this));
+    FSite = TComPtr<TBrowserSite>::Attach(
+        new TBrowserSite(*this, TComPtr<IOleInPlaceFrame>::Share(FFrame.Get())));
+    FSink = TComPtr<TBrowserEventSink>::Attach(new TBrowserEventSink(*this));
 
-  HRESULT result = CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                                    reinterpret_cast<void**>(FObject.Put()));
-  if (FAILED(result)) return result;
-  // The site goes in first, so that the control reads the host flags and the ambient download
-  // control from it before it loads anything.
-  result = FObject->SetClientSite(static_cast<IOleClientSite*>(FSite.Get()));
-  if (FAILED(result)) return result;
-  RECT bounds = ViewBounds();
-  result = FObject->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(FSite.Get()), 0,
-                           FPanel.Window(), &bounds);
-  if (FAILED(result)) return result;
-  FBrowser = FObject.As<IWebBrowser2>();
-  if (!FBrowser) return E_NOINTERFACE;
-  // The control takes drops unless told otherwise, and would load whatever is dropped in its top frame.
-  result = FBrowser->put_RegisterAsDropTarget(FAcceptsDrops ? VARIANT_TRUE : VARIANT_FALSE);
-  if (FAILED(result)) return result;
+    WELCOME_RETURN_IF_FAILED(CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                                              reinterpret_cast<void**>(FObject.Put())));
+    // The site goes in first, so that the control reads the host flags and the ambient download
+    // control from it before it loads anything.
+    auto* site = static_cast<IOleClientSite*>(FSite.Get());
+    WELCOME_RETURN_IF_FAILED(FObject->SetClientSite(site));
+    RECT bounds = ViewBounds();
+    WELCOME_RETURN_IF_FAILED(
+        FObject->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site, 0, FPanel.Window(), &bounds));
+    WELCOME_RETURN_IF_FAILED(QueryTo(FObject, &FBrowser));
+    // The control takes drops unless told otherwise, and would load whatever is dropped in its top frame.
+    WELCOME_RETURN_IF_FAILED(
+        FBrowser->put_RegisterAsDropTarget(FAcceptsDrops ? VARIANT_TRUE : VARIANT_FALSE));
 
-  const auto container = FBrowser.As<IConnectionPointContainer>();
-  if (!container) return E_NOINTERFACE;
-  TComPtr<IConnectionPoint> point;
-  result = container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put());
-  if (FAILED(result)) return result;
-  DWORD cookie = 0;
-  result = point->Advise(static_cast<IDispatch*>(FSink.Get()), &cookie);
-  if (FAILED(result)) return result;
-  FAdvice = TAdvice(std::move(point), cookie);
+    TComPtr<IConnectionPointContainer> container;
+    WELCOME_RETURN_IF_FAILED(QueryTo(FBrowser, &container));
+    TComPtr<IConnectionPoint> point;
+    WELCOME_RETURN_IF_FAILED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put()));
+    DWORD cookie = 0;
+    WELCOME_RETURN_IF_FAILED(point->Advise(static_cast<IDispatch*>(FSink.Get()), &cookie));
+    FAdvice = TAdvice(std::move(point), cookie);
 
-  PlaceControl();
-  return S_OK;
+    PlaceControl();
+    return S_OK;
+  });
 }
 
 void TWin32BrowserView::Unembed() {
@@ -138,12 +130,10 @@ void TWin32BrowserView::DpiChanged() {
 void TWin32BrowserView::ZoomToDpi() {
   const UINT dpi = FPanel.Form().Dpi();
   if (!FBrowser || (dpi == FPanel.Form().SystemDpi() && !FZoomed)) return;
-  VARIANT percent;
-  VariantInit(&percent);
-  V_VT(&percent) = VT_I4;
-  V_I4(&percent) = ScaledForDpi(100, static_cast<int>(dpi));
+  TVariant percent = TVariant::Int(ScaledForDpi(100, static_cast<int>(dpi)));
   // A document that cannot be zoomed yet (none has loaded) is zoomed when it has.
-  if (SUCCEEDED(FBrowser->ExecWB(OLECMDID_OPTICAL_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &percent, nullptr)))
+  if (SUCCEEDED(
+          FBrowser->ExecWB(OLECMDID_OPTICAL_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, percent.Get(), nullptr)))
     FZoomed = true;
 }
 
@@ -201,7 +191,7 @@ TNavigationSource TWin32BrowserView::SourceOf(IDispatch* frame) {
   return source;
 }
 
-bool TWin32BrowserView::BeforeNavigate2(IDispatch* frame, const std::wstring& url) {
+bool TWin32BrowserView::BeforeNavigate2(IDispatch* frame, const std::wstring& url) noexcept {
   return FEventRaiser.BeforeNavigate([&] { return TNavigation{WideToUtf8(url), SourceOf(frame)}; });
 }
 
@@ -216,7 +206,7 @@ void TWin32BrowserView::NavigateComplete2(IDispatch* frame) {
 // a click or key press asks for: the windows a page asks for after that first one, in the same script,
 // follow the same gesture. A window that says it follows one before any first was seen follows none.
 // The control's own window never opens (the sink cancels it).
-void TWin32BrowserView::NewWindow3(const std::wstring& url, DWORD flags) {
+void TWin32BrowserView::NewWindow3(const std::wstring& url, DWORD flags) noexcept {
   const bool userAsked = (flags & NWMF_USERINITED) != 0;
   if (userAsked && (flags & NWMF_FIRST)) ++FUserRequests;
   FEventRaiser.NewWindow([&] {
@@ -227,7 +217,7 @@ void TWin32BrowserView::NewWindow3(const std::wstring& url, DWORD flags) {
 // The engine does not say which document asks for a script dialog or a print window: the source names
 // the top document, and every document the view shows as one that may have asked. A login is a web
 // server's, asked for by no document the view could name.
-bool TWin32BrowserView::EngineWindowRequested(TEngineWindow window, IDispatch* asker) {
+bool TWin32BrowserView::EngineWindowRequested(TEngineWindow window, IDispatch* asker) noexcept {
   return FEventRaiser.EngineWindowRequested(window, [&] {
     if (window == TEngineWindow::Login) return TNavigationSource{};
     return SourceOf(asker ? asker : FBrowser.Get());
@@ -244,14 +234,10 @@ bool TWin32BrowserView::PreTranslate(MSG& message) {
 void TWin32BrowserView::Navigate2(const std::string& location) {
   if (!FBrowser) throw TToolkitFailure(ComErrorText(E_UNEXPECTED));
   FStartRequested = true;
-  const TBstr url = AllocBstr(Utf8ToWide(location));
-  VARIANT target;
-  VariantInit(&target);
-  V_VT(&target) = VT_BSTR;
-  V_BSTR(&target) = url.Get();
-  VARIANT none;
-  VariantInit(&none);
-  const HRESULT result = FBrowser->Navigate2(&target, &none, &none, &none, &none);
+  TVariant target = TVariant::Text(AllocBstr(Utf8ToWide(location)));
+  if (V_VT(target.Get()) != VT_BSTR) throw TToolkitFailure(ComErrorText(E_OUTOFMEMORY));
+  TVariant none;
+  const HRESULT result = FBrowser->Navigate2(target.Get(), none.Get(), none.Get(), none.Get(), none.Get());
   if (FAILED(result)) throw TToolkitFailure(ComErrorText(result));
 }
 

@@ -27,6 +27,8 @@ class TWin32BrowserView final : public TBrowserView,
   void Navigate2(const std::string& location) override;
 
  private:
+  // Puts the control in place and connects its events. Throws nothing: answers the HRESULT of the first
+  // call that failed, E_OUTOFMEMORY where memory ran out.
   HRESULT Embed();
   void Unembed();
   // The control over the view's bounds at the dialog's density.
@@ -38,9 +40,9 @@ class TWin32BrowserView final : public TBrowserView,
   DWORD HostFlags() override { return FHostFlags; }
   DWORD DownloadControl() override { return FDownloadControl; }
   void SetActiveObject(IOleInPlaceActiveObject* active) override;
-  bool BeforeNavigate2(IDispatch* frame, const std::wstring& url) override;
-  void NewWindow3(const std::wstring& url, DWORD flags) override;
-  bool EngineWindowRequested(TEngineWindow window, IDispatch* asker) override;
+  bool BeforeNavigate2(IDispatch* frame, const std::wstring& url) noexcept override;
+  void NewWindow3(const std::wstring& url, DWORD flags) noexcept override;
+  bool EngineWindowRequested(TEngineWindow window, IDispatch* asker) noexcept override;
   void NavigateComplete2(IDispatch* frame) override;
   TNavigationSource SourceOf(IDispatch* frame);
   bool PreTranslate(MSG& message) override;
@@ -69,8 +71,5 @@ class TWin32BrowserView final : public TBrowserView,
   TComPtr<IOleInPlaceActiveObject> FActive;
   TAdvice FAdvice;
 };
-
-// The system's text for a failed COM call, as the error box shows it.
-std::string ComErrorText(HRESULT result);
 
 }  // namespace welcome::win32

@@ -1,11 +1,11 @@
 #include "platform/win32/Win32Form.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 #include "platform/Centring.h"
 #include "platform/DisplayScale.h"
+#include "platform/win32/ComResult.h"
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Toolkit.h"
 #include "platform/win32/WindowObject.h"
@@ -57,7 +57,7 @@ TWin32Form::TWin32Form(TWin32Toolkit& application, const TFormDescription& descr
   FWindow = TUniqueWindow(CreateWindowExW(kFormExStyle, kFormClass, caption.c_str(), kFormStyle, 0, 0, 0, 0,
                                           application.ApplicationWindow(), nullptr, GetModuleHandleW(nullptr),
                                           this));
-  if (!FWindow) throw std::runtime_error("the dialog window cannot be created");
+  if (!FWindow) FailWithLastError("the dialog window cannot be created");
   FDpi = FDpiCalls.Of(FWindow.Get());
   ApplyClientSize();
 }
@@ -230,7 +230,7 @@ TWin32Panel::TWin32Panel(TWin32Form& form, const TPanelDescription& description)
   FWindow = TUniqueWindow(CreateWindowExW(0, kPanelClass, L"", kPanelStyle, bounds.Left, bounds.Top,
                                           bounds.Width, bounds.Height, form.Window(), nullptr,
                                           GetModuleHandleW(nullptr), nullptr));
-  if (!FWindow) throw std::runtime_error("the panel window cannot be created");
+  if (!FWindow) FailWithLastError("the panel window cannot be created");
   form.AddOwnChild(FWindow.Get(), FBounds);
   form.FollowDpi(*this);
 }

@@ -30,7 +30,8 @@ class TDpiFollower {
 };
 
 // A fixed dialog window owned by the application window: caption, system menu and close button only,
-// the button-face colour, its client area sized to its children.
+// the button-face colour, its client area sized to its children. A window that the system will not make
+// (for the form or its panel) is a TToolkitFailure with the system's reason.
 class TWin32Form final : public TForm {
  public:
   TWin32Form(TWin32Toolkit& application, const TFormDescription& description, TFormEvents& events,

@@ -1,7 +1,8 @@
 #pragma once
 
 // The owning types for every system resource the Windows platform holds: a COM pointer, a kernel
-// handle, a window, a BSTR, a connection-point advice, the OLE apartment and the process error mode.
+// handle, a window, a BSTR, a VARIANT, a connection-point advice, the OLE apartment and the process
+// error mode.
 // Each is movable (the error-mode scope excepted, which belongs to its block), not copyable;
 // construction takes ownership and destruction gives the resource back on every path.
 
@@ -13,6 +14,11 @@
 #include "platform/win32/Win32.h"
 
 namespace welcome::win32 {
+
+template <class T>
+class TComPtr;
+template <class S, class U>
+HRESULT QueryTo(S* source, TComPtr<U>* target);
 
 template <class T>
 class TComPtr {
@@ -58,16 +64,38 @@ class TComPtr {
     if (FPointer) FPointer->AddRef();
     return FPointer;
   }
+  // Another interface of the same object, or null where it has none (QueryTo keeps the reason).
   template <class U>
   TComPtr<U> As() const {
     TComPtr<U> result;
-    if (FPointer) FPointer->QueryInterface(__uuidof(U), reinterpret_cast<void**>(result.Put()));
+    QueryTo(FPointer, &result);
     return result;
   }
 
  private:
   T* FPointer = nullptr;
 };
+
+// Asks an object for another of its interfaces and answers the query's own result. On success the
+// target holds the interface; on any failure it holds nothing, and an object that claims success without
+// handing one over answers E_NOINTERFACE.
+template <class S, class U>
+HRESULT QueryTo(S* source, TComPtr<U>* target) {
+  if (!target) return E_POINTER;
+  target->Reset();
+  if (!source) return E_POINTER;
+  const HRESULT result = source->QueryInterface(__uuidof(U), reinterpret_cast<void**>(target->Put()));
+  if (FAILED(result)) {
+    target->Reset();
+    return result;
+  }
+  return *target ? result : E_NOINTERFACE;
+}
+
+template <class S, class U>
+HRESULT QueryTo(const TComPtr<S>& source, TComPtr<U>* target) {
+  return QueryTo(source.Get(), target);
+}
 
 // A kernel object handle (process, thread, mutex, file) closed once when its owner goes.
 using TUniqueHandle = TUniqueResource<HANDLE, &CloseHandle>;
@@ -86,6 +114,51 @@ using TBstr = TUniqueResource<BSTR, &SysFreeString>;
 inline TBstr AllocBstr(const std::wstring& text) {
   return TBstr(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
 }
+
+// A VARIANT whose contents (a string, an object's reference) are cleared when its owner goes.
+class TVariant {
+ public:
+  TVariant() { VariantInit(&FValue); }
+  TVariant(const TVariant&) = delete;
+  TVariant& operator=(const TVariant&) = delete;
+  TVariant(TVariant&& other) noexcept : FValue(other.FValue) { VariantInit(&other.FValue); }
+  TVariant& operator=(TVariant&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      FValue = other.FValue;
+      VariantInit(&other.FValue);
+    }
+    return *this;
+  }
+  ~TVariant() { Reset(); }
+
+  static TVariant Int(LONG value) {
+    TVariant result;
+    V_VT(&result.FValue) = VT_I4;
+    V_I4(&result.FValue) = value;
+    return result;
+  }
+  // Takes over the string; a string that holds nothing leaves the variant empty.
+  static TVariant Text(TBstr text) {
+    TVariant result;
+    if (!text) return result;
+    V_VT(&result.FValue) = VT_BSTR;
+    V_BSTR(&result.FValue) = text.Release();
+    return result;
+  }
+
+  void Reset() { VariantClear(&FValue); }
+  VARIANT* Get() { return &FValue; }
+  const VARIANT* Get() const { return &FValue; }
+  // For COM out parameters: clears what is held and lends the slot.
+  VARIANT* Put() {
+    Reset();
+    return &FValue;
+  }
+
+ private:
+  VARIANT FValue;
+};
 
 // An event sink advised on a connection point, unadvised when the owner goes.
 class TAdvice {

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Toolkit.h"
 
 #include "platform/BackEndCast.h"
+#include "platform/win32/ComResult.h"
 #include "platform/win32/FloatingPoint.h"
 #include "platform/win32/HostFeatures.h"
 #include "platform/win32/Win32BrowserView.h"
@@ -14,16 +15,11 @@ constexpr const wchar_t* kApplicationClass = L"WelcomeApplication";
 // A zero-sized but visible popup: it has the task-bar entry and the title, and shows nothing itself.
 constexpr DWORD kApplicationStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS;
 
-[[noreturn]] void FailWithLastError(const std::string& what) {
-  throw TToolkitFailure(what + ": " + ComErrorText(HRESULT_FROM_WIN32(GetLastError())));
-}
-
 }  // namespace
 
 std::unique_ptr<TWin32Toolkit> TWin32Toolkit::Create() {
   std::unique_ptr<TWin32Toolkit> toolkit(new TWin32Toolkit());
-  if (!toolkit->FOle.Started())
-    throw TToolkitFailure("OLE cannot start: " + ComErrorText(toolkit->FOle.Result()));
+  if (!toolkit->FOle.Started()) FailWith("OLE cannot start", toolkit->FOle.Result());
   EnableHostSafeguards(toolkit->FUrlmon);
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   HICON icon = LoadIconW(instance, L"MAINICON");

@@ -1427,6 +1427,20 @@ void CheckAmbientDownloadControl(TChecks& checks, IOleClientSite& site) {
   VariantClear(&value);
 }
 
+// How the engine shows a page, as it reads it from its host: no help menu, no scroll bars, and drawn at
+// the display's density (0x4000000A).
+void CheckHostInfo(TChecks& checks, IOleClientSite& site) {
+  const auto handler = TComPtr<IOleClientSite>::Share(&site).As<IDocHostUIHandler>();
+  DOCHOSTUIINFO info{};
+  info.cbSize = sizeof(info);
+  const bool read = handler && SUCCEEDED(handler->GetHostInfo(&info));
+  constexpr DWORD kExpected =
+      DOCHOSTUIFLAG_DISABLE_HELP_MENU | DOCHOSTUIFLAG_SCROLL_NO | DOCHOSTUIFLAG_DPI_AWARE;
+  checks.Check(read && info.dwFlags == kExpected,
+               "the host flags are 0x4000000A, 1073741834 (are " +
+                   (read ? std::to_string(info.dwFlags) : std::string("unread")) + ")");
+}
+
 // The engine asks its host about every key pressed inside the page before it acts on it; the modifiers
 // are read from the thread's key state, as for a real key message.
 // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
@@ -1560,6 +1574,7 @@ int WebRequests() {
                  "the control takes no drops");
 
     CheckAmbientDownloadControl(checks, *site.Get());
+    CheckHostInfo(checks, *site.Get());
     CheckScriptDialogsAndPrinting(checks, *site.Get(), false, boxes);
     CheckScriptDialogsWithFrames(checks, view, disc);
     CheckEngineKeys(checks, *site.Get());

@@ -18,9 +18,9 @@
 #include "platform/Toolkit.h"
 #include "platform/gtk/DiscEntriesLeadingOut.h"
 #include "platform/gtk/EngineViewSetup.h"
-#include "platform/gtk/PageCommandBridge.h"
 #include "platform/gtk/WebPolicies.h"
 #include "platform/posix/FileDescriptor.h"
+#include "platform/webkit/PageCommandBridge.h"
 
 namespace welcome::preview {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "PreviewFunctions.h"
 #include "WindowsScheme.h"
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 #include "platform/gtk/PageZoomPin.h"
 #include "platform/gtk/WebKitLibrary.h"
 

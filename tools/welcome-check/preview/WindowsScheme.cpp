@@ -8,7 +8,7 @@
 
 #include "WindowsPageRewrite.h"
 #include "platform/FileSystem.h"
-#include "platform/gtk/GObjectPtr.h"
+#include "platform/glib/GObjectPtr.h"
 
 namespace welcome::preview {
 namespace {

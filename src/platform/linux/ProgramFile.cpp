@@ -1,4 +1,4 @@
-#include "platform/posix/ProgramFile.h"
+#include "platform/linux/ProgramFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/SocketNameHolder_linux.h"
+#include "platform/linux/SocketNameHolder.h"
 
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>

@@ -1,6 +1,7 @@
 #pragma once
 
-// The owning types for GLib resources, so that no code path frees one by hand.
+// The owning types for GLib resources, so that no code path frees one by hand. On GLib alone, without
+// GTK: the GTK back end, the disc checker and its preview share them.
 
 #include <glib-object.h>
 

@@ -1,9 +1,9 @@
-#include "platform/gtk/PageCommandBridge.h"
+#include "platform/webkit/PageCommandBridge.h"
 
 #include <cstdio>
 
+#include "PageCommandBridgeScript.h"
 #include "dialog/PageCommandUrl.h"
-#include "platform/gtk/EmbeddedFiles.h"
 
 namespace welcome {
 namespace {
@@ -36,7 +36,7 @@ std::string VocabularyObject() {
 }  // namespace
 
 std::string PageCommandBridgeScript(std::string_view marker) {
-  return EmbeddedFile("PageCommandBridge.js") + "(" + JavaScriptStringLiteral(marker) + ", " +
+  return std::string(kPageCommandBridgeJs) + "(" + JavaScriptStringLiteral(marker) + ", " +
          VocabularyObject() + ");";
 }
 
