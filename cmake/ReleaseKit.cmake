@@ -14,9 +14,9 @@ install(DIRECTORY template/ DESTINATION disc COMPONENT kit
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
         DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                               WORLD_READ WORLD_EXECUTE
-        PATTERN autorun EXCLUDE)
-# Desktops run the autorun file only with its execute permission.
-install(PROGRAMS template/autorun DESTINATION disc COMPONENT kit)
+        PATTERN ${WELCOME_STARTER_FILE_Linux} EXCLUDE)
+# Desktops run the starter only with its execute permission.
+install(PROGRAMS template/${WELCOME_STARTER_FILE_Linux} DESTINATION disc COMPONENT kit)
 # The author drops the installers here; the folder ships empty.
 install(DIRECTORY DESTINATION disc/Install COMPONENT kit)
 install(FILES docs/authoring.md docs/template-preview.png docs/windows-preview.png LICENSE DESTINATION . COMPONENT kit)

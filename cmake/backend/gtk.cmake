@@ -1,17 +1,13 @@
 # The Linux launcher: a GTK 3 window with a WebKitGTK view. Its build is the host's: it carries the unit
 # tests, the disc checker, the end-to-end tests, the benchmarks and the release kit.
+set(WELCOME_BACKEND_SYSTEM Linux)
 
-# The file-system calls under the core, POSIX's and Linux's own, on the C library alone, and the
-# launcher's reading of 8-bit disc text, on GLib alone: the Linux launcher's and the disc checker's.
+# The file-system calls under the core, POSIX's and Linux's own, on the C library alone: the Linux
+# launcher's and the disc checker's.
 macro(welcome_backend_files)
   add_subdirectory(${CMAKE_SOURCE_DIR}/src/platform/posix)
   add_subdirectory(${CMAKE_SOURCE_DIR}/src/platform/linux)
   target_link_libraries(welcome_core PUBLIC welcome_posix welcome_linux)
-  find_package(PkgConfig REQUIRED)
-  pkg_check_modules(GLIB_TEXT REQUIRED IMPORTED_TARGET glib-2.0)
-  add_library(welcome_legacy_text STATIC ${CMAKE_SOURCE_DIR}/src/platform/gtk/LegacyText.cpp)
-  target_include_directories(welcome_legacy_text PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(welcome_legacy_text PUBLIC PkgConfig::GLIB_TEXT)
 endmacro()
 
 macro(welcome_backend_launcher)
@@ -32,7 +28,7 @@ macro(welcome_backend_launcher)
   enable_language(C)
   add_subdirectory(${CMAKE_SOURCE_DIR}/src/platform/webkit)
   add_subdirectory(${CMAKE_SOURCE_DIR}/src/platform/gtk)
-  foreach(extra tests/e2e/linux tests/e2e/hostile tests/e2e/windows tools bench)
+  foreach(extra tests/e2e/linux tests/e2e/hostile tools bench)
     if(EXISTS ${CMAKE_SOURCE_DIR}/${extra}/CMakeLists.txt)
       add_subdirectory(${CMAKE_SOURCE_DIR}/${extra})
     endif()

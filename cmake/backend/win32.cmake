@@ -1,4 +1,5 @@
 # The Windows launcher: Win32 windows hosting the system's WebBrowser control, cross-built with MinGW-w64.
+set(WELCOME_BACKEND_SYSTEM Windows)
 
 # The linker writes the build time into the PE header unless told not to.
 add_link_options(-Wl,--no-insert-timestamp)

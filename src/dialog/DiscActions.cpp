@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dialog/DiscLayout.h"
+#include "dialog/DiscProfiles.h"
 #include "dialog/DiscText.h"
 #include "dialog/LineList.h"
 #include "dialog/MailLink.h"

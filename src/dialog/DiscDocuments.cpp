@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "dialog/DiscProfiles.h"
 #include "dialog/NavigationSource.h"
 #include "platform/FileSystem.h"
 #include "util/AsciiText.h"
@@ -25,20 +26,10 @@ constexpr std::array<std::string_view, 46> kDocumentExtensions = {
     "mp3", "wav", "wma", "ogg", "oga", "m4a", "aac", "flac", "mp4", "m4v", "mov", "avi", "wmv", "mpg", "mpeg",
     "mkv", "webm"};
 
-// How each system reads a file's name and type.
-struct TNameRules {
-  bool StripsTrailingDotsAndBlanks;  // Windows opens "setup.exe." as "setup.exe"
-  bool LooksAtContent;               // the desktop may run a file by its first bytes
-};
-
-constexpr TNameRules RulesOf(TDiscSystem system) {
-  return system == TDiscSystem::Windows ? TNameRules{true, false} : TNameRules{false, true};
-}
-
-// The last segment of a name as the system reads it.
-std::string_view FileNameOf(std::string_view name, const TNameRules& rules) {
+// The last segment of a name, as a system that strips trailing dots and blanks (or not) reads it.
+std::string_view FileNameOf(std::string_view name, bool stripsTrailingDotsAndBlanks) {
   name = name.substr(name.find_last_of("/\\") + 1);
-  if (rules.StripsTrailingDotsAndBlanks) name = name.substr(0, name.find_last_not_of(". ") + 1);
+  if (stripsTrailingDotsAndBlanks) name = name.substr(0, name.find_last_not_of(". ") + 1);
   return name;
 }
 
@@ -100,11 +91,12 @@ std::string AsFileUrl(std::string_view url) {
 }  // namespace
 
 bool IsWebPageName(std::string_view name) {
-  return HasExtensionOf(FileNameOf(name, RulesOf(TDiscSystem::Linux)), kWebPageExtensions);
+  // The name as it is written: the view loads it so.
+  return HasExtensionOf(FileNameOf(name, false), kWebPageExtensions);
 }
 
 bool IsDocumentName(std::string_view name, TDiscSystem system) {
-  const std::string_view fileName = FileNameOf(name, RulesOf(system));
+  const std::string_view fileName = FileNameOf(name, ProfileOf(system).StripsTrailingDotsAndBlanks);
   // "setup.exe:notes.pdf" names a stream of the program file on Windows; no document's name holds ":".
   return fileName.find(':') == std::string_view::npos && HasExtensionOf(fileName, kDocumentExtensions);
 }
@@ -129,7 +121,7 @@ TDiscFileRoute DiscFileRoute(std::string_view url, const TNavigationSource& sour
     return {.Kind = TDiscFileRoute::TKind::View, .Path = std::move(*relative)};
   if (IsWebPageName(*relative)) return {};
   if (!IsDocumentName(*relative, system)) return {.Kind = TDiscFileRoute::TKind::Refuse};
-  if (RulesOf(system).LooksAtContent) {
+  if (ProfileOf(system).LooksAtContent) {
     // A file that is not there goes on to the desktop, which says so; one that cannot be read as a plain
     // file (a device, a pipe) is opened by nothing.
     if (FileExists(path))

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "platform/Toolkit.h"
 #include "util/FileUtils.h"
 
 namespace welcome {
@@ -35,35 +34,9 @@ inline constexpr std::string_view kAppKey = "App";
 inline constexpr std::string_view kExtraKey = "Extra";
 // "Title.<tag>": the caption for users of that language.
 inline constexpr std::string_view kLanguageTitleStem = "Title.";
-// The Linux launcher's own installers; a disc without them, or with them empty, shares App and Extra.
+// The Linux launcher's own installers (its row in DiscProfiles.h).
 inline constexpr std::string_view kLinuxAppKey = "LinuxApp";
 inline constexpr std::string_view kLinuxExtraKey = "LinuxExtra";
-
-// The keys that name an installer for a system, in the order they are tried: its own first, then the
-// one that every system reads.
-struct TInstallerKeys {
-  std::string_view Own;  // empty when the system has none of its own
-  std::string_view Shared;
-};
-inline constexpr TInstallerKeys InstallerKeysOf(std::string_view sharedKey, TDiscSystem system) {
-  if (system != TDiscSystem::Linux) return {{}, sharedKey};
-  if (sharedKey == kAppKey) return {kLinuxAppKey, sharedKey};
-  if (sharedKey == kExtraKey) return {kLinuxExtraKey, sharedKey};
-  return {{}, sharedKey};
-}
-
-// Where the Linux launcher looks for its lesson player, in order: a player of its own, then the
-// Windows names, which count only when the file there is a program Linux starts.
-struct TPlayerPlace {
-  std::string_view Path;
-  bool MustBeProgram;
-};
-inline constexpr std::array<TPlayerPlace, 4> kLinuxLessonPlayerPlaces = {{
-    {"Coursetta", false},
-    {"System\\Coursetta", false},
-    {kLessonPlayerPaths[0], true},
-    {kLessonPlayerPaths[1], true},
-}};
 
 // An installer name is used as it came, so it may also name a file in a sub-folder of "Install".
 inline std::string InstallerPath(const std::string& programFolder, const std::string& name) {
@@ -74,20 +47,6 @@ inline std::string InstallerPath(const std::string& programFolder, const std::st
 // started.
 inline bool IsInstallerInsideDisc(const std::string& name) {
   return StaysInsideFolder(std::string(kInstallFolder) + name);
-}
-
-// The lesson player that the system's launcher would start, or empty when the disc has none for it.
-inline std::string FindLessonPlayer(const std::string& programFolder, TDiscSystem system) {
-  if (system == TDiscSystem::Linux) {
-    for (const auto& place : kLinuxLessonPlayerPlaces)
-      if (std::string path = DiscPath(programFolder, place.Path);
-          place.MustBeProgram ? IsProgramFile(path) : FileExists(path))
-        return path;
-    return {};
-  }
-  for (const auto relative : kLessonPlayerPaths)
-    if (std::string path = DiscPath(programFolder, relative); FileExists(path)) return path;
-  return {};
 }
 
 inline std::string LanguagePageName(std::string_view tag) {

@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "dialog/DiscLayout.h"
+#include "dialog/DiscProfiles.h"
 #include "dialog/DiscText.h"
 #include "dialog/LineList.h"
 #include "dialog/SafeFileExists.h"

@@ -3,6 +3,7 @@
 // The toolkit interface: forms, panels and browser views, the events they raise, and the application
 // object that makes them and runs the message loop.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,6 +22,8 @@ inline constexpr std::uint16_t VK_ESCAPE_KEY = 27;
 // The system a launcher runs on, which decides the names of the disc's programs that it starts: a disc
 // may carry programs for each.
 enum class TDiscSystem { Windows, Linux };
+// How many systems there are: the disc profiles (dialog/DiscProfiles.h) hold a row for each.
+inline constexpr std::size_t kDiscSystemCount = static_cast<std::size_t>(TDiscSystem::Linux) + 1;
 
 // Handlers that a form's owner binds to the form's events. They run on the UI thread; the platform
 // catches whatever escapes them and reports it in the application's error box, so no exception ever

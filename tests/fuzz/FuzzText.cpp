@@ -21,34 +21,29 @@ bool DecodesAsUtf8(std::string_view text) {
   return whole && inLeft == 0;
 }
 
-std::string AsProcessText(std::string_view text) {
-  if (DecodesAsUtf8(text)) return std::string(text);
+std::string Windows1252AsUtf8(std::string_view text) {
+  const iconv_t decoder = iconv_open("UTF-8", "WINDOWS-1252");
+  if (decoder == reinterpret_cast<iconv_t>(-1)) std::abort();  // NOLINT(performance-no-int-to-ptr)
   std::string utf8;
   for (const char byte : text) {
-    const auto code = static_cast<unsigned char>(byte);
-    if (code < 0x80) {
-      utf8 += byte;
-    } else {
-      utf8 += static_cast<char>(0xC0 | (code >> 6));
-      utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    char in = byte;
+    char out[4] = {};
+    char* inAt = &in;
+    char* outAt = out;
+    std::size_t inLeft = 1;
+    std::size_t outLeft = sizeof out;
+    if (iconv(decoder, &inAt, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1))
+      utf8 += "\xEF\xBF\xBD";
+    else
+      utf8.append(out, sizeof out - outLeft);
   }
+  iconv_close(decoder);
   return utf8;
 }
 
-std::optional<std::string> Latin1Of(std::string_view utf8) {
-  std::string latin1;
-  for (std::size_t at = 0; at < utf8.size(); ++at) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    if (lead < 0x80) {
-      latin1 += static_cast<char>(lead);
-    } else if ((lead == 0xC2 || lead == 0xC3) && at + 1 < utf8.size()) {
-      latin1 += static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(utf8[++at]) & 0x3F));
-    } else {
-      return std::nullopt;
-    }
-  }
-  return latin1;
+std::string AsProcessText(std::string_view text) {
+  if (DecodesAsUtf8(text)) return std::string(text);
+  return Windows1252AsUtf8(text);
 }
 
 }  // namespace welcome::fuzz

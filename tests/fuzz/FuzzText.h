@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,11 +8,11 @@ namespace welcome::fuzz {
 // Whether the C library's own UTF-8 decoder takes the bytes whole.
 bool DecodesAsUtf8(std::string_view text);
 
-// Disc text as the headless toolkit's UTF-8 process takes it: UTF-8 as it is, anything else read as
-// ISO 8859-1.
-std::string AsProcessText(std::string_view text);
+// Each byte read by the C library's own Windows-1252 table, a byte it has no letter for as U+FFFD.
+std::string Windows1252AsUtf8(std::string_view text);
 
-// The ISO 8859-1 bytes that UTF-8 text was made from, or nothing when it holds a letter past U+00FF.
-std::optional<std::string> Latin1Of(std::string_view utf8);
+// Disc text as the headless toolkit's UTF-8 process takes it: UTF-8 as it is, anything else read as
+// Windows-1252.
+std::string AsProcessText(std::string_view text);
 
 }  // namespace welcome::fuzz

@@ -23,6 +23,17 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+// Whether the URL names a lesson whose Windows-1252 reading is the argument.
+bool HoldsLegacyLesson(std::string_view url, std::string_view argument) {
+  for (size_t start = url.find(welcome::kLessonPrefix); start != std::string_view::npos;
+       start = url.find(welcome::kLessonPrefix, start + 1)) {
+    const std::string_view rest = url.substr(start + welcome::kLessonPrefix.size());
+    for (size_t end = rest.find("')"); end != std::string_view::npos; end = rest.find("')", end + 1))
+      if (welcome::fuzz::Windows1252AsUtf8(rest.substr(0, end)) == argument) return true;
+  }
+  return false;
+}
+
 // A mail link made from the URL's own: only the fields a message needs, each an escaped value, so that
 // nothing in it can read as one more field to a mail program.
 bool MailLinkFrom(std::string_view url, std::string_view target) {
@@ -96,12 +107,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case TDesktopCall::TKind::RunProgram: {
         Require(call.Target == fuzz::FuzzDiscFolder() + "System/Coursetta.exe");
-        // The argument is the URL's own text, or, where that was no UTF-8, the same bytes read as ISO
-        // 8859-1 (the headless toolkit's legacy code page).
+        // The argument is the URL's own text, or, where that was no UTF-8, the same bytes read as
+        // Windows-1252 (the headless toolkit's legacy code page).
         const std::string& argument = call.Arguments;
-        const auto latin1 = fuzz::Latin1Of(argument);
         Require(Contains(url, std::string(kLessonPrefix) + argument + "')") ||
-                (latin1 && Contains(url, std::string(kLessonPrefix) + *latin1 + "')")));
+                HoldsLegacyLesson(url, argument));
         break;
       }
       case TDesktopCall::TKind::MessageBox:

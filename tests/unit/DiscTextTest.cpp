@@ -1,9 +1,10 @@
 // Text from discs written in a legacy code page, read by a launcher whose own text is UTF-8. The
-// headless code pages read legacy text as ISO 8859-1, so "\xE9" is "é".
+// headless code pages read legacy text as Windows-1252, so "\xE9" is "é".
 #include <string>
 
 #include "DialogFixture.h"
 #include "util/Utf8.h"
+#include "util/Windows1252.h"
 
 namespace welcome::testing {
 namespace {
@@ -38,6 +39,30 @@ INSTANTIATE_TEST_SUITE_P(
         TUtf8Case{"OverlongFourBytes", "\xF0\x8F\xBF\xBF", false},
         TUtf8Case{"Surrogate", "\xED\xA0\x80", false}, TUtf8Case{"PastU10FFFF", "\xF4\x90\x80\x80", false},
         TUtf8Case{"LeadF5", "\xF5\x80\x80\x80", false}, TUtf8Case{"LeadFF", "\xFF", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct TDiscTextCase {
+  const char* Name;
+  std::string Bytes;
+  std::string Utf8;
+  friend void PrintTo(const TDiscTextCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class DiscText : public ::testing::TestWithParam<TDiscTextCase> {};
+
+TEST_P(DiscText, BecomesUtf8) { EXPECT_EQ(DiscTextToUtf8(GetParam().Bytes), GetParam().Utf8); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiscText,
+    ::testing::Values(
+        // A NUL neither ends the text nor makes UTF-8 legacy text.
+        TDiscTextCase{"NulInUtf8", "a\0Caf\xC3\xA9"s, "a\0Caf\xC3\xA9"s},
+        TDiscTextCase{"NulInLegacy", "a\0Caf\xE9"s, "a\0Caf\xC3\xA9"s},
+        // Where the code page differs from ISO 8859-1: the euro, the ellipsis, the en dash, the trade mark.
+        TDiscTextCase{"LettersOfTheC1Range", "\x80\x85\x96\x99\x9F",
+                      "\xE2\x82\xAC\xE2\x80\xA6\xE2\x80\x93\xE2\x84\xA2\xC5\xB8"},
+        // A byte the code page leaves undefined costs that byte only, not the letters around it.
+        TDiscTextCase{"UndefinedBytes", "Caf\xE9 \x81\x9D", "Caf\xC3\xA9 \xEF\xBF\xBD\xEF\xBF\xBD"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct TSettingsTextCase {

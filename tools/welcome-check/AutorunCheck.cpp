@@ -8,6 +8,7 @@
 #include "DiscLookup.h"
 #include "ProgramKind.h"
 #include "TextMatch.h"
+#include "dialog/DiscProfiles.h"
 #include "dialog/LineList.h"
 #include "util/FileUtils.h"
 
@@ -16,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kAutorunFile = "autorun.inf";
-constexpr std::string_view kLinuxAutorun = "autorun";
+constexpr std::string_view kAutorunFile = ProfileOf(TDiscSystem::Windows).AutorunFile;
+constexpr std::string_view kLinuxAutorun = ProfileOf(TDiscSystem::Linux).AutorunFile;
 
 // The program an "open=" or "shellexecute=" line starts: its first word, or the quoted path.
 std::string ProgramOf(std::string_view command) {
@@ -219,7 +220,7 @@ void CheckLinuxAutorun(const fs::path& discRoot, const std::string& launcher, TC
   const TAutorunFindings findings(report, kLinuxAutorun);
   // The desktop looks for the exact name.
   const TDiscLookup lookup = LookUpOnDisc(discRoot, discRoot / kLinuxAutorun);
-  report.Files.push_back({.Role = "Linux autorun", .Path = std::string(kLinuxAutorun)});
+  report.Files.push_back({.Role = RoleOn(TDiscSystem::Linux, "autorun"), .Path = std::string(kLinuxAutorun)});
   TDiscFile& file = report.Files.back();
   if (lookup.State != TDiscLookup::TState::Found || lookup.Folder) {
     ReportNoLinuxAutorun(discRoot, lookup, launcher, file, findings);

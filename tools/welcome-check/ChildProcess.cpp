@@ -1,22 +1,23 @@
 #include "ChildProcess.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <gio/gio.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <thread>
+
+#include "platform/glib/GObjectPtr.h"
+#include "platform/posix/FileDescriptor.h"
 
 extern char** environ;
 
 namespace welcome::check {
 namespace {
+
+using TMainContextPtr = TUniqueResource<GMainContext*, &g_main_context_unref>;
+using TSourcePtr = TUniqueResource<GSource*, &g_source_unref>;
 
 std::vector<char*> Pointers(const std::vector<std::string>& texts) {
   std::vector<char*> pointers;
@@ -26,61 +27,127 @@ std::vector<char*> Pointers(const std::vector<std::string>& texts) {
   return pointers;
 }
 
-int MillisecondsUntil(TDeadline deadline) {
+guint MillisecondsUntil(TDeadline deadline) {
   const auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  return left.count() < 0 ? 0 : static_cast<int>(left.count());
+  return left.count() < 0 ? 0 : static_cast<guint>(left.count());
 }
 
-// posix_spawn's own file actions, freed however the start goes.
-class TSpawnActions {
+// The context is the calling thread's default while it is held, so that the asynchronous calls made
+// meanwhile report to it.
+class TThreadDefault {
  public:
-  TSpawnActions() { posix_spawn_file_actions_init(&FActions); }
-  ~TSpawnActions() { posix_spawn_file_actions_destroy(&FActions); }
-  TSpawnActions(const TSpawnActions&) = delete;
-  TSpawnActions& operator=(const TSpawnActions&) = delete;
-  posix_spawn_file_actions_t* Get() { return &FActions; }
+  explicit TThreadDefault(GMainContext* context) : FContext(context) {
+    g_main_context_push_thread_default(context);
+  }
+  ~TThreadDefault() { g_main_context_pop_thread_default(FContext); }
+  TThreadDefault(const TThreadDefault&) = delete;
+  TThreadDefault& operator=(const TThreadDefault&) = delete;
 
  private:
-  posix_spawn_file_actions_t FActions{};
+  GMainContext* FContext;
 };
 
+// Runs the context until the call has answered or the deadline has passed; answers whether it answered.
+bool RunUntil(GMainContext* context, TDeadline deadline, const bool& answered) {
+  bool late = false;
+  const TSourcePtr timer(g_timeout_source_new(MillisecondsUntil(deadline)));
+  g_source_set_callback(
+      timer.Get(),
+      [](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &late, nullptr);
+  g_source_attach(timer.Get(), context);
+  while (!answered && !late) g_main_context_iteration(context, TRUE);
+  g_source_destroy(timer.Get());
+  return answered;
+}
+
+// A call given up on still answers once it is cancelled; until then it owns the buffers it was given.
+void RunUntilAnswered(GMainContext* context, const bool& answered) {
+  while (!answered) g_main_context_iteration(context, TRUE);
+}
+
+struct TReadAnswer {
+  bool Answered = false;
+  gssize Count = -1;  // -1: failed or cancelled
+};
+
+void OnRead(GObject* stream, GAsyncResult* result, gpointer answer) {
+  auto& read = *static_cast<TReadAnswer*>(answer);
+  read.Count = g_input_stream_read_finish(G_INPUT_STREAM(stream), result, nullptr);
+  read.Answered = true;
+}
+
+void OnEnded(GObject* process, GAsyncResult* result, gpointer answered) {
+  g_subprocess_wait_finish(G_SUBPROCESS(process), result, nullptr);
+  *static_cast<bool*>(answered) = true;
+}
+
+// The launcher with the program's standard streams and its one passed descriptor; empty when a file
+// cannot be opened, with the reason in failure.
+TGObjectPtr<GSubprocessLauncher> LauncherFor(const std::vector<std::string>& environment,
+                                             int passedDescriptor, const std::string& errorFile,
+                                             const std::string& inputFile, std::string& failure) {
+  TGObjectPtr<GSubprocessLauncher> launcher(g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE));
+  auto envp = Pointers(environment);
+  g_subprocess_launcher_set_environ(launcher.Get(), envp.data());
+  // Standard input is /dev/null unless a file is given.
+  if (!inputFile.empty()) g_subprocess_launcher_set_stdin_file_path(launcher.Get(), inputFile.c_str());
+  if (!errorFile.empty()) {
+    // Opened here: the launcher would write over a file it opens without emptying it first, and each
+    // run's complaints must be its own.
+    TFileDescriptor errors(
+        open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (!errors) {
+      failure = std::strerror(errno);
+      return {};
+    }
+    g_subprocess_launcher_take_stderr_fd(launcher.Get(), errors.Release());
+  }
+  // The launcher closes what it is given, and the caller keeps its own: it gets a copy of the descriptor,
+  // which the program finds under the caller's number.
+  if (passedDescriptor >= 0) {
+    TFileDescriptor copy(fcntl(passedDescriptor, F_DUPFD_CLOEXEC, 0));
+    if (!copy) {
+      failure = std::strerror(errno);
+      return {};
+    }
+    g_subprocess_launcher_take_fd(launcher.Get(), copy.Release(), passedDescriptor);
+  }
+  return launcher;
+}
+
 }  // namespace
+
+struct TChildProcess::TRun {
+  TMainContextPtr Context{g_main_context_new()};
+  TGObjectPtr<GSubprocess> Process;
+};
 
 TChildProcess::TChildProcess(const std::vector<std::string>& arguments,
                              const std::vector<std::string>& environment, int passedDescriptor,
                              const std::string& errorFile, const std::string& inputFile) {
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-    FFailure = std::strerror(errno);
+  const auto launcher = LauncherFor(environment, passedDescriptor, errorFile, inputFile, FFailure);
+  if (!launcher) return;
+  const auto argv = Pointers(arguments);
+  GError* error = nullptr;
+  auto run = std::make_unique<TRun>();
+  run->Process.Reset(g_subprocess_launcher_spawnv(launcher.Get(), argv.data(), &error));
+  const TGErrorPtr failed(error);
+  if (!run->Process) {
+    FFailure = failed ? failed->message : "no program to start";
     return;
   }
-  FOutput = TFileDescriptor(pipeEnds[0]);
-  const TFileDescriptor writeEnd(pipeEnds[1]);
-  TSpawnActions actions;
-  posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO,
-                                   inputFile.empty() ? "/dev/null" : inputFile.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(actions.Get(), writeEnd.Get(), STDOUT_FILENO);
-  if (!errorFile.empty())
-    posix_spawn_file_actions_addopen(actions.Get(), STDERR_FILENO, errorFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, S_IRUSR | S_IWUSR);
-  // A descriptor dup2'ed onto itself loses its close-on-exec flag.
-  if (passedDescriptor >= 0)
-    posix_spawn_file_actions_adddup2(actions.Get(), passedDescriptor, passedDescriptor);
-  const auto argv = Pointers(arguments);
-  const auto envp = Pointers(environment);
-  const int failed =
-      posix_spawn(&FPid, arguments.front().c_str(), actions.Get(), nullptr, argv.data(), envp.data());
-  if (failed != 0) {
-    FPid = -1;
-    FFailure = std::strerror(failed);
-  }
+  FRun = std::move(run);
 }
 
 // Asked to end first, so that a display server takes its socket with it.
 TChildProcess::~TChildProcess() {
-  if (FPid <= 0) return;
-  kill(FPid, SIGTERM);
+  if (!FRun) return;
+  g_subprocess_send_signal(FRun->Process.Get(), SIGTERM);
   Finish(std::chrono::steady_clock::now() + std::chrono::seconds(2));
 }
 
@@ -91,39 +158,45 @@ std::optional<std::string> TChildProcess::ReadLine(TDeadline deadline) {
       FBuffer.erase(0, end + 1);
       return line;
     }
-    if (FAtEnd || !FOutput) return std::nullopt;
-    pollfd ready{.fd = FOutput.Get(), .events = POLLIN, .revents = 0};
-    const int waited = poll(&ready, 1, MillisecondsUntil(deadline));
-    if (waited < 0 && errno == EINTR) continue;
-    if (waited <= 0) return std::nullopt;
+    if (FAtEnd || !FRun) return std::nullopt;
+    GInputStream* output = g_subprocess_get_stdout_pipe(FRun->Process.Get());
     char chunk[4096];
-    const ssize_t read = ::read(FOutput.Get(), chunk, sizeof chunk);
-    if (read < 0 && errno == EINTR) continue;
-    if (read <= 0) {
+    TReadAnswer read;
+    const TGObjectPtr<GCancellable> cancel(g_cancellable_new());
+    {
+      const TThreadDefault current(FRun->Context.Get());
+      g_input_stream_read_async(output, chunk, sizeof chunk, G_PRIORITY_DEFAULT, cancel.Get(), OnRead, &read);
+      if (!RunUntil(FRun->Context.Get(), deadline, read.Answered)) {
+        g_cancellable_cancel(cancel.Get());
+        RunUntilAnswered(FRun->Context.Get(), read.Answered);
+        // What came just as the wait ended is kept for the next call.
+        if (read.Count > 0) FBuffer.append(chunk, static_cast<size_t>(read.Count));
+        return std::nullopt;
+      }
+    }
+    if (read.Count <= 0) {
       FAtEnd = true;
       if (FBuffer.empty()) return std::nullopt;
       FBuffer += '\n';
       continue;
     }
-    FBuffer.append(chunk, static_cast<size_t>(read));
+    FBuffer.append(chunk, static_cast<size_t>(read.Count));
   }
 }
 
 int TChildProcess::Finish(TDeadline deadline) {
-  if (FPid <= 0) return -1;
-  int status = 0;
-  // Polled, not waited for with a signal: the checker keeps no signal handlers.
-  while (waitpid(FPid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      kill(FPid, SIGKILL);
-      waitpid(FPid, &status, 0);
-      FPid = -1;
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!FRun) return -1;
+  const auto run = std::move(FRun);
+  GSubprocess* process = run->Process.Get();
+  bool ended = false;
+  const TThreadDefault current(run->Context.Get());
+  g_subprocess_wait_async(process, nullptr, OnEnded, &ended);
+  if (!RunUntil(run->Context.Get(), deadline, ended)) {
+    g_subprocess_force_exit(process);
+    RunUntilAnswered(run->Context.Get(), ended);
+    return -1;
   }
-  FPid = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return g_subprocess_get_if_exited(process) ? g_subprocess_get_exit_status(process) : -1;
 }
 
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& settings,
@@ -142,16 +215,8 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& setting
 }
 
 std::string FindOnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-  while (true) {
-    const size_t colon = rest.find(':');
-    const std::string folder(rest.substr(0, colon));
-    std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    if (colon == std::string_view::npos) return {};
-    rest.remove_prefix(colon + 1);
-  }
+  const TGCharPtr found(g_find_program_in_path(program.c_str()));
+  return found ? found.Get() : std::string();
 }
 
 }  // namespace welcome::check

@@ -3,14 +3,11 @@
 // A program the checker starts for the preview (the page renderer, a virtual display), started
 // directly, never through a shell, and ended with its owner if it is still running then.
 
-#include <sys/types.h>
-
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/posix/FileDescriptor.h"
 
 namespace welcome::check {
 
@@ -29,7 +26,7 @@ class TChildProcess {
   TChildProcess(const TChildProcess&) = delete;
   TChildProcess& operator=(const TChildProcess&) = delete;
 
-  bool Started() const { return FPid > 0; }
+  bool Started() const { return FRun != nullptr; }
   const std::string& Failure() const { return FFailure; }
 
   // The next line of its standard output; nothing at its end or when the deadline has passed.
@@ -38,8 +35,8 @@ class TChildProcess {
   int Finish(TDeadline deadline);
 
  private:
-  pid_t FPid = -1;
-  TFileDescriptor FOutput;
+  struct TRun;  // the running program, and the GLib context its waits run on
+  std::unique_ptr<TRun> FRun;
   std::string FBuffer;
   bool FAtEnd = false;
   std::string FFailure;

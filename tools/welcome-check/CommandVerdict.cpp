@@ -7,6 +7,7 @@
 #include "TextMatch.h"
 #include "WebLinkRules.h"
 #include "dialog/DiscLayout.h"
+#include "dialog/DiscProfiles.h"
 #include "dialog/PageCommandUrl.h"
 #include "dialog/dvdunit1.h"
 #include "platform/posix/ShellWords.h"
@@ -141,10 +142,10 @@ void JudgeLessonWords(const std::string& lesson, const std::string& arguments, T
 // A player under a name close to the one the launcher looks for, as "; did you mean ...", or nothing.
 std::string NearestLessonPlayer(const std::string& discFolder) {
   const std::filesystem::path root = std::filesystem::path(discFolder).parent_path();
-  for (const auto candidate : kLessonPlayerPaths)
-    if (const std::string near = NearestFileName(root, DiscPath(discFolder, candidate)); !near.empty())
+  for (const auto& candidate : ProfileOf(TDiscSystem::Windows).LessonPlayerPlaces)
+    if (const std::string near = NearestFileName(root, DiscPath(discFolder, candidate.Path)); !near.empty())
       return "; did you mean " + near + "? The player must be named " +
-             std::filesystem::path(DiscPath("", candidate)).filename().string();
+             std::filesystem::path(DiscPath("", candidate.Path)).filename().string();
   return {};
 }
 
@@ -160,11 +161,11 @@ void JudgeLesson(const std::string& lesson, const TDialogAnswer& answer, const s
   if (const TDesktopCall* box = answer.Request(TDesktopCall::TKind::MessageBox)) {
     verdict.Outcome = "shows " + InQuotes(box->Target);
     // Windows finds the player in other letter case too.
-    for (const auto candidate : kLessonPlayerPaths) {
+    for (const auto& candidate : ProfileOf(TDiscSystem::Windows).LessonPlayerPlaces) {
       TVerdict lookup;
-      if (FoundOnWindows(
-              LookUp(discFolder, DiscPath(discFolder, candidate), "the lesson player", options, lookup))) {
-        verdict.Outcome = "starts the lesson player " + DiscPath("", candidate) + " on Windows; " +
+      if (FoundOnWindows(LookUp(discFolder, DiscPath(discFolder, candidate.Path), "the lesson player",
+                                options, lookup))) {
+        verdict.Outcome = "starts the lesson player " + DiscPath("", candidate.Path) + " on Windows; " +
                           verdict.Outcome + " on Linux";
         verdict.Problems = std::move(lookup.Problems);
         return;
@@ -259,7 +260,8 @@ void JudgeInstaller(const std::string& discFolder, const std::string& name, cons
 // The Linux launcher's own installer, with the key that names it: what is wrong with it names the key,
 // since the Windows installer's line names another file.
 std::string LinuxRole(const std::string& role, std::string_view key) {
-  return "Linux " + role + " (" + std::string(key) + " in " + DiscPath("", kSettingsPath) + ")";
+  return RoleOn(TDiscSystem::Linux, role) + " (" + std::string(key) + " in " + DiscPath("", kSettingsPath) +
+         ")";
 }
 
 void JudgeLinuxInstaller(const std::string& discFolder, const std::string& name, const std::string& role,

@@ -11,6 +11,7 @@
 #include "ProgramKind.h"
 #include "TextMatch.h"
 #include "dialog/DiscLayout.h"
+#include "dialog/DiscProfiles.h"
 #include "util/FileUtils.h"
 
 namespace welcome::check {
@@ -18,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kWindowsLauncher = "Welcome.exe";
-constexpr std::string_view kLinuxLauncher = "Welcome";
+constexpr std::string_view kWindowsLauncher = ProfileOf(TDiscSystem::Windows).LauncherFile;
+constexpr std::string_view kLinuxLauncher = ProfileOf(TDiscSystem::Linux).LauncherFile;
 
 // How a program is started, which decides what each platform needs of it.
 enum class TStart {
@@ -150,7 +151,7 @@ class TFilesChecker {
   TTreatment JudgeForWindows(const TProgramFacts& facts, const std::string& name, TDiscFile& file,
                              const fs::path& found, TStart start) {
     const std::string extension = LowerAscii(found.extension().string());
-    const bool runs = RunsAsProgram(start) || extension == ".exe" || extension == ".com";
+    const bool runs = RunsAsProgram(start) || IsProgramExtension(extension, TDiscSystem::Windows);
     if (runs && facts.Kind != TProgramKind::WindowsProgram) {
       Refuse(file, TSeverity::Error, "not a Windows program",
              name + " is " + DescribeKind(facts.Kind) + ", not a Windows program: Windows cannot run it");
@@ -233,34 +234,35 @@ void CheckLessonPlayers(TFilesChecker& checker, const fs::path& discRoot, const 
                         const std::string& role, int lessons, const TCheckOptions& options) {
   // The first place where the player is found, in the order the launcher tries them; Windows finds it in
   // other letter case too.
-  std::string player = DiscPath(folder, kLessonPlayerPaths[0]);
-  for (const auto candidate : kLessonPlayerPaths) {
-    const TDiscLookup lookup = LookUpOnDisc(discRoot, DiscPath(folder, candidate));
+  const auto& places = ProfileOf(TDiscSystem::Windows).LessonPlayerPlaces;
+  std::string player = DiscPath(folder, places[0].Path);
+  for (const auto& candidate : places) {
+    const TDiscLookup lookup = LookUpOnDisc(discRoot, DiscPath(folder, candidate.Path));
     if (lookup.State != TDiscLookup::TState::Missing && !lookup.Folder) {
-      player = DiscPath(folder, candidate);
+      player = DiscPath(folder, candidate.Path);
       break;
     }
   }
   // A player of the Linux launcher's own makes the Windows names Windows' alone.
   std::string linuxPlayer;
-  for (const auto& place : kLinuxLessonPlayerPlaces)
+  for (const auto& place : ProfileOf(TDiscSystem::Linux).LessonPlayerPlaces)
     if (!place.MustBeProgram && FileExists(DiscPath(folder, place.Path))) {
       linuxPlayer = DiscPath(folder, place.Path);
       break;
     }
   if (!linuxPlayer.empty() && TargetsLinux(options))
-    checker.File("Linux " + role, linuxPlayer, lessons, true, TStart::Run, TCheckTarget::Linux);
+    checker.File(RoleOn(TDiscSystem::Linux, role), linuxPlayer, lessons, true, TStart::Run,
+                 TCheckTarget::Linux);
   if (!linuxPlayer.empty() && !TargetsWindows(options)) return;
   TDiscFile& lesson = checker.File(role, player, lessons, true, TStart::Run,
                                    linuxPlayer.empty() ? TCheckTarget::Both : TCheckTarget::Windows);
   if (!lesson.Present && !lesson.Unreadable) {
-    lesson.Note = "in neither " + DiscPath("", kLessonPlayerPaths[0]) + " nor " +
-                  DiscPath("", kLessonPlayerPaths[1]) + "; " + lesson.Note;
-  } else if (player == DiscPath(folder, kLessonPlayerPaths[0])) {
-    const TDiscLookup other = LookUpOnDisc(discRoot, DiscPath(folder, kLessonPlayerPaths[1]));
+    lesson.Note = "in neither " + DiscPath("", places[0].Path) + " nor " + DiscPath("", places[1].Path) +
+                  "; " + lesson.Note;
+  } else if (player == DiscPath(folder, places[0].Path)) {
+    const TDiscLookup other = LookUpOnDisc(discRoot, DiscPath(folder, places[1].Path));
     if (other.State == TDiscLookup::TState::Found || other.State == TDiscLookup::TState::OtherCase)
-      lesson.Note =
-          "wins over " + DiscPath("", kLessonPlayerPaths[1]) + ", which is never used; " + lesson.Note;
+      lesson.Note = "wins over " + DiscPath("", places[1].Path) + ", which is never used; " + lesson.Note;
   }
 }
 
@@ -277,8 +279,8 @@ void CheckInstaller(TFilesChecker& checker, const std::string& folder, const std
     checker.File(role, InstallerPath(folder, windowsName), usedBy, true, TStart::ShellOpen,
                  TCheckTarget::Windows);
   if (TargetsLinux(options))
-    checker.File("Linux " + role, InstallerPath(folder, linuxName), usedBy, true, TStart::ShellOpen,
-                 TCheckTarget::Linux);
+    checker.File(RoleOn(TDiscSystem::Linux, role), InstallerPath(folder, linuxName), usedBy, true,
+                 TStart::ShellOpen, TCheckTarget::Linux);
 }
 
 // The file a row of the page-command table needs, as the launchers look for it.
@@ -405,15 +407,16 @@ bool CheckLaunchers(TFilesChecker& checker, const fs::path& discRoot, const std:
                     const TLauncherNames& names, const TCheckOptions& options, TCheckReport& report) {
   bool anyLauncher = false;
   if (TargetsWindows(options)) {
-    TDiscFile& launcher = checker.File("Windows launcher", DiscPath(folder, names.Windows), 0, false,
-                                       TStart::Launcher, TCheckTarget::Windows);
+    TDiscFile& launcher =
+        checker.File(RoleOn(TDiscSystem::Windows, "launcher"), DiscPath(folder, names.Windows), 0, false,
+                     TStart::Launcher, TCheckTarget::Windows);
     if (names.Renamed) launcher.Note = "started by autorun.inf";
     anyLauncher = anyLauncher || launcher.Present || launcher.Unreadable;
     CheckAutorun(discRoot, names.Windows, report);
   }
   if (TargetsLinux(options)) {
-    TDiscFile& launcher = checker.File("Linux launcher", DiscPath(folder, names.Linux), 0, false,
-                                       TStart::Launcher, TCheckTarget::Linux);
+    TDiscFile& launcher = checker.File(RoleOn(TDiscSystem::Linux, "launcher"), DiscPath(folder, names.Linux),
+                                       0, false, TStart::Launcher, TCheckTarget::Linux);
     if (names.Linux != kLinuxLauncher) launcher.Note = "named as the Windows launcher";
     anyLauncher = anyLauncher || launcher.Present || launcher.Unreadable;
     CheckLinuxAutorun(discRoot, names.Linux, report);

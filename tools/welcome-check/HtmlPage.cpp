@@ -12,6 +12,7 @@
 #include "DiscFileRead.h"
 #include "HtmlNesting.h"
 #include "TextMatch.h"
+#include "util/Windows1252.h"
 
 namespace welcome::check {
 namespace {
@@ -266,7 +267,7 @@ THtmlPage ParseHtmlText(const std::string& text) {
   }
   // The parser reads UTF-8 only. A page that is not UTF-8 was written in the 8-bit code page that
   // browsers fall back to, and its addresses name files with those characters.
-  std::string utf8 = IsUtf8(text) ? text : AsUtf8(text);
+  std::string utf8 = DiscTextToUtf8(text);
   // The parser would take a byte-order mark for text, which puts everything after it in the body;
   // browsers read it as the encoding's mark only.
   if (utf8.starts_with("\xEF\xBB\xBF")) utf8.erase(0, 3);

@@ -4,6 +4,7 @@
 
 #include "TextMatch.h"
 #include "dialog/DiscIcon.h"
+#include "dialog/DiscProfiles.h"
 #include "util/AsciiText.h"
 
 namespace welcome::check {
@@ -15,7 +16,7 @@ std::string Slashed(std::string path) {
 }
 
 // The Windows launcher's own icon is the one both launchers show by themselves.
-constexpr std::string_view kWindowsLauncher = "Welcome.exe";
+constexpr std::string_view kWindowsLauncher = ProfileOf(TDiscSystem::Windows).LauncherFile;
 
 // Explorer takes a disc's icon out of a program or library too; the window takes only icon files.
 bool IsProgramOrLibrary(const std::string& file) {

@@ -2,7 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TextMatch.h"
+#include "dialog/DiscProfiles.h"
+#include "util/Windows1252.h"
 
 namespace welcome::check {
 namespace {
@@ -36,12 +37,12 @@ const char* AreaName(TArea area) {
   return "pages";
 }
 
-const char* TargetName(TCheckTarget target) {
+std::string TargetName(TCheckTarget target) {
   switch (target) {
     case TCheckTarget::Windows:
-      return "windows";
+      return std::string(ProfileOf(TDiscSystem::Windows).TargetWord);
     case TCheckTarget::Linux:
-      return "linux";
+      return std::string(ProfileOf(TDiscSystem::Linux).TargetWord);
     case TCheckTarget::Both:
       break;
   }
@@ -51,22 +52,22 @@ const char* TargetName(TCheckTarget target) {
 TJson Settings(const TCheckReport& report) {
   TJson settings = TJson::array();
   for (const auto& fact : report.Settings)
-    settings.push_back({{"key", AsUtf8(fact.Key)},
+    settings.push_back({{"key", DiscTextToUtf8(fact.Key)},
                         {"role", fact.Role},
-                        {"value", AsUtf8(fact.Value)},
+                        {"value", DiscTextToUtf8(fact.Value)},
                         {"line", fact.Line},
                         {"from_file", fact.Line > 0 && fact.Why.empty()},
-                        {"line_text", AsUtf8(fact.LineText)},
-                        {"why_default", AsUtf8(fact.Why)}});
+                        {"line_text", DiscTextToUtf8(fact.LineText)},
+                        {"why_default", DiscTextToUtf8(fact.Why)}});
   return settings;
 }
 
 TJson Languages(const TCheckReport& report) {
   TJson languages = TJson::array();
   for (const auto& language : report.Languages)
-    languages.push_back({{"tag", AsUtf8(language.Tag)},
-                         {"start_page", AsUtf8(language.StartPage)},
-                         {"caption", AsUtf8(language.Caption)}});
+    languages.push_back({{"tag", DiscTextToUtf8(language.Tag)},
+                         {"start_page", DiscTextToUtf8(language.StartPage)},
+                         {"caption", DiscTextToUtf8(language.Caption)}});
   return languages;
 }
 
@@ -74,28 +75,28 @@ TJson Files(const TCheckReport& report) {
   TJson files = TJson::array();
   for (const auto& file : report.Files)
     files.push_back({{"role", file.Role},
-                     {"path", AsUtf8(file.Path)},
+                     {"path", DiscTextToUtf8(file.Path)},
                      {"present", file.Present},
-                     {"found_as", AsUtf8(file.FoundAs)},
+                     {"found_as", DiscTextToUtf8(file.FoundAs)},
                      {"readable", !file.Unreadable},
                      {"kind", file.Kind},
                      {"state", file.State},
                      {"used_by", file.UsedBy},
-                     {"note", AsUtf8(file.Note)}});
+                     {"note", DiscTextToUtf8(file.Note)}});
   return files;
 }
 
 TJson Commands(const TCheckReport& report) {
   TJson commands = TJson::array();
   for (const auto& command : report.Commands)
-    commands.push_back({{"page", AsUtf8(command.Page)},
+    commands.push_back({{"page", DiscTextToUtf8(command.Page)},
                         {"line", command.Line},
-                        {"source", AsUtf8(command.Source)},
-                        {"url", AsUtf8(command.Url)},
+                        {"source", DiscTextToUtf8(command.Source)},
+                        {"url", DiscTextToUtf8(command.Url)},
                         {"command", command.Command},
-                        {"argument", AsUtf8(command.Argument)},
+                        {"argument", DiscTextToUtf8(command.Argument)},
                         {"cancelled", command.Cancelled},
-                        {"outcome", AsUtf8(command.Outcome)}});
+                        {"outcome", DiscTextToUtf8(command.Outcome)}});
   return commands;
 }
 
@@ -104,23 +105,23 @@ TJson Findings(const TCheckReport& report) {
   for (const auto& finding : report.Findings)
     findings.push_back({{"severity", SeverityName(finding.Severity)},
                         {"area", AreaName(finding.Area)},
-                        {"file", AsUtf8(finding.File)},
+                        {"file", DiscTextToUtf8(finding.File)},
                         {"line", finding.Line},
                         {"command", finding.Command},
                         {"could_not_check", finding.Unchecked},
-                        {"message", AsUtf8(finding.Message)}});
+                        {"message", DiscTextToUtf8(finding.Message)}});
   return findings;
 }
 
 TJson Pictures(const TCheckReport& report) {
   TJson pictures = TJson::array();
   for (const auto& picture : report.Pictures)
-    pictures.push_back({{"page", AsUtf8(picture.Page)},
-                        {"picture", AsUtf8(picture.Picture)},
+    pictures.push_back({{"page", DiscTextToUtf8(picture.Page)},
+                        {"picture", DiscTextToUtf8(picture.Picture)},
                         {"width", picture.Width},
                         {"height", picture.Height},
                         {"first_paint_ms", picture.FirstPaintMilliseconds},
-                        {"windows_picture", AsUtf8(picture.WindowsPicture)}});
+                        {"windows_picture", DiscTextToUtf8(picture.WindowsPicture)}});
   return pictures;
 }
 
@@ -128,10 +129,10 @@ TJson Pictures(const TCheckReport& report) {
 
 std::string FormatJsonReport(const TCheckReport& report) {
   TJson pages = TJson::array();
-  for (const auto& page : report.Pages) pages.push_back(AsUtf8(page));
+  for (const auto& page : report.Pages) pages.push_back(DiscTextToUtf8(page));
   TJson json = {
       {"schema_version", kSchemaVersion},
-      {"disc", AsUtf8(report.Disc)},
+      {"disc", DiscTextToUtf8(report.Disc)},
       {"target", TargetName(report.Target)},
       {"settings_file", {{"path", report.SettingsFile}, {"present", report.SettingsPresent}}},
       {"settings", Settings(report)},

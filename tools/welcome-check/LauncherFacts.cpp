@@ -4,7 +4,6 @@
 
 #include "dialog/DiscLayout.h"
 #include "dialog/dvdunit1.h"
-#include "platform/gtk/LegacyText.h"
 
 namespace welcome::check {
 
@@ -20,8 +19,6 @@ TLauncherFacts LearnLauncherFacts(const std::string& discFolder,
   THeadlessToolkit toolkit;
   toolkit.Languages = userLanguages;
   ServeSettings(toolkit, settings);
-  // The caption as the launchers show it: 8-bit text by the launcher's own reader.
-  toolkit.FakeCodePages.LegacyReader = LegacyTextToUtf8;
   TDvdWelcomeDlg dialog(toolkit, discFolder);
   if (toolkit.MainForm != nullptr) toolkit.MainForm->Show();
   TLauncherFacts facts{.Caption = dialog.Form().Caption(),

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "platform/glib/GObjectPtr.h"
+#include "platform/posix/FileDescriptor.h"
 #include "util/FileUtils.h"
 
 namespace welcome::check {

@@ -17,10 +17,6 @@ int EditDistanceIgnoringCase(std::string_view a, std::string_view b);
 bool LooksLike(std::string_view written, std::string_view meant);
 // Shows control characters and bytes outside plain text as escapes, so a report line stays one line.
 std::string Visible(std::string_view text);
-// Text in UTF-8 as the launchers read it: UTF-8 as it is, other 8-bit text as Windows-1252.
-std::string AsUtf8(std::string_view text);
-// True when the whole text is valid UTF-8.
-bool IsUtf8(std::string_view text);
 // The text made visible and put in double quotation marks.
 std::string InQuotes(std::string_view text);
 

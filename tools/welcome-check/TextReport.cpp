@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TextMatch.h"
+#include "util/Windows1252.h"
 
 namespace welcome::check {
 namespace {
@@ -57,9 +58,9 @@ void WriteSettings(const TCheckReport& report, const TWriter& out, std::ostream&
   const size_t roleWidth = RoleWidth(report.Settings);
   for (const auto& fact : report.Settings) {
     // Settings text in a Windows code page is shown as the launchers show it.
-    text << "  " << Padded(fact.Role, roleWidth) << Padded(InQuotes(AsUtf8(fact.Value)), 24) << "  ";
+    text << "  " << Padded(fact.Role, roleWidth) << Padded(InQuotes(DiscTextToUtf8(fact.Value)), 24) << "  ";
     if (fact.Line > 0 && fact.Why.empty())
-      text << "from line " << fact.Line << ": " << Visible(AsUtf8(fact.LineText)) << "\n";
+      text << "from line " << fact.Line << ": " << Visible(DiscTextToUtf8(fact.LineText)) << "\n";
     else
       text << "default: " << fact.Why << "\n";
   }
@@ -100,7 +101,7 @@ void WriteLanguages(const TCheckReport& report, const TWriter& out, std::ostream
   text << "\n" << out.Heading("Languages") << "  what a user of each language gets\n";
   for (const auto& language : report.Languages)
     text << "  " << Padded(language.Tag, 12) << Padded(language.StartPage, 32) << "  "
-         << InQuotes(AsUtf8(language.Caption)) << "\n";
+         << InQuotes(DiscTextToUtf8(language.Caption)) << "\n";
 }
 
 void WriteFiles(const TCheckReport& report, const TWriter& out, std::ostream& text) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "TextMatch.h"
+#include "dialog/DiscProfiles.h"
 #include "platform/FileSystem.h"
 #include "util/FileUtils.h"
 
@@ -11,7 +12,7 @@ namespace welcome::check {
 namespace {
 
 // The Linux desktop's own start file for a disc, beside the launcher.
-constexpr std::string_view kLinuxAutorun = "autorun";
+constexpr std::string_view kLinuxAutorun = ProfileOf(TDiscSystem::Linux).AutorunFile;
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "platform/gtk/GtkText.h"
 #include "platform/linux/ProgramFile.h"
 #include "platform/posix/ShellWords.h"
+#include "util/Windows1252.h"
 
 namespace welcome {
 namespace {
@@ -177,8 +178,8 @@ void TGioDesktop::MessageBox(TWindowHandle owner, const std::string& text, const
   GtkWindow* parent = owner != nullptr ? GTK_WINDOW(owner) : nullptr;
   const GtkMessageType type = icon == TMessageIcon::Error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_WARNING;
   const TGObjectPtr<GtkWidget> box(AdoptSunk(gtk_message_dialog_new(
-      parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", ToUtf8(CrToLineFeed(text)).c_str())));
-  gtk_window_set_title(GTK_WINDOW(box.Get()), ToUtf8(caption).c_str());
+      parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", DiscTextToUtf8(CrToLineFeed(text)).c_str())));
+  gtk_window_set_title(GTK_WINDOW(box.Get()), DiscTextToUtf8(caption).c_str());
   gtk_window_set_position(GTK_WINDOW(box.Get()), GTK_WIN_POS_CENTER);
   // Enter presses OK as the default button; Escape closes the box, which GTK answers as its cancel.
   gtk_dialog_set_default_response(GTK_DIALOG(box.Get()), GTK_RESPONSE_OK);

@@ -4,9 +4,9 @@
 
 #include "platform/Centring.h"
 #include "platform/FileSystem.h"
-#include "platform/gtk/GtkText.h"
 #include "platform/gtk/IconPictures.h"
 #include "util/IconFile.h"
+#include "util/Windows1252.h"
 
 namespace welcome {
 namespace {
@@ -24,7 +24,7 @@ TGtkForm::TGtkForm(const TFormDescription& description, TFormEvents& events, TDe
       FWindow(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       FClientArea(gtk_fixed_new()) {
   GtkWindow* window = GTK_WINDOW(FWindow.Get());
-  gtk_window_set_title(window, ToUtf8(FCaption).c_str());
+  gtk_window_set_title(window, DiscTextToUtf8(FCaption).c_str());
   gtk_window_set_resizable(window, FALSE);
   gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
   gtk_container_add(GTK_CONTAINER(window), FClientArea);
@@ -46,7 +46,7 @@ void TGtkForm::SetIconFile(const std::string& path) {
 
 void TGtkForm::SetCaption(const std::string& caption) {
   FCaption = caption;
-  gtk_window_set_title(GTK_WINDOW(FWindow.Get()), ToUtf8(caption).c_str());
+  gtk_window_set_title(GTK_WINDOW(FWindow.Get()), DiscTextToUtf8(caption).c_str());
 }
 
 void TGtkForm::TurnAutoSizeOn() { gtk_widget_set_size_request(FClientArea, -1, -1); }

@@ -1,12 +1,10 @@
 #include "platform/gtk/GtkText.h"
 
-#include "platform/gtk/LegacyText.h"
+#include "util/Windows1252.h"
 
 namespace welcome {
 
-std::string ToUtf8(const std::string& text) { return DiscTextToUtf8(text); }
-
-std::string TGtkCodePages::LegacyToUtf8(std::string_view text) const { return LegacyTextToUtf8(text); }
+std::string TGtkCodePages::LegacyToUtf8(std::string_view text) const { return Windows1252ToUtf8(text); }
 
 std::string CrToLineFeed(const std::string& text) {
   std::string lines;

@@ -7,10 +7,9 @@
 
 namespace welcome {
 
-// GTK needs UTF-8: disc text as LegacyText.h reads it.
-std::string ToUtf8(const std::string& text);
-
-// The launcher's text on Linux is UTF-8; discs made for Windows before it may hold Windows-1252.
+// The launcher's text on Linux is UTF-8; discs made for Windows before it may hold Windows-1252, read
+// by util/Windows1252.h (a byte it has no letter for becomes U+FFFD). GTK takes UTF-8 only: what it
+// shows goes through DiscTextToUtf8.
 class TGtkCodePages final : public TCodePages {
  public:
   bool ProcessTextIsUtf8() const override { return true; }

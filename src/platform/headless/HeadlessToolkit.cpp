@@ -2,6 +2,7 @@
 
 #include "platform/BackEndCast.h"
 #include "platform/FileSystem.h"
+#include "util/Windows1252.h"
 
 namespace welcome {
 
@@ -45,20 +46,7 @@ bool TRecordingDesktop::QuietFileExists(const std::string& path) {
   return FileExists(path);
 }
 
-std::string THeadlessCodePages::LegacyToUtf8(std::string_view text) const {
-  if (LegacyReader) return LegacyReader(text);
-  std::string utf8;
-  for (const char byte : text) {
-    const auto letter = static_cast<unsigned char>(byte);
-    if (letter < 0x80) {
-      utf8 += byte;
-    } else {
-      utf8 += static_cast<char>(0xC0 | (letter >> 6));
-      utf8 += static_cast<char>(0x80 | (letter & 0x3F));
-    }
-  }
-  return utf8;
-}
+std::string THeadlessCodePages::LegacyToUtf8(std::string_view text) const { return Windows1252ToUtf8(text); }
 
 THeadlessForm::THeadlessForm(const TFormDescription& description, TFormEvents& events,
                              TDesktopServices& desktop, const std::string& applicationTitle)

@@ -49,15 +49,13 @@ class TRecordingDesktop final : public TDesktopServices {
 };
 
 // Stands in for the system's code pages: a test says which kind of process it plays, and legacy text
-// is read as ISO 8859-1 (every byte the letter of the same number), which is plain to check, or by the
-// reader a tool gives it (the disc checker gives the launcher's own).
+// is read as Windows-1252, as the Linux launcher reads it (so the disc checker reads it so too).
 class THeadlessCodePages final : public TCodePages {
  public:
   bool ProcessTextIsUtf8() const override { return ProcessUtf8; }
   std::string LegacyToUtf8(std::string_view text) const override;
 
   bool ProcessUtf8 = true;
-  std::function<std::string(std::string_view)> LegacyReader{};
 };
 
 class THeadlessForm final : public TForm {

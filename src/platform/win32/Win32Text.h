@@ -17,7 +17,8 @@ std::string WideToUtf8(std::wstring_view text);
 std::optional<std::string> ExactUtf8(std::wstring_view text);
 
 // Legacy text is read in the ANSI code page of the system's own locale, the one programs got before
-// they could ask for UTF-8.
+// they could ask for UTF-8; a byte that code page has no letter for becomes what MultiByteToWideChar
+// makes of it.
 class TWin32CodePages final : public TCodePages {
  public:
   bool ProcessTextIsUtf8() const override { return true; }

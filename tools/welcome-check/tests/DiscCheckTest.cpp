@@ -713,6 +713,15 @@ TEST_F(DiscCheck, ANulByteDoesNotEndThePageAndInertContentIsNotFollowed) {
   EXPECT_EQ(report.Commands[0].Line, 4);
 }
 
+TEST_F(DiscCheck, ANulByteDoesNotEndAPageInTheWindowsCodePage) {
+  Disc.Write(kStart, std::string("<meta charset=\"windows-1252\"><p>caf\xE9") + '\0' +
+                         "</p>\n<a href=\"javascript:ts_doit('INSTALL_APP')\">install</a>\n");
+  const TCheckReport report = Check();
+  ExpectFindings(report.Findings, {});
+  ASSERT_EQ(report.Commands.size(), 1u);
+  EXPECT_EQ(report.Commands[0].Line, 2);
+}
+
 TEST_F(DiscCheck, APageInTheWindowsCodePageLinksToItsFiles) {
   // "café.html" written in Latin-1 on the page; the file's name is UTF-8, as Linux shows a disc.
   Disc.Write(kStart, "<meta charset=\"windows-1252\"><a href=\"caf\xE9.html\">menu</a>");
