@@ -31,129 +31,175 @@ std::optional<std::u16string> ToUtf16(const std::string& text) {
   return out;
 }
 
-struct NamedString {
-  const char16_t* name;
-  const std::optional<std::string>* value;
-};
+// The first group is the program's icon, the one the shell shows.
+std::vector<TResource>::iterator ProgramIcon(std::vector<TResource>& resources) {
+  SortResources(resources);
+  return std::ranges::find(resources, TResourceId::Numbered(kGroupIconResource), &TResource::Type);
+}
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
-bool ReplaceIcon(std::vector<Resource>& resources, ByteSpan iconFile, std::string& why) {
+bool IsNumberedPicture(const TResource& resource) {
+  return resource.Type == TResourceId::Numbered(kIconResource) && !resource.Name.IsName();
+}
+
+// The pictures that the groups other than the given one show.
+std::vector<std::uint16_t> PicturesOfOtherGroups(const std::vector<TResource>& resources,
+                                                 const TResource& group) {
+  std::vector<std::uint16_t> shown;
+  for (const TResource& other : resources) {
+    if (&other == &group || other.Type != TResourceId::Numbered(kGroupIconResource)) continue;
+    if (const auto otherMembers = IconGroupMembers(other.Data))
+      shown.insert(shown.end(), otherMembers->begin(), otherMembers->end());
+  }
+  return shown;
+}
+
+// The icon's pictures go, unless another group shows them too.
+void RemovePictures(std::vector<TResource>& resources, const std::vector<std::uint16_t>& members,
+                    const std::vector<std::uint16_t>& shared) {
+  std::erase_if(resources, [&](const TResource& r) {
+    return IsNumberedPicture(r) && std::ranges::find(members, r.Name.Number) != members.end() &&
+           std::ranges::find(shared, r.Name.Number) == shared.end();
+  });
+}
+
+// The number after the highest of the pictures that stay.
+std::uint32_t NextPictureNumber(const std::vector<TResource>& resources) {
+  std::uint32_t next = 1;
+  for (const TResource& r : resources) {
+    if (IsNumberedPicture(r)) next = std::max<std::uint32_t>(next, r.Name.Number + 1U);
+  }
+  return next;
+}
+
+// The new pictures, numbered from firstId on, in the group's language, and the group listing them in
+// its own place.
+void AddPictures(std::vector<TResource>& resources, const std::vector<TIconPicture>& pictures,
+                 std::uint32_t firstId, TResource group) {
+  group.Data = IconGroup(pictures, static_cast<std::uint16_t>(firstId));
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    resources.push_back({TResourceId::Numbered(kIconResource),
+                         TResourceId::Numbered(static_cast<std::uint16_t>(firstId + i)), group.Language,
+                         group.CodePage, pictures[i].Data});
+  }
+  std::ranges::replace_if(
+      resources,
+      [&](const TResource& r) {
+        return r.Type == group.Type && r.Name == group.Name && r.Language == group.Language;
+      },
+      group);
+}
+
+bool ReplaceIcon(std::vector<TResource>& resources, TByteSpan iconFile, std::string& why) {
   std::string fault;
   const auto pictures = ReadIconFile(iconFile, fault);
   if (!pictures) {
     why = "the icon " + fault;
     return false;
   }
-  // The first group is the program's icon, the one the shell shows.
-  SortResources(resources);
-  const auto group = std::ranges::find(resources, ResourceId::Number(kGroupIconResource), &Resource::type);
+  const auto group = ProgramIcon(resources);
   if (group == resources.end()) {
     why = "has no icon to replace";
     return false;
   }
-  const auto members = IconGroupMembers(group->data);
+  const auto members = IconGroupMembers(group->Data);
   if (!members) {
     why = "has an icon group that does not parse";
     return false;
   }
-  // Its pictures go, unless another group shows them too.
-  std::vector<std::uint16_t> shared;
-  for (const Resource& other : resources) {
-    if (&other == &*group || other.type != ResourceId::Number(kGroupIconResource)) continue;
-    if (const auto otherMembers = IconGroupMembers(other.data))
-      shared.insert(shared.end(), otherMembers->begin(), otherMembers->end());
-  }
-  const auto replaced = [&](const Resource& r) {
-    return r.type == ResourceId::Number(kIconResource) && !r.name.IsName() &&
-           std::ranges::find(*members, r.name.number) != members->end() &&
-           std::ranges::find(shared, r.name.number) == shared.end();
-  };
-  Resource newGroup = *group;
-  std::erase_if(resources, replaced);
-  std::uint32_t firstId = 1;
-  for (const Resource& r : resources) {
-    if (r.type == ResourceId::Number(kIconResource) && !r.name.IsName())
-      firstId = std::max<std::uint32_t>(firstId, r.name.number + 1U);
-  }
+  const TResource oldGroup = *group;
+  RemovePictures(resources, *members, PicturesOfOtherGroups(resources, *group));
+  const std::uint32_t firstId = NextPictureNumber(resources);
   if (firstId + pictures->size() - 1 > 0xFFFF) {
     why = "has no room for more icon pictures";
     return false;
   }
-  newGroup.data = IconGroup(*pictures, static_cast<std::uint16_t>(firstId));
-  for (std::size_t i = 0; i < pictures->size(); ++i) {
-    resources.push_back({ResourceId::Number(kIconResource),
-                         ResourceId::Number(static_cast<std::uint16_t>(firstId + i)), newGroup.language,
-                         newGroup.codePage, (*pictures)[i].data});
-  }
-  std::ranges::replace_if(
-      resources,
-      [&](const Resource& r) {
-        return r.type == newGroup.type && r.name == newGroup.name && r.language == newGroup.language;
-      },
-      newGroup);
+  AddPictures(resources, *pictures, firstId, oldGroup);
   return true;
 }
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
-bool ReplaceVersion(std::vector<Resource>& resources, const BrandRequest& request, std::string& why) {
-  std::optional<VersionNumbers> fileNumbers;
-  std::optional<VersionNumbers> productNumbers;
-  if (request.fileVersion && !(fileNumbers = ParseVersionNumbers(*request.fileVersion, why))) {
+// What the request changes in a version resource.
+struct TVersionChange {
+  std::optional<TVersionNumbers> FileNumbers;
+  std::optional<TVersionNumbers> ProductNumbers;
+  std::vector<std::pair<std::u16string, std::u16string>> Strings;  // name and value
+};
+
+struct TNamedString {
+  const char16_t* Name;
+  const std::optional<std::string>* Value;
+};
+
+// Adds the string when the request sets it; false when its value is no UTF-8 text or too long.
+bool AddString(const TNamedString& string, TVersionChange& change, std::string& why) {
+  if (!*string.Value) return true;
+  const std::string name(string.Name, string.Name + std::char_traits<char16_t>::length(string.Name));
+  const auto text = ToUtf16(**string.Value);
+  if (!text) {
+    why = "the " + name + " is not UTF-8 text";
+    return false;
+  }
+  if (text->size() > kMaxStringLength) {
+    why = "the " + name + " is too long: " + std::to_string(text->size()) + " characters, at most " +
+          std::to_string(kMaxStringLength);
+    return false;
+  }
+  change.Strings.emplace_back(string.Name, *text);
+  return true;
+}
+
+std::optional<TVersionChange> VersionChangeOf(const TBrandRequest& request, std::string& why) {
+  TVersionChange change;
+  if (request.FileVersion && !(change.FileNumbers = ParseVersionNumbers(*request.FileVersion, why))) {
     why = "the file version " + why;
-    return false;
+    return std::nullopt;
   }
-  if (request.productVersion && !(productNumbers = ParseVersionNumbers(*request.productVersion, why))) {
+  if (request.ProductVersion &&
+      !(change.ProductNumbers = ParseVersionNumbers(*request.ProductVersion, why))) {
     why = "the product version " + why;
+    return std::nullopt;
+  }
+  const TNamedString strings[] = {
+      {u"ProductName", &request.ProductName},       {u"FileDescription", &request.Description},
+      {u"CompanyName", &request.Company},           {u"LegalCopyright", &request.Copyright},
+      {u"ProductVersion", &request.ProductVersion}, {u"FileVersion", &request.FileVersion}};
+  for (const TNamedString& string : strings) {
+    if (!AddString(string, change, why)) return std::nullopt;
+  }
+  return change;
+}
+
+bool ChangeVersionResource(TResource& resource, const TVersionChange& change, std::string& why) {
+  auto root = ReadVersionInfo(resource.Data, why);
+  if (!root) return false;
+  if (!SetFixedVersion(*root, change.FileNumbers, change.ProductNumbers)) {
+    why = "has a version resource without its fixed numbers";
     return false;
   }
-  const NamedString strings[] = {
-      {u"ProductName", &request.productName},       {u"FileDescription", &request.description},
-      {u"CompanyName", &request.company},           {u"LegalCopyright", &request.copyright},
-      {u"ProductVersion", &request.productVersion}, {u"FileVersion", &request.fileVersion}};
-  std::vector<std::pair<std::u16string, std::u16string>> values;
-  for (const NamedString& string : strings) {
-    if (!*string.value) continue;
-    const std::string name(string.name, string.name + std::char_traits<char16_t>::length(string.name));
-    const auto text = ToUtf16(**string.value);
-    if (!text) {
-      why = "the " + name + " is not UTF-8 text";
+  for (const auto& [name, value] : change.Strings) {
+    if (!SetVersionString(*root, name, value)) {
+      why = "has a version resource without strings";
       return false;
     }
-    if (text->size() > kMaxStringLength) {
-      why = "the " + name + " is too long: " + std::to_string(text->size()) + " characters, at most " +
-            std::to_string(kMaxStringLength);
-      return false;
-    }
-    values.emplace_back(string.name, *text);
   }
+  auto written = WriteVersionInfo(*root);
+  if (!written) {
+    why = "would get a version resource over its limit of 65535 bytes: shorten the strings";
+    return false;
+  }
+  resource.Data = std::move(*written);
+  return true;
+}
+
+bool ReplaceVersion(std::vector<TResource>& resources, const TBrandRequest& request, std::string& why) {
+  const auto change = VersionChangeOf(request, why);
+  if (!change) return false;
   // A version resource is rewritten only when something in it changes.
-  if (values.empty() && !fileNumbers && !productNumbers) return true;
+  if (change->Strings.empty() && !change->FileNumbers && !change->ProductNumbers) return true;
   bool any = false;
-  for (Resource& resource : resources) {
-    if (resource.type != ResourceId::Number(kVersionResource)) continue;
+  for (TResource& resource : resources) {
+    if (resource.Type != TResourceId::Numbered(kVersionResource)) continue;
     any = true;
-    std::string fault;
-    auto root = ReadVersionInfo(resource.data, fault);
-    if (!root) {
-      why = fault;
-      return false;
-    }
-    if (!SetFixedVersion(*root, fileNumbers, productNumbers)) {
-      why = "has a version resource without its fixed numbers";
-      return false;
-    }
-    for (const auto& [name, value] : values) {
-      if (!SetVersionString(*root, name, value)) {
-        why = "has a version resource without strings";
-        return false;
-      }
-    }
-    auto written = WriteVersionInfo(*root);
-    if (!written) {
-      why = "would get a version resource over its limit of 65535 bytes: shorten the strings";
-      return false;
-    }
-    resource.data = std::move(*written);
+    if (!ChangeVersionResource(resource, *change, why)) return false;
   }
   if (!any) {
     why = "has no version resource";
@@ -164,8 +210,8 @@ bool ReplaceVersion(std::vector<Resource>& resources, const BrandRequest& reques
 
 }  // namespace
 
-std::optional<VersionNumbers> ParseVersionNumbers(std::string_view text, std::string& why) {
-  VersionNumbers numbers{};
+std::optional<TVersionNumbers> ParseVersionNumbers(std::string_view text, std::string& why) {
+  TVersionNumbers numbers{};
   std::size_t count = 0;
   const char* at = text.data();
   const char* const end = text.data() + text.size();
@@ -186,25 +232,25 @@ std::optional<VersionNumbers> ParseVersionNumbers(std::string_view text, std::st
   return std::nullopt;
 }
 
-std::optional<Bytes> BrandProgram(Bytes program, const BrandRequest& request, std::string& why) {
+std::optional<TBytes> BrandProgram(TBytes program, const TBrandRequest& request, std::string& why) {
   auto image = ReadPeImage(std::move(program), why);
   if (!image) return std::nullopt;
-  if (image->Directory(kCertificateTable).size != 0) {
+  if (image->Directory(kCertificateTable).Size != 0) {
     why =
         "is signed: a signature covers the file's bytes and would not survive the brand; brand the unsigned "
         "Welcome.exe, then sign the branded copy";
     return std::nullopt;
   }
-  const PeSection* section = image->ResourceSection();
+  const TPeSection* section = image->ResourceSection();
   if (section == nullptr) {
     why = "has no resource section";
     return std::nullopt;
   }
-  auto resources = ReadResources(image->SectionData(*section), section->virtualAddress, why);
+  auto resources = ReadResources(image->SectionData(*section), section->VirtualAddress, why);
   if (!resources) return std::nullopt;
-  if (request.icon && !ReplaceIcon(*resources, *request.icon, why)) return std::nullopt;
+  if (request.Icon && !ReplaceIcon(*resources, *request.Icon, why)) return std::nullopt;
   if (!ReplaceVersion(*resources, request, why)) return std::nullopt;
-  return ReplaceResourceSection(*image, WriteResources(std::move(*resources), section->virtualAddress), why);
+  return ReplaceResourceSection(*image, WriteResources(std::move(*resources), section->VirtualAddress), why);
 }
 
 }  // namespace brand

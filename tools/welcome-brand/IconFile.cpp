@@ -12,13 +12,13 @@ constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r'
 
 std::uint32_t Pixels(std::uint8_t size) { return size == 0 ? 256 : size; }
 
-bool IsPng(ByteSpan data) {
+bool IsPng(TByteSpan data) {
   return data.size() >= kPngSignature.size() &&
          std::equal(kPngSignature.begin(), kPngSignature.end(), data.begin());
 }
 
 // A PNG is whole when its chunks, each with a right checksum, run from IHDR to IEND within the data.
-bool CheckPng(ByteSpan data, std::uint32_t width, std::uint32_t height, std::string& why) {
+bool CheckPng(TByteSpan data, std::uint32_t width, std::uint32_t height, std::string& why) {
   std::size_t at = kPngSignature.size();
   bool first = true;
   while (true) {
@@ -27,7 +27,7 @@ bool CheckPng(ByteSpan data, std::uint32_t width, std::uint32_t height, std::str
       why = "is not a whole PNG (it ends inside a chunk)";
       return false;
     }
-    const ByteSpan typeAndData = data.subspan(at + 4, 4 + std::size_t{*length});
+    const TByteSpan typeAndData = data.subspan(at + 4, 4 + std::size_t{*length});
     if (PngCrc32(typeAndData) != *Read32BigEndian(data, at + 8 + *length)) {
       why = "is not a valid PNG (a chunk's checksum is wrong)";
       return false;
@@ -53,7 +53,7 @@ bool CheckPng(ByteSpan data, std::uint32_t width, std::uint32_t height, std::str
 }
 
 // A bitmap picture: its header, colour table, colour pixels and mask, all within the data.
-bool CheckBitmap(ByteSpan data, std::uint32_t width, std::uint32_t height, IconPicture& picture,
+bool CheckBitmap(TByteSpan data, std::uint32_t width, std::uint32_t height, TIconPicture& picture,
                  std::string& why) {
   const auto headerSize = Read32(data, 0);
   if (!headerSize || (*headerSize != 40 && *headerSize != 108 && *headerSize != 124) ||
@@ -85,14 +85,14 @@ bool CheckBitmap(ByteSpan data, std::uint32_t width, std::uint32_t height, IconP
           std::to_string(needed) + " it needs)";
     return false;
   }
-  if (picture.bitCount == 0) picture.bitCount = bits;
-  if (picture.planes == 0) picture.planes = 1;
+  if (picture.BitCount == 0) picture.BitCount = bits;
+  if (picture.Planes == 0) picture.Planes = 1;
   return true;
 }
 
 }  // namespace
 
-std::uint32_t PngCrc32(ByteSpan data) {
+std::uint32_t PngCrc32(TByteSpan data) {
   std::uint32_t crc = 0xFFFFFFFFU;
   for (const std::uint8_t byte : data) {
     crc ^= byte;
@@ -101,7 +101,7 @@ std::uint32_t PngCrc32(ByteSpan data) {
   return ~crc;
 }
 
-std::optional<std::vector<IconPicture>> ReadIconFile(ByteSpan file, std::string& why) {
+std::optional<std::vector<TIconPicture>> ReadIconFile(TByteSpan file, std::string& why) {
   const auto reserved = Read16(file, 0);
   const auto kind = Read16(file, 2);
   const auto count = Read16(file, 4);
@@ -117,61 +117,61 @@ std::optional<std::vector<IconPicture>> ReadIconFile(ByteSpan file, std::string&
     why = "is cut short: its list of pictures runs past the end of the file";
     return std::nullopt;
   }
-  std::vector<IconPicture> pictures;
+  std::vector<TIconPicture> pictures;
   for (std::size_t i = 0; i < *count; ++i) {
     const std::size_t entry = kFileHeaderSize + i * kFileEntrySize;
-    IconPicture picture;
-    picture.width = file[entry];
-    picture.height = file[entry + 1];
-    picture.colours = file[entry + 2];
-    picture.planes = *Read16(file, entry + 4);
-    picture.bitCount = *Read16(file, entry + 6);
+    TIconPicture picture;
+    picture.Width = file[entry];
+    picture.Height = file[entry + 1];
+    picture.Colours = file[entry + 2];
+    picture.Planes = *Read16(file, entry + 4);
+    picture.BitCount = *Read16(file, entry + 6);
     const std::uint32_t size = *Read32(file, entry + 8);
     const std::uint32_t offset = *Read32(file, entry + 12);
     const std::string which = "picture " + std::to_string(i + 1) + " (" +
-                              std::to_string(Pixels(picture.width)) + "x" +
-                              std::to_string(Pixels(picture.height)) + ") ";
+                              std::to_string(Pixels(picture.Width)) + "x" +
+                              std::to_string(Pixels(picture.Height)) + ") ";
     if (size == 0 || !Fits(file, offset, size)) {
       why = which + "lies beyond the end of the file";
       return std::nullopt;
     }
-    const ByteSpan data = file.subspan(offset, size);
+    const TByteSpan data = file.subspan(offset, size);
     std::string fault;
     const bool good = IsPng(data)
-                          ? CheckPng(data, Pixels(picture.width), Pixels(picture.height), fault)
-                          : CheckBitmap(data, Pixels(picture.width), Pixels(picture.height), picture, fault);
+                          ? CheckPng(data, Pixels(picture.Width), Pixels(picture.Height), fault)
+                          : CheckBitmap(data, Pixels(picture.Width), Pixels(picture.Height), picture, fault);
     if (!good) {
       why = which + fault;
       return std::nullopt;
     }
-    if (IsPng(data) && picture.bitCount == 0) picture.bitCount = 32;
-    if (IsPng(data) && picture.planes == 0) picture.planes = 1;
-    picture.data.assign(data.begin(), data.end());
+    if (IsPng(data) && picture.BitCount == 0) picture.BitCount = 32;
+    if (IsPng(data) && picture.Planes == 0) picture.Planes = 1;
+    picture.Data.assign(data.begin(), data.end());
     pictures.push_back(std::move(picture));
   }
   return pictures;
 }
 
-Bytes IconGroup(const std::vector<IconPicture>& pictures, std::uint16_t firstId) {
-  Bytes out;
+TBytes IconGroup(const std::vector<TIconPicture>& pictures, std::uint16_t firstId) {
+  TBytes out;
   Put16(out, 0);
   Put16(out, 1);
   Put16(out, static_cast<std::uint16_t>(pictures.size()));
   std::uint16_t id = firstId;
-  for (const IconPicture& picture : pictures) {
-    out.push_back(picture.width);
-    out.push_back(picture.height);
-    out.push_back(picture.colours);
+  for (const TIconPicture& picture : pictures) {
+    out.push_back(picture.Width);
+    out.push_back(picture.Height);
+    out.push_back(picture.Colours);
     out.push_back(0);
-    Put16(out, picture.planes);
-    Put16(out, picture.bitCount);
-    Put32(out, static_cast<std::uint32_t>(picture.data.size()));
+    Put16(out, picture.Planes);
+    Put16(out, picture.BitCount);
+    Put32(out, static_cast<std::uint32_t>(picture.Data.size()));
     Put16(out, id++);
   }
   return out;
 }
 
-std::optional<std::vector<std::uint16_t>> IconGroupMembers(ByteSpan group) {
+std::optional<std::vector<std::uint16_t>> IconGroupMembers(TByteSpan group) {
   const auto count = Read16(group, 4);
   if (!count || !Fits(group, kFileHeaderSize, std::size_t{*count} * kGroupEntrySize)) return std::nullopt;
   std::vector<std::uint16_t> members;

@@ -11,24 +11,24 @@
 
 namespace brand {
 
-struct VersionBlock {
-  std::u16string key;
-  bool text = false;  // the value is UTF-16 text (a string), else bytes
-  Bytes value;
-  std::vector<VersionBlock> children;
+struct TVersionBlock {
+  std::u16string Key;
+  bool Text = false;  // the value is UTF-16 text (a string), else bytes
+  TBytes Value;
+  std::vector<TVersionBlock> Children;
 };
 
-using VersionNumbers = std::array<std::uint16_t, 4>;
+using TVersionNumbers = std::array<std::uint16_t, 4>;
 
-std::optional<VersionBlock> ReadVersionInfo(ByteSpan data, std::string& why);
+std::optional<TVersionBlock> ReadVersionInfo(TByteSpan data, std::string& why);
 // Empty when the block does not fit the 16-bit lengths the format has.
-std::optional<Bytes> WriteVersionInfo(const VersionBlock& root);
+std::optional<TBytes> WriteVersionInfo(const TVersionBlock& root);
 
 // Sets the fixed numbers; false when the root holds no fixed file information.
-bool SetFixedVersion(VersionBlock& root, const std::optional<VersionNumbers>& file,
-                     const std::optional<VersionNumbers>& product);
+bool SetFixedVersion(TVersionBlock& root, const std::optional<TVersionNumbers>& file,
+                     const std::optional<TVersionNumbers>& product);
 // Sets the string in every string table, adding it where a table lacks it; false when there is no
 // string table.
-bool SetVersionString(VersionBlock& root, const std::u16string& name, const std::u16string& value);
+bool SetVersionString(TVersionBlock& root, const std::u16string& name, const std::u16string& value);
 
 }  // namespace brand

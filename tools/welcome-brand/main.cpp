@@ -27,7 +27,7 @@ constexpr const char* kUsageText =
     "  --file-version 1.2.3.4     FileVersion, as text and numbers\n"
     "  --version                  prints the tool's version\n";
 
-bool ReadFile(const std::string& path, brand::Bytes& out) {
+bool ReadFile(const std::string& path, brand::TBytes& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -35,7 +35,7 @@ bool ReadFile(const std::string& path, brand::Bytes& out) {
 }
 
 // Writes beside the output and renames, so that a failure leaves no output file, nor half of one.
-bool WriteFile(const std::string& path, const brand::Bytes& data) {
+bool WriteFile(const std::string& path, const brand::TBytes& data) {
   std::string temporary = path + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return false;
@@ -56,13 +56,26 @@ int Fail(const std::string& what, const std::string& why) {
   return 1;
 }
 
-}  // namespace
+struct TArguments {
+  brand::TBrandRequest Request;
+  std::string IconPath;
+  std::vector<std::string> Files;  // the input and the output
+};
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
-int main(int argc, char** argv) {
-  brand::BrandRequest request;
-  std::string iconPath;
-  std::vector<std::string> files;
+// Where an option that takes text puts it; null for any other option.
+std::optional<std::string>* TextOption(brand::TBrandRequest& request, const std::string& option) {
+  return option == "--product-name"      ? &request.ProductName
+         : option == "--description"     ? &request.Description
+         : option == "--company"         ? &request.Company
+         : option == "--copyright"       ? &request.Copyright
+         : option == "--product-version" ? &request.ProductVersion
+         : option == "--file-version"    ? &request.FileVersion
+                                         : nullptr;
+}
+
+// Reads the command line in order; the exit code once there is nothing more to do (--version, --help,
+// a wrong command line).
+std::optional<int> ParseArguments(int argc, char** argv, TArguments& arguments) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--version") {
@@ -73,13 +86,7 @@ int main(int argc, char** argv) {
       std::cout << kUsageText;
       return 0;
     }
-    std::optional<std::string>* text = option == "--product-name"      ? &request.productName
-                                       : option == "--description"     ? &request.description
-                                       : option == "--company"         ? &request.company
-                                       : option == "--copyright"       ? &request.copyright
-                                       : option == "--product-version" ? &request.productVersion
-                                       : option == "--file-version"    ? &request.fileVersion
-                                                                       : nullptr;
+    std::optional<std::string>* text = TextOption(arguments.Request, option);
     if (text != nullptr || option == "--icon") {
       if (i + 1 == argc) {
         std::cerr << "welcome-brand: " << option << " needs a value\n" << kUsageText;
@@ -88,39 +95,53 @@ int main(int argc, char** argv) {
       if (text != nullptr)
         *text = argv[++i];
       else
-        iconPath = argv[++i];
+        arguments.IconPath = argv[++i];
     } else if (option.starts_with("--")) {
       std::cerr << "welcome-brand: unknown option " << option << "\n" << kUsageText;
       return kUsage;
     } else {
-      files.push_back(option);
+      arguments.Files.push_back(option);
     }
   }
-  if (files.size() != 2) {
+  if (arguments.Files.size() != 2) {
     std::cerr << kUsageText;
     return kUsage;
   }
-  if (!iconPath.empty()) {
-    request.icon.emplace();
-    if (!ReadFile(iconPath, *request.icon))
-      return Fail(iconPath, std::string("cannot be read: ") + std::strerror(errno));
+  return std::nullopt;
+}
+
+// Reasons about the icon name the icon file, reasons about an option stand alone ("the CompanyName is
+// too long"); the others are the program's.
+int Refused(const TArguments& arguments, const std::string& why) {
+  if (why.starts_with("the icon ")) return Fail(arguments.IconPath, why.substr(9));
+  if (why.starts_with("the ")) {
+    std::cerr << "welcome-brand: " << why << "\n";
+    return 1;
   }
-  brand::Bytes program;
-  if (!ReadFile(files[0], program))
-    return Fail(files[0], std::string("cannot be read: ") + std::strerror(errno));
+  return Fail(arguments.Files[0], why);
+}
+
+int BrandFiles(TArguments& arguments) {
+  if (!arguments.IconPath.empty()) {
+    arguments.Request.Icon.emplace();
+    if (!ReadFile(arguments.IconPath, *arguments.Request.Icon))
+      return Fail(arguments.IconPath, std::string("cannot be read: ") + std::strerror(errno));
+  }
+  brand::TBytes program;
+  if (!ReadFile(arguments.Files[0], program))
+    return Fail(arguments.Files[0], std::string("cannot be read: ") + std::strerror(errno));
   std::string why;
-  const auto branded = brand::BrandProgram(std::move(program), request, why);
-  if (!branded) {
-    // Reasons about the icon name the icon file, reasons about an option stand alone ("the CompanyName
-    // is too long"); the others are the program's.
-    if (why.starts_with("the icon ")) return Fail(iconPath, why.substr(9));
-    if (why.starts_with("the ")) {
-      std::cerr << "welcome-brand: " << why << "\n";
-      return 1;
-    }
-    return Fail(files[0], why);
-  }
-  if (!WriteFile(files[1], *branded))
-    return Fail(files[1], std::string("cannot be written: ") + std::strerror(errno));
+  const auto branded = brand::BrandProgram(std::move(program), arguments.Request, why);
+  if (!branded) return Refused(arguments, why);
+  if (!WriteFile(arguments.Files[1], *branded))
+    return Fail(arguments.Files[1], std::string("cannot be written: ") + std::strerror(errno));
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TArguments arguments;
+  if (const auto done = ParseArguments(argc, argv, arguments)) return *done;
+  return BrandFiles(arguments);
 }

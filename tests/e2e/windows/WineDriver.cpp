@@ -188,20 +188,12 @@ bool WaitFor(const std::function<bool()>& condition) {
   return condition();
 }
 
-// `clientArea`: the size the client area has in device pixels, the design's at 96 pixels per inch.
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
-int Probe(const std::string& caption, const TBounds& clientArea = kClientArea) {
-  TChecks checks;
-  const HWND dialog = FindDialog(caption);
-  checks.Check(dialog != nullptr, "a visible window captioned \"" + caption + "\"");
-  if (!dialog) return checks.ExitCode();
+std::string ClientAreaOf(const RECT& client) {
+  return std::to_string(client.right) + " x " + std::to_string(client.bottom);
+}
 
-  RECT client{};
-  GetClientRect(dialog, &client);
-  checks.Check(IsClientAreaSize(client, clientArea), "client area " + ClientAreaSize(clientArea) + " (is " +
-                                                         std::to_string(client.right) + " x " +
-                                                         std::to_string(client.bottom) + ")");
-
+// Centred on the display, as the dialog places itself; answers the frame, where it is now.
+RECT CheckCentred(TChecks& checks, HWND dialog) {
   RECT frame{};
   GetWindowRect(dialog, &frame);
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -212,24 +204,34 @@ int Probe(const std::string& caption, const TBounds& clientArea = kClientArea) {
                "centred on the " + std::to_string(screenWidth) + " x " + std::to_string(screenHeight) +
                    " display (at " + std::to_string(frame.left) + "," + std::to_string(frame.top) +
                    ", expected " + std::to_string(expectedLeft) + "," + std::to_string(expectedTop) + ")");
+  return frame;
+}
 
+void CheckFixedFrame(TChecks& checks, HWND dialog) {
   const auto style = static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_STYLE));
   checks.Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU), "caption and system menu");
   checks.Check(!(style & WS_THICKFRAME), "fixed frame: no resizing border");
   checks.Check(!(style & WS_MINIMIZEBOX) && !(style & WS_MAXIMIZEBOX), "no minimise and no maximise button");
+}
 
+// The application window owns the dialog and has the task-bar entry; answers it, when there is one.
+HWND CheckOwner(TChecks& checks, HWND dialog) {
   const HWND owner = GetWindow(dialog, GW_OWNER);
   checks.Check(
       owner && WindowText(owner) == "Welcome",
       "owned by the application window titled \"Welcome\" (is \"" + (owner ? WindowText(owner) : "") + "\")");
-  if (!owner) return checks.ExitCode();
+  if (!owner) return nullptr;
   const auto ownerExStyle = static_cast<DWORD>(GetWindowLongPtrA(owner, GWL_EXSTYLE));
   checks.Check(IsWindowVisible(owner) && !(ownerExStyle & WS_EX_TOOLWINDOW),
                "the application window is the one with a task-bar entry");
   const auto dialogExStyle = static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_EXSTYLE));
   checks.Check(!(dialogExStyle & WS_EX_APPWINDOW), "the dialog has no task-bar entry of its own");
+  return owner;
+}
 
-  // What the task-bar button does.
+// What the task-bar button does: the dialog goes and comes back with the application window, where and
+// as large as it was.
+void CheckMinimising(TChecks& checks, HWND dialog, HWND owner, const RECT& frame, const TBounds& clientArea) {
   SendMessageA(owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   checks.Check(WaitFor([&] { return IsIconic(owner) && !IsWindowVisible(dialog); }),
                "minimising the application window hides the dialog");
@@ -239,8 +241,25 @@ int Probe(const std::string& caption, const TBounds& clientArea = kClientArea) {
   RECT restored{};
   GetWindowRect(dialog, &restored);
   checks.Check(EqualRect(&restored, &frame), "restored where it was");
+  RECT client{};
   GetClientRect(dialog, &client);
   checks.Check(IsClientAreaSize(client, clientArea), "restored at " + ClientAreaSize(clientArea));
+}
+
+// `clientArea`: the size the client area has in device pixels, the design's at 96 pixels per inch.
+int Probe(const std::string& caption, const TBounds& clientArea = kClientArea) {
+  TChecks checks;
+  const HWND dialog = FindDialog(caption);
+  checks.Check(dialog != nullptr, "a visible window captioned \"" + caption + "\"");
+  if (!dialog) return checks.ExitCode();
+  RECT client{};
+  GetClientRect(dialog, &client);
+  checks.Check(IsClientAreaSize(client, clientArea),
+               "client area " + ClientAreaSize(clientArea) + " (is " + ClientAreaOf(client) + ")");
+  const RECT frame = CheckCentred(checks, dialog);
+  CheckFixedFrame(checks, dialog);
+  if (const HWND owner = CheckOwner(checks, dialog))
+    CheckMinimising(checks, dialog, owner, frame, clientArea);
   return checks.ExitCode();
 }
 
@@ -751,185 +770,199 @@ std::string Expand(std::string text, const std::string& disc) {
   return text;
 }
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
-std::vector<TCase> CasesOf(const std::string& group) {
-  if (group == "commands")
-    return {
-        {.Url = "<disc>Help\\Welcome\\second.html", .Cancelled = false},
-        {.Url = "javascript:ts_doit('INSTALL_APP')", .Cancelled = true},  // no installer on this disc
-        {.Url = "javascript:ts_doit('install_app')", .Cancelled = true},
-        {.Url = "JavaScript:ts_doit('INSTALL_APP')", .Cancelled = false},
-        {.Url = "javascript:ts_doit(\"INSTALL_APP\")", .Cancelled = false},
-        {.Url = "javascript:ts_doit('VIEW_EULA')",
-         .Cancelled = true,
-         .Request = "ShellOpen owner Open <disc>eula.rtf 5"},
-        {.Url = "javascript:tsShowYouTube('lesson one')",
-         .Cancelled = true,
-         .Request = "RunProgram \"<disc>Coursetta.exe\" lesson one 5",
-         .Marker = "Coursetta.exe.ran",
-         .MarkerLine = "\"<disc>Coursetta.exe\" lesson one",
-         .NoMarker = "System\\Coursetta.exe.ran"},
-        // Letters that no single legacy code page holds reach the player whole.
-        {.Url = "javascript:tsShowYouTube('урок 一 Café')",
-         .Cancelled = true,
-         .Request = "RunProgram \"<disc>Coursetta.exe\" урок 一 Café 5",
-         .Marker = "Coursetta.exe.ran",
-         .MarkerLine = "\"<disc>Coursetta.exe\" урок 一 Café",
-         .NoMarker = "System\\Coursetta.exe.ran"},
-        {.Url = "javascript:tsShowYouTube('')", .Cancelled = true},
-        {.Url = "javascript:ts_weblink('http://example.com/news');void(0)",
-         .Cancelled = true,
-         .Request = "IsConnected",
-         .Box = "Warning",
-         .BoxText = "Internet Connection Required...|Please connect to the Internet and try again|"
-                    "http://example.com/news",
-         .BoxLook = "exclamation, 1 button"},
-        {.Url = "javascript:ts_weblink('http://example.com/news'", .Cancelled = false},
-        {.Url = "javascript:void(0)", .Cancelled = false},
-        // Command text in any other address is an ordinary navigation: anyone can make such an address.
-        {.Url = "http://127.0.0.1:9/javascript:ts_doit('VIEW_EULA')", .Cancelled = false},
-        {.Url = "<disc>Help\\Welcome\\index.html#javascript:tsShowYouTube('x')", .Cancelled = false},
-        // A disc document goes to its viewer; a program named as the shell strips it opens nothing.
-        {.Url = "<discurl>Docs/notes.txt",
-         .Cancelled = true,
-         .Request = "ShellOpen owner Open <disc>Docs\\notes.txt 5",
-         .SpelledByTheControl = true},
-        {.Url = "<discurl>Install/setup.exe.", .Cancelled = true, .SpelledByTheControl = true},
-        {.Url = "<discurl>Install/run.bat%20", .Cancelled = true, .SpelledByTheControl = true},
-        {.Url = "<discurl>Docs/site.url", .Cancelled = true, .SpelledByTheControl = true},
-    };
-  // Frames of the disc's page: web documents command nothing, the disc's own documents do.
-  if (group == "web_source") {
-    std::vector<TCase> cases;
-    for (const char* web : {"http://127.0.0.1:8080/ad.html", "https://example.com/", "data:text/html,x",
-                            "file:///C:/Users/Public/Downloads/page.html", "<disc>..\\elsewhere.html"})
-      for (const char* command :
-           {"javascript:ts_doit('INSTALL_APP')", "javascript:ts_doit('VIEW_EULA')",
-            "javascript:tsShowYouTube('lesson one')", "javascript:ts_weblink('http://example.com/news')"})
-        cases.push_back(
-            {.Url = command, .Cancelled = true, .FrameDocument = web, .NoMarker = "Coursetta.exe.ran"});
-    cases.push_back({.Url = "javascript:tsShowYouTube('lesson one')",
-                     .Cancelled = true,
-                     .FrameDocument = "<disc>Help/Welcome/menu.html",
-                     .Request = "RunProgram \"<disc>Coursetta.exe\" lesson one 5",
-                     .Marker = "Coursetta.exe.ran",
-                     .MarkerLine = "\"<disc>Coursetta.exe\" lesson one"});
-    // A new frame that a web frame makes and sends a command: its holder decides, not the top.
-    for (const char* holder : {"http://127.0.0.1:8080/ad.html", ""})
-      cases.push_back({.Url = "javascript:ts_doit('INSTALL_APP')",
-                       .Cancelled = true,
-                       .FrameDocument = "about:blank",
-                       .HolderDocument = holder,
-                       .NoMarker = "Install\\Install.exe.ran"});
+std::vector<TCase> CommandCases() {
+  return {
+      {.Url = "<disc>Help\\Welcome\\second.html", .Cancelled = false},
+      {.Url = "javascript:ts_doit('INSTALL_APP')", .Cancelled = true},  // no installer on this disc
+      {.Url = "javascript:ts_doit('install_app')", .Cancelled = true},
+      {.Url = "JavaScript:ts_doit('INSTALL_APP')", .Cancelled = false},
+      {.Url = "javascript:ts_doit(\"INSTALL_APP\")", .Cancelled = false},
+      {.Url = "javascript:ts_doit('VIEW_EULA')",
+       .Cancelled = true,
+       .Request = "ShellOpen owner Open <disc>eula.rtf 5"},
+      {.Url = "javascript:tsShowYouTube('lesson one')",
+       .Cancelled = true,
+       .Request = "RunProgram \"<disc>Coursetta.exe\" lesson one 5",
+       .Marker = "Coursetta.exe.ran",
+       .MarkerLine = "\"<disc>Coursetta.exe\" lesson one",
+       .NoMarker = "System\\Coursetta.exe.ran"},
+      // Letters that no single legacy code page holds reach the player whole.
+      {.Url = "javascript:tsShowYouTube('урок 一 Café')",
+       .Cancelled = true,
+       .Request = "RunProgram \"<disc>Coursetta.exe\" урок 一 Café 5",
+       .Marker = "Coursetta.exe.ran",
+       .MarkerLine = "\"<disc>Coursetta.exe\" урок 一 Café",
+       .NoMarker = "System\\Coursetta.exe.ran"},
+      {.Url = "javascript:tsShowYouTube('')", .Cancelled = true},
+      {.Url = "javascript:ts_weblink('http://example.com/news');void(0)",
+       .Cancelled = true,
+       .Request = "IsConnected",
+       .Box = "Warning",
+       .BoxText = "Internet Connection Required...|Please connect to the Internet and try again|"
+                  "http://example.com/news",
+       .BoxLook = "exclamation, 1 button"},
+      {.Url = "javascript:ts_weblink('http://example.com/news'", .Cancelled = false},
+      {.Url = "javascript:void(0)", .Cancelled = false},
+      // Command text in any other address is an ordinary navigation: anyone can make such an address.
+      {.Url = "http://127.0.0.1:9/javascript:ts_doit('VIEW_EULA')", .Cancelled = false},
+      {.Url = "<disc>Help\\Welcome\\index.html#javascript:tsShowYouTube('x')", .Cancelled = false},
+      // A disc document goes to its viewer; a program named as the shell strips it opens nothing.
+      {.Url = "<discurl>Docs/notes.txt",
+       .Cancelled = true,
+       .Request = "ShellOpen owner Open <disc>Docs\\notes.txt 5",
+       .SpelledByTheControl = true},
+      {.Url = "<discurl>Install/setup.exe.", .Cancelled = true, .SpelledByTheControl = true},
+      {.Url = "<discurl>Install/run.bat%20", .Cancelled = true, .SpelledByTheControl = true},
+      {.Url = "<discurl>Docs/site.url", .Cancelled = true, .SpelledByTheControl = true},
+  };
+}
+
+// Frames of the disc's page: web documents command nothing, the disc's own documents do.
+std::vector<TCase> WebSourceCases() {
+  std::vector<TCase> cases;
+  for (const char* web : {"http://127.0.0.1:8080/ad.html", "https://example.com/", "data:text/html,x",
+                          "file:///C:/Users/Public/Downloads/page.html", "<disc>..\\elsewhere.html"})
+    for (const char* command :
+         {"javascript:ts_doit('INSTALL_APP')", "javascript:ts_doit('VIEW_EULA')",
+          "javascript:tsShowYouTube('lesson one')", "javascript:ts_weblink('http://example.com/news')"})
+      cases.push_back(
+          {.Url = command, .Cancelled = true, .FrameDocument = web, .NoMarker = "Coursetta.exe.ran"});
+  cases.push_back({.Url = "javascript:tsShowYouTube('lesson one')",
+                   .Cancelled = true,
+                   .FrameDocument = "<disc>Help/Welcome/menu.html",
+                   .Request = "RunProgram \"<disc>Coursetta.exe\" lesson one 5",
+                   .Marker = "Coursetta.exe.ran",
+                   .MarkerLine = "\"<disc>Coursetta.exe\" lesson one"});
+  // A new frame that a web frame makes and sends a command: its holder decides, not the top.
+  for (const char* holder : {"http://127.0.0.1:8080/ad.html", ""})
     cases.push_back({.Url = "javascript:ts_doit('INSTALL_APP')",
                      .Cancelled = true,
                      .FrameDocument = "about:blank",
-                     .HolderDocument = "<disc>Help/Welcome/index.html",
-                     .Request = "ShellOpen open <disc>Install\\Install.exe 5",
-                     .Marker = "Install\\Install.exe.ran",
-                     .MarkerLine = "Install.exe"});
-    return cases;
+                     .HolderDocument = holder,
+                     .NoMarker = "Install\\Install.exe.ran"});
+  cases.push_back({.Url = "javascript:ts_doit('INSTALL_APP')",
+                   .Cancelled = true,
+                   .FrameDocument = "about:blank",
+                   .HolderDocument = "<disc>Help/Welcome/index.html",
+                   .Request = "ShellOpen open <disc>Install\\Install.exe 5",
+                   .Marker = "Install\\Install.exe.ran",
+                   .MarkerLine = "Install.exe"});
+  return cases;
+}
+
+// Who asked, where the control names only the frame that navigates: a web frame anywhere on the page
+// commands nothing, wherever it aims; the disc's page with frames of its own still acts.
+std::vector<TCase> AskerCases() {
+  return {
+      {.Url = "javascript:ts_doit('INSTALL_APP')",
+       .Cancelled = true,
+       .FrameDocument = "<disc>Help/Welcome/index.html",
+       .OtherFrames = {"http://127.0.0.1:8080/ad.html"},
+       .NoMarker = "Install\\Install.exe.ran"},
+      {.Url = "javascript:tsShowYouTube('lesson one')",
+       .Cancelled = true,
+       .FrameDocument = "<disc>Help/Welcome/index.html",
+       .OtherFrames = {"<disc>Help/Welcome/menu.html", "https://example.com/"},
+       .NoMarker = "Coursetta.exe.ran"},
+      {.Url = "javascript:ts_doit('INSTALL_APP')",
+       .Cancelled = true,
+       .FrameDocument = "about:blank",
+       .HolderDocument = "<disc>Help/Welcome/index.html",
+       .OtherFrames = {"http://127.0.0.1:8080/ad.html"},
+       .NoMarker = "Install\\Install.exe.ran"},
+      // The disc's page, a click or its own script on load, with frames of the disc's and a blank one.
+      {.Url = "javascript:tsShowYouTube('lesson one')",
+       .Cancelled = true,
+       .FrameDocument = "<disc>Help/Welcome/index.html",
+       .OtherFrames = {"<disc>Help/Welcome/menu.html", "about:blank"},
+       .Request = "RunProgram \"<disc>Coursetta.exe\" lesson one 5",
+       .Marker = "Coursetta.exe.ran",
+       .MarkerLine = "\"<disc>Coursetta.exe\" lesson one"},
+      {.Url = "javascript:ts_doit('VIEW_EULA')",
+       .Cancelled = true,
+       .Request = "ShellOpen owner Open <disc>eula.rtf 5"},
+      {.Url = "javascript:ts_doit('INSTALL_APP')",
+       .Cancelled = true,
+       .FrameDocument = "about:blank",
+       .HolderDocument = "<disc>Help/Welcome/index.html",
+       .OtherFrames = {"<disc>Help/Welcome/menu.html"},
+       .Request = "ShellOpen open <disc>Install\\Install.exe 5",
+       .Marker = "Install\\Install.exe.ran",
+       .MarkerLine = "Install.exe"},
+  };
+}
+
+// A window of its own only for a web page that the user's click asked for, in the user's browser
+// (a stand-in that notes what it was given in "browser.ran"); the refused ones come first, so that
+// the browser's one note is the last case's.
+std::vector<TCase> NewWindowCases() {
+  return {
+      {.Url = "http://example.com/unasked", .NewWindow = true, .NoMarker = "browser.ran"},
+      {.Url = "https://example.com/unasked", .NewWindow = true, .NoMarker = "browser.ran"},
+      {.Url = "<disc>Install\\Install.exe",
+       .NewWindow = true,
+       .UserAsked = true,
+       .NoMarker = "Install\\Install.exe.ran"},
+      {.Url = "javascript:ts_doit('INSTALL_APP')",
+       .NewWindow = true,
+       .UserAsked = true,
+       .NoMarker = "browser.ran"},
+      {.Url = "file:///C:/windows/notepad.exe",
+       .NewWindow = true,
+       .UserAsked = true,
+       .NoMarker = "browser.ran"},
+      {.Url = "http://example.com/asked",
+       .NewWindow = true,
+       .UserAsked = true,
+       .Request = "ShellOpen open http://example.com/asked 1",
+       .Marker = "browser.ran",
+       .MarkerLine = "http://example.com/asked"},
+  };
+}
+
+std::vector<TCase> NoPlayerCases() {
+  return {{.Url = "javascript:tsShowYouTube('lesson one')",
+           .Cancelled = true,
+           .Request = "MessageBox Error",
+           .Box = "Error",
+           .BoxText = "Unable to find lesson player",
+           .BoxLook = "error, 1 button"}};
+}
+
+// An installer word starts the installer that the disc's settings name, which leaves its marker.
+std::vector<TCase> InstallerCases(const std::string& word, const std::string& installer) {
+  return {{.Url = "javascript:ts_doit('" + word + "')",
+           .Cancelled = true,
+           .Request = "ShellOpen open <disc>Install\\" + installer + " 5",
+           .Marker = "Install\\" + installer + ".ran",
+           .MarkerLine = installer}};
+}
+
+// A group of cases, each run on a disc of its own that the suite makes for it.
+struct TCaseGroup {
+  std::string_view Name;
+  std::function<std::vector<TCase>()> Cases;
+};
+
+std::vector<TCase> CasesOf(const std::string& group) {
+  const TCaseGroup groups[] = {
+      {"commands", &CommandCases},
+      {"web_source", &WebSourceCases},
+      {"asker", &AskerCases},
+      {"new_window", &NewWindowCases},
+      {"no_player", &NoPlayerCases},
+      {"install_app", [] { return InstallerCases("INSTALL_APP", "Setup.exe"); }},
+      // LinuxApp names the Linux launcher's installer; the Windows launcher reads App alone.
+      {"install_linux_names", [] { return InstallerCases("INSTALL_APP", "Setup.exe"); }},
+      // The settings file names the installer in Windows-1252, as discs made for Western Windows do.
+      {"install_legacy_name", [] { return InstallerCases("INSTALL_APP", "Instalação.exe"); }},
+      {"languages",
+       [] { return std::vector<TCase>{{.Url = "<disc>Help\\Welcome\\second.html", .Cancelled = false}}; }},
+      {"install_extra", [] { return InstallerCases("INSTALL_EXTRA", "Install_Extra.exe"); }},
+  };
+  for (const TCaseGroup& candidate : groups) {
+    if (candidate.Name == group) return candidate.Cases();
   }
-  // Who asked, where the control names only the frame that navigates: a web frame anywhere on the page
-  // commands nothing, wherever it aims; the disc's page with frames of its own still acts.
-  if (group == "asker")
-    return {
-        {.Url = "javascript:ts_doit('INSTALL_APP')",
-         .Cancelled = true,
-         .FrameDocument = "<disc>Help/Welcome/index.html",
-         .OtherFrames = {"http://127.0.0.1:8080/ad.html"},
-         .NoMarker = "Install\\Install.exe.ran"},
-        {.Url = "javascript:tsShowYouTube('lesson one')",
-         .Cancelled = true,
-         .FrameDocument = "<disc>Help/Welcome/index.html",
-         .OtherFrames = {"<disc>Help/Welcome/menu.html", "https://example.com/"},
-         .NoMarker = "Coursetta.exe.ran"},
-        {.Url = "javascript:ts_doit('INSTALL_APP')",
-         .Cancelled = true,
-         .FrameDocument = "about:blank",
-         .HolderDocument = "<disc>Help/Welcome/index.html",
-         .OtherFrames = {"http://127.0.0.1:8080/ad.html"},
-         .NoMarker = "Install\\Install.exe.ran"},
-        // The disc's page, a click or its own script on load, with frames of the disc's and a blank one.
-        {.Url = "javascript:tsShowYouTube('lesson one')",
-         .Cancelled = true,
-         .FrameDocument = "<disc>Help/Welcome/index.html",
-         .OtherFrames = {"<disc>Help/Welcome/menu.html", "about:blank"},
-         .Request = "RunProgram \"<disc>Coursetta.exe\" lesson one 5",
-         .Marker = "Coursetta.exe.ran",
-         .MarkerLine = "\"<disc>Coursetta.exe\" lesson one"},
-        {.Url = "javascript:ts_doit('VIEW_EULA')",
-         .Cancelled = true,
-         .Request = "ShellOpen owner Open <disc>eula.rtf 5"},
-        {.Url = "javascript:ts_doit('INSTALL_APP')",
-         .Cancelled = true,
-         .FrameDocument = "about:blank",
-         .HolderDocument = "<disc>Help/Welcome/index.html",
-         .OtherFrames = {"<disc>Help/Welcome/menu.html"},
-         .Request = "ShellOpen open <disc>Install\\Install.exe 5",
-         .Marker = "Install\\Install.exe.ran",
-         .MarkerLine = "Install.exe"},
-    };
-  // A window of its own only for a web page that the user's click asked for, in the user's browser
-  // (a stand-in that notes what it was given in "browser.ran"); the refused ones come first, so that
-  // the browser's one note is the last case's.
-  if (group == "new_window")
-    return {
-        {.Url = "http://example.com/unasked", .NewWindow = true, .NoMarker = "browser.ran"},
-        {.Url = "https://example.com/unasked", .NewWindow = true, .NoMarker = "browser.ran"},
-        {.Url = "<disc>Install\\Install.exe",
-         .NewWindow = true,
-         .UserAsked = true,
-         .NoMarker = "Install\\Install.exe.ran"},
-        {.Url = "javascript:ts_doit('INSTALL_APP')",
-         .NewWindow = true,
-         .UserAsked = true,
-         .NoMarker = "browser.ran"},
-        {.Url = "file:///C:/windows/notepad.exe",
-         .NewWindow = true,
-         .UserAsked = true,
-         .NoMarker = "browser.ran"},
-        {.Url = "http://example.com/asked",
-         .NewWindow = true,
-         .UserAsked = true,
-         .Request = "ShellOpen open http://example.com/asked 1",
-         .Marker = "browser.ran",
-         .MarkerLine = "http://example.com/asked"},
-    };
-  if (group == "no_player")
-    return {{.Url = "javascript:tsShowYouTube('lesson one')",
-             .Cancelled = true,
-             .Request = "MessageBox Error",
-             .Box = "Error",
-             .BoxText = "Unable to find lesson player",
-             .BoxLook = "error, 1 button"}};
-  if (group == "install_app")
-    return {{.Url = "javascript:ts_doit('INSTALL_APP')",
-             .Cancelled = true,
-             .Request = "ShellOpen open <disc>Install\\Setup.exe 5",
-             .Marker = "Install\\Setup.exe.ran",
-             .MarkerLine = "Setup.exe"}};
-  // LinuxApp names the Linux launcher's installer; the Windows launcher reads App alone.
-  if (group == "install_linux_names")
-    return {{.Url = "javascript:ts_doit('INSTALL_APP')",
-             .Cancelled = true,
-             .Request = "ShellOpen open <disc>Install\\Setup.exe 5",
-             .Marker = "Install\\Setup.exe.ran",
-             .MarkerLine = "Setup.exe"}};
-  // The settings file names the installer in Windows-1252, as discs made for Western Windows do.
-  if (group == "install_legacy_name")
-    return {{.Url = "javascript:ts_doit('INSTALL_APP')",
-             .Cancelled = true,
-             .Request = "ShellOpen open <disc>Install\\Instalação.exe 5",
-             .Marker = "Install\\Instalação.exe.ran",
-             .MarkerLine = "Instalação.exe"}};
-  if (group == "languages") return {{.Url = "<disc>Help\\Welcome\\second.html", .Cancelled = false}};
-  if (group == "install_extra")
-    return {{.Url = "javascript:ts_doit('INSTALL_EXTRA')",
-             .Cancelled = true,
-             .Request = "ShellOpen open <disc>Install\\Install_Extra.exe 5",
-             .Marker = "Install\\Install_Extra.exe.ran",
-             .MarkerLine = "Install_Extra.exe"}};
   return {};
 }
 
@@ -1072,53 +1105,109 @@ class TNavigateRun {
     FChecks.Check(PumpUntil([&] { return EngineWentOn(page, from); }), "back to the disc's page");
   }
 
-  // NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
   void Run(const TCase& test) {
     const std::string url = Expand(test.Url, FDisc);
     const std::size_t decisionsBefore = FToolkit.Events.Decisions.size();
     const std::size_t reportsBefore = FObserver->Reports.size();
     FToolkit.Desktop_.Requests.clear();
     FBoxes.Take();
+    const std::string where = WhereOf(url, test);
+    if (!Raise(url, test, where)) return;
+    if (!test.NewWindow && !CheckDecision(url, test, where, decisionsBefore)) return;
     const bool fromFrame = !test.FrameDocument.empty();
-    std::string where = !fromFrame ? url
-                                   : url + " from a frame showing " + test.FrameDocument +
-                                         (test.HolderDocument.empty() ? "" : " in " + test.HolderDocument);
+    if (!test.Cancelled && !fromFrame && !test.NewWindow) {
+      FChecks.Check(PumpUntil([&] { return EngineWentOn(url, reportsBefore); }),
+                    url + ": the control went on with it");
+      BackToTheDiscPage();
+    }
+    CheckRequest(url, test, where);
+    CheckMarkers(url, test, where);
+    CheckBoxes(url, test);
+    if (test.Cancelled && !fromFrame && !FQuit) CheckNotPerformed(url, reportsBefore);
+  }
+
+  void Observe(TComPtr<TEngineObserver> observer) { FObserver = std::move(observer); }
+
+  // The start page and the caption that the group's disc gives the dialog, and the page shown.
+  void CheckStart(const TDvdWelcomeDlg& dialog, const std::string& group) {
+    const TStart start = StartOf(group);
+    FChecks.Check(dialog.StartPage() == DiscPath(FDisc, start.Page) && FileExists(dialog.StartPage()),
+                  "the start page " + dialog.StartPage() + " is " + start.Page + " on the disc");
+    FChecks.Check(FToolkit.Form->Caption() == start.Caption,
+                  "captioned \"" + start.Caption + "\" (is \"" + FToolkit.Form->Caption() + "\")");
+    CheckStartPage(start.Page);
+  }
+
+  // Runs the cases in turn while the dialog is open.
+  void RunCases(const std::vector<TCase>& cases) {
+    for (const TCase& test : cases) {
+      FChecks.Check(!Quit(), "the dialog is open before " + test.Url);
+      if (Quit()) break;
+      Run(test);
+    }
+  }
+
+  // The groups that end with an installer's start end with the dialog closed; the others close it as
+  // its close button does, which ends the application's loop.
+  void Finish(const std::string& group, HWND window) {
+    if (group.starts_with("install") || group == "web_source" || group == "asker") {
+      FChecks.Check(PumpUntil([&] { return Quit(); }), "the dialog closed after starting the installer");
+      return;
+    }
+    PumpMessages();
+    FChecks.Check(!Quit(), "the dialog is still open");
+    PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+
+ private:
+  // How the checks of a case name it: its URL, and where it came from.
+  static std::string WhereOf(const std::string& url, const TCase& test) {
+    if (test.NewWindow) return url + (test.UserAsked ? " in a new window after a click" : " in a new window");
+    if (test.FrameDocument.empty()) return url;
+    std::string where = url + " from a frame showing " + test.FrameDocument +
+                        (test.HolderDocument.empty() ? "" : " in " + test.HolderDocument);
     for (std::size_t i = 0; i < test.OtherFrames.size(); ++i)
       where += (i == 0 ? " beside frames showing " : ", ") + test.OtherFrames[i];
+    return where;
+  }
+
+  // Raises the case's event as the control would: a new window, a frame's navigation, or a navigation
+  // of the control itself. False when the control refused the navigation.
+  bool Raise(const std::string& url, const TCase& test, const std::string& where) {
     if (test.NewWindow) {
-      where = url + (test.UserAsked ? " in a new window after a click" : " in a new window");
       FChecks.Check(RaiseNewWindow(url, test.UserAsked ? NWMF_USERINITED | NWMF_FIRST : 0),
                     where + ": the control opens no window itself");
-    } else if (fromFrame) {
+    } else if (!test.FrameDocument.empty()) {
       RaiseFromFrame(url, test);
     } else {
       try {
         FToolkit.View->Navigate2(url);
       } catch (const std::exception& error) {
         FChecks.Check(false, url + ": Navigate2 refused: " + error.what());
-        return;
+        return false;
       }
     }
-    if (!test.NewWindow) {
-      const auto decision = [&]() -> const TDecision* {
-        const auto& decisions = FToolkit.Events.Decisions;
-        if (!test.SpelledByTheControl) return DecisionFor(url, decisionsBefore);
-        return decisions.size() > decisionsBefore ? &decisions[decisionsBefore] : nullptr;
-      };
-      const bool raised = PumpUntil([&] { return decision() != nullptr; });
-      FChecks.Check(raised, where + ": BeforeNavigate2 raised");
-      if (!raised) return;
-      const bool cancelled = decision()->Cancelled;
-      FChecks.Check(cancelled == test.Cancelled, where + ": " + (test.Cancelled ? "cancelled" : "proceeds") +
-                                                     " [" + decision()->Url + "]");
-    }
+    return true;
+  }
 
-    if (!test.Cancelled && !fromFrame && !test.NewWindow) {
-      FChecks.Check(PumpUntil([&] { return EngineWentOn(url, reportsBefore); }),
-                    url + ": the control went on with it");
-      BackToTheDiscPage();
-    }
+  // The dialog's decision in BeforeNavigate2; false when it was never raised.
+  bool CheckDecision(const std::string& url, const TCase& test, const std::string& where,
+                     std::size_t decisionsBefore) {
+    const auto decision = [&]() -> const TDecision* {
+      const auto& decisions = FToolkit.Events.Decisions;
+      if (!test.SpelledByTheControl) return DecisionFor(url, decisionsBefore);
+      return decisions.size() > decisionsBefore ? &decisions[decisionsBefore] : nullptr;
+    };
+    const bool raised = PumpUntil([&] { return decision() != nullptr; });
+    FChecks.Check(raised, where + ": BeforeNavigate2 raised");
+    if (!raised) return false;
+    const bool cancelled = decision()->Cancelled;
+    FChecks.Check(cancelled == test.Cancelled,
+                  where + ": " + (test.Cancelled ? "cancelled" : "proceeds") + " [" + decision()->Url + "]");
+    return true;
+  }
 
+  void CheckRequest(const std::string& url, const TCase& test, const std::string& where) {
     const auto& requests = FToolkit.Desktop_.Requests;
     const std::string expectedRequest = Expand(test.Request, FDisc);
     if (expectedRequest.empty()) {
@@ -1129,7 +1218,10 @@ class TNavigateRun {
       FChecks.Check(std::find(requests.begin(), requests.end(), expectedRequest) != requests.end(),
                     url + ": requests " + Printable(expectedRequest));
     }
+  }
 
+  // The marker a stub must write, with the case's line, and the one that must not be written.
+  void CheckMarkers(const std::string& url, const TCase& test, const std::string& where) {
     if (!test.Marker.empty()) {
       const std::string marker = DiscPath(FDisc, test.Marker);
       std::string contents;
@@ -1140,44 +1232,42 @@ class TNavigateRun {
       FChecks.Check(written, url + ": " + test.Marker + " started with " + expectedLine + " (got " +
                                  Printable(contents) + ")");
     }
-
     if (!test.NoMarker.empty())
       FChecks.Check(!FileExists(DiscPath(FDisc, test.NoMarker)),
                     where + ": " + test.NoMarker + " not written");
+  }
 
+  void CheckBoxes(const std::string& url, const TCase& test) {
     const auto boxes = FBoxes.Take();
     if (test.Box.empty()) {
       FChecks.Check(boxes.empty(), url + ": no message box");
-    } else {
-      const bool one = boxes.size() == 1;
-      FChecks.Check(
-          one && boxes.front().Caption == test.Box && Printable(boxes.front().Text) == test.BoxText,
-          url + ": box \"" + test.Box + "\" saying " + test.BoxText +
-              (one ? " (saw \"" + boxes.front().Caption + "\": " + Printable(boxes.front().Text) + ")" : ""));
-      if (one)
-        FChecks.Check(boxes.front().Look == test.BoxLook,
-                      url + ": the box shows " + test.BoxLook + " (shows " + boxes.front().Look + ")");
+      return;
     }
-
-    // A cancelled navigation must leave no trace in the control: the next one that goes ahead is
-    // reported, and this one never was.
-    if (test.Cancelled && !fromFrame && !FQuit) {
-      const std::string sentinel =
-          DiscPath(FDisc, "Help\\Welcome\\index.html#after" + std::to_string(++FSentinels));
-      const std::size_t sentinelFrom = FObserver->Reports.size();
-      try {
-        FToolkit.View->Navigate2(sentinel);
-      } catch (const std::exception&) {
-      }
-      const bool sentinelSeen = PumpUntil([&] { return EngineWentOn(sentinel, sentinelFrom); });
-      FChecks.Check(sentinelSeen && !EngineWentOn(url, reportsBefore),
-                    url + ": the control did not perform it");
-    }
+    const bool one = boxes.size() == 1;
+    FChecks.Check(
+        one && boxes.front().Caption == test.Box && Printable(boxes.front().Text) == test.BoxText,
+        url + ": box \"" + test.Box + "\" saying " + test.BoxText +
+            (one ? " (saw \"" + boxes.front().Caption + "\": " + Printable(boxes.front().Text) + ")" : ""));
+    if (one)
+      FChecks.Check(boxes.front().Look == test.BoxLook,
+                    url + ": the box shows " + test.BoxLook + " (shows " + boxes.front().Look + ")");
   }
 
-  void Observe(TComPtr<TEngineObserver> observer) { FObserver = std::move(observer); }
+  // A cancelled navigation must leave no trace in the control: the next one that goes ahead is
+  // reported, and this one never was.
+  void CheckNotPerformed(const std::string& url, std::size_t reportsBefore) {
+    const std::string sentinel =
+        DiscPath(FDisc, "Help\\Welcome\\index.html#after" + std::to_string(++FSentinels));
+    const std::size_t sentinelFrom = FObserver->Reports.size();
+    try {
+      FToolkit.View->Navigate2(sentinel);
+    } catch (const std::exception&) {
+    }
+    const bool sentinelSeen = PumpUntil([&] { return EngineWentOn(sentinel, sentinelFrom); });
+    FChecks.Check(sentinelSeen && !EngineWentOn(url, reportsBefore),
+                  url + ": the control did not perform it");
+  }
 
- private:
   TDriverToolkit& FToolkit;
   TChecks& FChecks;
   TBoxWatcher& FBoxes;
@@ -1238,70 +1328,61 @@ class TLoopTurn {
   bool FRan = false;
 };
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
+// The control that the dialog's view has made, held from here on by the view, once it is in place in
+// the dialog's window; null when it is not.
+TComPtr<IUnknown> PlacedControl(TChecks& checks, const TDriverToolkit& toolkit,
+                                const TBrowserFactoryRegistration& registration, HWND window) {
+  TComPtr<IUnknown> control = std::move(registration.Factory->Created);
+  const bool inPlace = toolkit.View && control && InPlaceIn(control.Get(), window);
+  checks.Check(inPlace, "the WebBrowser control is created and in place");
+  return inPlace ? std::move(control) : nullptr;
+}
+
+void ReportConnectedState() {
+  TWin32Desktop desktop;
+  std::printf("info InternetGetConnectedState answers %s here; the driver reports offline\n",
+              desktop.IsConnected() ? "connected" : "offline");
+}
+
+void CheckFloatingPointMasked(TChecks& checks) {
+  const std::string unmasked = FloatingPointUnmasked();
+  const std::string masked =
+      "floating-point exceptions are masked after the dialog's creation and its navigations";
+  checks.Check(unmasked.empty(), unmasked.empty() ? masked : masked + " (" + unmasked + ")");
+}
+
 int Navigate(const std::string& group, bool verbose) {
   TChecks checks;
   const std::vector<TCase> cases = CasesOf(group);
   checks.Check(!cases.empty(), "cases for group " + group);
-  {
-    TWin32Desktop desktop;
-    std::printf("info InternetGetConnectedState answers %s here; the driver reports offline\n",
-                desktop.IsConnected() ? "connected" : "offline");
-  }
+  ReportConnectedState();
   if (cases.empty()) return checks.ExitCode();
   std::printf("info the system's ANSI code page is %u\n", GetACP());
 
   TDriverStart start(checks);
   if (!start.Ready()) return checks.ExitCode();
-  TWin32Toolkit& real = *start.Real;
-  const TBrowserFactoryRegistration& registration = start.Registration;
-  TDriverToolkit toolkit(real);
+  TDriverToolkit toolkit(*start.Real);
   toolkit.Desktop_.Offline = true;
   toolkit.SetTitle(kApplicationTitle);
   const std::string disc = ProgramFolder();
-  CheckQuietFileTest(checks, real.Desktop(), disc);
+  CheckQuietFileTest(checks, start.Real->Desktop(), disc);
   TBoxWatcher boxes;
   {
     TDvdWelcomeDlg dialog(toolkit, disc);
     const auto window = static_cast<HWND>(toolkit.Form ? toolkit.Form->Handle() : nullptr);
-    // Held by the view from here on; the driver keeps only its advice.
-    const TComPtr<IUnknown> control = std::move(registration.Factory->Created);
-    const bool inPlace = toolkit.View && control && InPlaceIn(control.Get(), window);
-    checks.Check(inPlace, "the WebBrowser control is created and in place");
-    if (!inPlace) return checks.ExitCode();
+    const TComPtr<IUnknown> control = PlacedControl(checks, toolkit, start.Registration, window);
+    if (!control) return checks.ExitCode();
 
     auto observer = TComPtr<TEngineObserver>::Attach(new TEngineObserver());
     observer->Verbose = verbose;
     const TAdvice advice = Advise(control.Get(), observer.Get());
     TNavigateRun run(toolkit, checks, boxes, disc);
     run.Observe(TComPtr<TEngineObserver>::Share(observer.Get()));
-
     const TLoopTurn turn([&] {
-      const TStart start = StartOf(group);
-      checks.Check(dialog.StartPage() == DiscPath(disc, start.Page) && FileExists(dialog.StartPage()),
-                   "the start page " + dialog.StartPage() + " is " + start.Page + " on the disc");
-      checks.Check(toolkit.Form->Caption() == start.Caption,
-                   "captioned \"" + start.Caption + "\" (is \"" + toolkit.Form->Caption() + "\")");
-      run.CheckStartPage(start.Page);
-      for (const TCase& test : cases) {
-        checks.Check(!run.Quit(), "the dialog is open before " + test.Url);
-        if (run.Quit()) break;
-        run.Run(test);
-      }
-      const std::string unmasked = FloatingPointUnmasked();
-      const std::string masked =
-          "floating-point exceptions are masked after the dialog's creation and its navigations";
-      checks.Check(unmasked.empty(), unmasked.empty() ? masked : masked + " (" + unmasked + ")");
-      // The groups that end with an installer's start end with the dialog closed.
-      if (group.starts_with("install") || group == "web_source" || group == "asker") {
-        checks.Check(run.PumpUntil([&] { return run.Quit(); }),
-                     "the dialog closed after starting the installer");
-      } else {
-        run.PumpMessages();
-        checks.Check(!run.Quit(), "the dialog is still open");
-        // Closed as its close button does, which ends the application's loop.
-        PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-      }
+      run.CheckStart(dialog, group);
+      run.RunCases(cases);
+      CheckFloatingPointMasked(checks);
+      run.Finish(group, window);
     });
     toolkit.Run();
     checks.Check(turn.Ran(), "the cases ran inside the application's message loop");
@@ -1441,67 +1522,82 @@ void CheckHostInfo(TChecks& checks, IOleClientSite& site) {
                    (read ? std::to_string(info.dwFlags) : std::string("unread")) + ")");
 }
 
-// The engine asks its host about every key pressed inside the page before it acts on it; the modifiers
-// are read from the thread's key state, as for a real key message.
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
-void CheckEngineKeys(TChecks& checks, IOleClientSite& site) {
-  const auto handler = TComPtr<IOleClientSite>::Share(&site).As<IDocHostUIHandler>();
-  checks.Check(static_cast<bool>(handler), "the site answers IDocHostUIHandler");
-  if (!handler) return;
+// A key pressed inside the page, with the modifiers held, and whether the engine must not see it.
+enum : BYTE { kNoModifier = 0, kControl = 1, kAlt = 2, kShift = 4 };
+struct TEngineKey {
+  UINT Key;
+  BYTE Held;
+  bool Refused;
+  const char* Name;
+};
+
+// The keys of the engine's own windows and commands are kept from it; the page's editing, moving and
+// access keys, and the launcher's own Alt+F4, are not.
+constexpr TEngineKey kEngineKeys[] = {
+    {'P', kControl, true, "Ctrl+P (print)"},
+    {'O', kControl, true, "Ctrl+O (open)"},
+    {'N', kControl, true, "Ctrl+N (new window)"},
+    {'S', kControl, true, "Ctrl+S (save)"},
+    {'F', kControl, true, "Ctrl+F (find)"},
+    {'E', kControl, true, "Ctrl+E (search)"},
+    {VK_OEM_PLUS, kControl, true, "Ctrl+plus (zoom)"},
+    {'P', kControl | kShift, true, "Ctrl+Shift+P (private window)"},
+    {VK_F1, kNoModifier, true, "F1 (help)"},
+    {VK_F5, kNoModifier, true, "F5 (refresh)"},
+    {VK_F7, kNoModifier, true, "F7 (caret browsing)"},
+    {VK_F10, kShift, true, "Shift+F10 (context menu)"},
+    {VK_APPS, kNoModifier, true, "the context-menu key"},
+    {VK_HOME, kAlt, true, "Alt+Home (home page)"},
+    {'C', kControl, false, "Ctrl+C (copy)"},
+    {'V', kControl, false, "Ctrl+V (paste)"},
+    {'A', kControl, false, "Ctrl+A (select all)"},
+    {'Z', kControl, false, "Ctrl+Z (undo)"},
+    {VK_LEFT, kControl | kShift, false, "Ctrl+Shift+Left (select a word)"},
+    {'P', kNoModifier, false, "P"},
+    {'Q', kControl | kAlt, false, "AltGr+Q (@ on a German keyboard)"},
+    {VK_TAB, kNoModifier, false, "Tab"},
+    {VK_RETURN, kNoModifier, false, "Enter"},
+    {VK_ESCAPE, kNoModifier, false, "Escape"},
+    {VK_LEFT, kAlt, false, "Alt+Left (back)"},
+    {'W', kAlt, false, "Alt+W (the page's access key)"},
+    {VK_F4, kAlt, false, "Alt+F4 (closes the launcher)"},
+    {VK_CONTROL, kControl, false, "Ctrl on its own"},
+};
+
+// No kind of context menu opens.
+void CheckNoContextMenus(TChecks& checks, IDocHostUIHandler& handler) {
   POINT where{10, 10};
   for (const DWORD menu :
        {static_cast<DWORD>(CONTEXT_MENU_DEFAULT), static_cast<DWORD>(CONTEXT_MENU_ANCHOR),
         static_cast<DWORD>(CONTEXT_MENU_IMAGE), static_cast<DWORD>(CONTEXT_MENU_TEXTSELECT)})
-    checks.Check(handler->ShowContextMenu(menu, &where, nullptr, nullptr) == S_OK,
+    checks.Check(handler.ShowContextMenu(menu, &where, nullptr, nullptr) == S_OK,
                  "no context menu of kind " + std::to_string(menu));
-  enum : BYTE { kNone = 0, kControl = 1, kAlt = 2, kShift = 4 };
-  const struct {
-    UINT Key;
-    BYTE Held;
-    bool Refused;
-    const char* Name;
-  } keys[] = {
-      {'P', kControl, true, "Ctrl+P (print)"},
-      {'O', kControl, true, "Ctrl+O (open)"},
-      {'N', kControl, true, "Ctrl+N (new window)"},
-      {'S', kControl, true, "Ctrl+S (save)"},
-      {'F', kControl, true, "Ctrl+F (find)"},
-      {'E', kControl, true, "Ctrl+E (search)"},
-      {VK_OEM_PLUS, kControl, true, "Ctrl+plus (zoom)"},
-      {'P', kControl | kShift, true, "Ctrl+Shift+P (private window)"},
-      {VK_F1, kNone, true, "F1 (help)"},
-      {VK_F5, kNone, true, "F5 (refresh)"},
-      {VK_F7, kNone, true, "F7 (caret browsing)"},
-      {VK_F10, kShift, true, "Shift+F10 (context menu)"},
-      {VK_APPS, kNone, true, "the context-menu key"},
-      {VK_HOME, kAlt, true, "Alt+Home (home page)"},
-      {'C', kControl, false, "Ctrl+C (copy)"},
-      {'V', kControl, false, "Ctrl+V (paste)"},
-      {'A', kControl, false, "Ctrl+A (select all)"},
-      {'Z', kControl, false, "Ctrl+Z (undo)"},
-      {VK_LEFT, kControl | kShift, false, "Ctrl+Shift+Left (select a word)"},
-      {'P', kNone, false, "P"},
-      {'Q', kControl | kAlt, false, "AltGr+Q (@ on a German keyboard)"},
-      {VK_TAB, kNone, false, "Tab"},
-      {VK_RETURN, kNone, false, "Enter"},
-      {VK_ESCAPE, kNone, false, "Escape"},
-      {VK_LEFT, kAlt, false, "Alt+Left (back)"},
-      {'W', kAlt, false, "Alt+W (the page's access key)"},
-      {VK_F4, kAlt, false, "Alt+F4 (closes the launcher)"},
-      {VK_CONTROL, kControl, false, "Ctrl on its own"},
-  };
+}
+
+// The host's answer to a key pressed with its modifiers, which the thread's key state holds, as for a
+// real key message.
+HRESULT AnswerToKey(IDocHostUIHandler& handler, const TEngineKey& key) {
+  BYTE state[256] = {};
+  if (key.Held & kControl) state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
+  if (key.Held & kAlt) state[VK_MENU] = state[VK_LMENU] = 0x80;
+  if (key.Held & kShift) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
+  SetKeyboardState(state);
+  MSG message{};
+  message.message = (key.Held & kAlt) && !(key.Held & kControl) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  message.wParam = key.Key;
+  return handler.TranslateAccelerator(&message, nullptr, 0);
+}
+
+// The engine asks its host about every key pressed inside the page before it acts on it.
+void CheckEngineKeys(TChecks& checks, IOleClientSite& site) {
+  const auto handler = TComPtr<IOleClientSite>::Share(&site).As<IDocHostUIHandler>();
+  checks.Check(static_cast<bool>(handler), "the site answers IDocHostUIHandler");
+  if (!handler) return;
+  CheckNoContextMenus(checks, *handler.Get());
   BYTE saved[256] = {};
   GetKeyboardState(saved);
-  for (const auto& key : keys) {
-    BYTE state[256] = {};
-    if (key.Held & kControl) state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
-    if (key.Held & kAlt) state[VK_MENU] = state[VK_LMENU] = 0x80;
-    if (key.Held & kShift) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
-    SetKeyboardState(state);
-    MSG message{};
-    message.message = (key.Held & kAlt) && !(key.Held & kControl) ? WM_SYSKEYDOWN : WM_KEYDOWN;
-    message.wParam = key.Key;
-    const HRESULT answer = handler->TranslateAccelerator(&message, nullptr, 0);
+  for (const TEngineKey& key : kEngineKeys) {
+    const HRESULT answer = AnswerToKey(*handler.Get(), key);
     checks.Check(
         answer == (key.Refused ? S_OK : S_FALSE),
         std::string(key.Name) + (key.Refused ? ": kept from the engine and the page" : ": the page's"));
@@ -1538,7 +1634,56 @@ void CheckLoginAndDownload(TChecks& checks, IOleClientSite& site, TWin32BrowserV
   checks.Check(!RaiseFlagAndCancel(view, DISPID_FILEDOWNLOAD, true), "a document the control shows goes on");
 }
 
-// NOLINTNEXTLINE(readability-function-size): longer than a screen, still to be split
+// The disc's start page goes ahead and the control shows it; the control takes no drops.
+void CheckDiscPageShown(TChecks& checks, TNavigateRun& run, const TComPtr<IUnknown>& control,
+                        const std::string& disc) {
+  const std::string page = DiscPath(disc, "Help\\Welcome\\index.html");
+  run.CheckStartPage("Help\\Welcome\\index.html");
+  checks.Check(run.PumpUntil([&] { return run.EngineWentOn(page, 0); }), "the control shows the disc's page");
+  const auto browser = control.As<IWebBrowser2>();
+  VARIANT_BOOL drops = VARIANT_TRUE;
+  checks.Check(browser && SUCCEEDED(browser->get_RegisterAsDropTarget(&drops)) && drops == VARIANT_FALSE,
+               "the control takes no drops");
+}
+
+// Windows asked for by a script: none before the user's first click, and one for each click however
+// many the script asks for; the stand-in browser notes each in "browser.ran".
+void CheckWindowsPerClick(TChecks& checks, TNavigateRun& run, const TDriverToolkit& toolkit,
+                          const std::string& disc) {
+  for (int i = 0; i < 3; ++i) run.RaiseNewWindow("http://example.com/unclicked", NWMF_USERINITED);
+  for (int click = 1; click <= 2; ++click)
+    for (int i = 0; i < 25; ++i)
+      run.RaiseNewWindow("http://example.com/click" + std::to_string(click) + "-" + std::to_string(i),
+                         NWMF_USERINITED | (i == 0 ? NWMF_FIRST : 0));
+  const std::vector<std::string> opened = {"ShellOpen open http://example.com/click1-0 1",
+                                           "ShellOpen open http://example.com/click2-0 1"};
+  checks.Check(toolkit.Desktop_.Requests == opened,
+               "25 windows asked for in each of two clicks open the browser twice, with each click's first");
+  const std::string notes = DiscPath(disc, "browser.ran");
+  std::string noted;
+  checks.Check(
+      run.PumpUntil([&] { return ReadMarker(notes, noted) && noted.find("click2-0") != std::string::npos; }),
+      "the browser was started for the second click");
+}
+
+// A page's window.close() asks the control to close: refused, and the dialog stays.
+void CheckWindowCloseRefused(TChecks& checks, TNavigateRun& run, TWin32BrowserView& view, HWND window) {
+  checks.Check(RaiseFlagAndCancel(view, DISPID_WINDOWCLOSING, false), "window.close() is cancelled");
+  checks.Check(RaiseFlagAndCancel(view, DISPID_WINDOWCLOSING, true), "a frame's window.close() is cancelled");
+  run.PumpMessages();
+  checks.Check(!run.Quit() && IsWindowVisible(window), "the dialog is still open after window.close()");
+}
+
+// The top document becomes a web page (here one that cannot load: the control names it all the same).
+void ShowWebPage(TChecks& checks, TNavigateRun& run, TWin32BrowserView& view,
+                 const TEngineObserver& observer) {
+  const std::string web = "http://127.0.0.1:9/welcome-test.html";
+  const std::size_t from = observer.Reports.size();
+  view.Navigate2(web);
+  checks.Check(run.PumpUntil([&] { return run.EngineWentOn(web, from); }),
+               "the control went on to a web page");
+}
+
 int WebRequests() {
   TChecks checks;
   TDriverStart start(checks);
@@ -1549,10 +1694,8 @@ int WebRequests() {
   TBoxWatcher boxes;
   TDvdWelcomeDlg dialog(toolkit, disc);
   const auto window = static_cast<HWND>(toolkit.Form ? toolkit.Form->Handle() : nullptr);
-  const TComPtr<IUnknown> control = std::move(start.Registration.Factory->Created);
-  const bool inPlace = toolkit.View && control && InPlaceIn(control.Get(), window);
-  checks.Check(inPlace, "the WebBrowser control is created and in place");
-  const TComPtr<IOleClientSite> site = inPlace ? SiteOf(control.Get()) : nullptr;
+  const TComPtr<IUnknown> control = PlacedControl(checks, toolkit, start.Registration, window);
+  const TComPtr<IOleClientSite> site = control ? SiteOf(control.Get()) : nullptr;
   checks.Check(static_cast<bool>(site), "the control hands back the view's site");
   if (!site) return checks.ExitCode();
 
@@ -1563,56 +1706,17 @@ int WebRequests() {
   TWin32BrowserView& view = *toolkit.View;
 
   const TLoopTurn turn([&] {
-    const std::string page = DiscPath(disc, "Help\\Welcome\\index.html");
-    run.CheckStartPage("Help\\Welcome\\index.html");
-    checks.Check(run.PumpUntil([&] { return run.EngineWentOn(page, 0); }),
-                 "the control shows the disc's page");
-
-    const auto browser = control.As<IWebBrowser2>();
-    VARIANT_BOOL drops = VARIANT_TRUE;
-    checks.Check(browser && SUCCEEDED(browser->get_RegisterAsDropTarget(&drops)) && drops == VARIANT_FALSE,
-                 "the control takes no drops");
-
+    CheckDiscPageShown(checks, run, control, disc);
     CheckAmbientDownloadControl(checks, *site.Get());
     CheckHostInfo(checks, *site.Get());
     CheckScriptDialogsAndPrinting(checks, *site.Get(), false, boxes);
     CheckScriptDialogsWithFrames(checks, view, disc);
     CheckEngineKeys(checks, *site.Get());
     CheckLoginAndDownload(checks, *site.Get(), view);
-
-    // Windows asked for by a script: none before the user's first click, and one for each click
-    // however many the script asks for; the stand-in browser notes each in "browser.ran".
-    for (int i = 0; i < 3; ++i) run.RaiseNewWindow("http://example.com/unclicked", NWMF_USERINITED);
-    for (int click = 1; click <= 2; ++click)
-      for (int i = 0; i < 25; ++i)
-        run.RaiseNewWindow("http://example.com/click" + std::to_string(click) + "-" + std::to_string(i),
-                           NWMF_USERINITED | (i == 0 ? NWMF_FIRST : 0));
-    const std::vector<std::string> opened = {"ShellOpen open http://example.com/click1-0 1",
-                                             "ShellOpen open http://example.com/click2-0 1"};
-    checks.Check(
-        toolkit.Desktop_.Requests == opened,
-        "25 windows asked for in each of two clicks open the browser twice, with each click's first");
-    const std::string notes = DiscPath(disc, "browser.ran");
-    std::string noted;
-    checks.Check(run.PumpUntil(
-                     [&] { return ReadMarker(notes, noted) && noted.find("click2-0") != std::string::npos; }),
-                 "the browser was started for the second click");
-
-    // A page's window.close() asks the control to close: refused, and the dialog stays.
-    checks.Check(RaiseFlagAndCancel(view, DISPID_WINDOWCLOSING, false), "window.close() is cancelled");
-    checks.Check(RaiseFlagAndCancel(view, DISPID_WINDOWCLOSING, true),
-                 "a frame's window.close() is cancelled");
-    run.PumpMessages();
-    checks.Check(!run.Quit() && IsWindowVisible(window), "the dialog is still open after window.close()");
-
-    // The top document becomes a web page (here one that cannot load: the control names it all the same).
-    const std::string web = "http://127.0.0.1:9/welcome-test.html";
-    const std::size_t from = observer->Reports.size();
-    view.Navigate2(web);
-    checks.Check(run.PumpUntil([&] { return run.EngineWentOn(web, from); }),
-                 "the control went on to a web page");
+    CheckWindowsPerClick(checks, run, toolkit, disc);
+    CheckWindowCloseRefused(checks, run, view, window);
+    ShowWebPage(checks, run, view, *observer.Get());
     CheckScriptDialogsAndPrinting(checks, *site.Get(), true, boxes);
-
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   });
   toolkit.Run();

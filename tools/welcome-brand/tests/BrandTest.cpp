@@ -19,45 +19,45 @@ using test::MakePng;
 using test::MakeProgram;
 using test::Utf16;
 
-std::vector<Resource> Sorted(std::vector<Resource> resources) {
+std::vector<TResource> Sorted(std::vector<TResource> resources) {
   SortResources(resources);
   return resources;
 }
 
-bool SameResource(const Resource& a, const Resource& b) {
-  return a.type == b.type && a.name == b.name && a.language == b.language && a.codePage == b.codePage &&
-         a.data == b.data;
+bool SameResource(const TResource& a, const TResource& b) {
+  return a.Type == b.Type && a.Name == b.Name && a.Language == b.Language && a.CodePage == b.CodePage &&
+         a.Data == b.Data;
 }
 
-std::vector<Resource> ResourcesOf(const Bytes& program) {
+std::vector<TResource> ResourcesOf(const TBytes& program) {
   std::string why;
   auto image = ReadPeImage(program, why);
   EXPECT_TRUE(image) << why;
   if (!image) return {};
-  const PeSection* section = image->ResourceSection();
+  const TPeSection* section = image->ResourceSection();
   EXPECT_NE(section, nullptr);
   if (section == nullptr) return {};
-  auto resources = ReadResources(image->SectionData(*section), section->virtualAddress, why);
+  auto resources = ReadResources(image->SectionData(*section), section->VirtualAddress, why);
   EXPECT_TRUE(resources) << why;
-  return resources ? Sorted(*resources) : std::vector<Resource>{};
+  return resources ? Sorted(*resources) : std::vector<TResource>{};
 }
 
-const Resource* Find(const std::vector<Resource>& resources, std::uint16_t type, const ResourceId& name) {
+const TResource* Find(const std::vector<TResource>& resources, std::uint16_t type, const TResourceId& name) {
   const auto found = std::ranges::find_if(
-      resources, [&](const Resource& r) { return r.type == ResourceId::Number(type) && r.name == name; });
+      resources, [&](const TResource& r) { return r.Type == TResourceId::Numbered(type) && r.Name == name; });
   return found == resources.end() ? nullptr : &*found;
 }
 
-std::string VersionString(const Resource& version, const char* name) {
+std::string VersionString(const TResource& version, const char* name) {
   std::string why;
-  const auto root = ReadVersionInfo(version.data, why);
-  for (const VersionBlock& info : root->children) {
-    for (const VersionBlock& table : info.children) {
-      for (const VersionBlock& entry : table.children) {
-        if (entry.key != Utf16(name)) continue;
+  const auto root = ReadVersionInfo(version.Data, why);
+  for (const TVersionBlock& info : root->Children) {
+    for (const TVersionBlock& table : info.Children) {
+      for (const TVersionBlock& entry : table.Children) {
+        if (entry.Key != Utf16(name)) continue;
         std::string text;
-        for (std::size_t i = 0; i + 1 < entry.value.size(); i += 2) {
-          if (entry.value[i] != 0) text.push_back(static_cast<char>(entry.value[i]));
+        for (std::size_t i = 0; i + 1 < entry.Value.size(); i += 2) {
+          if (entry.Value[i] != 0) text.push_back(static_cast<char>(entry.Value[i]));
         }
         return text;
       }
@@ -66,30 +66,30 @@ std::string VersionString(const Resource& version, const char* name) {
   return "<none>";
 }
 
-Bytes SixSizes() {
-  std::vector<test::TestPicture> pictures;
+TBytes SixSizes() {
+  std::vector<test::TTestPicture> pictures;
   for (const std::uint32_t size : {16U, 24U, 32U, 48U, 64U})
     pictures.push_back({size, MakeBitmap(size, size)});
   pictures.push_back({256, MakePng(256, 256)});
   return MakeIcon(pictures);
 }
 
-BrandRequest FullRequest() {
-  BrandRequest request;
-  request.icon = SixSizes();
-  request.productName = "AcmePaint 5";
-  request.description = "AcmePaint installation disc";
-  request.company = "Acme Software";
-  request.copyright = "Copyright (c) 2027 Acme Software";
-  request.productVersion = "5.2";
-  request.fileVersion = "5.2.1.7";
+TBrandRequest FullRequest() {
+  TBrandRequest request;
+  request.Icon = SixSizes();
+  request.ProductName = "AcmePaint 5";
+  request.Description = "AcmePaint installation disc";
+  request.Company = "Acme Software";
+  request.Copyright = "Copyright (c) 2027 Acme Software";
+  request.ProductVersion = "5.2";
+  request.FileVersion = "5.2.1.7";
   return request;
 }
 
 TEST(ResourceTree, WritesWhatItReads) {
   for (const std::uint32_t address : {0x2000U, 0x43F000U}) {
     const auto resources = Sorted(LauncherResources());
-    const Bytes section = WriteResources(resources, address);
+    const TBytes section = WriteResources(resources, address);
     std::string why;
     const auto read = ReadResources(section, address, why);
     ASSERT_TRUE(read) << why;
@@ -101,7 +101,7 @@ TEST(ResourceTree, WritesWhatItReads) {
 }
 
 TEST(VersionInfo, WritesWhatItReads) {
-  const Bytes written = *WriteVersionInfo(test::LauncherVersion());
+  const TBytes written = *WriteVersionInfo(test::LauncherVersion());
   std::string why;
   const auto read = ReadVersionInfo(written, why);
   ASSERT_TRUE(read) << why;
@@ -111,14 +111,14 @@ TEST(VersionInfo, WritesWhatItReads) {
 TEST(Brand, ChangesTheIconAndStringsAndKeepsTheRest) {
   for (const bool pe32Plus : {false, true}) {
     SCOPED_TRACE(pe32Plus ? "PE32+" : "PE32");
-    const Bytes input = MakeProgram(LauncherResources(), {.pe32Plus = pe32Plus});
+    const TBytes input = MakeProgram(LauncherResources(), {.Pe32Plus = pe32Plus});
     std::string why;
     const auto output = BrandProgram(input, FullRequest(), why);
     ASSERT_TRUE(output) << why;
     const auto before = ResourcesOf(input);
     const auto after = ResourcesOf(*output);
 
-    const Resource* version = Find(after, kVersionResource, ResourceId::Number(1));
+    const TResource* version = Find(after, kVersionResource, TResourceId::Numbered(1));
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(VersionString(*version, "ProductName"), "AcmePaint 5");
     EXPECT_EQ(VersionString(*version, "FileDescription"), "AcmePaint installation disc");
@@ -127,24 +127,24 @@ TEST(Brand, ChangesTheIconAndStringsAndKeepsTheRest) {
     EXPECT_EQ(VersionString(*version, "ProductVersion"), "5.2");
     EXPECT_EQ(VersionString(*version, "FileVersion"), "5.2.1.7");
     EXPECT_EQ(VersionString(*version, "OriginalFilename"), "Welcome.exe") << "strings not asked for stay";
-    const auto root = ReadVersionInfo(version->data, why);
-    EXPECT_EQ(*Read32(root->value, 8), 0x00050002U);
-    EXPECT_EQ(*Read32(root->value, 12), 0x00010007U);
-    EXPECT_EQ(*Read32(root->value, 16), 0x00050002U);
-    EXPECT_EQ(*Read32(root->value, 20), 0x00000000U);
+    const auto root = ReadVersionInfo(version->Data, why);
+    EXPECT_EQ(*Read32(root->Value, 8), 0x00050002U);
+    EXPECT_EQ(*Read32(root->Value, 12), 0x00010007U);
+    EXPECT_EQ(*Read32(root->Value, 16), 0x00050002U);
+    EXPECT_EQ(*Read32(root->Value, 20), 0x00000000U);
 
-    const Resource* group = Find(after, kGroupIconResource, {Utf16("MAINICON"), 0});
+    const TResource* group = Find(after, kGroupIconResource, {Utf16("MAINICON"), 0});
     ASSERT_NE(group, nullptr);
-    const auto members = IconGroupMembers(group->data);
+    const auto members = IconGroupMembers(group->Data);
     ASSERT_EQ(members->size(), 6U);
     for (const std::uint16_t id : *members)
-      EXPECT_NE(Find(after, kIconResource, ResourceId::Number(id)), nullptr) << id;
-    EXPECT_EQ(Find(after, kIconResource, ResourceId::Number(1)), nullptr) << "the old pictures go";
-    EXPECT_EQ(Find(after, kIconResource, ResourceId::Number(2)), nullptr);
+      EXPECT_NE(Find(after, kIconResource, TResourceId::Numbered(id)), nullptr) << id;
+    EXPECT_EQ(Find(after, kIconResource, TResourceId::Numbered(1)), nullptr) << "the old pictures go";
+    EXPECT_EQ(Find(after, kIconResource, TResourceId::Numbered(2)), nullptr);
     // The other group, its picture and the manifest are kept byte for byte.
-    for (const auto& [type, name] : {std::pair{kIconResource, ResourceId::Number(3)},
-                                     {kGroupIconResource, ResourceId{Utf16("OTHER"), 0}},
-                                     {kManifestResource, ResourceId::Number(1)}}) {
+    for (const auto& [type, name] : {std::pair{kIconResource, TResourceId::Numbered(3)},
+                                     {kGroupIconResource, TResourceId{Utf16("OTHER"), 0}},
+                                     {kManifestResource, TResourceId::Numbered(1)}}) {
       ASSERT_NE(Find(after, type, name), nullptr);
       EXPECT_TRUE(SameResource(*Find(after, type, name), *Find(before, type, name))) << type;
     }
@@ -154,24 +154,24 @@ TEST(Brand, ChangesTheIconAndStringsAndKeepsTheRest) {
     ASSERT_TRUE(image) << why;
     EXPECT_TRUE(std::all_of(output->begin() + 0x400, output->begin() + 0x600,
                             [](auto b) { return b == test::kCodeByte; }));
-    const PeSection& relocations = image->sections.back();
-    EXPECT_EQ(image->Directory(kBaseRelocationTable).address, relocations.virtualAddress);
-    EXPECT_GT(relocations.virtualAddress,
-              image->sections[1].virtualAddress + image->sections[1].virtualSize - 1);
-    EXPECT_EQ(relocations.virtualAddress % image->sectionAlignment, 0U);
-    EXPECT_EQ(relocations.rawOffset % image->fileAlignment, 0U);
-    EXPECT_EQ(output->at(relocations.rawOffset), test::kRelocationByte);
-    EXPECT_EQ(*Read32(*output, image->optionalHeaderOffset + 56),
-              AlignUp(relocations.virtualAddress + relocations.virtualSize, image->sectionAlignment));
-    EXPECT_EQ(*Read32(*output, image->optionalHeaderOffset + 64),
-              PeChecksum(*output, image->optionalHeaderOffset + 64));
+    const TPeSection& relocations = image->Sections.back();
+    EXPECT_EQ(image->Directory(kBaseRelocationTable).Address, relocations.VirtualAddress);
+    EXPECT_GT(relocations.VirtualAddress,
+              image->Sections[1].VirtualAddress + image->Sections[1].VirtualSize - 1);
+    EXPECT_EQ(relocations.VirtualAddress % image->SectionAlignment, 0U);
+    EXPECT_EQ(relocations.RawOffset % image->FileAlignment, 0U);
+    EXPECT_EQ(output->at(relocations.RawOffset), test::kRelocationByte);
+    EXPECT_EQ(*Read32(*output, image->OptionalHeaderOffset + 56),
+              AlignUp(relocations.VirtualAddress + relocations.VirtualSize, image->SectionAlignment));
+    EXPECT_EQ(*Read32(*output, image->OptionalHeaderOffset + 64),
+              PeChecksum(*output, image->OptionalHeaderOffset + 64));
 
     EXPECT_EQ(*BrandProgram(input, FullRequest(), why), *output) << "the same inputs give the same bytes";
   }
 }
 
 TEST(Brand, WithNothingAskedKeepsEveryResource) {
-  const Bytes input = MakeProgram(LauncherResources(), {.relocations = false});
+  const TBytes input = MakeProgram(LauncherResources(), {.Relocations = false});
   std::string why;
   const auto output = BrandProgram(input, {}, why);
   ASSERT_TRUE(output) << why;
@@ -182,119 +182,124 @@ TEST(Brand, WithNothingAskedKeepsEveryResource) {
 }
 
 TEST(Brand, AcceptsOneToFourNumbers) {
-  for (const auto& [text, expected] : {std::pair{"5", VersionNumbers{5, 0, 0, 0}},
-                                       {"5.2.1", VersionNumbers{5, 2, 1, 0}},
-                                       {"65535.0.0.1", VersionNumbers{65535, 0, 0, 1}}}) {
+  for (const auto& [text, expected] : {std::pair{"5", TVersionNumbers{5, 0, 0, 0}},
+                                       {"5.2.1", TVersionNumbers{5, 2, 1, 0}},
+                                       {"65535.0.0.1", TVersionNumbers{65535, 0, 0, 1}}}) {
     std::string why;
     EXPECT_EQ(ParseVersionNumbers(text, why), expected) << text;
   }
 }
 
-struct BadInput {
-  const char* name;
-  std::function<void(Bytes& program, BrandRequest& request)> spoil;
-  const char* reason;  // a part of the message
+struct TBadInput {
+  const char* Name;
+  std::function<void(TBytes& program, TBrandRequest& request)> Spoil;
+  const char* Reason;  // a part of the message
 };
 
-Bytes WithPicture(const Bytes& picture, std::uint32_t size = 48) {
+TBytes WithPicture(const TBytes& picture, std::uint32_t size = 48) {
   return MakeIcon({{16, MakeBitmap(16, 16)}, {size, picture}});
 }
 
 TEST(Brand, RefusesBadInputsWithTheReason) {
-  const std::vector<BadInput> cases = {
-      {"empty file", [](Bytes& p, BrandRequest&) { p.clear(); }, "is not a Windows program (no MZ header)"},
-      {"text file", [](Bytes& p, BrandRequest&) { p.assign(200, 'x'); },
+  const std::vector<TBadInput> cases = {
+      {"empty file", [](TBytes& p, TBrandRequest&) { p.clear(); }, "is not a Windows program (no MZ header)"},
+      {"text file", [](TBytes& p, TBrandRequest&) { p.assign(200, 'x'); },
        "is not a Windows program (no MZ header)"},
-      {"no PE signature", [](Bytes& p, BrandRequest&) { p[0x81] = 'X'; }, "no PE signature"},
-      {"header beyond the end", [](Bytes& p, BrandRequest&) { Set32(p, 0x3C, 0x7FFFFFF0); }, "is truncated"},
-      {"cut in the sections", [](Bytes& p, BrandRequest&) { p.resize(p.size() / 2); },
+      {"no PE signature", [](TBytes& p, TBrandRequest&) { p[0x81] = 'X'; }, "no PE signature"},
+      {"header beyond the end", [](TBytes& p, TBrandRequest&) { Set32(p, 0x3C, 0x7FFFFFF0); },
+       "is truncated"},
+      {"cut in the sections", [](TBytes& p, TBrandRequest&) { p.resize(p.size() / 2); },
        "is truncated: section"},
-      {"cut in the headers", [](Bytes& p, BrandRequest&) { p.resize(0x100); }, "is truncated"},
-      {"odd alignment", [](Bytes& p, BrandRequest&) { Set32(p, 0x80 + 24 + 36, 0x300); }, "alignments"},
-      {"signed", [](Bytes& p, BrandRequest&) { p = MakeProgram(LauncherResources(), {.signature = true}); },
+      {"cut in the headers", [](TBytes& p, TBrandRequest&) { p.resize(0x100); }, "is truncated"},
+      {"odd alignment", [](TBytes& p, TBrandRequest&) { Set32(p, 0x80 + 24 + 36, 0x300); }, "alignments"},
+      {"signed", [](TBytes& p, TBrandRequest&) { p = MakeProgram(LauncherResources(), {.Signature = true}); },
        "is signed: a signature covers the file's bytes"},
-      {"no resources", [](Bytes& p, BrandRequest&) { Set32(p, 0x80 + 24 + 96 + 16, 0); },
+      {"no resources", [](TBytes& p, TBrandRequest&) { Set32(p, 0x80 + 24 + 96 + 16, 0); },
        "has no resource section"},
-      {"directory entries beyond the section", [](Bytes& p, BrandRequest&) { Set16(p, 0x600 + 14, 0xFFFF); },
+      {"directory entries beyond the section",
+       [](TBytes& p, TBrandRequest&) { Set16(p, 0x600 + 14, 0xFFFF); },
        "resource section that does not parse"},
-      {"directory that points at itself", [](Bytes& p, BrandRequest&) { Set32(p, 0x600 + 20, 0x80000000U); },
-       "reached twice"},
+      {"directory that points at itself",
+       [](TBytes& p, TBrandRequest&) { Set32(p, 0x600 + 20, 0x80000000U); }, "reached twice"},
       {"data outside the section",
-       [](Bytes& p, BrandRequest&) {
+       [](TBytes& p, TBrandRequest&) {
          // The first data entry follows the directories and names: find it by its size field.
          const auto resources = LauncherResources();
          for (std::size_t at = 0x600; at + 16 < p.size(); at += 4) {
            if (Read32(p, at) && *Read32(p, at) >= test::kResourceAddress &&
                *Read32(p, at) < test::kResourceAddress + 0x1000 &&
-               Read32(p, at + 4) == resources[0].data.size()) {
+               Read32(p, at + 4) == resources[0].Data.size()) {
              Set32(p, at, 0x900000);
              return;
            }
          }
        },
        "data lies outside its section"},
-      {"not an icon file", [](Bytes&, BrandRequest& r) { r.icon = Bytes(64, 'i'); }, "is not an icon file"},
-      {"icon without pictures", [](Bytes&, BrandRequest& r) { r.icon = MakeIcon({}); }, "holds no pictures"},
-      {"icon cut short", [](Bytes&, BrandRequest& r) { r.icon->resize(r.icon->size() - 100); },
+      {"not an icon file", [](TBytes&, TBrandRequest& r) { r.Icon = TBytes(64, 'i'); },
+       "is not an icon file"},
+      {"icon without pictures", [](TBytes&, TBrandRequest& r) { r.Icon = MakeIcon({}); },
+       "holds no pictures"},
+      {"icon cut short", [](TBytes&, TBrandRequest& r) { r.Icon->resize(r.Icon->size() - 100); },
        "lies beyond the end of the file"},
-      {"picture that is neither", [](Bytes&, BrandRequest& r) { r.icon = WithPicture(Bytes(600, 0x33)); },
+      {"picture that is neither", [](TBytes&, TBrandRequest& r) { r.Icon = WithPicture(TBytes(600, 0x33)); },
        "picture 2 (48x48) is neither a PNG nor a bitmap"},
       {"PNG with a wrong checksum",
-       [](Bytes&, BrandRequest& r) {
-         Bytes png = MakePng(48, 48);
+       [](TBytes&, TBrandRequest& r) {
+         TBytes png = MakePng(48, 48);
          png[40] ^= 1;
-         r.icon = WithPicture(png);
+         r.Icon = WithPicture(png);
        },
        "is not a valid PNG (a chunk's checksum is wrong)"},
       {"PNG cut short",
-       [](Bytes&, BrandRequest& r) {
-         Bytes png = MakePng(48, 48);
+       [](TBytes&, TBrandRequest& r) {
+         TBytes png = MakePng(48, 48);
          png.resize(40);
-         r.icon = WithPicture(png);
+         r.Icon = WithPicture(png);
        },
        "is not a whole PNG"},
-      {"PNG of another size", [](Bytes&, BrandRequest& r) { r.icon = WithPicture(MakePng(64, 64)); },
+      {"PNG of another size", [](TBytes&, TBrandRequest& r) { r.Icon = WithPicture(MakePng(64, 64)); },
        "is a PNG of 64x64 pixels where the icon says 48x48"},
       {"PNG without its header",
-       [](Bytes&, BrandRequest& r) {
-         Bytes png = MakePng(48, 48);
+       [](TBytes&, TBrandRequest& r) {
+         TBytes png = MakePng(48, 48);
          png.erase(png.begin() + 8, png.begin() + 33);
-         r.icon = WithPicture(png);
+         r.Icon = WithPicture(png);
        },
        "does not start with its header chunk"},
       {"bitmap cut short",
-       [](Bytes&, BrandRequest& r) {
-         Bytes bmp = MakeBitmap(48, 48);
+       [](TBytes&, TBrandRequest& r) {
+         TBytes bmp = MakeBitmap(48, 48);
          bmp.resize(500);
-         r.icon = WithPicture(bmp);
+         r.Icon = WithPicture(bmp);
        },
        "is a bitmap cut short"},
-      {"bitmap of another size", [](Bytes&, BrandRequest& r) { r.icon = WithPicture(MakeBitmap(32, 32)); },
+      {"bitmap of another size", [](TBytes&, TBrandRequest& r) { r.Icon = WithPicture(MakeBitmap(32, 32)); },
        "is a bitmap of 32x32 pixels where the icon says 48x48"},
-      {"string too long", [](Bytes&, BrandRequest& r) { r.company = std::string(256, 'a'); },
+      {"string too long", [](TBytes&, TBrandRequest& r) { r.Company = std::string(256, 'a'); },
        "the CompanyName is too long: 256 characters, at most 255"},
-      {"string not UTF-8", [](Bytes&, BrandRequest& r) { r.productName = "Acme\xff"; },
+      {"string not UTF-8", [](TBytes&, TBrandRequest& r) { r.ProductName = "Acme\xff"; },
        "the ProductName is not UTF-8 text"},
-      {"five numbers", [](Bytes&, BrandRequest& r) { r.fileVersion = "1.2.3.4.5"; },
+      {"five numbers", [](TBytes&, TBrandRequest& r) { r.FileVersion = "1.2.3.4.5"; },
        "the file version \"1.2.3.4.5\" is not one to four numbers"},
-      {"number too large", [](Bytes&, BrandRequest& r) { r.productVersion = "70000"; },
+      {"number too large", [](TBytes&, TBrandRequest& r) { r.ProductVersion = "70000"; },
        "the product version \"70000\""},
-      {"words", [](Bytes&, BrandRequest& r) { r.productVersion = "5.2 beta"; }, "is not one to four numbers"},
-      {"empty version", [](Bytes&, BrandRequest& r) { r.fileVersion = ""; }, "is not one to four numbers"},
+      {"words", [](TBytes&, TBrandRequest& r) { r.ProductVersion = "5.2 beta"; },
+       "is not one to four numbers"},
+      {"empty version", [](TBytes&, TBrandRequest& r) { r.FileVersion = ""; }, "is not one to four numbers"},
   };
-  for (const BadInput& bad : cases) {
-    Bytes program = MakeProgram(LauncherResources());
-    BrandRequest request = FullRequest();
-    bad.spoil(program, request);
+  for (const TBadInput& bad : cases) {
+    TBytes program = MakeProgram(LauncherResources());
+    TBrandRequest request = FullRequest();
+    bad.Spoil(program, request);
     std::string why;
-    EXPECT_FALSE(BrandProgram(program, request, why)) << bad.name;
-    EXPECT_NE(why.find(bad.reason), std::string::npos) << bad.name << ": " << why;
+    EXPECT_FALSE(BrandProgram(program, request, why)) << bad.Name;
+    EXPECT_NE(why.find(bad.Reason), std::string::npos) << bad.Name << ": " << why;
   }
 }
 
 TEST(Brand, RefusesToMoveRelocationsThatSomethingElsePointsInto) {
   // The debug directory in the relocations' section would be left behind when the section moves.
-  Bytes program = MakeProgram(LauncherResources());
+  TBytes program = MakeProgram(LauncherResources());
   const std::size_t relocations = 0x80 + 24 + 96 + 40;  // the data directories' entries 5 and 6
   const std::size_t debug = relocations + 8;
   Set32(program, debug, *Read32(program, relocations) + 0x10);
@@ -306,7 +311,7 @@ TEST(Brand, RefusesToMoveRelocationsThatSomethingElsePointsInto) {
 
 TEST(Brand, RefusesAResourceSectionThatCannotGrow) {
   // A section after the resources that is not the relocations: the loader would find it elsewhere.
-  Bytes program = MakeProgram(LauncherResources());
+  TBytes program = MakeProgram(LauncherResources());
   Set32(program, 0x80 + 24 + 96 + 5 * 8, 0);
   Set32(program, 0x80 + 24 + 96 + 5 * 8 + 4, 0);
   std::string why;

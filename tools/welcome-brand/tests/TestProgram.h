@@ -16,30 +16,30 @@ constexpr std::uint32_t kResourceAddress = 0x2000;
 constexpr std::uint8_t kCodeByte = 0xCC;
 constexpr std::uint8_t kRelocationByte = 0x5A;
 
-struct ProgramLayout {
-  bool pe32Plus = false;
-  bool relocations = true;
-  bool signature = false;
+struct TProgramLayout {
+  bool Pe32Plus = false;
+  bool Relocations = true;
+  bool Signature = false;
 };
 
-// A program with .text, .rsrc and (optionally) .reloc, the resources given, and a signature's
+// A program with .Text, .rsrc and (optionally) .reloc, the resources given, and a signature's
 // certificate table at its end when asked.
-Bytes MakeProgram(const std::vector<Resource>& resources, ProgramLayout layout = {});
+TBytes MakeProgram(const std::vector<TResource>& resources, TProgramLayout layout = {});
 
 // The launcher's resources in small: the icon MAINICON (pictures 1 and 2), a second group OTHER
 // (picture 3), the manifest and a version resource with the launcher's strings.
-std::vector<Resource> LauncherResources();
+std::vector<TResource> LauncherResources();
 
-VersionBlock LauncherVersion();
+TVersionBlock LauncherVersion();
 
 // Pictures: a PNG (only its chunks are real) or a 32-bit bitmap with its mask.
-Bytes MakePng(std::uint32_t width, std::uint32_t height);
-Bytes MakeBitmap(std::uint32_t width, std::uint32_t height);
-struct TestPicture {
-  std::uint32_t size;  // width and height, 256 written as 0
-  Bytes data;
+TBytes MakePng(std::uint32_t width, std::uint32_t height);
+TBytes MakeBitmap(std::uint32_t width, std::uint32_t height);
+struct TTestPicture {
+  std::uint32_t Size;  // width and height, 256 written as 0
+  TBytes Data;
 };
-Bytes MakeIcon(const std::vector<TestPicture>& pictures);
+TBytes MakeIcon(const std::vector<TTestPicture>& pictures);
 
 std::u16string Utf16(const std::string& ascii);
 
