@@ -36,12 +36,7 @@ namespace {
 
 // GetLastError() as the call that has just failed left it, in the system's words.
 TFailure LastErrorFailure(const char* call, DWORD code = GetLastError()) {
-  wchar_t text[512] = {};
-  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                      code, 0, text, ARRAYSIZE(text), nullptr);
-  std::string words = win32::WideToUtf8({text, length});
-  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' '))
-    words.pop_back();
+  std::string words = win32::SystemMessage(code);
   return {call, static_cast<int>(code), words.empty() ? "system error " + std::to_string(code) : words};
 }
 
