@@ -351,15 +351,16 @@ class TPageCrawler {
         lookup.State == TDiscLookup::TState::Found || lookup.State == TDiscLookup::TState::OtherCase;
     if (!found || lookup.Folder || !lookup.Special.empty()) return;
     if (!FSheets.insert(lookup.Found.lexically_normal().string()).second) return;
-    const TDiscFileRead sheet = ReadDiscFile(lookup.Found.string(), kStyleSheetSizeBound, "a style sheet");
-    if (!sheet.Read) {
+    const auto sheet = ReadDiscFile(lookup.Found.string(), kStyleSheetSizeBound, "a style sheet");
+    if (!sheet) {
       Add(TSeverity::Error, line,
-          "could not read the style sheet " + InQuotes(address) + " (" + sheet.Reason + ")", -1, true);
+          "could not read the style sheet " + InQuotes(address) + " (" + sheet.Failure().Reason() + ")", -1,
+          true);
       return;
     }
     // Its findings are the sheet's own, at its lines.
     const std::string page = std::exchange(FPage, DiscRelative(FRoot, lookup.Found));
-    FollowStyleText(sheet.Text, lookup.Found.parent_path(), 1, "style sheet");
+    FollowStyleText(*sheet, lookup.Found.parent_path(), 1, "style sheet");
     FPage = page;
   }
 
@@ -441,12 +442,12 @@ class TPageCrawler {
   // works only where every launcher of the target opens it.
   void JudgeDocumentLink(const TPageReference& reference, const fs::path& found, const std::string& shown) {
     const std::string name = found.filename().string();
-    std::string head;
     const bool named = (!TargetsWindows(FOptions) || IsDocumentName(name, TDiscSystem::Windows)) &&
                        (!TargetsLinux(FOptions) || IsDocumentName(name, TDiscSystem::Linux));
-    const bool holdsProgram = TargetsLinux(FOptions) &&
-                              ReadFileStart(found.string(), kDocumentHeadBytes, head) &&
-                              !IsDocumentContent(head);
+    bool holdsProgram = false;
+    if (TargetsLinux(FOptions))
+      if (const auto head = ReadFileStart(found.string(), kDocumentHeadBytes))
+        holdsProgram = !IsDocumentContent(*head);
     if (!named)
       Add(TSeverity::Warning, reference.Line,
           shown +
