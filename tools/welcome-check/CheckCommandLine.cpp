@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "dialog/DiscProfiles.h"
 #include "platform/UniqueResource.h"
 #include "platform/glib/GObjectPtr.h"
 
@@ -23,16 +24,26 @@ constexpr const char* kDescription =
     "Exit code: 0 clean, 1 warnings, 2 errors, 3 could not check (a folder or file could not be read),\n"
     "64 wrong usage. With several discs, the highest code of any of them.";
 
+// A system's own word (its row's target word), or "both" for every system.
 bool ParseTarget(std::string_view text, TCheckTarget& target) {
-  if (text == "both")
+  if (text == "both") {
     target = TCheckTarget::Both;
-  else if (text == "windows")
-    target = TCheckTarget::Windows;
-  else if (text == "linux")
-    target = TCheckTarget::Linux;
-  else
-    return false;
-  return true;
+    return true;
+  }
+  for (const TDiscProfile& profile : kDiscProfiles)
+    if (text == profile.TargetWord) {
+      target = TargetOn(profile.System);
+      return true;
+    }
+  return false;
+}
+
+// The words --target takes, as the usage names them: "windows, linux or both".
+std::string TargetWords() {
+  std::string words;
+  for (const TDiscProfile& profile : kDiscProfiles) words.append(profile.TargetWord).append(", ");
+  words.resize(words.size() - 2);
+  return words + " or both";
 }
 
 bool ParseFormat(std::string_view text, TOutputFormat& format) {
@@ -64,13 +75,13 @@ struct TRawOptions {
   gboolean Version = FALSE;
 };
 
-std::array<GOptionEntry, 12> OptionEntries(TRawOptions& raw) {
+// The help for --target lives as long as the entries do.
+std::array<GOptionEntry, 12> OptionEntries(TRawOptions& raw, const std::string& targetHelp) {
   const auto colour = reinterpret_cast<gpointer>(&SetColour);
   return {{
       {"format", 0, 0, G_OPTION_ARG_STRING, &raw.Format, "Report as text (the default), json or gcc",
        "FORMAT"},
-      {"target", 0, 0, G_OPTION_ARG_STRING, &raw.Target,
-       "The platforms the disc is for: windows, linux or both (the default)", "TARGET"},
+      {"target", 0, 0, G_OPTION_ARG_STRING, &raw.Target, targetHelp.c_str(), "TARGET"},
       {"preview", 0, 0, G_OPTION_ARG_FILENAME, &raw.Preview,
        "Show every page in the Linux launcher's engine at the window's size and put a picture of each "
        "in FOLDER",
@@ -95,7 +106,8 @@ std::array<GOptionEntry, 12> OptionEntries(TRawOptions& raw) {
 
 // Fills raw from the command line; whatever it allocated there is the caller's to free, parsed or not.
 bool ParseOptions(int argc, char** argv, TRawOptions& raw, int& colour, std::string& error) {
-  const auto entries = OptionEntries(raw);
+  const std::string targetHelp = "The platforms the disc is for: " + TargetWords() + " (the default)";
+  const auto entries = OptionEntries(raw, targetHelp);
   const TOptionContextPtr context(g_option_context_new("- what the launcher will do with a disc"));
   // The context takes the group; the group hands the colour setting to its callbacks.
   GOptionGroup* group = g_option_group_new(nullptr, nullptr, nullptr, &colour, nullptr);
@@ -136,7 +148,7 @@ bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine
     return false;
   }
   if (target && !ParseTarget(target.Get(), commandLine.Options.Target)) {
-    error = std::string("unknown target \"") + target.Get() + "\": windows, linux or both";
+    error = std::string("unknown target \"") + target.Get() + "\": " + TargetWords();
     return false;
   }
   for (gchar** disc = discs.Get(); disc != nullptr && *disc != nullptr; ++disc)

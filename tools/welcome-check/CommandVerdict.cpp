@@ -80,7 +80,7 @@ TDiscLookup::TState LookUp(const std::string& discFolder, const std::string& pat
     case TDiscLookup::TState::Found:
       return TDiscLookup::TState::Found;
     case TDiscLookup::TState::OtherCase:
-      if (TargetsLinux(options))
+      if (Targets(options, TDiscSystem::Linux))
         verdict.Problems.push_back(
             {TSeverity::Warning, what + " " + shown + " is found only as " +
                                      lookup.Found.lexically_relative(root).string() +
@@ -252,7 +252,7 @@ void JudgeInstaller(const std::string& discFolder, const std::string& name, cons
   verdict.Outcome =
       "starts the " + role + " " + path.substr(discFolder.size()) + ", then the launcher closes";
   // The Linux launcher looks for it by its exact name, finds nothing and stays open.
-  if (TargetsLinux(options))
+  if (Targets(options, TDiscSystem::Linux))
     verdict.Outcome = "starts the " + role + " " + path.substr(discFolder.size()) +
                       " on Windows, then the launcher closes; nothing happens on Linux";
 }
@@ -279,7 +279,7 @@ void JudgeInstallers(const std::string& discFolder, const TLauncherFacts& facts,
   const std::string& windowsName = facts.InstallerName(word.Need, TDiscSystem::Windows);
   const std::string& linuxName = facts.InstallerName(word.Need, TDiscSystem::Linux);
   const std::string_view linuxKey = InstallerKeysOf(word.Need, TDiscSystem::Linux).Own;
-  if (!TargetsWindows(options)) {
+  if (!Targets(options, TDiscSystem::Windows)) {
     if (linuxName == windowsName)
       JudgeInstaller(discFolder, linuxName, role, answer, options, verdict);
     else
@@ -287,7 +287,7 @@ void JudgeInstallers(const std::string& discFolder, const TLauncherFacts& facts,
     return;
   }
   JudgeInstaller(discFolder, windowsName, role, answer, options, verdict);
-  if (TargetsLinux(options) && linuxName != windowsName)
+  if (Targets(options, TDiscSystem::Linux) && linuxName != windowsName)
     JudgeLinuxInstaller(discFolder, linuxName, role, linuxKey, options, verdict);
 }
 
@@ -304,7 +304,7 @@ void JudgeDocument(const std::string& discFolder, const TPageCommandRow& word, c
       break;
     case TDiscLookup::TState::OtherCase:
       // The Linux launcher hands the exact name to the desktop, which reports it missing.
-      if (TargetsLinux(options))
+      if (Targets(options, TDiscSystem::Linux))
         verdict.Outcome =
             "opens " + what + " " + shown + " on Windows; on Linux the desktop reports it missing";
       break;
@@ -362,9 +362,9 @@ std::string_view MeantPrefixOf(std::string_view text) {
 TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, const TLauncherFacts& facts,
                          const TCheckOptions& options) {
   // What happens is the dialog's own answer; the command's name and argument only explain it.
-  const TDialogAnswer answer =
-      AskTheDialog(discFolder, std::string(url),
-                   TargetsWindows(options) ? TDiscSystem::Windows : TDiscSystem::Linux, facts.Settings);
+  const TDialogAnswer answer = AskTheDialog(
+      discFolder, std::string(url),
+      Targets(options, TDiscSystem::Windows) ? TDiscSystem::Windows : TDiscSystem::Linux, facts.Settings);
   const TPageCommandMatch match = MatchPageCommand(url);
   const bool hasEnd = url.find(kCommandEnd) != std::string_view::npos;
   TVerdict verdict{.Argument = match.Argument, .Cancelled = answer.Cancelled};
@@ -375,7 +375,7 @@ TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, co
       break;
     case TPageCommand::Lesson:
       JudgeLesson(match.Argument, answer, discFolder, options, hasEnd, verdict);
-      if (TargetsWindows(options) && TargetsLinux(options))
+      if (Targets(options, TDiscSystem::Windows) && Targets(options, TDiscSystem::Linux))
         NoteLinuxPlayer(discFolder, facts, url, answer, verdict);
       break;
     case TPageCommand::Doit:

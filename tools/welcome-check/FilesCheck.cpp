@@ -85,7 +85,7 @@ class TFilesChecker {
       file.FoundAs = DiscRelative(FRoot, lookup.Found);
       // The user starts a launcher by whatever name it has; only the files it looks up must match. Each
       // command that needs a file says so already.
-      if (TargetsLinux(FOptions) && platform == TCheckTarget::Both && !counted)
+      if (Targets(FOptions, TDiscSystem::Linux) && platform == TCheckTarget::Both && !counted)
         Add(TSeverity::Warning, OnDisc(file),
             "the " + role + " is found only as " + file.FoundAs + ", which differs in letter case from " +
                 file.Path + ": it works on Windows, not on Linux");
@@ -126,8 +126,8 @@ class TFilesChecker {
     if (facts.Kind == TProgramKind::Script || facts.Kind == TProgramKind::LinuxProgram)
       file.Kind += facts.Runs ? "" : " without permission to run";
     const std::string name = "the " + file.Role + " " + file.Path;
-    const bool forWindows = TargetsWindows(FOptions) && platform != TCheckTarget::Linux;
-    const bool forLinux = TargetsLinux(FOptions) && platform != TCheckTarget::Windows;
+    const bool forWindows = Targets(FOptions, TDiscSystem::Windows) && Holds(platform, TDiscSystem::Windows);
+    const bool forLinux = Targets(FOptions, TDiscSystem::Linux) && Holds(platform, TDiscSystem::Linux);
     std::vector<TTreatment> treatments;
     if (forWindows) treatments.push_back(JudgeForWindows(facts, name, file, found, start));
     file.WindowsRefuses = forWindows && !treatments.front().Starts;
@@ -250,10 +250,10 @@ void CheckLessonPlayers(TFilesChecker& checker, const fs::path& discRoot, const 
       linuxPlayer = DiscPath(folder, place.Path);
       break;
     }
-  if (!linuxPlayer.empty() && TargetsLinux(options))
+  if (!linuxPlayer.empty() && Targets(options, TDiscSystem::Linux))
     checker.File(RoleOn(TDiscSystem::Linux, role), linuxPlayer, lessons, true, TStart::Run,
                  TCheckTarget::Linux);
-  if (!linuxPlayer.empty() && !TargetsWindows(options)) return;
+  if (!linuxPlayer.empty() && !Targets(options, TDiscSystem::Windows)) return;
   TDiscFile& lesson = checker.File(role, player, lessons, true, TStart::Run,
                                    linuxPlayer.empty() ? TCheckTarget::Both : TCheckTarget::Windows);
   if (!lesson.Present && !lesson.Unreadable) {
@@ -275,10 +275,10 @@ void CheckInstaller(TFilesChecker& checker, const std::string& folder, const std
     checker.File(role, InstallerPath(folder, windowsName), usedBy, true, TStart::ShellOpen);
     return;
   }
-  if (TargetsWindows(options))
+  if (Targets(options, TDiscSystem::Windows))
     checker.File(role, InstallerPath(folder, windowsName), usedBy, true, TStart::ShellOpen,
                  TCheckTarget::Windows);
-  if (TargetsLinux(options))
+  if (Targets(options, TDiscSystem::Linux))
     checker.File(RoleOn(TDiscSystem::Linux, role), InstallerPath(folder, linuxName), usedBy, true,
                  TStart::ShellOpen, TCheckTarget::Linux);
 }
@@ -406,7 +406,7 @@ TLauncherNames LauncherNames(const fs::path& discRoot, const std::string& folder
 bool CheckLaunchers(TFilesChecker& checker, const fs::path& discRoot, const std::string& folder,
                     const TLauncherNames& names, const TCheckOptions& options, TCheckReport& report) {
   bool anyLauncher = false;
-  if (TargetsWindows(options)) {
+  if (Targets(options, TDiscSystem::Windows)) {
     TDiscFile& launcher =
         checker.File(RoleOn(TDiscSystem::Windows, "launcher"), DiscPath(folder, names.Windows), 0, false,
                      TStart::Launcher, TCheckTarget::Windows);
@@ -414,7 +414,7 @@ bool CheckLaunchers(TFilesChecker& checker, const fs::path& discRoot, const std:
     anyLauncher = anyLauncher || launcher.Present || launcher.Unreadable;
     CheckAutorun(discRoot, names.Windows, report);
   }
-  if (TargetsLinux(options)) {
+  if (Targets(options, TDiscSystem::Linux)) {
     TDiscFile& launcher = checker.File(RoleOn(TDiscSystem::Linux, "launcher"), DiscPath(folder, names.Linux),
                                        0, false, TStart::Launcher, TCheckTarget::Linux);
     if (names.Linux != kLinuxLauncher) launcher.Note = "named as the Windows launcher";

@@ -119,7 +119,7 @@ class TPageCrawler {
       }
     FBase = base;
     FPageLanguages[FPage] = {page.Language, page.LanguageLine};
-    if (TargetsWindows(FOptions)) FWindowsEngine.CheckPage(page, FPage, base);
+    if (Targets(FOptions, TDiscSystem::Windows)) FWindowsEngine.CheckPage(page, FPage, base);
     for (const auto& reference : page.References) Follow(reference, base);
     FollowStyles(page, base);
     FOwnFunctions.clear();
@@ -171,7 +171,7 @@ class TPageCrawler {
   // What a command does on each launcher of the target when the Windows one does nothing with it: the
   // Linux launcher's part is judged as for a disc for Linux alone.
   std::string NothingOnWindows(const std::string& why, const std::string& url) {
-    if (!TargetsLinux(FOptions)) return "nothing happens: " + why;
+    if (!Targets(FOptions, TDiscSystem::Linux)) return "nothing happens: " + why;
     auto [cached, added] = FLinuxOutcomes.try_emplace(url);
     if (added)
       cached->second = JudgeNavigation(url, FFolder, FFacts, {.Target = TCheckTarget::Linux}).Outcome;
@@ -306,13 +306,13 @@ class TPageCrawler {
       Add(TSeverity::Info, reference.Line,
           shown + " opens inside the launcher's window, which ignores page commands from it; " +
               std::string(kWebLinkPrefix) + "...') opens it in the web browser");
-    else if (reference.Kind == TReferenceKind::Frame && TargetsWindows(FOptions))
+    else if (reference.Kind == TReferenceKind::Frame && Targets(FOptions, TDiscSystem::Windows))
       FWebFrames[FPage].push_back(reference);
     else if (reference.Kind == TReferenceKind::Frame || reference.Kind == TReferenceKind::Refresh)
       Add(TSeverity::Info, reference.Line,
           "the " + reference.Source + " shows the web page " + shown +
               " in the launcher's window; the launcher ignores page commands from it");
-    else if (IsMediaSource(reference.Source) && TargetsLinux(FOptions))
+    else if (IsMediaSource(reference.Source) && Targets(FOptions, TDiscSystem::Linux))
       Add(TSeverity::Warning, reference.Line,
           "the Linux launcher plays no media from the web: the " + reference.Source + " " + shown +
               " stays silent there; put the file on the disc, or link to it with " +
@@ -428,7 +428,7 @@ class TPageCrawler {
             reference.Line, shown + " leads to " + DiscRelative(FRoot, path) + ", which is not on the disc");
         return false;
       case TDiscLookup::TState::OtherCase:
-        if (TargetsLinux(FOptions))
+        if (Targets(FOptions, TDiscSystem::Linux))
           Add(TSeverity::Warning, reference.Line,
               shown + " differs in letter case from the file " + DiscRelative(FRoot, lookup.Found) +
                   ": it works on Windows, not on Linux");
@@ -442,9 +442,10 @@ class TPageCrawler {
   void JudgeDocumentLink(const TPageReference& reference, const fs::path& found, const std::string& shown) {
     const std::string name = found.filename().string();
     std::string head;
-    const bool named = (!TargetsWindows(FOptions) || IsDocumentName(name, TDiscSystem::Windows)) &&
-                       (!TargetsLinux(FOptions) || IsDocumentName(name, TDiscSystem::Linux));
-    const bool holdsProgram = TargetsLinux(FOptions) &&
+    const bool named =
+        (!Targets(FOptions, TDiscSystem::Windows) || IsDocumentName(name, TDiscSystem::Windows)) &&
+        (!Targets(FOptions, TDiscSystem::Linux) || IsDocumentName(name, TDiscSystem::Linux));
+    const bool holdsProgram = Targets(FOptions, TDiscSystem::Linux) &&
                               ReadFileStart(found.string(), kDocumentHeadBytes, head) &&
                               !IsDocumentContent(head);
     if (!named)
@@ -461,10 +462,7 @@ class TPageCrawler {
   }
 
   // Whether the disc's target includes the launcher that a rule is about.
-  bool Concerns(TCheckTarget platform) const {
-    return platform == TCheckTarget::Both ||
-           (platform == TCheckTarget::Windows ? TargetsWindows(FOptions) : TargetsLinux(FOptions));
-  }
+  bool Concerns(TCheckTarget platform) const { return Overlaps(FOptions.Target, platform); }
 
   // One javascript: address, or a page command built from a call in script. The note on how the
   // address reaches a launcher concerns `platform` only.

@@ -176,7 +176,7 @@ TEST(SettingsCheckLinux, TheLinuxKeysAreToldWhereTheDiscHasThem) {
     TTempDisc disc;
     disc.Write("System\\info.ini", c.File);
     const TLauncherFacts facts = LearnLauncherFacts(disc.Folder());
-    EXPECT_EQ(facts.LinuxInstallAppName, c.LinuxApp) << c.File;
+    EXPECT_EQ(facts.InstallerName(kAppKey, TDiscSystem::Linux), c.LinuxApp) << c.File;
     TCheckReport report;
     CheckSettings(disc.Folder(), facts, report);
     std::vector<std::string> keys;
