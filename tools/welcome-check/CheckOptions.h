@@ -28,6 +28,14 @@ constexpr bool Overlaps(TCheckTarget one, TCheckTarget other) {
 // Whether the set holds the system.
 constexpr bool Holds(TCheckTarget target, TDiscSystem system) { return Overlaps(target, TargetOn(system)); }
 
+// The target's system with the lowest number (Windows where it is one of them), whose launcher's answer
+// a judgement starts from.
+constexpr TDiscSystem FirstSystemOf(TCheckTarget target) {
+  for (const TDiscProfile& profile : kDiscProfiles)
+    if (Holds(target, profile.System)) return profile.System;
+  return TDiscSystem::Windows;
+}
+
 // The target as --target names it: one system's word, or "both" for every system.
 inline std::string TargetName(TCheckTarget target) {
   for (const TDiscProfile& profile : kDiscProfiles)

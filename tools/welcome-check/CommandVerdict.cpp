@@ -362,9 +362,8 @@ std::string_view MeantPrefixOf(std::string_view text) {
 TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, const TLauncherFacts& facts,
                          const TCheckOptions& options) {
   // What happens is the dialog's own answer; the command's name and argument only explain it.
-  const TDialogAnswer answer = AskTheDialog(
-      discFolder, std::string(url),
-      Targets(options, TDiscSystem::Windows) ? TDiscSystem::Windows : TDiscSystem::Linux, facts.Settings);
+  const TDialogAnswer answer =
+      AskTheDialog(discFolder, std::string(url), FirstSystemOf(options.Target), facts.Settings);
   const TPageCommandMatch match = MatchPageCommand(url);
   const bool hasEnd = url.find(kCommandEnd) != std::string_view::npos;
   TVerdict verdict{.Argument = match.Argument, .Cancelled = answer.Cancelled};

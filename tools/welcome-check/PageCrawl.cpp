@@ -14,6 +14,7 @@
 #include "TextMatch.h"
 #include "WindowsEngineCheck.h"
 #include "dialog/DiscDocuments.h"
+#include "dialog/DiscProfiles.h"
 #include "dialog/PageCommandUrl.h"
 #include "platform/FileSystem.h"
 
@@ -437,17 +438,20 @@ class TPageCrawler {
     return true;
   }
 
-  // Each system reads the name its own way, and the Linux launcher also what the file holds: the link
-  // works only where every launcher of the target opens it.
+  // Each system reads the name its own way, and one whose desktop looks at content also what the file
+  // holds: the link works only where every launcher of the target opens it.
   void JudgeDocumentLink(const TPageReference& reference, const fs::path& found, const std::string& shown) {
     const std::string name = found.filename().string();
+    bool named = true;
+    bool looksAtContent = false;
+    for (const TDiscProfile& profile : kDiscProfiles)
+      if (Targets(FOptions, profile.System)) {
+        named = named && IsDocumentName(name, profile.System);
+        looksAtContent = looksAtContent || profile.LooksAtContent;
+      }
     std::string head;
-    const bool named =
-        (!Targets(FOptions, TDiscSystem::Windows) || IsDocumentName(name, TDiscSystem::Windows)) &&
-        (!Targets(FOptions, TDiscSystem::Linux) || IsDocumentName(name, TDiscSystem::Linux));
-    const bool holdsProgram = Targets(FOptions, TDiscSystem::Linux) &&
-                              ReadFileStart(found.string(), kDocumentHeadBytes, head) &&
-                              !IsDocumentContent(head);
+    const bool holdsProgram =
+        looksAtContent && ReadFileStart(found.string(), kDocumentHeadBytes, head) && !IsDocumentContent(head);
     if (!named)
       Add(TSeverity::Warning, reference.Line,
           shown +
