@@ -266,21 +266,29 @@ void CheckLessonPlayers(TFilesChecker& checker, const fs::path& discRoot, const 
   }
 }
 
-// A disc for both systems may give the Linux launcher installers of its own: each launcher is then
-// judged by the installer it starts.
+// A disc may give a system's launcher installers of its own: each launcher is then judged by the
+// installer it starts. The first system's installer keeps the plain role, for every system that starts
+// the same one.
 void CheckInstaller(TFilesChecker& checker, const std::string& folder, const std::string& role,
-                    const std::string& windowsName, const std::string& linuxName, int usedBy,
+                    const TLauncherFacts& facts, std::string_view key, int usedBy,
                     const TCheckOptions& options) {
-  if (linuxName == windowsName) {
-    checker.File(role, InstallerPath(folder, windowsName), usedBy, true, TStart::ShellOpen);
+  const std::string& shared = facts.InstallerName(key, kDiscProfiles.front().System);
+  unsigned sharing = 0;
+  for (const TDiscProfile& profile : kDiscProfiles)
+    if (facts.InstallerName(key, profile.System) == shared)
+      sharing |= static_cast<unsigned>(TargetOn(profile.System));
+  const auto sharers = static_cast<TCheckTarget>(sharing);
+  if (sharers == TCheckTarget::Both) {
+    checker.File(role, InstallerPath(folder, shared), usedBy, true, TStart::ShellOpen);
     return;
   }
-  if (Targets(options, TDiscSystem::Windows))
-    checker.File(role, InstallerPath(folder, windowsName), usedBy, true, TStart::ShellOpen,
-                 TCheckTarget::Windows);
-  if (Targets(options, TDiscSystem::Linux))
-    checker.File(RoleOn(TDiscSystem::Linux, role), InstallerPath(folder, linuxName), usedBy, true,
-                 TStart::ShellOpen, TCheckTarget::Linux);
+  if (Overlaps(options.Target, sharers))
+    checker.File(role, InstallerPath(folder, shared), usedBy, true, TStart::ShellOpen, sharers);
+  for (const TDiscProfile& profile : kDiscProfiles)
+    if (const std::string& own = facts.InstallerName(key, profile.System);
+        own != shared && Targets(options, profile.System))
+      checker.File(RoleOn(profile.System, role), InstallerPath(folder, own), usedBy, true, TStart::ShellOpen,
+                   TargetOn(profile.System));
 }
 
 // The file a row of the page-command table needs, as the launchers look for it.
@@ -293,8 +301,7 @@ void CheckNeededFile(TFilesChecker& checker, const fs::path& discRoot, const std
       checker.File(role, DiscPath(folder, row.Need), usedBy, true, TStart::Document);
       return;
     case TNeedKind::Installer:
-      CheckInstaller(checker, folder, role, facts.InstallerName(row.Need, TDiscSystem::Windows),
-                     facts.InstallerName(row.Need, TDiscSystem::Linux), usedBy, options);
+      CheckInstaller(checker, folder, role, facts, row.Need, usedBy, options);
       return;
     case TNeedKind::LessonPlayer:
       CheckLessonPlayers(checker, discRoot, folder, role, usedBy, options);
