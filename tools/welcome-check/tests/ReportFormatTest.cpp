@@ -6,8 +6,8 @@
 #include "CheckCommandLine.h"
 #include "CheckReport.h"
 #include "JsonReport.h"
-#include "dialog/DiscProfiles.h"
 #include "TextReport.h"
+#include "dialog/DiscProfiles.h"
 #include "gtest/gtest.h"
 
 namespace welcome::check::testing {
