@@ -124,9 +124,9 @@ TDiscFileRoute DiscFileRoute(std::string_view url, const TNavigationSource& sour
   if (ProfileOf(system).LooksAtContent) {
     // A file that is not there goes on to the desktop, which says so; one that cannot be read as a plain
     // file (a device, a pipe) is opened by nothing.
-    std::string head;
-    if (FileExists(path) && (!ReadFileStart(path, kDocumentHeadBytes, head) || !IsDocumentContent(head)))
-      return {.Kind = TDiscFileRoute::TKind::Refuse};
+    if (FileExists(path))
+      if (const auto head = ReadFileStart(path, kDocumentHeadBytes); !head || !IsDocumentContent(*head))
+        return {.Kind = TDiscFileRoute::TKind::Refuse};
   }
   return {.Kind = TDiscFileRoute::TKind::View, .Path = std::move(*relative)};
 }

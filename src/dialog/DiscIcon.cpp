@@ -101,9 +101,10 @@ std::string IconPathBelowDisc(std::string_view file) {
 TDiscIcon FindDiscIcon(const std::string& programFolder) {
   TDiscIcon icon;
   const std::string autorun = FindFileIgnoringCase(programFolder, std::string(kAutorunPath));
-  std::string text;
-  if (autorun.empty() || !ReadWholeFile(autorun, text, kMaxIconFileBytes)) return icon;
-  icon.Named = FindAutorunIconLine(text);
+  if (autorun.empty()) return icon;
+  const auto text = ReadWholeFile(autorun, kMaxIconFileBytes);
+  if (!text) return icon;
+  icon.Named = FindAutorunIconLine(*text);
   if (icon.Named.Line == 0) return icon;
   const std::string relative = IconPathBelowDisc(icon.Named.File);
   if (relative.empty()) {
@@ -125,12 +126,12 @@ TDiscIcon FindDiscIcon(const std::string& programFolder) {
                  " of the file, and an icon file holds only number 0";
     return icon;
   }
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes, kMaxIconFileBytes)) {
+  const auto bytes = ReadWholeFile(path, kMaxIconFileBytes);
+  if (!bytes) {
     icon.Fault = "the file cannot be read, or is larger than an icon file can be";
     return icon;
   }
-  const TIconFileReading reading = ReadIconFile(bytes);
+  const TIconFileReading reading = ReadIconFile(*bytes);
   if (!reading.Fault.empty()) {
     icon.Fault = reading.Fault;
     return icon;

@@ -4,21 +4,8 @@
 #include <utility>
 
 #include "util/AsciiText.h"
-#include "util/FileUtils.h"
 
 namespace welcome {
-
-bool TLineList::LoadFromFile(const std::string& path, size_t most) {
-  // The text ends at its first NUL: what follows is never read. One byte beyond the bound tells a file
-  // that ends there from one that goes on.
-  std::string text;
-  if (!ReadFileStart(path, most + 1, text)) {
-    SetText({});
-    return false;
-  }
-  SetTextWithin(std::move(text), most);
-  return true;
-}
 
 void TLineList::SetTextWithin(std::string text, size_t most) {
   if (text.size() > most) {

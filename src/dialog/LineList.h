@@ -11,11 +11,9 @@ namespace welcome {
 // always been read: no sections, nothing trimmed, key case ignored, the first matching line wins.
 class TLineList {
  public:
-  // Answers false, and leaves the list empty, when the file cannot be opened or read. Only its first
-  // `most` bytes are read: a line that the bound cuts has not ended, so it is left out, as is all that
+  // A text read no further than one byte beyond the bound `most`, which tells a text that ends there
+  // from one that goes on: a line that the bound cuts has not ended, so it is left out, as is all that
   // follows.
-  bool LoadFromFile(const std::string& path, size_t most);
-  // The text of such a read, which holds at most one byte beyond the bound: the line it cuts goes.
   void SetTextWithin(std::string text, size_t most);
   void SetText(std::string text);
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "platform/FileSystem.h"
 
@@ -45,7 +46,9 @@ class TDesktopServices {
   // does; answers false when it cannot be read. A tool that asks many dialogs about one disc hands them
   // all the text it read once.
   virtual bool ReadDiscText(const std::string& path, size_t most, std::string& text) {
-    return ReadFileStart(path, most, text);
+    auto start = ReadFileStart(path, most);
+    if (start) text = std::move(*start);
+    return static_cast<bool>(start);
   }
 };
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "util/Result.h"
+
 namespace welcome {
 
 #ifdef _WIN32
@@ -36,16 +38,22 @@ std::string FindFileIgnoringCase(const std::string& folder, const std::string& n
 bool IsProgramFile(const std::string& path);
 
 // Reads a whole file opened for reading only, letting others read but not write while it is open.
-// Answers false when the file cannot be opened or read, or holds more than maxBytes.
-bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes = SIZE_MAX);
+// Fails when the file cannot be opened or read, is no regular file, or holds more than maxBytes.
+TResult<std::string> ReadWholeFile(const std::string& path, size_t maxBytes = SIZE_MAX);
 
-// Reads a text file as ReadWholeFile does, up to its first NUL byte (left out), where such text ends:
-// a file that holds nothing after its text but zeros (a sparse one of any size, a file saved as
-// 16-bit text) costs no more to read than its text. endedAtNul, when given, says whether a NUL ended it.
-bool ReadTextUpToNul(const std::string& path, std::string& contents, bool* endedAtNul = nullptr);
+// A text file's text up to its first NUL byte (left out), where such text ends.
+struct TTextRead {
+  std::string Text{};
+  bool EndedAtNul = false;  // a NUL ended it, rather than the end of the file or the bound
+};
 
-// Reads a text as ReadTextUpToNul does, but no further than its first `most` bytes.
-bool ReadFileStart(const std::string& path, size_t most, std::string& contents);
+// Reads a text file as ReadWholeFile does, up to its first NUL and no further than its first `most`
+// bytes: a file that holds nothing after its text but zeros (a sparse one of any size, a file saved as
+// 16-bit text) costs no more to read than its text.
+TResult<TTextRead> ReadTextUpToNul(const std::string& path, size_t most = SIZE_MAX);
+
+// The text alone of a read by ReadTextUpToNul.
+TResult<std::string> ReadFileStart(const std::string& path, size_t most);
 
 // The full path of the running program file, empty when the system cannot say.
 std::string RunningProgramFile();

@@ -9,6 +9,7 @@
 
 #include "TempDisc.h"
 #include "dialog/LineList.h"
+#include "platform/headless/HeadlessToolkit.h"
 
 namespace welcome::testing {
 namespace {
@@ -16,6 +17,17 @@ namespace {
 using namespace std::string_literals;
 
 constexpr size_t kMost = 1024;
+
+// The settings as the launcher reads them: the desktop's text of the file one byte beyond the bound,
+// cut within it. A file that cannot be read leaves the list empty.
+bool ReadAsTheLauncherDoes(const std::string& path, size_t most, TLineList& list) {
+  TRecordingDesktop recording;
+  TDesktopServices& desktop = recording;
+  std::string text;
+  const bool read = desktop.ReadDiscText(path, most + 1, text);
+  list.SetTextWithin(read ? std::move(text) : std::string(), most);
+  return read;
+}
 
 std::vector<std::string> LinesOf(std::string text) {
   TLineList list;
@@ -47,16 +59,16 @@ TEST(LineList, LooksUpTheFirstLineWhoseKeyMatchesIgnoringCase) {
   EXPECT_EQ(list.IndexOfName(" Title"), 4);
 }
 
-TEST(LineList, LoadFromFileReadsBytesUnchangedAndFailsOnMissingFile) {
+TEST(LineList, ReadsTheFileBytesUnchangedAndFailsOnMissingFile) {
   TTempDisc disc;
   disc.Write("System\\info.ini", "\xEF\xBB\xBFTitle=A\r\nApp=B\r\n");
   TLineList list;
-  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\info.ini"), kMost));
+  ASSERT_TRUE(ReadAsTheLauncherDoes(disc.PathOf("System\\info.ini"), kMost, list));
   EXPECT_EQ(list.Value("Title"), "");  // the byte-order mark stays part of the first key
   EXPECT_EQ(list.Value("\xEF\xBB\xBFTitle"), "A");
   EXPECT_EQ(list.Value("App"), "B");
 
-  EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System\\missing.ini"), kMost));
+  EXPECT_FALSE(ReadAsTheLauncherDoes(disc.PathOf("System\\missing.ini"), kMost, list));
   EXPECT_TRUE(list.Lines().empty());
 }
 
@@ -69,10 +81,11 @@ TEST(LineList, RefusesPipesAndDevices) {
   disc.Write("System\\real.ini", "Title=x");
   std::filesystem::create_symlink(disc.PathOf("System\\real.ini"), disc.PathOf("System\\link.ini"));
   TLineList list;
-  EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System\\pipe.ini"), kMost));
-  EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System\\zero.ini"), kMost));
-  EXPECT_FALSE(list.LoadFromFile(disc.PathOf("System"), kMost));
-  EXPECT_TRUE(list.LoadFromFile(disc.PathOf("System\\link.ini"), kMost));  // a link to a plain file is read
+  EXPECT_FALSE(ReadAsTheLauncherDoes(disc.PathOf("System\\pipe.ini"), kMost, list));
+  EXPECT_FALSE(ReadAsTheLauncherDoes(disc.PathOf("System\\zero.ini"), kMost, list));
+  EXPECT_FALSE(ReadAsTheLauncherDoes(disc.PathOf("System"), kMost, list));
+  // A link to a plain file is read.
+  EXPECT_TRUE(ReadAsTheLauncherDoes(disc.PathOf("System\\link.ini"), kMost, list));
   EXPECT_EQ(list.Value("Title"), "x");
 }
 
@@ -84,7 +97,7 @@ struct TBoundCase {
 
 // The read stops at a bound: a line the bound cuts has not ended and counts for nothing, so a value is
 // never read shorter than it was written.
-TEST(LineList, LoadFromFileReadsNoFurtherThanItsBound) {
+TEST(LineList, ReadsNoFurtherThanItsBound) {
   const std::string upToTheBound = std::string(10, 'x') + "\r\n";
   const TBoundCase cases[] = {
       {"a file that ends at the bound", "Title=A\r\nApp=B", {"Title=A", "App=B"}},
@@ -100,7 +113,7 @@ TEST(LineList, LoadFromFileReadsNoFurtherThanItsBound) {
     SCOPED_TRACE(c.Name);
     disc.Write("System\\info.ini", c.Text);
     TLineList list;
-    ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\info.ini"), 18));
+    ASSERT_TRUE(ReadAsTheLauncherDoes(disc.PathOf("System\\info.ini"), 18, list));
     EXPECT_EQ(std::vector<std::string>(list.Lines().begin(), list.Lines().end()), c.Lines);
   }
 }
@@ -112,12 +125,12 @@ TEST(LineList, AHugeSparseFileIsNotReadWhole) {
   disc.Write("System\\info.ini", "Title=Huge\r\n");
   std::filesystem::resize_file(disc.PathOf("System\\info.ini"), 3ULL << 30);
   TLineList list;
-  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\info.ini"), size_t{1024} * 1024));
+  ASSERT_TRUE(ReadAsTheLauncherDoes(disc.PathOf("System\\info.ini"), size_t{1024} * 1024, list));
   EXPECT_EQ(list.Value("Title"), "Huge");
   // The zeros that the file is made of end its text: the line before them is whole.
   disc.Write("System\\info.ini", "Title=" + std::string(100, 'x'));
   std::filesystem::resize_file(disc.PathOf("System\\info.ini"), 3ULL << 30);
-  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\info.ini"), size_t{1024} * 1024));
+  ASSERT_TRUE(ReadAsTheLauncherDoes(disc.PathOf("System\\info.ini"), size_t{1024} * 1024, list));
   EXPECT_EQ(list.Value("Title"), std::string(100, 'x'));
 }
 
@@ -131,10 +144,10 @@ TEST(LineList, ReadsUpToTheFirstNulAndNoFurther) {
   disc.Write("System\\sparse.ini", "Title=z\r\n");
   std::filesystem::resize_file(disc.PathOf("System\\sparse.ini"), std::uintmax_t{1} << 30);
   TLineList list;
-  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\late.ini"), kMost * 1024));
+  ASSERT_TRUE(ReadAsTheLauncherDoes(disc.PathOf("System\\late.ini"), kMost * 1024, list));
   EXPECT_EQ(list.Lines().size(), 2U);
   EXPECT_EQ(list.Value("App"), "");
-  ASSERT_TRUE(list.LoadFromFile(disc.PathOf("System\\sparse.ini"), kMost));
+  ASSERT_TRUE(ReadAsTheLauncherDoes(disc.PathOf("System\\sparse.ini"), kMost, list));
   EXPECT_EQ(list.Value("Title"), "z");
   EXPECT_EQ(list.Lines().size(), 1U);
 }

@@ -85,11 +85,12 @@ std::string ScriptProgram(const std::string& text) {
 
 std::string AutorunProgram(const fs::path& discRoot) {
   const TDiscLookup lookup = LookUpOnDisc(discRoot, discRoot / kAutorunFile);
-  std::string text;
   if (lookup.State == TDiscLookup::TState::Missing || lookup.State == TDiscLookup::TState::Unreadable ||
-      lookup.Folder || !ReadTextUpToNul(lookup.Found.string(), text))
+      lookup.Folder)
     return {};
-  for (const auto& line : ProgramLines(text)) {
+  const auto read = ReadTextUpToNul(lookup.Found.string());
+  if (!read) return {};
+  for (const auto& line : ProgramLines(read->Text)) {
     const TDiscLookup target = LookUpProgram(discRoot, line.Program);
     if (!line.Program.empty() && !target.Folder &&
         (target.State == TDiscLookup::TState::Found || target.State == TDiscLookup::TState::OtherCase))
@@ -227,20 +228,18 @@ void CheckLinuxAutorun(const fs::path& discRoot, const std::string& launcher, TC
   }
   const TProgramFacts facts = InspectProgram(lookup.Found.string());
   // A starter is a few lines; one beyond the bound is not read, and the report says why.
-  const TDiscFileRead read = facts.Kind == TProgramKind::Unreadable
-                                 ? TDiscFileRead{}
-                                 : ReadDiscFile(lookup.Found.string(), kScriptSizeBound, "a script");
-  if (!read.Read) {
+  const auto read = facts.Kind == TProgramKind::Unreadable
+                        ? TResult<std::string>(TFailure("open", facts.Reason))
+                        : ReadDiscFile(lookup.Found.string(), kScriptSizeBound, "a script");
+  if (!read) {
     file.Unreadable = true;
-    findings.Add(TSeverity::Error, 0,
-                 "could not read autorun (" + (facts.Reason.empty() ? read.Reason : facts.Reason) + ")",
-                 true);
+    findings.Add(TSeverity::Error, 0, "could not read autorun (" + read.Failure().Reason() + ")", true);
     return;
   }
   file.Present = true;
   file.Kind = DescribeKind(facts.Kind);
   JudgeLinuxStarter(facts, file, findings);
-  JudgeStarterProgram(discRoot, launcher, ScriptProgram(read.Text), file, findings);
+  JudgeStarterProgram(discRoot, launcher, ScriptProgram(*read), file, findings);
 }
 
 void CheckAutorun(const fs::path& discRoot, const std::string& launcher, TCheckReport& report) {
@@ -255,20 +254,17 @@ void CheckAutorun(const fs::path& discRoot, const std::string& launcher, TCheckR
                      " when the disc is inserted");
     return;
   }
-  std::string text;
-  if (lookup.State == TDiscLookup::TState::Unreadable || !ReadTextUpToNul(lookup.Found.string(), text)) {
+  const auto read = lookup.State == TDiscLookup::TState::Unreadable
+                        ? TResult<TTextRead>(TFailure("stat", lookup.Reason))
+                        : ReadTextUpToNul(lookup.Found.string());
+  if (!read) {
     file.Unreadable = true;
-    findings.Add(TSeverity::Error, 0,
-                 "could not read autorun.inf (" +
-                     (lookup.State == TDiscLookup::TState::Unreadable ? lookup.Reason
-                                                                      : WhyNotRead(lookup.Found.string())) +
-                     ")",
-                 true);
+    findings.Add(TSeverity::Error, 0, "could not read autorun.inf (" + read.Failure().Reason() + ")", true);
     return;
   }
   file.Present = true;
   if (lookup.Found.filename() != kAutorunFile) file.FoundAs = DiscRelative(discRoot, lookup.Found);
-  JudgeProgramLines(discRoot, launcher, text, file, findings);
+  JudgeProgramLines(discRoot, launcher, read->Text, file, findings);
 }
 
 }  // namespace welcome::check

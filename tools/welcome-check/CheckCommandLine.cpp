@@ -10,6 +10,7 @@
 #include "dialog/DiscProfiles.h"
 #include "platform/UniqueResource.h"
 #include "platform/glib/GObjectPtr.h"
+#include "util/Result.h"
 
 namespace welcome::check {
 namespace {
@@ -24,20 +25,6 @@ constexpr const char* kDescription =
     "Exit code: 0 clean, 1 warnings, 2 errors, 3 could not check (a folder or file could not be read),\n"
     "64 wrong usage. With several discs, the highest code of any of them.";
 
-// A system's own word (its row's target word), or "both" for every system.
-bool ParseTarget(std::string_view text, TCheckTarget& target) {
-  if (text == "both") {
-    target = TCheckTarget::Both;
-    return true;
-  }
-  for (const TDiscProfile& profile : kDiscProfiles)
-    if (text == profile.TargetWord) {
-      target = TargetOn(profile.System);
-      return true;
-    }
-  return false;
-}
-
 // The words --target takes, as the usage names them: "windows, linux or both".
 std::string TargetWords() {
   std::string words;
@@ -46,15 +33,29 @@ std::string TargetWords() {
   return words + " or both";
 }
 
-bool ParseFormat(std::string_view text, TOutputFormat& format) {
-  if (text == "text")
-    format = TOutputFormat::Text;
-  else if (text == "json")
-    format = TOutputFormat::Json;
-  else if (text == "gcc")
-    format = TOutputFormat::Gcc;
-  else
+// A system's own word (its row's target word), or "both" for every system.
+TResult<TCheckTarget> ParseTarget(std::string_view text) {
+  if (text == "both") return TCheckTarget::Both;
+  for (const TDiscProfile& profile : kDiscProfiles)
+    if (text == profile.TargetWord) return TargetOn(profile.System);
+  return TFailure("--target", "unknown target \"" + std::string(text) + "\": " + TargetWords());
+}
+
+TResult<TOutputFormat> ParseFormat(std::string_view text) {
+  if (text == "text") return TOutputFormat::Text;
+  if (text == "json") return TOutputFormat::Json;
+  if (text == "gcc") return TOutputFormat::Gcc;
+  return TFailure("--format", "unknown format \"" + std::string(text) + "\": text, json or gcc");
+}
+
+// An option's value, or the reason it has none as the command line's error.
+template <typename T>
+bool Take(const TResult<T>& parsed, T& value, std::string& error) {
+  if (!parsed) {
+    error = parsed.Failure().Reason();
     return false;
+  }
+  value = *parsed;
   return true;
 }
 
@@ -143,14 +144,8 @@ bool ParseCheckCommandLine(int argc, char** argv, TCheckCommandLine& commandLine
   }
   commandLine.Quiet = raw.Quiet;
   if (raw.Json) commandLine.Format = TOutputFormat::Json;
-  if (format && !ParseFormat(format.Get(), commandLine.Format)) {
-    error = std::string("unknown format \"") + format.Get() + "\": text, json or gcc";
-    return false;
-  }
-  if (target && !ParseTarget(target.Get(), commandLine.Options.Target)) {
-    error = std::string("unknown target \"") + target.Get() + "\": " + TargetWords();
-    return false;
-  }
+  if (format && !Take(ParseFormat(format.Get()), commandLine.Format, error)) return false;
+  if (target && !Take(ParseTarget(target.Get()), commandLine.Options.Target, error)) return false;
   for (gchar** disc = discs.Get(); disc != nullptr && *disc != nullptr; ++disc)
     commandLine.Discs.emplace_back(*disc);
   if (commandLine.Discs.empty() && !commandLine.Version) {

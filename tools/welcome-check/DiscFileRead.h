@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "util/Result.h"
+
 namespace welcome::check {
 
 // Far beyond any page or style sheet an author writes, and small enough that the parsers' own
@@ -15,14 +17,9 @@ inline constexpr size_t kPageSizeBound = size_t{8} << 20;
 inline constexpr size_t kStyleSheetSizeBound = size_t{4} << 20;
 inline constexpr size_t kScriptSizeBound = size_t{4} << 20;
 
-struct TDiscFileRead {
-  bool Read = false;
-  std::string Text{};
-  std::string Reason{};  // why it was not read: "it is a named pipe (FIFO), not a file", ...
-};
-
-// what: "a page", "a style sheet", ... for the reason a file larger than bound gives.
-TDiscFileRead ReadDiscFile(const std::string& path, size_t bound, const char* what);
+// The file's text, or why it was not read, in words for a report: "it is a named pipe, not a file",
+// ... what: "a page", "a style sheet", ... for the reason a file larger than bound gives.
+TResult<std::string> ReadDiscFile(const std::string& path, size_t bound, const char* what);
 
 // "16 MiB", "4 MiB": a bound as the reports give it.
 std::string SizeInWords(size_t bytes);

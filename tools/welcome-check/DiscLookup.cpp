@@ -1,16 +1,13 @@
 #include "DiscLookup.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 
 #include "TextMatch.h"
 #include "platform/UniqueResource.h"
-#include "platform/posix/FileDescriptor.h"
 
 namespace welcome::check {
 namespace {
@@ -42,24 +39,6 @@ std::string SpecialFileKind(unsigned mode) {
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
   if (S_ISSOCK(mode)) return "a socket";
   return "no regular file";
-}
-
-std::string LastSystemError() { return ErrorText(errno); }
-
-std::string WhyNotRead(const std::string& path) {
-  // Asked again of the system, so that the reason is the failing call's and never a stale errno.
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return ErrorText(errno);
-  if (S_ISFIFO(info.st_mode)) return "a named pipe, not a file";
-  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device, not a file";
-  if (S_ISSOCK(info.st_mode)) return "a socket, not a file";
-  if (S_ISDIR(info.st_mode)) return "a folder, not a file";
-  if (!S_ISREG(info.st_mode)) return "not a regular file";
-  const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (!file) return ErrorText(errno);
-  char byte = 0;
-  if (read(file.Get(), &byte, 1) < 0) return ErrorText(errno);
-  return "it changed while it was read";
 }
 
 std::string WhyUnreadable(const fs::path& discRoot, const TDiscLookup& lookup) {
@@ -98,8 +77,10 @@ TDiscLookup LookUpOnDisc(const fs::path& discRoot, const fs::path& path) {
     found = match;
     otherCase = true;
   }
-  if (stat(found.c_str(), &info) != 0)
-    return errno == ELOOP ? Loop(found) : Unreadable(found.parent_path(), errno);
+  if (stat(found.c_str(), &info) != 0) {
+    const int error = errno;
+    return error == ELOOP ? Loop(found) : Unreadable(found.parent_path(), error);
+  }
   return {.State = otherCase ? TDiscLookup::TState::OtherCase : TDiscLookup::TState::Found,
           .Found = found,
           .Folder = S_ISDIR(info.st_mode),

@@ -35,11 +35,4 @@ std::string WhyUnreadable(const std::filesystem::path& discRoot, const TDiscLook
 // folder; empty for those two.
 std::string SpecialFileKind(unsigned mode);
 
-// The system's reason for the last failed call, as text.
-std::string LastSystemError();
-
-// Why a file that ReadWholeFile could not read was not read: what it is when it is no regular file (a
-// named pipe, a device), else the reason of the call that fails on it.
-std::string WhyNotRead(const std::string& path);
-
 }  // namespace welcome::check

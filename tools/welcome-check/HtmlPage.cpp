@@ -283,9 +283,9 @@ THtmlPage ParseHtmlText(const std::string& text) {
 }
 
 THtmlPage ParseHtmlPage(const std::string& path) {
-  const TDiscFileRead file = ReadDiscFile(path, kPageSizeBound, "a page");
-  if (!file.Read) return {.Reason = file.Reason};
-  return ParseHtmlText(file.Text);
+  const auto file = ReadDiscFile(path, kPageSizeBound, "a page");
+  if (!file) return {.Reason = file.Failure().Reason()};
+  return ParseHtmlText(*file);
 }
 
 }  // namespace welcome::check

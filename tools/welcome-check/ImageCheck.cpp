@@ -7,13 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "ChildProcess.h"
 #include "DiscCheck.h"
-#include "DiscLookup.h"
 #include "dialog/DiscProfiles.h"
 #include "util/AsciiText.h"
+#include "util/Result.h"
 
 namespace welcome::check {
 namespace {
@@ -44,7 +45,10 @@ class TPrivateFolder {
     const char* temporary = std::getenv("TMPDIR");
     std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
                           "/welcome-check-image.XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) FPath = pattern;
+    if (mkdtemp(pattern.data()) != nullptr)
+      FPath = pattern;
+    else
+      FFailure = ErrnoFailure("mkdtemp");
   }
   ~TPrivateFolder() {
     if (!FPath.empty()) RemoveTree(FPath);
@@ -53,9 +57,12 @@ class TPrivateFolder {
   TPrivateFolder& operator=(const TPrivateFolder&) = delete;
 
   const fs::path& Path() const { return FPath; }
+  // Why there is no folder, when Path() is empty.
+  const TFailure& Failure() const { return *FFailure; }
 
  private:
   fs::path FPath;
+  std::optional<TFailure> FFailure;
 };
 
 // "1.2 GB", "340 MB".
@@ -304,7 +311,7 @@ void CheckDiscImage(const std::string& image, const TCheckOptions& options, cons
     return failEach("checking an image needs xorriso, which is not installed (Debian package xorriso)");
   const TPrivateFolder work;
   if (work.Path().empty())
-    return failEach("no private temporary folder could be made (" + LastSystemError() + ")");
+    return failEach("no private temporary folder could be made (" + work.Failure().Reason() + ")");
   // One view at a time lies in the folder, and its files are no larger than the image.
   std::error_code fault;
   const std::uintmax_t needed = fs::file_size(image, fault);

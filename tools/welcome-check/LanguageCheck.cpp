@@ -105,7 +105,7 @@ class TLanguageChecker {
   void FindTitles() {
     FSettingsFile = DiscPath("", kSettingsPath);
     if (!FEveryone.Settings || !FEveryone.Settings->Read) return;
-    FSettings.SetText(FEveryone.Settings->Text);
+    FSettings.SetTextWithin(FEveryone.Settings->Read->Text, kMostSettingsBytes);
     const auto& lines = FSettings.Lines();
     for (size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].find('=') == std::string_view::npos) continue;

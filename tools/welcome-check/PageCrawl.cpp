@@ -352,15 +352,16 @@ class TPageCrawler {
         lookup.State == TDiscLookup::TState::Found || lookup.State == TDiscLookup::TState::OtherCase;
     if (!found || lookup.Folder || !lookup.Special.empty()) return;
     if (!FSheets.insert(lookup.Found.lexically_normal().string()).second) return;
-    const TDiscFileRead sheet = ReadDiscFile(lookup.Found.string(), kStyleSheetSizeBound, "a style sheet");
-    if (!sheet.Read) {
+    const auto sheet = ReadDiscFile(lookup.Found.string(), kStyleSheetSizeBound, "a style sheet");
+    if (!sheet) {
       Add(TSeverity::Error, line,
-          "could not read the style sheet " + InQuotes(address) + " (" + sheet.Reason + ")", -1, true);
+          "could not read the style sheet " + InQuotes(address) + " (" + sheet.Failure().Reason() + ")", -1,
+          true);
       return;
     }
     // Its findings are the sheet's own, at its lines.
     const std::string page = std::exchange(FPage, DiscRelative(FRoot, lookup.Found));
-    FollowStyleText(sheet.Text, lookup.Found.parent_path(), 1, "style sheet");
+    FollowStyleText(*sheet, lookup.Found.parent_path(), 1, "style sheet");
     FPage = page;
   }
 
@@ -449,9 +450,10 @@ class TPageCrawler {
         named = named && IsDocumentName(name, profile.System);
         looksAtContent = looksAtContent || profile.LooksAtContent;
       }
-    std::string head;
-    const bool holdsProgram =
-        looksAtContent && ReadFileStart(found.string(), kDocumentHeadBytes, head) && !IsDocumentContent(head);
+    bool holdsProgram = false;
+    if (looksAtContent)
+      if (const auto head = ReadFileStart(found.string(), kDocumentHeadBytes))
+        holdsProgram = !IsDocumentContent(*head);
     if (!named)
       Add(TSeverity::Warning, reference.Line,
           shown +

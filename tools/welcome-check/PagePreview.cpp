@@ -138,8 +138,8 @@ TNamedFiles NamedFilesOf(const fs::path& discRoot, const std::string& page) {
 TNamedFiles SheetFilesOf(const fs::path& discRoot, const std::string& sheet) {
   TNamedFiles named{.Page = sheet, .Files = {}, .Frames = {}, .Sheets = {}, .Sheet = true};
   const fs::path path = discRoot / sheet;
-  const TDiscFileRead css = ReadDiscFile(path.string(), kStyleSheetSizeBound, "a style sheet");
-  if (css.Read) AddStyleFiles(discRoot, path.parent_path(), css.Text, 1, named);
+  if (const auto css = ReadDiscFile(path.string(), kStyleSheetSizeBound, "a style sheet"))
+    AddStyleFiles(discRoot, path.parent_path(), *css, 1, named);
   return named;
 }
 
@@ -538,11 +538,12 @@ void PreviewPages(const fs::path& disc, const fs::path& pictureFolder, TPreviewD
   const TDeadline deadline = std::chrono::steady_clock::now() + kRendererStart + run + kLastPageBeyondTheRun;
   const size_t shown = ReadShownPages(child, deadline, discRoot, pictureFolder, report);
   const int exitCode = child.Finish(std::chrono::steady_clock::now() + std::chrono::seconds(5));
-  std::string said;
-  ReadWholeFile(errors.Path(), said);
   if (shown == report.Pages.size() && exitCode == 0) return;
-  CannotPreview(report, WhyRendererStopped(said, exitCode) + " (" + std::to_string(shown) + " of " +
-                            std::to_string(report.Pages.size()) + " pages shown)");
+  // What the renderer said last, when it said anything.
+  const auto said = ReadWholeFile(errors.Path());
+  CannotPreview(report, WhyRendererStopped(said ? *said : std::string(), exitCode) + " (" +
+                            std::to_string(shown) + " of " + std::to_string(report.Pages.size()) +
+                            " pages shown)");
 }
 
 }  // namespace welcome::check

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <random>
 
-#include "DiscLookup.h"
 #include "platform/glib/GObjectPtr.h"
 #include "platform/posix/FileDescriptor.h"
 #include "util/FileUtils.h"
@@ -73,7 +72,7 @@ TPrivateDisplay::TPrivateDisplay(const std::string& xvfb) {
   }
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
-    FFailure = LastSystemError();
+    FFailure = ErrnoFailure("pipe2").Reason();
     return;
   }
   TFileDescriptor numberOut(ends[0]);
@@ -89,9 +88,8 @@ TPrivateDisplay::TPrivateDisplay(const std::string& xvfb) {
   }
   const std::string number = ReadDisplayNumber(numberOut.Get());
   if (number.empty()) {
-    std::string log;
-    ReadWholeFile(FFolder + "/Xvfb.log", log);
-    FFailure = "Xvfb did not start" + (log.empty() ? std::string() : ": " + log);
+    const auto log = ReadWholeFile(FFolder + "/Xvfb.log");
+    FFailure = "Xvfb did not start" + (!log || log->empty() ? std::string() : ": " + *log);
     return;
   }
   FDisplay = ":" + number;

@@ -6,11 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
-#include "DiscLookup.h"
 #include "platform/linux/ProgramFile.h"
 #include "platform/posix/FileDescriptor.h"
+#include "util/Result.h"
 
 namespace welcome::check {
 namespace {
@@ -18,8 +19,12 @@ namespace {
 // A file opened for reading; the descriptor is closed on every path out.
 class TFile {
  public:
-  explicit TFile(const std::string& path) : FFd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  bool IsOpen() const { return FFd.Get() >= 0; }
+  explicit TFile(const std::string& path) : FFd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (!FFd) FFailure = ErrnoFailure("open");
+  }
+  bool IsOpen() const { return static_cast<bool>(FFd); }
+  // Why it is not open.
+  const TFailure& Failure() const { return *FFailure; }
   // The bytes at the offset; fewer at the end of the file.
   std::string ReadAt(off_t offset, size_t count) const {
     std::string bytes(count, '\0');
@@ -30,6 +35,7 @@ class TFile {
 
  private:
   TFileDescriptor FFd;
+  std::optional<TFailure> FFailure;
 };
 
 constexpr size_t kDosHeaderSize = 0x40;
@@ -60,7 +66,7 @@ TProgramKind KindOf(const TFile& file, std::string_view head) {
 
 TProgramFacts InspectProgram(const std::string& path) {
   const TFile file(path);
-  if (!file.IsOpen()) return {.Kind = TProgramKind::Unreadable, .Reason = LastSystemError()};
+  if (!file.IsOpen()) return {.Kind = TProgramKind::Unreadable, .Reason = file.Failure().Reason()};
   struct stat info {};
   const bool executable =
       stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;

@@ -243,11 +243,11 @@ std::string ReportMissingSettings(const std::string& discFolder, const std::stri
 
 // A NUL byte ends the text the launcher reads; one at the very start, or after a 16-bit byte-order
 // mark, makes it 16-bit text, of which the launcher reads no line. Whether it is.
-bool ReportNul(const std::string& raw, const TLineList& lines, TSettingsChecker& checker,
+bool ReportNul(std::string_view text, bool endedAtNul, const TLineList& lines, TSettingsChecker& checker,
                TCheckReport& report) {
-  const auto nul = raw.find('\0');
-  if (nul == std::string::npos) return false;
-  const bool sixteenBit = nul <= 1 || raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF");
+  if (!endedAtNul) return false;
+  const size_t nul = text.size();
+  const bool sixteenBit = nul <= 1 || text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
   if (!sixteenBit) {
     checker.Add(
         TSeverity::Warning, static_cast<int>(lines.Lines().size()),
@@ -291,26 +291,29 @@ void CheckSettings(const std::string& discFolder, const TLauncherFacts& facts, T
   TSettingsChecker checker(file, report);
 
   std::string whyDefault;
-  std::string raw;
+  std::string_view text;
+  bool endedAtNul = false;
   if (!report.SettingsPresent) {
     whyDefault = ReportMissingSettings(discFolder, path, options, checker, report);
   } else if (settings->Read) {
-    // Nothing after the NUL counts; the NUL itself is kept, so the file is judged by where it stands.
-    raw = settings->Text;
-    if (settings->EndedAtNul) raw.push_back('\0');
+    // Nothing after the NUL counts; where it stands tells how the file was saved.
+    text = settings->Read->Text;
+    endedAtNul = settings->Read->EndedAtNul;
   } else {
     whyDefault = "the settings file cannot be read";
     report.Findings.push_back({.Severity = TSeverity::Error,
                                .Area = TArea::Settings,
                                .File = file,
-                               .Message = "the settings file cannot be read (" + WhyNotRead(path) +
+                               .Message = "the settings file cannot be read (" +
+                                          settings->Read.Failure().Reason() +
                                           "): the launcher keeps its defaults",
                                .Unchecked = true});
   }
 
+  // The lines the launcher reads: a line that its bound cuts counts for nothing.
   TLineList lines;
-  lines.SetText(raw);
-  if (ReportNul(raw, lines, checker, report)) whyDefault = "the settings file is 16-bit text";
+  lines.SetTextWithin(std::string(text), kMostSettingsBytes);
+  if (ReportNul(text, endedAtNul, lines, checker, report)) whyDefault = "the settings file is 16-bit text";
   ExplainKeys(lines, facts, whyDefault, options, checker);
   checker.ReportNearMisses(lines);
 }

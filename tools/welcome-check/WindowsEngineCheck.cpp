@@ -134,8 +134,8 @@ const std::set<std::string>& TWindowsEngineCheck::LinkedFallbacks(const std::str
       target.Kind == TLinkTarget::TKind::DiscFile ? FileAsWindowsFindsIt(FRoot, target.Path) : fs::path();
   auto [entry, added] = FScriptFallbacks.try_emplace(path.lexically_normal().string());
   if (!added || path.empty()) return entry->second;
-  if (const TDiscFileRead script = ReadDiscFile(path.string(), kScriptSizeBound, "a script"); script.Read)
-    FindScriptFallbacks(script.Text, entry->second);
+  if (const auto script = ReadDiscFile(path.string(), kScriptSizeBound, "a script"))
+    FindScriptFallbacks(*script, entry->second);
   return entry->second;
 }
 
@@ -152,9 +152,9 @@ fs::path TWindowsEngineCheck::FirstVisit(const std::string& address, const fs::p
 void TWindowsEngineCheck::CheckLinkedSheet(const std::string& address, const fs::path& base) {
   const fs::path path = FirstVisit(address, base);
   if (path.empty()) return;
-  const TDiscFileRead css = ReadDiscFile(path.string(), kStyleSheetSizeBound, "a style sheet");
-  if (!css.Read) return;
-  const TCssScan scan = ScanCss(css.Text, TCssText::Sheet);
+  const auto css = ReadDiscFile(path.string(), kStyleSheetSizeBound, "a style sheet");
+  if (!css) return;
+  const TCssScan scan = ScanCss(*css, TCssText::Sheet);
   TFileFindings findings;
   findings.Add(scan.Hits, 1);
   findings.Report(DiscRelative(FRoot, path), FReport);
@@ -165,18 +165,18 @@ void TWindowsEngineCheck::CheckLinkedScript(const std::string& address, const fs
                                             const std::set<std::string>& pageFallbacks) {
   const fs::path path = FirstVisit(address, base);
   if (path.empty()) return;
-  const TDiscFileRead code = ReadDiscFile(path.string(), kScriptSizeBound, "a script");
-  if (!code.Read) {
-    FReport.Findings.push_back(
-        {.Severity = TSeverity::Error,
-         .Area = TArea::Pages,
-         .File = DiscRelative(FRoot, path),
-         .Message = "could not check the script for the Windows launcher's engine (" + code.Reason + ")",
-         .Unchecked = true});
+  const auto code = ReadDiscFile(path.string(), kScriptSizeBound, "a script");
+  if (!code) {
+    FReport.Findings.push_back({.Severity = TSeverity::Error,
+                                .Area = TArea::Pages,
+                                .File = DiscRelative(FRoot, path),
+                                .Message = "could not check the script for the Windows launcher's engine (" +
+                                           code.Failure().Reason() + ")",
+                                .Unchecked = true});
     return;
   }
   TFileFindings findings;
-  findings.Add(ScanScriptFeatures(code.Text, pageFallbacks), 1);
+  findings.Add(ScanScriptFeatures(*code, pageFallbacks), 1);
   findings.Report(DiscRelative(FRoot, path), FReport);
 }
 

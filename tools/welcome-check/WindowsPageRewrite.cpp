@@ -337,8 +337,9 @@ std::set<std::string> ScriptWordsOnDisc(const std::filesystem::path& disc) {
          extension != ".svg") ||
         !entry->is_regular_file(unreadable) || entry->file_size(unreadable) > kLargestRead)
       continue;
-    std::string text;
-    if (!ReadWholeFile(entry->path().string(), text)) continue;
+    const auto read = ReadWholeFile(entry->path().string());
+    if (!read) continue;
+    const std::string& text = *read;
     const auto wordChar = [](char c) {
       return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
              c == '$';

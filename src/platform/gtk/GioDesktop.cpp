@@ -115,8 +115,9 @@ TGioDesktop::TGioDesktop(TGStrvPtr userEnvironment) : FUserEnvironment(std::move
   if (!FUserEnvironment) FUserEnvironment.Reset(g_get_environ());
 }
 
-std::optional<std::string> TGioDesktop::OpenWithDefaultHandler(const std::string& uri) {
-  if (uri.empty()) return "it has no address that a program could open";
+TResult<void> TGioDesktop::OpenWithDefaultHandler(const std::string& uri) {
+  if (uri.empty())
+    return TFailure("g_app_info_launch_default_for_uri", "it has no address that a program could open");
   GdkDisplay* display = gdk_display_get_default();
   TGObjectPtr<GAppLaunchContext> context(
       display != nullptr ? G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display))
@@ -125,8 +126,8 @@ std::optional<std::string> TGioDesktop::OpenWithDefaultHandler(const std::string
   GError* raw = nullptr;
   const bool opened = g_app_info_launch_default_for_uri(uri.c_str(), context.Get(), &raw) != FALSE;
   const TGErrorPtr error(raw);
-  if (opened) return std::nullopt;
-  return error ? std::string(error->message) : std::string("no program opens it");
+  if (opened) return {};
+  return TFailure("g_app_info_launch_default_for_uri", error ? error->message : "no program opens it");
 }
 
 void TGioDesktop::ShellOpen(TWindowHandle owner, const std::string& /*verb*/, const std::string& file,
@@ -154,7 +155,8 @@ void TGioDesktop::ShellOpen(TWindowHandle owner, const std::string& /*verb*/, co
 }
 
 void TGioDesktop::ReportIfUnopened(TWindowHandle owner, const std::string& target, const std::string& uri) {
-  if (const auto why = OpenWithDefaultHandler(uri)) ReportOpenFailure(*this, owner, target, *why);
+  if (const auto opened = OpenWithDefaultHandler(uri); !opened)
+    ReportOpenFailure(*this, owner, target, opened.Failure().Reason());
 }
 
 void TGioDesktop::RunProgram(const std::string& program, const std::string& arguments, TShowMode /*show*/) {

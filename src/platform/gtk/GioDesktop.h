@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "platform/DesktopServices.h"
 #include "platform/glib/GObjectPtr.h"
+#include "util/Result.h"
 
 namespace welcome {
 
@@ -26,8 +26,8 @@ class TGioDesktop final : public TDesktopServices {
   bool QuietFileExists(const std::string& path) override;
 
  private:
-  // Answers why the desktop could not open the URI, or nothing when its handler was started.
-  std::optional<std::string> OpenWithDefaultHandler(const std::string& uri);
+  // Starts the URI's handler, or answers why the desktop could not.
+  TResult<void> OpenWithDefaultHandler(const std::string& uri);
   // What the desktop cannot open gets an error box naming the target, as the Windows shell shows.
   void ReportIfUnopened(TWindowHandle owner, const std::string& target, const std::string& uri);
 

@@ -2,7 +2,6 @@
 
 #include <glib/gstdio.h>
 
-#include <cerrno>
 #include <cfenv>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "platform/gtk/EngineViewSetup.h"
 #include "platform/gtk/WebPolicies.h"
 #include "platform/webkit/PageCommandBridge.h"
+#include "util/Result.h"
 
 namespace welcome {
 namespace {
@@ -101,9 +101,11 @@ TGtkBrowserView::~TGtkBrowserView() {
 void TGtkBrowserView::StartFileRules(const TBrowserViewDescription& description) {
   std::string name = std::string(g_get_tmp_dir()) + "/welcome-rules-XXXXXX";
   const char* made = g_mkdtemp(name.data());
-  if (made == nullptr)
+  if (made == nullptr) {
+    const TFailure failure = ErrnoFailure("g_mkdtemp");
     throw TToolkitFailure(std::string("cannot keep the page from the computer's files: ") +
-                          g_strerror(errno));
+                          g_strerror(failure.Code()));
+  }
   const TGCharPtr folder(g_strdup(made));
   const TGObjectPtr<WebKitUserContentFilterStore> store(
       FWebKit.webkit_user_content_filter_store_new(folder.Get()));

@@ -38,9 +38,9 @@ TGtkForm::~TGtkForm() { g_signal_handlers_disconnect_by_data(FWindow.Get(), this
 
 // The window's own list stands before the application's default one.
 void TGtkForm::SetIconFile(const std::string& path) {
-  std::string file;
-  if (!ReadWholeFile(path, file, kMaxIconFileBytes)) return;
-  if (const TPixbufList pictures = IconPictures(file); pictures)
+  const auto file = ReadWholeFile(path, kMaxIconFileBytes);
+  if (!file) return;
+  if (const TPixbufList pictures = IconPictures(*file); pictures)
     gtk_window_set_icon_list(GTK_WINDOW(FWindow.Get()), pictures.Get());
 }
 

@@ -25,14 +25,14 @@ std::string_view TAbstractSocketName::Abstract() const {
 
 TFileDescriptor ListenOnAbstractName(const TAbstractSocketName& name, const std::string& shown) {
   TFileDescriptor own(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!own) ThrowSystemFailure("cannot make a socket for the name " + shown, errno);
+  if (!own) ThrowSystemFailure("socket", "cannot make a socket for the name", shown);
   if (bind(own.Get(), name.Address(), name.Length()) != 0) {
-    if (errno != EADDRINUSE) ThrowSystemFailure("cannot take the name " + shown, errno);
+    if (errno != EADDRINUSE) ThrowSystemFailure("bind", "cannot take the name", shown);
     return {};
   }
   // A later start asks who holds the name by connecting; nobody answers, and the backlog is large
   // enough that those asks never fill it.
-  if (listen(own.Get(), SOMAXCONN) != 0) ThrowSystemFailure("cannot listen on the name " + shown, errno);
+  if (listen(own.Get(), SOMAXCONN) != 0) ThrowSystemFailure("listen", "cannot listen on the name", shown);
   return own;
 }
 

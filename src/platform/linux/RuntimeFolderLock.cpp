@@ -17,9 +17,9 @@ namespace {
 
 TFileDescriptor OpenPrivateFolder(const std::string& path) {
   TFileDescriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folder) ThrowSystemFailure("cannot open the runtime folder " + path, errno);
+  if (!folder) ThrowSystemFailure("open", "cannot open the runtime folder", path);
   struct stat info {};
-  if (fstat(folder.Get(), &info) != 0) ThrowSystemFailure("cannot examine the runtime folder " + path, errno);
+  if (fstat(folder.Get(), &info) != 0) ThrowSystemFailure("fstat", "cannot examine the runtime folder", path);
   if (info.st_uid != geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
     throw TToolkitFailure("the runtime folder " + path + " is not private to this user");
   return folder;
@@ -66,10 +66,10 @@ std::unique_ptr<TRuntimeFolderLock> LockInRuntimeFolder(const std::string& path,
     // Close-on-exec: programs this process starts may outlive it and must not keep the lock.
     TFileDescriptor lock(
         openat(folder.Get(), name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
-    if (!lock) ThrowSystemFailure("cannot open " + shown, errno);
+    if (!lock) ThrowSystemFailure("openat", "cannot open", shown);
     if (flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
       if (errno == EWOULDBLOCK) return nullptr;
-      ThrowSystemFailure("cannot lock " + shown, errno);
+      ThrowSystemFailure("flock", "cannot lock", shown);
     }
     if (TRuntimeFolderLock::NamesLockedFile(folder.Get(), lock.Get(), name))
       return std::make_unique<TRuntimeFolderLock>(std::move(folder), std::move(lock), name);

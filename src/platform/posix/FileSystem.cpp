@@ -30,21 +30,32 @@ bool FileExists(const std::string& path) {
 
 namespace {
 
+// What a file read refuses to read, in the words the checker's reports give.
+TFailure NoRegularFile(mode_t mode) {
+  if (S_ISFIFO(mode)) return {"fstat", "a named pipe, not a file"};
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return {"fstat", "a device, not a file"};
+  if (S_ISSOCK(mode)) return {"fstat", "a socket, not a file"};
+  if (S_ISDIR(mode)) return {"fstat", "a folder, not a file"};
+  return {"fstat", "not a regular file"};
+}
+
+TFailure TooLarge() { return ErrnoFailure("read", EFBIG); }
+
 // A whole file of at most maxBytes, or its text up to its first NUL; either no further than its first
 // `most` bytes.
-bool ReadFile(const std::string& path, bool upToNul, std::string& contents, bool* endedAtNul, size_t maxBytes,
-              size_t most = SIZE_MAX) {
+TResult<TTextRead> ReadFile(const std::string& path, bool upToNul, size_t maxBytes, size_t most = SIZE_MAX) {
   // POSIX has no share modes: other writers cannot be refused, only our own access kept read-only.
   // Opened without blocking and checked once open, so that a named pipe (which would wait for a writer
   // forever) or a device that never ends is refused, and the file checked is the file read.
   const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (!file) return false;
+  if (!file) return ErrnoFailure("open");
   struct stat info {};
-  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      (!upToNul && static_cast<uintmax_t>(info.st_size) > maxBytes))
-    return false;
+  if (fstat(file.Get(), &info) != 0) return ErrnoFailure("fstat");
+  if (!S_ISREG(info.st_mode)) return NoRegularFile(info.st_mode);
+  if (!upToNul && static_cast<uintmax_t>(info.st_size) > maxBytes) return TooLarge();
 
-  std::string text;
+  TTextRead result;
+  std::string& text = result.Text;
   // The size a file claims is not what a read up to a NUL takes.
   if (!upToNul) text.reserve(std::min(static_cast<size_t>(info.st_size), most));
   char buffer[64 * 1024];
@@ -52,36 +63,38 @@ bool ReadFile(const std::string& path, bool upToNul, std::string& contents, bool
     const ssize_t done = read(file.Get(), buffer, std::min(sizeof buffer, most - text.size()));
     if (done < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return ErrnoFailure("read");
     }
     if (done == 0) break;
     const std::string_view chunk(buffer, static_cast<size_t>(done));
     if (const size_t nul = upToNul ? chunk.find('\0') : std::string_view::npos;
         nul != std::string_view::npos) {
       text.append(chunk.substr(0, nul));
-      if (endedAtNul != nullptr) *endedAtNul = true;
+      result.EndedAtNul = true;
       break;
     }
-    if (chunk.size() > maxBytes - text.size()) return false;
+    if (chunk.size() > maxBytes - text.size()) return TooLarge();
     text.append(chunk);
   }
-  contents = std::move(text);
-  return true;
+  return result;
 }
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes) {
-  return ReadFile(path, false, contents, nullptr, maxBytes);
+TResult<std::string> ReadWholeFile(const std::string& path, size_t maxBytes) {
+  auto whole = ReadFile(path, false, maxBytes);
+  if (!whole) return whole.Failure();
+  return std::move(whole->Text);
 }
 
-bool ReadTextUpToNul(const std::string& path, std::string& contents, bool* endedAtNul) {
-  if (endedAtNul != nullptr) *endedAtNul = false;
-  return ReadFile(path, true, contents, endedAtNul, SIZE_MAX);
+TResult<TTextRead> ReadTextUpToNul(const std::string& path, size_t most) {
+  return ReadFile(path, true, SIZE_MAX, most);
 }
 
-bool ReadFileStart(const std::string& path, size_t most, std::string& contents) {
-  return ReadFile(path, true, contents, nullptr, SIZE_MAX, most);
+TResult<std::string> ReadFileStart(const std::string& path, size_t most) {
+  auto start = ReadTextUpToNul(path, most);
+  if (!start) return start.Failure();
+  return std::move(start->Text);
 }
 
 bool FolderExists(const std::string& path) {

@@ -5,13 +5,8 @@
 namespace welcome::win32 {
 
 std::string ComErrorText(HRESULT result) {
-  wchar_t text[512] = {};
-  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                      static_cast<DWORD>(result), 0, text, ARRAYSIZE(text), nullptr);
-  std::string message = WideToUtf8({text, length});
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
-    message.pop_back();
-  if (!message.empty()) return message;
+  if (std::string message = SystemMessage(static_cast<unsigned long>(result)); !message.empty())
+    return message;
   // Written out by hand: the C library's formatter would add some 40 KB of floating-point code.
   std::string fallback = "OLE error ";
   for (int shift = 28; shift >= 0; shift -= 4)

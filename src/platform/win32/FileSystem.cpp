@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -33,83 +34,94 @@ std::string FindFileIgnoringCase(const std::string& folder, const std::string& n
 
 namespace {
 
-// A whole file of at most maxBytes, or its text up to its first NUL.
-bool ReadFileText(const std::string& path, bool upToNul, std::string& contents, bool* endedAtNul,
-                  size_t maxBytes) {
-  const win32::TUniqueHandle file =
+// GetLastError() as the call that has just failed left it, in the system's words.
+TFailure LastErrorFailure(const char* call, DWORD code = GetLastError()) {
+  std::string words = win32::SystemMessage(code);
+  return {call, static_cast<int>(code), words.empty() ? "system error " + std::to_string(code) : words};
+}
+
+TFailure TooLarge() { return LastErrorFailure("GetFileSizeEx", ERROR_FILE_TOO_LARGE); }
+
+TResult<win32::TUniqueHandle> OpenForReading(const std::string& path) {
+  win32::TUniqueHandle file =
       win32::AdoptFileHandle(CreateFileW(win32::Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  // A pipe or a device never ends the way a file does; only a file on a disk is read whole.
-  if (GetFileType(file.Get()) != FILE_TYPE_DISK) return false;
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF) return false;
-  if (!upToNul) {
-    if (static_cast<unsigned long long>(size.QuadPart) > maxBytes) return false;
-    contents.resize(static_cast<size_t>(size.QuadPart));
-    DWORD done = 0;
-    size_t total = 0;
-    while (total < contents.size()) {
-      if (!ReadFile(file.Get(), contents.data() + total, static_cast<DWORD>(contents.size() - total), &done,
-                    nullptr))
-        return false;
-      if (done == 0) break;
-      total += done;
-    }
-    contents.resize(total);
-    return true;
+  if (!file) return LastErrorFailure("CreateFileW");
+  // A pipe or a device never ends the way a file does; only a file on a disk is read.
+  switch (GetFileType(file.Get())) {
+    case FILE_TYPE_DISK:
+      return file;
+    case FILE_TYPE_PIPE:
+      return TFailure("GetFileType", "a named pipe, not a file");
+    default:
+      return TFailure("GetFileType", "a device, not a file");
   }
-  // The size a file claims is not what a read up to a NUL takes.
-  std::string text;
+}
+
+// A whole file of at most maxBytes.
+TResult<std::string> ReadWhole(HANDLE file, size_t maxBytes) {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size)) return LastErrorFailure("GetFileSizeEx");
+  if (size.QuadPart > 0x7FFFFFFF || static_cast<unsigned long long>(size.QuadPart) > maxBytes)
+    return TooLarge();
+  std::string contents(static_cast<size_t>(size.QuadPart), '\0');
+  DWORD done = 0;
+  size_t total = 0;
+  while (total < contents.size()) {
+    if (!ReadFile(file, contents.data() + total, static_cast<DWORD>(contents.size() - total), &done, nullptr))
+      return LastErrorFailure("ReadFile");
+    if (done == 0) break;
+    total += done;
+  }
+  contents.resize(total);
+  return contents;
+}
+
+// A text up to its first NUL, no further than its first `most` bytes.
+TResult<TTextRead> ReadUpToNul(HANDLE file, size_t most) {
+  // A read without a bound keeps to what a file of text can hold; the size a file claims is not
+  // what a read up to a NUL takes.
+  if (most == SIZE_MAX) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size)) return LastErrorFailure("GetFileSizeEx");
+    if (size.QuadPart > 0x7FFFFFFF) return TooLarge();
+  }
+  TTextRead result;
   std::vector<char> buffer(size_t{64} * 1024);
-  for (;;) {
+  while (result.Text.size() < most) {
     DWORD done = 0;
-    if (!ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &done, nullptr)) return false;
+    const DWORD wanted = static_cast<DWORD>(std::min(buffer.size(), most - result.Text.size()));
+    if (!ReadFile(file, buffer.data(), wanted, &done, nullptr)) return LastErrorFailure("ReadFile");
     if (done == 0) break;
     const std::string_view chunk(buffer.data(), done);
     if (const size_t nul = chunk.find('\0'); nul != std::string_view::npos) {
-      text.append(chunk.substr(0, nul));
-      if (endedAtNul != nullptr) *endedAtNul = true;
+      result.Text.append(chunk.substr(0, nul));
+      result.EndedAtNul = true;
       break;
     }
-    text.append(chunk);
+    result.Text.append(chunk);
   }
-  contents = std::move(text);
-  return true;
+  return result;
 }
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes) {
-  return ReadFileText(path, false, contents, nullptr, maxBytes);
+TResult<std::string> ReadWholeFile(const std::string& path, size_t maxBytes) {
+  const auto file = OpenForReading(path);
+  if (!file) return file.Failure();
+  return ReadWhole(file->Get(), maxBytes);
 }
 
-bool ReadTextUpToNul(const std::string& path, std::string& contents, bool* endedAtNul) {
-  if (endedAtNul != nullptr) *endedAtNul = false;
-  return ReadFileText(path, true, contents, endedAtNul, SIZE_MAX);
+TResult<TTextRead> ReadTextUpToNul(const std::string& path, size_t most) {
+  const auto file = OpenForReading(path);
+  if (!file) return file.Failure();
+  return ReadUpToNul(file->Get(), most);
 }
 
-bool ReadFileStart(const std::string& path, size_t most, std::string& contents) {
-  const win32::TUniqueHandle file =
-      win32::AdoptFileHandle(CreateFileW(win32::Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file || GetFileType(file.Get()) != FILE_TYPE_DISK) return false;
-  std::string text;
-  char buffer[64 * 1024];
-  while (text.size() < most) {
-    DWORD done = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min(sizeof buffer, most - text.size()));
-    if (!ReadFile(file.Get(), buffer, wanted, &done, nullptr)) return false;
-    if (done == 0) break;
-    const std::string_view chunk(buffer, done);
-    if (const size_t nul = chunk.find('\0'); nul != std::string_view::npos) {
-      text.append(chunk.substr(0, nul));
-      break;
-    }
-    text.append(chunk);
-  }
-  contents = std::move(text);
-  return true;
+TResult<std::string> ReadFileStart(const std::string& path, size_t most) {
+  auto start = ReadTextUpToNul(path, most);
+  if (!start) return start.Failure();
+  return std::move(start->Text);
 }
 
 bool IsProgramFile(const std::string& path) {

@@ -47,6 +47,16 @@ std::string WideToUtf8(std::wstring_view text) { return ToUtf8(text, 0).value_or
 
 std::optional<std::string> ExactUtf8(std::wstring_view text) { return ToUtf8(text, WC_ERR_INVALID_CHARS); }
 
+std::string SystemMessage(unsigned long code) {
+  wchar_t text[512] = {};
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                      code, 0, text, ARRAYSIZE(text), nullptr);
+  std::string words = WideToUtf8({text, length});
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' '))
+    words.pop_back();
+  return words;
+}
+
 std::string TWin32CodePages::LegacyToUtf8(std::string_view text) const {
   return WideToUtf8(ToWide(text, SystemLegacyCodePage()));
 }

@@ -15,6 +15,9 @@ std::string WideToUtf8(std::wstring_view text);
 // UTF-16 as UTF-8, or nothing when it is not well-formed: text that a trust decision reads must mean
 // exactly what the control meant.
 std::optional<std::string> ExactUtf8(std::wstring_view text);
+// What the system says of an error code (GetLastError()'s or an HRESULT), without the line end it
+// writes; empty when it has no words for it.
+std::string SystemMessage(unsigned long code);
 
 // Legacy text is read in the ANSI code page of the system's own locale, the one programs got before
 // they could ask for UTF-8; a byte that code page has no letter for becomes what MultiByteToWideChar

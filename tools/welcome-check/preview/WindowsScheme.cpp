@@ -92,9 +92,9 @@ void TWindowsScheme::Answer(WebKitURISchemeRequest* request) {
     return Refuse(FFunctions, request, "not a file on the disc");
   auto found = FServed.find(file.string());
   if (found == FServed.end()) {
-    std::string body;
-    if (!ReadWholeFile(file.string(), body)) return Refuse(FFunctions, request, "the file cannot be read");
-    auto [type, served] = AsWindowsReceivesIt(file, std::move(body));
+    auto body = ReadWholeFile(file.string());
+    if (!body) return Refuse(FFunctions, request, "the file cannot be read");
+    auto [type, served] = AsWindowsReceivesIt(file, std::move(*body));
     found = FServed.emplace(file.string(), TServed{std::move(type), std::move(served)}).first;
   }
   const TServed& served = found->second;

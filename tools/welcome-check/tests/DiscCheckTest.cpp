@@ -957,6 +957,53 @@ TEST_F(DiscCheck, APageThatIsANamedPipeSaysWhatItIs) {
   ExpectFindings(Check().Findings, {{E, 1, "\"pipe.html\" is a named pipe, not a file"}});
 }
 
+// The settings file and autorun.inf that are no file say what they are, as the read that refused them
+// found, never an errno that another call left.
+TEST_F(DiscCheck, ASettingsFileOrAutorunInfThatIsNoFileSaysWhatItIs) {
+  const struct {
+    const char* Name;
+    const char* File;
+    bool Pipe;  // else a link to a device
+    TCheckTarget Target;
+    TExpectedFinding Expected;
+  } cases[] = {
+      {"settings that are a named pipe",
+       "System\\info.ini",
+       true,
+       TCheckTarget::Linux,
+       {E, 0,
+        "the settings file cannot be read (a named pipe, not a file): the launcher keeps its defaults"}},
+      {"settings that are a device",
+       "System\\info.ini",
+       false,
+       TCheckTarget::Linux,
+       {E, 0, "the settings file cannot be read (a device, not a file): the launcher keeps its defaults"}},
+      {"an autorun.inf that is a named pipe",
+       "autorun.inf",
+       true,
+       TCheckTarget::Windows,
+       {E, 0, "could not read autorun.inf (a named pipe, not a file)"}},
+      {"an autorun.inf that is a device",
+       "autorun.inf",
+       false,
+       TCheckTarget::Windows,
+       {E, 0, "could not read autorun.inf (a device, not a file)"}},
+  };
+  Disc.Write(kStart, "<p>");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Disc.MakeFolder("System");
+    std::filesystem::remove(Disc.PathOf(c.File));
+    if (c.Pipe)
+      ASSERT_EQ(mkfifo(Disc.PathOf(c.File).c_str(), 0600), 0);
+    else
+      std::filesystem::create_symlink("/dev/zero", Disc.PathOf(c.File));
+    errno = EINVAL;
+    ExpectFindings(CheckFor(c.Target).Findings, {c.Expected});
+    std::filesystem::remove(Disc.PathOf(c.File));
+  }
+}
+
 // The preview's pictures inside the disc folder would be burned with it; beside it they would not.
 TEST_F(DiscCheck, APreviewFolderInsideTheDiscIsAWarning) {
   std::filesystem::path disc = Disc.Folder();

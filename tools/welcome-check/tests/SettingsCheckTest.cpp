@@ -5,6 +5,7 @@
 #include "LauncherFacts.h"
 #include "SettingsCheck.h"
 #include "TempDisc.h"
+#include "dialog/DiscLayout.h"
 #include "dialog/DiscProfiles.h"
 
 namespace welcome::check::testing {
@@ -134,7 +135,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "setup.exe ",
                       kExtra,
                       1,
-                      {{I, 1, "blanks at its ends"}, {W, 2, "blanks at its ends"}}}));
+                      {{I, 1, "blanks at its ends"}, {W, 2, "blanks at its ends"}}},
+        // The launcher reads the first MiB alone: the lines after it neither set a key nor count as
+        // misspelt or repeated.
+        TSettingsCase{"LinesPastTheLaunchersBound",
+                      [] {
+                        std::string file = "Title=Near\r\nApp=a.exe\r\n";
+                        while (file.size() <= kMostSettingsBytes)
+                          file += "Note=" + std::string(90, 'x') + "\r\n";
+                        return file + "Title=Late\r\nExtra=e.exe\r\nTitel=T\r\n";
+                      }(),
+                      "Near",
+                      "a.exe",
+                      kExtra,
+                      1,
+                      {}}));
 
 // A settings "file" that is a folder is no file to the launcher.
 TEST(SettingsCheckFolder, AFolderNamedLikeTheFileCountsAsNoFile) {

@@ -98,6 +98,15 @@ code=$?
 set -e
 [ "$code" -eq 64 ] && grep -q "notes.iso is not a folder, nor an ISO 9660 image" <<<"$out" &&
   pass "a file that is no image: wrong usage (exit 64)" || fail "a file that is no image: exit $code: $out"
+# A temporary folder that is not there: the reason is the one the folder's making gave.
+set +e
+out=$(TMPDIR="$work/missing" "$checker" "$work/plain.iso" 2>&1)
+code=$?
+set -e
+[ "$code" -eq 3 ] &&
+  grep -q "no private temporary folder could be made (No such file or directory)" <<<"$out" &&
+  pass "no temporary folder: could not check (exit 3), with the reason" ||
+  fail "no temporary folder: exit $code: $out"
 TMPDIR="$work" "$checker" "$work/plain.iso" >/dev/null 2>&1 || true
 leftover=$(find "$work" -maxdepth 1 -name 'welcome-check-image.*')
 [ -z "$leftover" ] && pass "no copy of the image is left behind" || fail "left behind: $leftover"
