@@ -184,15 +184,19 @@ void JudgeLesson(const std::string& lesson, const TDialogAnswer& answer, const s
                                 : "no closing \"')\": the command is cancelled and nothing happens"});
 }
 
-// A disc for both systems may give the Linux launcher a player of its own.
-void NoteLinuxPlayer(const std::string& discFolder, const TLauncherFacts& facts, std::string_view url,
-                     const TDialogAnswer& windows, TVerdict& verdict) {
-  const TDesktopCall* windowsRun = windows.Request(TDesktopCall::TKind::RunProgram);
-  // The answer owns the call it is asked for, so it lives as long as the comparison.
-  const TDialogAnswer linux = AskTheDialog(discFolder, std::string(url), TDiscSystem::Linux, facts.Settings);
-  const TDesktopCall* linuxRun = linux.Request(TDesktopCall::TKind::RunProgram);
-  if (windowsRun != nullptr && linuxRun != nullptr && linuxRun->Target != windowsRun->Target)
-    verdict.Outcome += "; the Linux launcher starts " + linuxRun->Target.substr(discFolder.size());
+// A disc may give another system's launcher of the target a player of its own.
+void NoteOtherPlayers(const std::string& discFolder, const TLauncherFacts& facts, std::string_view url,
+                      const TDialogAnswer& first, const TCheckOptions& options, TVerdict& verdict) {
+  const TDesktopCall* firstRun = first.Request(TDesktopCall::TKind::RunProgram);
+  for (const TDiscProfile& profile : kDiscProfiles) {
+    if (profile.System == FirstSystemOf(options.Target) || !Targets(options, profile.System)) continue;
+    // The answer owns the call it is asked for, so it lives as long as the comparison.
+    const TDialogAnswer other = AskTheDialog(discFolder, std::string(url), profile.System, facts.Settings);
+    const TDesktopCall* otherRun = other.Request(TDesktopCall::TKind::RunProgram);
+    if (firstRun != nullptr && otherRun != nullptr && otherRun->Target != firstRun->Target)
+      verdict.Outcome += "; the " + std::string(profile.Name) + " launcher starts " +
+                         otherRun->Target.substr(discFolder.size());
+  }
 }
 
 std::string NearestDoitWord(const std::string& word) {
@@ -374,8 +378,7 @@ TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, co
       break;
     case TPageCommand::Lesson:
       JudgeLesson(match.Argument, answer, discFolder, options, hasEnd, verdict);
-      if (Targets(options, TDiscSystem::Windows) && Targets(options, TDiscSystem::Linux))
-        NoteLinuxPlayer(discFolder, facts, url, answer, verdict);
+      NoteOtherPlayers(discFolder, facts, url, answer, options, verdict);
       break;
     case TPageCommand::Doit:
       JudgeDoit(match.Argument, discFolder, facts, answer, options, hasEnd, verdict);
