@@ -56,6 +56,10 @@ struct TDiscProfile {
   // The name extensions (without the dot, any letter case) that make a file a program the shell runs;
   // none where the name does not decide.
   std::span<const std::string_view> ProgramExtensions;
+  // How the system reads a disc's image: by its Rock Ridge names and permissions where it has them
+  // (else Joliet, else plain ISO 9660), or by Joliet alone (else plain), where no file has a
+  // permission to run.
+  bool ReadsRockRidge;
   std::string_view AutorunFile;
   TAutorunKind Autorun;
 };
@@ -93,6 +97,7 @@ inline constexpr std::array<TDiscProfile, kDiscSystemCount> kDiscProfiles = {{
      .StripsTrailingDotsAndBlanks = true,
      .LooksAtContent = false,
      .ProgramExtensions = profile_rows::kWindowsProgramExtensions,
+     .ReadsRockRidge = false,
      .AutorunFile = kAutorunPath,
      .Autorun = TAutorunKind::InfFile},
     {.System = TDiscSystem::Linux,
@@ -104,6 +109,7 @@ inline constexpr std::array<TDiscProfile, kDiscSystemCount> kDiscProfiles = {{
      .StripsTrailingDotsAndBlanks = false,
      .LooksAtContent = true,
      .ProgramExtensions = {},
+     .ReadsRockRidge = true,
      .AutorunFile = "autorun",
      .Autorun = TAutorunKind::Starter},
 }};

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "dialog/DiscProfiles.h"
 #include "platform/UniqueResource.h"
 #include "platform/glib/GObjectPtr.h"
 #include "util/Result.h"
@@ -24,11 +25,20 @@ constexpr const char* kDescription =
     "Exit code: 0 clean, 1 warnings, 2 errors, 3 could not check (a folder or file could not be read),\n"
     "64 wrong usage. With several discs, the highest code of any of them.";
 
+// The words --target takes, as the usage names them: "windows, linux or both".
+std::string TargetWords() {
+  std::string words;
+  for (const TDiscProfile& profile : kDiscProfiles) words.append(profile.TargetWord).append(", ");
+  words.resize(words.size() - 2);
+  return words + " or both";
+}
+
+// A system's own word (its row's target word), or "both" for every system.
 TResult<TCheckTarget> ParseTarget(std::string_view text) {
   if (text == "both") return TCheckTarget::Both;
-  if (text == "windows") return TCheckTarget::Windows;
-  if (text == "linux") return TCheckTarget::Linux;
-  return TFailure("--target", "unknown target \"" + std::string(text) + "\": windows, linux or both");
+  for (const TDiscProfile& profile : kDiscProfiles)
+    if (text == profile.TargetWord) return TargetOn(profile.System);
+  return TFailure("--target", "unknown target \"" + std::string(text) + "\": " + TargetWords());
 }
 
 TResult<TOutputFormat> ParseFormat(std::string_view text) {
@@ -66,13 +76,13 @@ struct TRawOptions {
   gboolean Version = FALSE;
 };
 
-std::array<GOptionEntry, 12> OptionEntries(TRawOptions& raw) {
+// The help for --target lives as long as the entries do.
+std::array<GOptionEntry, 12> OptionEntries(TRawOptions& raw, const std::string& targetHelp) {
   const auto colour = reinterpret_cast<gpointer>(&SetColour);
   return {{
       {"format", 0, 0, G_OPTION_ARG_STRING, &raw.Format, "Report as text (the default), json or gcc",
        "FORMAT"},
-      {"target", 0, 0, G_OPTION_ARG_STRING, &raw.Target,
-       "The platforms the disc is for: windows, linux or both (the default)", "TARGET"},
+      {"target", 0, 0, G_OPTION_ARG_STRING, &raw.Target, targetHelp.c_str(), "TARGET"},
       {"preview", 0, 0, G_OPTION_ARG_FILENAME, &raw.Preview,
        "Show every page in the Linux launcher's engine at the window's size and put a picture of each "
        "in FOLDER",
@@ -97,7 +107,8 @@ std::array<GOptionEntry, 12> OptionEntries(TRawOptions& raw) {
 
 // Fills raw from the command line; whatever it allocated there is the caller's to free, parsed or not.
 bool ParseOptions(int argc, char** argv, TRawOptions& raw, int& colour, std::string& error) {
-  const auto entries = OptionEntries(raw);
+  const std::string targetHelp = "The platforms the disc is for: " + TargetWords() + " (the default)";
+  const auto entries = OptionEntries(raw, targetHelp);
   const TOptionContextPtr context(g_option_context_new("- what the launcher will do with a disc"));
   // The context takes the group; the group hands the colour setting to its callbacks.
   GOptionGroup* group = g_option_group_new(nullptr, nullptr, nullptr, &colour, nullptr);

@@ -80,7 +80,7 @@ TDiscLookup::TState LookUp(const std::string& discFolder, const std::string& pat
     case TDiscLookup::TState::Found:
       return TDiscLookup::TState::Found;
     case TDiscLookup::TState::OtherCase:
-      if (TargetsLinux(options))
+      if (Targets(options, TDiscSystem::Linux))
         verdict.Problems.push_back(
             {TSeverity::Warning, what + " " + shown + " is found only as " +
                                      lookup.Found.lexically_relative(root).string() +
@@ -184,15 +184,19 @@ void JudgeLesson(const std::string& lesson, const TDialogAnswer& answer, const s
                                 : "no closing \"')\": the command is cancelled and nothing happens"});
 }
 
-// A disc for both systems may give the Linux launcher a player of its own.
-void NoteLinuxPlayer(const std::string& discFolder, const TLauncherFacts& facts, std::string_view url,
-                     const TDialogAnswer& windows, TVerdict& verdict) {
-  const TDesktopCall* windowsRun = windows.Request(TDesktopCall::TKind::RunProgram);
-  // The answer owns the call it is asked for, so it lives as long as the comparison.
-  const TDialogAnswer linux = AskTheDialog(discFolder, std::string(url), TDiscSystem::Linux, facts.Settings);
-  const TDesktopCall* linuxRun = linux.Request(TDesktopCall::TKind::RunProgram);
-  if (windowsRun != nullptr && linuxRun != nullptr && linuxRun->Target != windowsRun->Target)
-    verdict.Outcome += "; the Linux launcher starts " + linuxRun->Target.substr(discFolder.size());
+// A disc may give another system's launcher of the target a player of its own.
+void NoteOtherPlayers(const std::string& discFolder, const TLauncherFacts& facts, std::string_view url,
+                      const TDialogAnswer& first, const TCheckOptions& options, TVerdict& verdict) {
+  const TDesktopCall* firstRun = first.Request(TDesktopCall::TKind::RunProgram);
+  for (const TDiscProfile& profile : kDiscProfiles) {
+    if (profile.System == FirstSystemOf(options.Target) || !Targets(options, profile.System)) continue;
+    // The answer owns the call it is asked for, so it lives as long as the comparison.
+    const TDialogAnswer other = AskTheDialog(discFolder, std::string(url), profile.System, facts.Settings);
+    const TDesktopCall* otherRun = other.Request(TDesktopCall::TKind::RunProgram);
+    if (firstRun != nullptr && otherRun != nullptr && otherRun->Target != firstRun->Target)
+      verdict.Outcome += "; the " + std::string(profile.Name) + " launcher starts " +
+                         otherRun->Target.substr(discFolder.size());
+  }
 }
 
 std::string NearestDoitWord(const std::string& word) {
@@ -252,7 +256,7 @@ void JudgeInstaller(const std::string& discFolder, const std::string& name, cons
   verdict.Outcome =
       "starts the " + role + " " + path.substr(discFolder.size()) + ", then the launcher closes";
   // The Linux launcher looks for it by its exact name, finds nothing and stays open.
-  if (TargetsLinux(options))
+  if (Targets(options, TDiscSystem::Linux))
     verdict.Outcome = "starts the " + role + " " + path.substr(discFolder.size()) +
                       " on Windows, then the launcher closes; nothing happens on Linux";
 }
@@ -279,7 +283,7 @@ void JudgeInstallers(const std::string& discFolder, const TLauncherFacts& facts,
   const std::string& windowsName = facts.InstallerName(word.Need, TDiscSystem::Windows);
   const std::string& linuxName = facts.InstallerName(word.Need, TDiscSystem::Linux);
   const std::string_view linuxKey = InstallerKeysOf(word.Need, TDiscSystem::Linux).Own;
-  if (!TargetsWindows(options)) {
+  if (!Targets(options, TDiscSystem::Windows)) {
     if (linuxName == windowsName)
       JudgeInstaller(discFolder, linuxName, role, answer, options, verdict);
     else
@@ -287,7 +291,7 @@ void JudgeInstallers(const std::string& discFolder, const TLauncherFacts& facts,
     return;
   }
   JudgeInstaller(discFolder, windowsName, role, answer, options, verdict);
-  if (TargetsLinux(options) && linuxName != windowsName)
+  if (Targets(options, TDiscSystem::Linux) && linuxName != windowsName)
     JudgeLinuxInstaller(discFolder, linuxName, role, linuxKey, options, verdict);
 }
 
@@ -304,7 +308,7 @@ void JudgeDocument(const std::string& discFolder, const TPageCommandRow& word, c
       break;
     case TDiscLookup::TState::OtherCase:
       // The Linux launcher hands the exact name to the desktop, which reports it missing.
-      if (TargetsLinux(options))
+      if (Targets(options, TDiscSystem::Linux))
         verdict.Outcome =
             "opens " + what + " " + shown + " on Windows; on Linux the desktop reports it missing";
       break;
@@ -363,8 +367,7 @@ TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, co
                          const TCheckOptions& options) {
   // What happens is the dialog's own answer; the command's name and argument only explain it.
   const TDialogAnswer answer =
-      AskTheDialog(discFolder, std::string(url),
-                   TargetsWindows(options) ? TDiscSystem::Windows : TDiscSystem::Linux, facts.Settings);
+      AskTheDialog(discFolder, std::string(url), FirstSystemOf(options.Target), facts.Settings);
   const TPageCommandMatch match = MatchPageCommand(url);
   const bool hasEnd = url.find(kCommandEnd) != std::string_view::npos;
   TVerdict verdict{.Argument = match.Argument, .Cancelled = answer.Cancelled};
@@ -375,8 +378,7 @@ TVerdict JudgeNavigation(std::string_view url, const std::string& discFolder, co
       break;
     case TPageCommand::Lesson:
       JudgeLesson(match.Argument, answer, discFolder, options, hasEnd, verdict);
-      if (TargetsWindows(options) && TargetsLinux(options))
-        NoteLinuxPlayer(discFolder, facts, url, answer, verdict);
+      NoteOtherPlayers(discFolder, facts, url, answer, options, verdict);
       break;
     case TPageCommand::Doit:
       JudgeDoit(match.Argument, discFolder, facts, answer, options, hasEnd, verdict);

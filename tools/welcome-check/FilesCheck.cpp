@@ -85,7 +85,7 @@ class TFilesChecker {
       file.FoundAs = DiscRelative(FRoot, lookup.Found);
       // The user starts a launcher by whatever name it has; only the files it looks up must match. Each
       // command that needs a file says so already.
-      if (TargetsLinux(FOptions) && platform == TCheckTarget::Both && !counted)
+      if (Targets(FOptions, TDiscSystem::Linux) && platform == TCheckTarget::Both && !counted)
         Add(TSeverity::Warning, OnDisc(file),
             "the " + role + " is found only as " + file.FoundAs + ", which differs in letter case from " +
                 file.Path + ": it works on Windows, not on Linux");
@@ -126,8 +126,8 @@ class TFilesChecker {
     if (facts.Kind == TProgramKind::Script || facts.Kind == TProgramKind::LinuxProgram)
       file.Kind += facts.Runs ? "" : " without permission to run";
     const std::string name = "the " + file.Role + " " + file.Path;
-    const bool forWindows = TargetsWindows(FOptions) && platform != TCheckTarget::Linux;
-    const bool forLinux = TargetsLinux(FOptions) && platform != TCheckTarget::Windows;
+    const bool forWindows = Targets(FOptions, TDiscSystem::Windows) && Holds(platform, TDiscSystem::Windows);
+    const bool forLinux = Targets(FOptions, TDiscSystem::Linux) && Holds(platform, TDiscSystem::Linux);
     std::vector<TTreatment> treatments;
     if (forWindows) treatments.push_back(JudgeForWindows(facts, name, file, found, start));
     file.WindowsRefuses = forWindows && !treatments.front().Starts;
@@ -250,10 +250,10 @@ void CheckLessonPlayers(TFilesChecker& checker, const fs::path& discRoot, const 
       linuxPlayer = DiscPath(folder, place.Path);
       break;
     }
-  if (!linuxPlayer.empty() && TargetsLinux(options))
+  if (!linuxPlayer.empty() && Targets(options, TDiscSystem::Linux))
     checker.File(RoleOn(TDiscSystem::Linux, role), linuxPlayer, lessons, true, TStart::Run,
                  TCheckTarget::Linux);
-  if (!linuxPlayer.empty() && !TargetsWindows(options)) return;
+  if (!linuxPlayer.empty() && !Targets(options, TDiscSystem::Windows)) return;
   TDiscFile& lesson = checker.File(role, player, lessons, true, TStart::Run,
                                    linuxPlayer.empty() ? TCheckTarget::Both : TCheckTarget::Windows);
   if (!lesson.Present && !lesson.Unreadable) {
@@ -266,21 +266,29 @@ void CheckLessonPlayers(TFilesChecker& checker, const fs::path& discRoot, const 
   }
 }
 
-// A disc for both systems may give the Linux launcher installers of its own: each launcher is then
-// judged by the installer it starts.
+// A disc may give a system's launcher installers of its own: each launcher is then judged by the
+// installer it starts. The first system's installer keeps the plain role, for every system that starts
+// the same one.
 void CheckInstaller(TFilesChecker& checker, const std::string& folder, const std::string& role,
-                    const std::string& windowsName, const std::string& linuxName, int usedBy,
+                    const TLauncherFacts& facts, std::string_view key, int usedBy,
                     const TCheckOptions& options) {
-  if (linuxName == windowsName) {
-    checker.File(role, InstallerPath(folder, windowsName), usedBy, true, TStart::ShellOpen);
+  const std::string& shared = facts.InstallerName(key, kDiscProfiles.front().System);
+  unsigned sharing = 0;
+  for (const TDiscProfile& profile : kDiscProfiles)
+    if (facts.InstallerName(key, profile.System) == shared)
+      sharing |= static_cast<unsigned>(TargetOn(profile.System));
+  const auto sharers = static_cast<TCheckTarget>(sharing);
+  if (sharers == TCheckTarget::Both) {
+    checker.File(role, InstallerPath(folder, shared), usedBy, true, TStart::ShellOpen);
     return;
   }
-  if (TargetsWindows(options))
-    checker.File(role, InstallerPath(folder, windowsName), usedBy, true, TStart::ShellOpen,
-                 TCheckTarget::Windows);
-  if (TargetsLinux(options))
-    checker.File(RoleOn(TDiscSystem::Linux, role), InstallerPath(folder, linuxName), usedBy, true,
-                 TStart::ShellOpen, TCheckTarget::Linux);
+  if (Overlaps(options.Target, sharers))
+    checker.File(role, InstallerPath(folder, shared), usedBy, true, TStart::ShellOpen, sharers);
+  for (const TDiscProfile& profile : kDiscProfiles)
+    if (const std::string& own = facts.InstallerName(key, profile.System);
+        own != shared && Targets(options, profile.System))
+      checker.File(RoleOn(profile.System, role), InstallerPath(folder, own), usedBy, true, TStart::ShellOpen,
+                   TargetOn(profile.System));
 }
 
 // The file a row of the page-command table needs, as the launchers look for it.
@@ -293,8 +301,7 @@ void CheckNeededFile(TFilesChecker& checker, const fs::path& discRoot, const std
       checker.File(role, DiscPath(folder, row.Need), usedBy, true, TStart::Document);
       return;
     case TNeedKind::Installer:
-      CheckInstaller(checker, folder, role, facts.InstallerName(row.Need, TDiscSystem::Windows),
-                     facts.InstallerName(row.Need, TDiscSystem::Linux), usedBy, options);
+      CheckInstaller(checker, folder, role, facts, row.Need, usedBy, options);
       return;
     case TNeedKind::LessonPlayer:
       CheckLessonPlayers(checker, discRoot, folder, role, usedBy, options);
@@ -406,7 +413,7 @@ TLauncherNames LauncherNames(const fs::path& discRoot, const std::string& folder
 bool CheckLaunchers(TFilesChecker& checker, const fs::path& discRoot, const std::string& folder,
                     const TLauncherNames& names, const TCheckOptions& options, TCheckReport& report) {
   bool anyLauncher = false;
-  if (TargetsWindows(options)) {
+  if (Targets(options, TDiscSystem::Windows)) {
     TDiscFile& launcher =
         checker.File(RoleOn(TDiscSystem::Windows, "launcher"), DiscPath(folder, names.Windows), 0, false,
                      TStart::Launcher, TCheckTarget::Windows);
@@ -414,7 +421,7 @@ bool CheckLaunchers(TFilesChecker& checker, const fs::path& discRoot, const std:
     anyLauncher = anyLauncher || launcher.Present || launcher.Unreadable;
     CheckAutorun(discRoot, names.Windows, report);
   }
-  if (TargetsLinux(options)) {
+  if (Targets(options, TDiscSystem::Linux)) {
     TDiscFile& launcher = checker.File(RoleOn(TDiscSystem::Linux, "launcher"), DiscPath(folder, names.Linux),
                                        0, false, TStart::Launcher, TCheckTarget::Linux);
     if (names.Linux != kLinuxLauncher) launcher.Note = "named as the Windows launcher";

@@ -12,6 +12,7 @@
 
 #include "ChildProcess.h"
 #include "DiscCheck.h"
+#include "dialog/DiscProfiles.h"
 #include "util/AsciiText.h"
 #include "util/Result.h"
 
@@ -167,11 +168,11 @@ void AsWindowsReadsIt(const fs::path& view) {
   }
 }
 
-TCheckReport Unreadable(const std::string& image, TCheckTarget target, std::string why) {
+TCheckReport Unreadable(const std::string& image, TDiscSystem system, std::string why) {
   TCheckReport report;
   report.Disc = image + "/";
-  report.Target = target;
-  report.ImageView = target == TCheckTarget::Windows ? "as Windows would see it" : "as Linux would see it";
+  report.Target = TargetOn(system);
+  report.ImageView = "as " + std::string(ProfileOf(system).Name) + " would see it";
   report.Findings.push_back({.Severity = TSeverity::Error,
                              .Area = TArea::Files,
                              .Message = "could not read the image: " + std::move(why),
@@ -184,13 +185,23 @@ void AddImageFinding(TCheckReport& report, TSeverity severity, std::string messa
                          {.Severity = severity, .Area = TArea::Files, .Message = std::move(message)});
 }
 
+// The files of the disc's root that a system starts as programs, as a finding lists them: "Welcome,
+// autorun".
+std::string StartedFromRoot(const TDiscProfile& profile) {
+  std::string names(profile.LauncherFile);
+  if (!profile.AutorunFile.empty()) names.append(", ").append(profile.AutorunFile);
+  return names;
+}
+
 // What the image itself does to one system's view, ahead of the findings on the files it holds.
-void AddImageFindings(TCheckReport& report, bool windows, const TImageNames& names, bool udf) {
+void AddImageFindings(TCheckReport& report, const TDiscProfile& profile, const TImageNames& names, bool udf) {
+  const std::string system(profile.Name);
+  const bool joliet = !profile.ReadsRockRidge;
   if (!names.VolumeId.empty())
     AddImageFinding(report, TSeverity::Info,
                     "the image's volume label is \"" + names.VolumeId + "\"" +
-                        (windows && names.Joliet && names.VolumeId.size() > 16
-                             ? ": Windows shows its Joliet label, at most its first 16 characters"
+                        (joliet && names.Joliet && names.VolumeId.size() > 16
+                             ? ": " + system + " shows its Joliet label, at most its first 16 characters"
                              : ""));
   if (udf)
     report.Findings.insert(
@@ -203,28 +214,40 @@ void AddImageFindings(TCheckReport& report, bool windows, const TImageNames& nam
              "not what the systems will see: make the image with xorriso (without UDF), as the "
              "guide shows",
          .Unchecked = true});
-  if (windows && !names.Joliet)
+  if (joliet && !names.Joliet)
     AddImageFinding(report, TSeverity::Error,
-                    "the image has no Joliet names: Windows reads its plain ISO 9660 names, in capitals and "
-                    "cut to 8 letters and 3 (HELP/WELCOME/INDEX.HTM), so the launcher finds none of its "
-                    "files; make the image with Joliet names (xorriso -as mkisofs -J)");
-  if (!windows && !names.RockRidge)
-    AddImageFinding(report, TSeverity::Error,
-                    "the image has no Rock Ridge: Linux shows its files without permission to run, so "
-                    "Welcome, autorun and every Linux program on it cannot start; make the image with "
-                    "Rock Ridge (xorriso -as mkisofs -r)");
+                    "the image has no Joliet names: " + system +
+                        " reads its plain ISO 9660 names, in capitals and cut to 8 letters and 3 "
+                        "(HELP/WELCOME/INDEX.HTM), so the launcher finds none of its files; make the image "
+                        "with Joliet names (xorriso -as mkisofs -J)");
+  if (!joliet && !names.RockRidge)
+    AddImageFinding(
+        report, TSeverity::Error,
+        "the image has no Rock Ridge: " + system + " shows its files without permission to run, so " +
+            StartedFromRoot(profile) + " and every " + system +
+            " program on it cannot start; make the image with Rock Ridge (xorriso -as mkisofs -r)");
+}
+
+// How the report names one system's view of the image.
+std::string ViewName(const TDiscProfile& profile, const TImageNames& names) {
+  const std::string seen = "as " + std::string(profile.Name) + " sees it, ";
+  if (profile.ReadsRockRidge)
+    return seen + (names.RockRidge ? "by its Rock Ridge names and permissions" : "without Rock Ridge");
+  return seen + (names.Joliet ? "by its Joliet names" : "by its plain ISO 9660 names");
 }
 
 // One system's view: copied out of the image as that system reads it, checked, handed on, removed.
-void CheckView(const std::string& xorriso, const std::string& image, const fs::path& work,
-               TCheckTarget system, const TImageNames& names, bool udf, const TImageViewCheck& each) {
-  const bool windows = system == TCheckTarget::Windows;
-  const fs::path view = work / (windows ? "windows" : "linux");
-  // Windows reads Joliet, else plain ISO 9660; Linux reads Rock Ridge, else Joliet, else plain.
-  const TXorrisoRun extract = RunXorriso(
-      xorriso,
-      {"-osirrox", "on", "-read_fs", windows ? "norock" : "any", "-indev", image, "-extract", "/", view},
-      work / "xorriso.log");
+void CheckView(const std::string& xorriso, const std::string& image, const fs::path& work, TDiscSystem system,
+               const TImageNames& names, bool udf, const TImageViewCheck& each) {
+  const TDiscProfile& profile = ProfileOf(system);
+  const fs::path view = work / std::string(profile.TargetWord);
+  // A Joliet reader reads Joliet, else plain ISO 9660; a Rock Ridge reader Rock Ridge, else Joliet, else
+  // plain.
+  const TXorrisoRun extract =
+      RunXorriso(xorriso,
+                 {"-osirrox", "on", "-read_fs", profile.ReadsRockRidge ? "any" : "norock", "-indev", image,
+                  "-extract", "/", view},
+                 work / "xorriso.log");
   if (extract.ExitCode != 0) {
     TCheckReport report =
         Unreadable(image, system, extract.Errors.empty() ? "xorriso failed" : extract.Errors);
@@ -232,19 +255,16 @@ void CheckView(const std::string& xorriso, const std::string& image, const fs::p
     RemoveTree(view);
     return;
   }
-  if (windows)
+  if (!profile.ReadsRockRidge)
     AsWindowsReadsIt(view);
   else if (!names.RockRidge)
     AsLinuxMountsIt(view, !names.Joliet);
 
-  TCheckReport report = CheckDisc(view.string(), {.Target = system});
+  TCheckReport report = CheckDisc(view.string(), {.Target = TargetOn(system)});
   // Findings name files inside the image, as a path below it.
   report.Disc = image + "/";
-  report.ImageView = windows ? (names.Joliet ? "as Windows sees it, by its Joliet names"
-                                             : "as Windows sees it, by its plain ISO 9660 names")
-                             : (names.RockRidge ? "as Linux sees it, by its Rock Ridge names and permissions"
-                                                : "as Linux sees it, without Rock Ridge");
-  AddImageFindings(report, windows, names, udf);
+  report.ImageView = ViewName(profile, names);
+  AddImageFindings(report, profile, names, udf);
   each(report, view.string());
   RemoveTree(view);
 }
@@ -276,11 +296,11 @@ bool CarriesUdf(const std::string& image) {
 }
 
 void CheckDiscImage(const std::string& image, const TCheckOptions& options, const TImageViewCheck& each) {
-  std::vector<TCheckTarget> systems;
-  if (TargetsWindows(options)) systems.push_back(TCheckTarget::Windows);
-  if (TargetsLinux(options)) systems.push_back(TCheckTarget::Linux);
+  std::vector<TDiscSystem> systems;
+  for (const TDiscProfile& profile : kDiscProfiles)
+    if (Targets(options, profile.System)) systems.push_back(profile.System);
   const auto failEach = [&](const std::string& why) {
-    for (const TCheckTarget system : systems) {
+    for (const TDiscSystem system : systems) {
       TCheckReport report = Unreadable(image, system, why);
       each(report, {});
     }
@@ -305,7 +325,7 @@ void CheckDiscImage(const std::string& image, const TCheckOptions& options, cons
       NamesOf(RunXorriso(xorriso, {"-indev", image, "-toc"}, work.Path() / "xorriso.log"));
   if (!names.Read) return failEach("it is no ISO 9660 image");
   const bool udf = CarriesUdf(image);
-  for (const TCheckTarget system : systems) CheckView(xorriso, image, work.Path(), system, names, udf, each);
+  for (const TDiscSystem system : systems) CheckView(xorriso, image, work.Path(), system, names, udf, each);
 }
 
 }  // namespace welcome::check

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "dialog/DiscProfiles.h"
+#include "CheckOptions.h"
 #include "util/Windows1252.h"
 
 namespace welcome::check {
@@ -35,18 +35,6 @@ const char* AreaName(TArea area) {
       break;
   }
   return "pages";
-}
-
-std::string TargetName(TCheckTarget target) {
-  switch (target) {
-    case TCheckTarget::Windows:
-      return std::string(ProfileOf(TDiscSystem::Windows).TargetWord);
-    case TCheckTarget::Linux:
-      return std::string(ProfileOf(TDiscSystem::Linux).TargetWord);
-    case TCheckTarget::Both:
-      break;
-  }
-  return "both";
 }
 
 TJson Settings(const TCheckReport& report) {

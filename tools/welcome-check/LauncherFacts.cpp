@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialog/DiscLayout.h"
+#include "dialog/DiscProfiles.h"
 #include "dialog/dvdunit1.h"
 
 namespace welcome::check {
@@ -26,24 +27,27 @@ TLauncherFacts LearnLauncherFacts(const std::string& discFolder,
                        .InstallExtraName = InstallExtraName,
                        .StartPage = dialog.StartPage(),
                        .Settings = settings};
+  facts.InstallersOn[static_cast<size_t>(toolkit.PlaysSystem)] = {InstallAppName, InstallExtraName};
 
-  InstallAppName = kDefaultInstallAppName;
-  InstallExtraName = kDefaultInstallExtraName;
-  THeadlessToolkit linux;
-  linux.PlaysSystem = TDiscSystem::Linux;
-  ServeSettings(linux, settings);
-  const TDvdWelcomeDlg linuxDialog(linux, discFolder);
-  facts.LinuxInstallAppName = InstallAppName;
-  facts.LinuxInstallExtraName = InstallExtraName;
+  // Every other system's launcher, each on its own dialog.
+  for (const TDiscProfile& profile : kDiscProfiles) {
+    if (profile.System == toolkit.PlaysSystem) continue;
+    InstallAppName = kDefaultInstallAppName;
+    InstallExtraName = kDefaultInstallExtraName;
+    THeadlessToolkit other;
+    other.PlaysSystem = profile.System;
+    ServeSettings(other, settings);
+    const TDvdWelcomeDlg otherDialog(other, discFolder);
+    facts.InstallersOn[static_cast<size_t>(profile.System)] = {InstallAppName, InstallExtraName};
+  }
   InstallAppName = facts.InstallAppName;
   InstallExtraName = facts.InstallExtraName;
   return facts;
 }
 
 const std::string& TLauncherFacts::InstallerName(std::string_view key, TDiscSystem system) const {
-  const bool linux = system == TDiscSystem::Linux;
-  if (key == kExtraKey) return linux ? LinuxInstallExtraName : InstallExtraName;
-  return linux ? LinuxInstallAppName : InstallAppName;
+  const TInstallers& installers = InstallersOn[static_cast<size_t>(system)];
+  return key == kExtraKey ? installers.Extra : installers.App;
 }
 
 const TDesktopCall* TDialogAnswer::Request(TDesktopCall::TKind kind) const {

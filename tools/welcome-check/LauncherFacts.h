@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,12 +15,17 @@ namespace welcome::check {
 // toolkit and showing it once.
 struct TLauncherFacts {
   std::string Caption{};
+  // The installers of the first dialog, the one the toolkit plays by default (the Windows launcher).
   std::string InstallAppName{};
   std::string InstallExtraName{};
   std::string StartPage{};  // full path
-  // The installers the Linux launcher starts: its own, or the same as Windows.
-  std::string LinuxInstallAppName{};
-  std::string LinuxInstallExtraName{};
+  // The installers each system's launcher starts, at the system's number: its own keys' names, or the
+  // same as the shared keys'.
+  struct TInstallers {
+    std::string App{};
+    std::string Extra{};
+  };
+  std::array<TInstallers, kDiscSystemCount> InstallersOn{};
   // The settings file these facts come from, for every later dialog on the disc.
   std::shared_ptr<const TSettingsRead> Settings{};
 

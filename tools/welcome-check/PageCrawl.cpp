@@ -14,6 +14,7 @@
 #include "TextMatch.h"
 #include "WindowsEngineCheck.h"
 #include "dialog/DiscDocuments.h"
+#include "dialog/DiscProfiles.h"
 #include "dialog/PageCommandUrl.h"
 #include "platform/FileSystem.h"
 
@@ -119,7 +120,7 @@ class TPageCrawler {
       }
     FBase = base;
     FPageLanguages[FPage] = {page.Language, page.LanguageLine};
-    if (TargetsWindows(FOptions)) FWindowsEngine.CheckPage(page, FPage, base);
+    if (Targets(FOptions, TDiscSystem::Windows)) FWindowsEngine.CheckPage(page, FPage, base);
     for (const auto& reference : page.References) Follow(reference, base);
     FollowStyles(page, base);
     FOwnFunctions.clear();
@@ -171,7 +172,7 @@ class TPageCrawler {
   // What a command does on each launcher of the target when the Windows one does nothing with it: the
   // Linux launcher's part is judged as for a disc for Linux alone.
   std::string NothingOnWindows(const std::string& why, const std::string& url) {
-    if (!TargetsLinux(FOptions)) return "nothing happens: " + why;
+    if (!Targets(FOptions, TDiscSystem::Linux)) return "nothing happens: " + why;
     auto [cached, added] = FLinuxOutcomes.try_emplace(url);
     if (added)
       cached->second = JudgeNavigation(url, FFolder, FFacts, {.Target = TCheckTarget::Linux}).Outcome;
@@ -306,13 +307,13 @@ class TPageCrawler {
       Add(TSeverity::Info, reference.Line,
           shown + " opens inside the launcher's window, which ignores page commands from it; " +
               std::string(kWebLinkPrefix) + "...') opens it in the web browser");
-    else if (reference.Kind == TReferenceKind::Frame && TargetsWindows(FOptions))
+    else if (reference.Kind == TReferenceKind::Frame && Targets(FOptions, TDiscSystem::Windows))
       FWebFrames[FPage].push_back(reference);
     else if (reference.Kind == TReferenceKind::Frame || reference.Kind == TReferenceKind::Refresh)
       Add(TSeverity::Info, reference.Line,
           "the " + reference.Source + " shows the web page " + shown +
               " in the launcher's window; the launcher ignores page commands from it");
-    else if (IsMediaSource(reference.Source) && TargetsLinux(FOptions))
+    else if (IsMediaSource(reference.Source) && Targets(FOptions, TDiscSystem::Linux))
       Add(TSeverity::Warning, reference.Line,
           "the Linux launcher plays no media from the web: the " + reference.Source + " " + shown +
               " stays silent there; put the file on the disc, or link to it with " +
@@ -429,7 +430,7 @@ class TPageCrawler {
             reference.Line, shown + " leads to " + DiscRelative(FRoot, path) + ", which is not on the disc");
         return false;
       case TDiscLookup::TState::OtherCase:
-        if (TargetsLinux(FOptions))
+        if (Targets(FOptions, TDiscSystem::Linux))
           Add(TSeverity::Warning, reference.Line,
               shown + " differs in letter case from the file " + DiscRelative(FRoot, lookup.Found) +
                   ": it works on Windows, not on Linux");
@@ -438,14 +439,19 @@ class TPageCrawler {
     return true;
   }
 
-  // Each system reads the name its own way, and the Linux launcher also what the file holds: the link
-  // works only where every launcher of the target opens it.
+  // Each system reads the name its own way, and one whose desktop looks at content also what the file
+  // holds: the link works only where every launcher of the target opens it.
   void JudgeDocumentLink(const TPageReference& reference, const fs::path& found, const std::string& shown) {
     const std::string name = found.filename().string();
-    const bool named = (!TargetsWindows(FOptions) || IsDocumentName(name, TDiscSystem::Windows)) &&
-                       (!TargetsLinux(FOptions) || IsDocumentName(name, TDiscSystem::Linux));
+    bool named = true;
+    bool looksAtContent = false;
+    for (const TDiscProfile& profile : kDiscProfiles)
+      if (Targets(FOptions, profile.System)) {
+        named = named && IsDocumentName(name, profile.System);
+        looksAtContent = looksAtContent || profile.LooksAtContent;
+      }
     bool holdsProgram = false;
-    if (TargetsLinux(FOptions))
+    if (looksAtContent)
       if (const auto head = ReadFileStart(found.string(), kDocumentHeadBytes))
         holdsProgram = !IsDocumentContent(*head);
     if (!named)
@@ -462,10 +468,7 @@ class TPageCrawler {
   }
 
   // Whether the disc's target includes the launcher that a rule is about.
-  bool Concerns(TCheckTarget platform) const {
-    return platform == TCheckTarget::Both ||
-           (platform == TCheckTarget::Windows ? TargetsWindows(FOptions) : TargetsLinux(FOptions));
-  }
+  bool Concerns(TCheckTarget platform) const { return Overlaps(FOptions.Target, platform); }
 
   // One javascript: address, or a page command built from a call in script. The note on how the
   // address reaches a launcher concerns `platform` only.

@@ -12,6 +12,7 @@
 #include "SettingsRead.h"
 #include "TextMatch.h"
 #include "dialog/DiscLayout.h"
+#include "dialog/DiscProfiles.h"
 #include "dialog/LineList.h"
 #include "util/FileUtils.h"
 
@@ -22,16 +23,44 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct TKey {
   std::string_view Name;
-  const char* Role;
-  std::string_view SharedKey{};  // the key the Linux launcher falls back to without this one
+  std::string_view Role;
+  std::string_view SharedKey{};  // the key that the system's launcher falls back to without its own
+  TDiscSystem System{};          // whose own key it is, where SharedKey is set
 };
-constexpr std::array<TKey, 5> kKeys = {{
+constexpr std::array<TKey, 3> kSharedKeys = {{
     {kTitleKey, "caption"},
     {kAppKey, "main installer"},
     {kExtraKey, "extra installer"},
-    {kLinuxAppKey, "Linux main installer", kAppKey},
-    {kLinuxExtraKey, "Linux extra installer", kExtraKey},
 }};
+
+constexpr std::string_view SharedRole(std::string_view sharedKey) {
+  for (const TKey& key : kSharedKeys)
+    if (key.Name == sharedKey) return key.Role;
+  return {};
+}
+
+constexpr std::size_t OwnKeyCount() {
+  std::size_t count = 0;
+  for (const TDiscProfile& profile : kDiscProfiles) count += profile.OwnInstallerKeys.size();
+  return count;
+}
+
+// The keys every launcher reads, then each system's own, in the order of the profiles.
+constexpr std::array<TKey, kSharedKeys.size() + OwnKeyCount()> KeysRead() {
+  std::array<TKey, kSharedKeys.size() + OwnKeyCount()> keys{};
+  auto next = std::copy(kSharedKeys.begin(), kSharedKeys.end(), keys.begin());
+  for (const TDiscProfile& profile : kDiscProfiles)
+    for (const TOwnInstallerKey& own : profile.OwnInstallerKeys)
+      *next++ = {
+          .Name = own.Own, .Role = SharedRole(own.Shared), .SharedKey = own.Shared, .System = profile.System};
+  return keys;
+}
+constexpr auto kKeys = KeysRead();
+
+// The role as the report names it: "main installer", "Linux main installer".
+std::string RoleOf(const TKey& key) {
+  return key.SharedKey.empty() ? std::string(key.Role) : RoleOn(key.System, key.Role);
+}
 
 class TSettingsChecker {
  public:
@@ -48,7 +77,7 @@ class TSettingsChecker {
   // Where a key's value came from, or why the default stays.
   void Explain(const TLineList& lines, const TKey& key, const std::string& used,
                const std::string& whyDefault) {
-    TSettingFact fact{.Key = std::string(key.Name), .Role = key.Role, .Value = used};
+    TSettingFact fact{.Key = std::string(key.Name), .Role = RoleOf(key), .Value = used};
     const int index = lines.IndexOfName(key.Name);
     if (index < 0) {
       fact.Why = whyDefault.empty() ? "no " + std::string(key.Name) + " line" : whyDefault;
@@ -59,7 +88,7 @@ class TSettingsChecker {
       if (TLineList::ValueOf(line).empty()) {
         fact.Why = "line " + std::to_string(index + 1) + " has an empty value";
         Add(TSeverity::Warning, index + 1,
-            std::string(key.Name) + " has an empty value, so the " + key.Role +
+            std::string(key.Name) + " has an empty value, so the " + RoleOf(key) +
                 (key.SharedKey.empty()
                      ? " stays \"" + used + "\""
                      : " is the one " + std::string(key.SharedKey) + " names, \"" + used + "\""));
@@ -133,19 +162,19 @@ class TSettingsChecker {
     }
     if (absolute)
       Add(TSeverity::Warning, line,
-          "the " + std::string(key.Role) + " " + InQuotes(name) +
+          "the " + RoleOf(key) + " " + InQuotes(name) +
               " is an absolute path: the launcher puts Install\\ in front of it, and it names no file of the "
               "disc");
     else if (!IsInstallerInsideDisc(name))
       Add(TSeverity::Warning, line,
-          "the " + std::string(key.Role) + " " + InQuotes(name) +
+          "the " + RoleOf(key) + " " + InQuotes(name) +
               " climbs out of Install\\ and out of the disc's folder with \"..\": the launcher starts "
               "nothing there; "
               "name a file "
               "inside Install\\");
     else if (climbs)
       Add(TSeverity::Warning, line,
-          "the " + std::string(key.Role) + " " + InQuotes(name) +
+          "the " + RoleOf(key) + " " + InQuotes(name) +
               " climbs out of Install\\ with \"..\": name a file inside Install\\");
   }
 
@@ -156,7 +185,7 @@ class TSettingsChecker {
     if (wordEnd == std::string_view::npos) return;
     if (const auto* meant = Known(trimmed.substr(0, wordEnd)))
       Add(TSeverity::Warning, number,
-          "this line has no \"=\", so it does not set the " + std::string(meant->Role) + "; write " +
+          "this line has no \"=\", so it does not set the " + RoleOf(*meant) + "; write " +
               std::string(meant->Name) + "=...");
   }
 
@@ -178,7 +207,7 @@ class TSettingsChecker {
     // A caption with a stray blank still reads well; an installer name with one names another file.
     const auto severity = key.Name == kTitleKey ? TSeverity::Info : TSeverity::Warning;
     Add(severity, index + 1,
-        "the value " + InQuotes(value) + " has blanks at its ends; they are part of the " + key.Role);
+        "the value " + InQuotes(value) + " has blanks at its ends; they are part of the " + RoleOf(key));
   }
 
   std::string FFile;
@@ -201,7 +230,7 @@ std::string ReportMissingSettings(const std::string& discFolder, const std::stri
     return "the settings file could not be looked for";
   }
   if (lookup.State == TDiscLookup::TState::OtherCase && !lookup.Folder) {
-    if (TargetsLinux(options))
+    if (Targets(options, TDiscSystem::Linux))
       checker.Add(TSeverity::Warning, 0,
                   "the settings file is found only as " + DiscRelative(root, lookup.Found) +
                       ", which differs in letter case: Windows reads it, the Linux launcher keeps its "
@@ -235,14 +264,17 @@ bool ReportNul(std::string_view text, bool endedAtNul, const TLineList& lines, T
 
 void ExplainKeys(const TLineList& lines, const TLauncherFacts& facts, const std::string& whyDefault,
                  const TCheckOptions& options, TSettingsChecker& checker) {
-  const std::array<const std::string*, 5> used = {&facts.Caption, &facts.InstallAppName,
-                                                  &facts.InstallExtraName, &facts.LinuxInstallAppName,
-                                                  &facts.LinuxInstallExtraName};
+  const std::array<const std::string*, kSharedKeys.size()> shared = {&facts.Caption, &facts.InstallAppName,
+                                                                     &facts.InstallExtraName};
   for (size_t i = 0; i < kKeys.size(); ++i) {
-    // The Linux launcher's own keys are told only on a disc that has them.
-    if (!kKeys[i].SharedKey.empty() && (!TargetsLinux(options) || lines.IndexOfName(kKeys[i].Name) < 0))
+    const TKey& key = kKeys[i];
+    if (key.SharedKey.empty()) {
+      checker.Explain(lines, key, *shared[i], whyDefault);
       continue;
-    checker.Explain(lines, kKeys[i], *used[i], whyDefault);
+    }
+    // A launcher's own keys are told only on a disc that has them.
+    if (Targets(options, key.System) && lines.IndexOfName(key.Name) >= 0)
+      checker.Explain(lines, key, facts.InstallerName(key.SharedKey, key.System), whyDefault);
   }
 }
 

@@ -17,7 +17,7 @@ constexpr std::string_view kLinuxAutorun = ProfileOf(TDiscSystem::Linux).Autorun
 }  // namespace
 
 void CheckUsbCopy(const std::string& folder, TCheckReport& report) {
-  if (report.Target == TCheckTarget::Windows) return;
+  if (!Holds(report.Target, TDiscSystem::Linux)) return;
   // Every file of the report that Linux starts as a program, and the desktop's start file.
   std::set<std::string> programs;
   for (const TDiscFile& file : report.Files)

@@ -67,11 +67,11 @@ void PreviewDisc(const TCheckCommandLine& commandLine, size_t index, const std::
   if (commandLine.Discs.size() > 1)
     pictures /=
         std::to_string(index + 1) + "-" + std::filesystem::path(disc).lexically_normal().filename().string();
-  if (!report.ImageView.empty()) pictures /= report.Target == TCheckTarget::Windows ? "windows" : "linux";
+  if (!report.ImageView.empty()) pictures /= TargetName(report.Target);
   // An image is a file: pictures cannot land inside it.
   if (report.ImageView.empty()) CheckPreviewFolder(disc, pictures, report);
   // Each page's second picture, as the Windows engine would receive it, wherever Windows is a target.
-  PreviewPages(folder, pictures, previewDisplay, report, report.Target != TCheckTarget::Linux);
+  PreviewPages(folder, pictures, previewDisplay, report, Holds(report.Target, welcome::TDiscSystem::Windows));
 }
 
 // Checks and reports every disc in turn; the highest exit code of them.

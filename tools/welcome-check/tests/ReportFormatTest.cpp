@@ -1,10 +1,13 @@
+#include <array>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "CheckCommandLine.h"
 #include "CheckReport.h"
 #include "JsonReport.h"
 #include "TextReport.h"
+#include "dialog/DiscProfiles.h"
 #include "gtest/gtest.h"
 
 namespace welcome::check::testing {
@@ -45,6 +48,33 @@ TEST(ReportFormat, JsonEscapesTextAndPassesValidUtf8On) {
   EXPECT_EQ(json["findings"][0]["severity"], "warning");
   EXPECT_EQ(json["findings"][0]["area"], "pages");
   EXPECT_EQ(json["exit_code"], 1);
+}
+
+// Each system's --target word is its row's, and the JSON report names the target by it again; "both"
+// is every system.
+TEST(ReportFormat, EachSystemsTargetWordIsReadAndNamedBack) {
+  const auto parse = [](std::string option) {
+    std::string program = "welcome-check";
+    std::string disc = "disc";
+    std::array<char*, 3> argv = {program.data(), option.data(), disc.data()};
+    TCheckCommandLine commandLine;
+    std::string error;
+    EXPECT_TRUE(ParseCheckCommandLine(static_cast<int>(argv.size()), argv.data(), commandLine, error))
+        << option << ": " << error;
+    return commandLine.Options.Target;
+  };
+  for (const TDiscProfile& profile : kDiscProfiles) {
+    const TCheckTarget target = parse("--target=" + std::string(profile.TargetWord));
+    EXPECT_EQ(target, TargetOn(profile.System)) << profile.Name;
+    for (const TDiscProfile& other : kDiscProfiles)
+      EXPECT_EQ(Holds(target, other.System), other.System == profile.System) << profile.Name;
+    TCheckReport report = SmallReport();
+    report.Target = target;
+    EXPECT_EQ(nlohmann::json::parse(FormatJsonReport(report))["target"], profile.TargetWord);
+  }
+  const TCheckTarget every = parse("--target=both");
+  for (const TDiscProfile& profile : kDiscProfiles) EXPECT_TRUE(Holds(every, profile.System)) << profile.Name;
+  EXPECT_EQ(nlohmann::json::parse(FormatJsonReport(SmallReport()))["target"], "both");
 }
 
 // A caption saved in Windows-1252 reads in both reports as both launchers show it: the bytes past

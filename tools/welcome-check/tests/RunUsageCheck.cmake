@@ -30,7 +30,7 @@ expect(64 "/no/such/disc does not exist" err /no/such/disc)
 expect(64 "--preview took \"${GOOD}\" as the folder for the pictures; write --preview=FOLDER" err --preview ${GOOD})
 expect(64 "usage: welcome-check" any --frobnicate .)
 expect(64 "usage: welcome-check" any a b)
-expect(64 "usage: welcome-check" any --target mac .)
+expect(64 "usage: welcome-check" any --target amiga .)
 expect(64 "usage: welcome-check" any . --target)
 expect(0 "Exit code: 0 clean, 1 warnings, 2 errors" any --help)
 

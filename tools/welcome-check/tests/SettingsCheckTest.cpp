@@ -6,6 +6,7 @@
 #include "SettingsCheck.h"
 #include "TempDisc.h"
 #include "dialog/DiscLayout.h"
+#include "dialog/DiscProfiles.h"
 
 namespace welcome::check::testing {
 namespace {
@@ -191,7 +192,7 @@ TEST(SettingsCheckLinux, TheLinuxKeysAreToldWhereTheDiscHasThem) {
     TTempDisc disc;
     disc.Write("System\\info.ini", c.File);
     const TLauncherFacts facts = LearnLauncherFacts(disc.Folder());
-    EXPECT_EQ(facts.LinuxInstallAppName, c.LinuxApp) << c.File;
+    EXPECT_EQ(facts.InstallerName(kAppKey, TDiscSystem::Linux), c.LinuxApp) << c.File;
     TCheckReport report;
     CheckSettings(disc.Folder(), facts, report);
     std::vector<std::string> keys;
@@ -205,6 +206,32 @@ TEST(SettingsCheckLinux, TheLinuxKeysAreToldWhereTheDiscHasThem) {
 }
 
 // Checking one disc after another starts each from the launcher's defaults.
+// Every system's own installer keys, as its row names them: its launcher starts what they name, the
+// report tells them with its role for that system, and a target without the system leaves them out.
+TEST(SettingsCheckOwnKeys, EachSystemsOwnKeysAreToldForItsLauncher) {
+  for (const TDiscProfile& profile : kDiscProfiles)
+    for (const TOwnInstallerKey& key : profile.OwnInstallerKeys) {
+      SCOPED_TRACE(std::string(key.Own));
+      TTempDisc disc;
+      disc.Write("System\\info.ini", std::string(key.Own) + "=own.sh\r\n");
+      const TLauncherFacts facts = LearnLauncherFacts(disc.Folder());
+      EXPECT_EQ(facts.InstallerName(key.Shared, profile.System), "own.sh");
+      TCheckReport report;
+      CheckSettings(disc.Folder(), facts, report);
+      ASSERT_EQ(report.Settings.size(), 4U);
+      EXPECT_EQ(report.Settings[3].Key, key.Own);
+      EXPECT_EQ(report.Settings[3].Role,
+                RoleOn(profile.System, key.Shared == kAppKey ? "main installer" : "extra installer"));
+      EXPECT_EQ(report.Settings[3].Value, "own.sh");
+      for (const TDiscProfile& other : kDiscProfiles) {
+        if (other.System == profile.System) continue;
+        TCheckReport without;
+        CheckSettings(disc.Folder(), facts, without, {.Target = TargetOn(other.System)});
+        EXPECT_EQ(without.Settings.size(), 3U) << other.Name;
+      }
+    }
+}
+
 TEST(SettingsCheckFolder, EachDiscStartsFromTheDefaults) {
   TTempDisc first;
   first.Write("System\\info.ini", "App=first.exe\n");
