@@ -34,7 +34,8 @@
 # with code 77 (skipped) after a line "SKIP" and the reason.
 # WELCOME_EXE, when set, is the Welcome.exe to test in place of the build's (the release kit's).
 #
-# Every wait is a short poll with an overall bound; every test ends its own Wine processes and X server.
+# Every wait is a short poll with an overall bound. Every test has a Wine prefix and an X server of its
+# own, so tests run side by side, and ends its own Wine processes and X server.
 set -euo pipefail
 
 command=$1
@@ -72,10 +73,30 @@ require_loader() {
   said=$("$wine" --version 2>&1) || skip "$wine cannot start here: $(tr '\n' ' ' <<<"$said")"
 }
 
+# Each test runs in a prefix of its own, made from the run's, so that tests run side by side: a test
+# ends its prefix's Wine server, restarts it on another locale and sets the display scaling, and none of
+# that reaches another test. Wine only reads the prefix's programs, libraries and locale tables, so the
+# copy has them as hard links to the run's (a prefix is over a gigabyte); every other file, the registry
+# that the Wine server writes in place among them, is a copy of its own.
 use_prefix() {
   [ -f "$state/prefix" ] || fail "no Wine prefix: the prefix-setup test has not run"
-  WINEPREFIX=$(cat "$state/prefix")
+  local run_prefix copied=()
+  run_prefix=$(cat "$state/prefix")
+  WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/welcome-wine-test.XXXXXX")
   export WINEPREFIX
+  cp -al "$run_prefix/." "$WINEPREFIX/"
+  mapfile -d '' copied < <(cd "$run_prefix" && find . -type f \
+    ! -iregex '.*\.\(dll\|exe\|drv\|sys\|ocx\|cpl\|acm\|ax\|tlb\|ds\|nls\)' -print0)
+  (cd "$WINEPREFIX" && rm -f -- "${copied[@]}")
+  (cd "$run_prefix" && cp -a --parents -- "${copied[@]}" "$WINEPREFIX/")
+}
+
+# Ends the test's Wine processes and its X server, and removes its prefix, disc and logs.
+end_test() {
+  "$wineserver" -k 2>/dev/null || true
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  case "${WINEPREFIX:-}" in */welcome-wine-test.*) rm -rf "$WINEPREFIX" ;; esac
+  rm -rf "$disc" "$logs"
 }
 
 # Polls a condition every 0.1 s for at most the given number of seconds.
@@ -88,6 +109,11 @@ wait_for() {
     sleep 0.1
   done
   "$@"
+}
+
+# Whether the file has at least the given number of lines.
+has_lines() {
+  [ -f "$2" ] && [ "$(wc -l <"$2")" -ge "$1" ]
 }
 
 # A private X server on a display number it picks itself, so that tests running beside others never
@@ -116,9 +142,15 @@ foreign_letters_locale=ru_RU.UTF-8
 # charset to name the disc's files.
 use_system_locale() {
   local locale=$1
+  local made
   if [ ! -d "$state/locales/$locale" ]; then
+    # Compiled aside and moved into place whole, since a test beside this one may compile it too.
     mkdir -p "$state/locales"
-    localedef -i "${locale%%.*}" -f "${locale#*.}" "$state/locales/$locale" || fail "cannot compile $locale"
+    made=$(mktemp -d "$state/locales/.compiling.XXXXXX")
+    localedef -i "${locale%%.*}" -f "${locale#*.}" "$made/$locale" || fail "cannot compile $locale"
+    mv -T "$made/$locale" "$state/locales/$locale" 2>/dev/null || [ -d "$state/locales/$locale" ] ||
+      fail "cannot move $locale into $state/locales"
+    rm -rf "$made"
   fi
   "$wineserver" -k 2>/dev/null || true
   "$wineserver" -w 2>/dev/null || true
@@ -149,9 +181,9 @@ use_browser_stand_in() {
 # processes, X server, disc and logs go when it ends.
 begin_test() {
   build=$1
-  use_prefix
   new_disc "${2:-}"
-  trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
+  trap end_test EXIT
+  use_prefix
   start_display
   cp "${WELCOME_EXE:-$build/Welcome.exe}" "$disc/Welcome.exe"
   driver="$disc/driver.exe"
@@ -430,10 +462,8 @@ languages)
 display-scaling)
   # At each density the driver expects the form's client area scaled as the dialog scales it (the
   # page keeps its CSS pixels): the window grows with the display's density and stays centred inside the 1280 x 1024 display; at
-  # 200 % it is larger than the display and keeps to its top left corner. The prefix is shared, so it
-  # goes back to 96 whatever happens.
+  # 200 % it is larger than the display and keeps to its top left corner.
   begin_test "$3"
-  trap 'set_display_dpi 96; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
   caption="Sample Disc Setup"
   printf 'Title=%s\r\n' "$caption" >"$disc/System/info.ini"
   for dpi in 144 192 96; do
@@ -464,8 +494,6 @@ window-icon)
   head -c 400 "$logs/good.ico" >"$logs/broken.ico"
   own=""
   # At 200 % the caption's icon is 32 pixels: the file's own 32 pixel picture, not the 16 scaled up.
-  # The prefix goes back to 100 % afterwards, as the other tests expect it.
-  trap 'set_display_dpi 96; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$disc" "$logs"' EXIT
   for case in none good broken good-at-200; do
     rm -f "$disc/autorun.inf" "$disc/Art/acme.ico"
     if [ "$case" != none ]; then
@@ -509,7 +537,10 @@ web-requests)
   find "$disc" | sort >"$logs/files.before"
   timeout 120 "$wine" "$driver" web-requests || fail "the driver's checks failed"
   # Two clicks, each asking for 25 windows: each click's first reached the browser, and nothing else.
-  printf 'http://example.com/click1-0\nhttp://example.com/click2-0\n' | diff - "$disc/browser.ran" ||
+  # Wine starts the browser for each click as a process of its own, so the two note their addresses in
+  # either order, and the first one may do so after the driver has seen the second's.
+  wait_for 30 has_lines 2 "$disc/browser.ran" || true
+  printf 'http://example.com/click1-0\nhttp://example.com/click2-0\n' | diff - <(sort "$disc/browser.ran") ||
     fail "the browser was asked for other windows"
   echo "ok the browser opened one window for each click"
   rm "$disc/browser.ran"
