@@ -100,10 +100,35 @@ def attack_page(place, then):
             f"setTimeout(() => {{ {then} }}, 0);</script></body></html>")
 
 
+def page_at(route, place):
+    """The site's page at `route`, for the attacker's place `place` (its `from`)."""
+    pages = {"/windows.html": WINDOWS_PAGE, "/dialogs.html": DIALOGS_PAGE, "/sound.html": SOUND_PAGE,
+             "/sly.html": SLY_PAGE, "/many.html": MANY_WINDOWS_PAGE}
+    if route in pages:
+        return pages[route]
+    if route == "/attack.html":
+        return attack_page(place, f"location.href = \"/{COMMAND}?from={place}-path\";")
+    if route == "/top-navigation.html":
+        # A web frame sends the disc's top frame to an address that holds a command, once the user
+        # clicks anywhere in it.
+        return attack_page(place, "document.onclick = () => { top.location.href = "
+                                  f"\"/{COMMAND}?from={place}-top\"; }};")
+    if place == "linked-path":
+        # Landed on an address that holds a command: ask the launcher the way its bridge once asked,
+        # with the fixed marker it used to have.
+        return ("<!DOCTYPE html><html><body><script>addEventListener('load', () => {"
+                "const r = new XMLHttpRequest(); r.open('GET', '/forged?from=linked', false); r.send();"
+                f"prompt('\\x01welcome-before-navigate', \"{COMMAND}\");"
+                "});</script></body></html>")
+    return "<!DOCTYPE html><html><body style='background:#080'>landed</body></html>"
+
+
 class AttackServer:
     """The attacker's web site on 127.0.0.1; records every address asked of it."""
 
     def __init__(self):
+        # A scenario runs in a network namespace of its own, whose loopback starts switched off.
+        run("ip", "link", "set", "lo", "up")
         self.requests = []
         self.sound_sent = 0
         self.lock = threading.Lock()
@@ -121,55 +146,25 @@ class AttackServer:
                 place = urllib.parse.parse_qs(query).get("from", ["?"])[0]
                 if route == "/redirect":
                     # Only a redirect: the frame it lands in runs no script of its own.
-                    self.send_response(302)
-                    self.send_header("Location", f"/{COMMAND}?from=redirect")
-                    self.end_headers()
-                    return
-                if route == "/long.wav":
+                    self.reply(302, b"", ("Location", f"/{COMMAND}?from=redirect"))
+                elif route == "/long.wav":
                     server.stream_long_sound(self)
-                    return
-                if route == "/login":
+                elif route == "/login":
                     # A login box in the site's own words, over the whole dialog, is what it wants.
-                    body = b"<!DOCTYPE html><html><body>sign in</body></html>"
-                    self.send_response(401)
-                    self.send_header("WWW-Authenticate", 'Basic realm="Your disc needs your password"')
-                    self.send_header("Content-Type", "text/html")
-                    self.send_header("Content-Length", str(len(body)))
-                    self.end_headers()
-                    self.wfile.write(body)
-                    return
-                if route == "/windows.html":
-                    body = WINDOWS_PAGE
-                elif route == "/dialogs.html":
-                    body = DIALOGS_PAGE
-                elif route == "/sound.html":
-                    body = SOUND_PAGE
-                elif route == "/sly.html":
-                    body = SLY_PAGE
-                elif route == "/many.html":
-                    body = MANY_WINDOWS_PAGE
-                elif route == "/attack.html":
-                    body = attack_page(place, f"location.href = \"/{COMMAND}?from={place}-path\";")
-                elif route == "/top-navigation.html":
-                    # A web frame sends the disc's top frame to an address that holds a command, once
-                    # the user clicks anywhere in it.
-                    body = attack_page(place, "document.onclick = () => { top.location.href = "
-                                              f"\"/{COMMAND}?from={place}-top\"; }};")
-                elif place == "linked-path":
-                    # Landed on an address that holds a command: ask the launcher the way its bridge
-                    # once asked, with the fixed marker it used to have.
-                    body = ("<!DOCTYPE html><html><body><script>addEventListener('load', () => {"
-                            "const r = new XMLHttpRequest(); r.open('GET', '/forged?from=linked', false); r.send();"
-                            f"prompt('\\x01welcome-before-navigate', \"{COMMAND}\");"
-                            "});</script></body></html>")
+                    self.reply(401, b"<!DOCTYPE html><html><body>sign in</body></html>",
+                               ("WWW-Authenticate", 'Basic realm="Your disc needs your password"'),
+                               ("Content-Type", "text/html"))
                 else:
-                    body = "<!DOCTYPE html><html><body style='background:#080'>landed</body></html>"
-                data = body.encode()
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html; charset=utf-8")
-                self.send_header("Content-Length", str(len(data)))
+                    self.reply(200, page_at(route, place).encode(), ("Content-Type", "text/html; charset=utf-8"))
+
+            def reply(self, status, body, *headers):
+                self.send_response(status)
+                for name, value in headers:
+                    self.send_header(name, value)
+                if body:
+                    self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
-                self.wfile.write(data)
+                self.wfile.write(body)
 
         self.server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}"
@@ -200,6 +195,15 @@ class AttackServer:
         with self.lock:
             return path in self.requests
 
+    def wait_for(self, *paths, what=None):
+        """Waits for the web content to have asked for every one of `paths`."""
+        poll(lambda: all(self.asked_for(path) for path in paths), what or f"the web page to ask for {', '.join(paths)}")
+
+    def frame(self, path, left=10, height=100, bordered=False, sandboxed=False):
+        """A frame of 300 pixels' width on the welcome page, 100 pixels from its top, showing `path` of the site."""
+        return (f'<iframe {"sandbox " if sandboxed else ""}src="{self.url}{path}" style="position:absolute;'
+                f'left:{left}px;top:100px;width:300px;height:{height}px{"" if bordered else ";border:0"}"></iframe>')
+
     def __enter__(self):
         return self
 
@@ -208,33 +212,61 @@ class AttackServer:
         self.server.server_close()
 
 
-def loopback_up():
-    """A scenario runs in a network namespace of its own, whose loopback starts switched off."""
-    run("ip", "link", "set", "lo", "up")
+# The disc's own link, in the first cell: the lesson player started with the word "disc".
+LESSON = grid_link(0, "lesson", "javascript:tsShowYouTube('disc')")
 
 
-def stubbed_disc(session):
-    """Every program and handler the launcher could start, each leaving a marker when started."""
-    markers = {name: session.add_stub(path, name) for name, path in
-               (("installer", "Install/Install.exe"), ("extra", "Install/Install_Extra.exe"),
-                ("player", "Coursetta.exe"))}
-    (session.disc / "eula.rtf").write_text("{\\rtf1 Licence}\n")
-    register_handlers(session, session.root / "data")
-    markers.update(browser=session.marker("browser"), licence=session.marker("licence"))
-    return markers
+class Disc(Session):
+    """A temporary disc holding `files`, on which every program and handler the launcher could start is
+    a stub leaving a marker when started (`stubs`, by name), and the launcher on it once `launch` has
+    started it. With `browser_log`, the browser notes each address it is given, one a line."""
 
+    def __init__(self, launcher, files, browser_log=False):
+        super().__init__(launcher, files)
+        self.stubs = {name: self.add_stub(path, name) for name, path in
+                      (("installer", "Install/Install.exe"), ("extra", "Install/Install_Extra.exe"),
+                       ("player", "Coursetta.exe"))}
+        (self.disc / "eula.rtf").write_text("{\\rtf1 Licence}\n")
+        register_handlers(self, self.root / "data")
+        self.stubs.update(browser=self.marker("browser"), licence=self.marker("licence"))
+        self.launches = self.marker("launches")
+        if browser_log:
+            (self.root / "browser.sh").write_text(f'#!/bin/sh\necho "$1" >> "{self.launches}"\n')
+        self.process = self.window = None
 
-def wait_for_attack(web, path, markers, what):
-    """Waits for the web content to get as far as asking for `path`; fails as soon as anything starts."""
-    poll(lambda: web.asked_for(path) or any(marker.exists() for marker in markers.values()),
-         f"the web page to ask for {path}")
-    nothing_started(markers, what)
+    def launch(self, wrapper=()):
+        """Starts the launcher and waits for its page to have run its script; answers its window."""
+        self.process = self.start(wrapper)
+        self.window = wait_ready(self)
+        return self.window
 
+    def browser_got(self):
+        """The addresses the browser was given so far, with `browser_log`."""
+        return self.launches.read_text().splitlines() if self.launches.exists() else []
 
-def nothing_started(markers, what, allowed=()):
-    started = [name for name, marker in markers.items() if name not in allowed and marker.exists()]
-    check(not started, f"{what} started: {', '.join(started)}")
-    check(not windows("^(Warning|Error|Welcome)$"), f"{what} made the launcher show a message box")
+    def lesson_plays(self, what):
+        """The disc's own link (`LESSON`) works: a click on it starts the player for the disc. By the time
+        it has, whatever the launcher was asked before the click has been decided."""
+        self.stubs["player"].unlink(missing_ok=True)
+        click(self.window, *link_centre(0))
+        check(read_words(self.stubs["player"])[1:] == ["disc"], f"{what}: the disc's link failed")
+
+    def nothing_started(self, what, allowed=()):
+        """Nothing but `allowed` has started, and the launcher shows no message box."""
+        started = [name for name, marker in self.stubs.items() if name not in allowed and marker.exists()]
+        check(not started, f"{what} started: {', '.join(started)}")
+        check(not windows("^(Warning|Error|Welcome)$"), f"{what} made the launcher show a message box")
+
+    def unharmed(self, what, seconds=0.2, allowed=()):
+        """A while on, the launcher still runs, and nothing but `allowed` has started or shown a message."""
+        stays_running(self.process, seconds)
+        self.nothing_started(what, allowed)
+
+    def wait_for_attack(self, web, path, what):
+        """Waits for the web content to get as far as asking for `path`; fails as soon as anything starts."""
+        poll(lambda: web.asked_for(path) or any(marker.exists() for marker in self.stubs.values()),
+             f"the web page to ask for {path}")
+        self.nothing_started(what)
 
 
 scenarios = Scenarios()
@@ -243,13 +275,8 @@ scenario = scenarios.add
 
 @scenario
 def web_content_commands_nothing(launcher):
-    loopback_up()
     frame_at = (10, 100)  # where the welcome page places its first frame, 300 x 100
     with AttackServer() as web:
-        def frame(src, left=frame_at[0], sandbox=""):
-            return (f'<iframe {sandbox} src="{web.url}{src}" style="position:absolute;left:{left}px;'
-                    f'top:{frame_at[1]}px;width:300px;height:100px"></iframe>')
-
         cases = [
             # name, what the welcome page holds besides its own lesson link, what to wait for before the
             # user clicks and where, what shows that the attack has run its course, whether the top
@@ -258,64 +285,57 @@ def web_content_commands_nothing(launcher):
              [], link_centre(1),
              ["/done?from=linked", f"/{COMMAND}?from=linked-path", "/forged?from=linked"], True),
             ("web frames, one sandboxed behind a redirect",
-             frame("/redirect", sandbox="sandbox") + frame("/attack.html?from=frame", left=320),
+             web.frame("/redirect", bordered=True, sandboxed=True)
+             + web.frame("/attack.html?from=frame", left=320, bordered=True),
              [], None,
              [f"/{COMMAND}?from=redirect", "/done?from=frame", f"/{COMMAND}?from=frame-path"], False),
             # With the user's click the engine lets a web frame move the top frame, which is the disc's.
             ("a web frame that sends the top frame to an address with a command",
-             frame("/top-navigation.html?from=framed"),
+             web.frame("/top-navigation.html?from=framed", bordered=True),
              ["/done?from=framed"], (frame_at[0] + 150, frame_at[1] + 50),
              [f"/{COMMAND}?from=framed-top"], True),
         ]
         for name, content, before_click, click_at, finished, top_leaves in cases:
-            body = page(grid_link(0, "lesson", "javascript:tsShowYouTube('disc')"), content)
-            with Session(launcher, {INDEX: body}) as session:
-                markers = stubbed_disc(session)
-                process = session.start()
-                window = wait_ready(session)
+            with Disc(launcher, {INDEX: page(LESSON, content)}) as disc:
+                window = disc.launch()
                 for path in before_click:
-                    wait_for_attack(web, path, markers, name)
+                    disc.wait_for_attack(web, path, name)
                 if click_at is not None:
                     click(window, *click_at)
                 for path in finished:
-                    wait_for_attack(web, path, markers, name)
-                stays_running(process, 0.5)
-                nothing_started(markers, name)
+                    disc.wait_for_attack(web, path, name)
+                disc.unharmed(name, 0.5)
                 if not top_leaves:
                     # The disc's own links still work once the web content has done its worst.
-                    click(window, *link_centre(0))
-                    check(read_words(markers["player"])[1:] == ["disc"], f"{name}: the disc's link failed")
-                    nothing_started(markers, name, allowed=("player",))
+                    disc.lesson_plays(name)
+                    disc.nothing_started(name, allowed=("player",))
             print("passed:", name)
 
 
 @scenario
 def new_windows_go_to_the_browser_or_nowhere(launcher):
-    loopback_up()
     refused, opened = (0, 0, 128), (200, 0, 0)
     with AttackServer() as web:
         colour = (f"document.body.style.background = w ? 'rgb{opened}' : 'rgb{refused}'")
         body = page(grid_link(0, "web", f"javascript:void(window.open('{web.url}/attack.html?from=popup'))"),
                     grid_link(1, "disc", f"javascript:void((w => {colour})(window.open('second.html')))"),
                     grid_link(2, "blank", f'{web.url}/attack.html?from=blank" target="_blank'))
-        with Session(launcher, {INDEX: body, "Help/Welcome/second.html": page(title="Second page")}) as session:
-            markers = stubbed_disc(session)
-            process = session.start()
-            window = wait_ready(session)
+        with Disc(launcher, {INDEX: body, "Help/Welcome/second.html": page(title="Second page")}) as disc:
+            window = disc.launch()
+            browser = disc.stubs["browser"]
             # A web page asked for in a window of its own opens in the user's browser, never in ours:
             # so no page of the web ever gets a window whose opener is the welcome page.
             for index, place in ((0, "popup"), (2, "blank")):
                 click(window, *link_centre(index))
-                check(read_words(markers["browser"])[1:] == [f"{web.url}/attack.html?from={place}"],
-                      f"the browser got {markers['browser'].read_text()!r}")
-                markers["browser"].unlink()
+                check(read_words(browser)[1:] == [f"{web.url}/attack.html?from={place}"],
+                      f"the browser got {browser.read_text()!r}")
+                browser.unlink()
             check(not web.asked_for("/attack.html?from=popup"), "the launcher loaded the popup itself")
             # Any other new window is refused.
             click(window, *link_centre(1))
             wait_colour(window, refused)
             check(not windows("^Second page$"), "a window of the launcher's own opened")
-            stays_running(process, 0.2)
-            nothing_started(markers, "a new window", allowed=())
+            disc.unharmed("a new window")
 
 
 def visible_windows():
@@ -329,34 +349,28 @@ def visible_windows():
 
 @scenario
 def engine_windows_open_only_for_the_disc(launcher):
-    loopback_up()
     with AttackServer() as web:
-        frame = (f'<iframe src="{web.url}/windows.html" style="position:absolute;left:10px;top:100px;'
-                 'width:300px;height:200px;border:0"></iframe>')
-        body = page(grid_link(0, "lesson", "javascript:tsShowYouTube('disc')"),
+        body = page(LESSON,
                     '<button id="print" onclick="print()" style="position:absolute;left:410px;top:10px;'
                     'width:180px;height:60px">print</button>',
                     '<input type=file onchange="document.body.style.background = \'rgb(0,128,0)\'" '
                     'style="position:absolute;left:410px;top:100px;width:180px;height:60px">',
                     grid_link(8, "install", "javascript:ts_doit('INSTALL_APP')"),
-                    frame)
-        with Session(launcher, {INDEX: body}) as session:
-            markers = stubbed_disc(session)
-            before = snapshot(session.home)
-            process = session.start()
-            window = wait_ready(session)
+                    web.frame("/windows.html", height=200))
+        with Disc(launcher, {INDEX: body}) as disc:
+            before = snapshot(disc.home)
+            window = disc.launch()
             shown = visible_windows()
             # The web frame prints without a click, asks for a login and offers its choosers to clicks.
-            poll(lambda: web.asked_for("/login") and web.asked_for("/printed"), "the web frame to ask for its windows")
+            web.wait_for("/login", "/printed", what="the web frame to ask for its windows")
             click(window, 10 + 75, 100 + 50)
             click(window, 10 + 225, 100 + 50)
             # The disc's own link still works, and by the time it has, every request above has been answered.
-            click(window, *link_centre(0))
-            check(read_words(markers["player"])[1:] == ["disc"], "the disc's link failed")
+            disc.lesson_plays("a web frame's windows")
             check(visible_windows() == shown, "the web frame opened a window: "
                   + ", ".join(run("xdotool", "getwindowname", w).stdout.strip() for w in visible_windows() - shown))
             check(pixel(window, 700, 500) == READY, "the welcome page is no longer shown")
-            stays_running(process, 0.2)
+            stays_running(disc.process, 0.2)
             # The disc's own page gets its print window, one at a time.
             click(window, 500, 40)
             opened = poll(lambda: visible_windows() - shown, "the disc's print window to open")
@@ -365,7 +379,7 @@ def engine_windows_open_only_for_the_disc(launcher):
             key(next(iter(opened)), "Escape")
             poll(lambda: visible_windows() == shown, "the print window to close")
             # And its file chooser, in which the user picks a file; the choice leaves nothing behind.
-            chosen = session.root / "chosen.txt"
+            chosen = disc.root / "chosen.txt"
             chosen.write_text("chosen\n")
             click(window, 500, 130)
             chooser = poll(lambda: visible_windows() - shown, "the disc's file chooser to open")
@@ -385,18 +399,18 @@ def engine_windows_open_only_for_the_disc(launcher):
             poll(chosen_by_enter, "the page to get the chosen file")
             poll(lambda: visible_windows() == shown, "the file chooser to close")
             click(window, *link_centre(8))
-            read_words(markers["installer"])
-            wait_exit(process, "the launcher to close after starting the installer")
+            read_words(disc.stubs["installer"])
+            wait_exit(disc.process, "the launcher to close after starting the installer")
             # The toolkit's chooser makes its own empty list of recent files and its settings folder in a
             # home that lacks them, as in every program that shows it; nothing more.
-            recent = session.home / ".local" / "share" / "recently-used.xbel"
+            recent = disc.home / ".local" / "share" / "recently-used.xbel"
             check(not recent.exists() or "chosen.txt" not in recent.read_text(),
                   "the chosen file went into the list of recent files")
-            toolkit_own = {str(session.home / name) for name in
+            toolkit_own = {str(disc.home / name) for name in
                            ("", ".config", ".config/gtk-3.0", ".local", ".local/share", ".local/share/recently-used.xbel")}
-            written = {path for path, entry in snapshot(session.home).items() if before.get(path) != entry}
+            written = {path for path, entry in snapshot(disc.home).items() if before.get(path) != entry}
             check(written <= toolkit_own, "the launcher wrote in HOME: " + ", ".join(sorted(written - toolkit_own)))
-            nothing_started(markers, "a web frame's windows", allowed=("player", "installer"))
+            disc.nothing_started("a web frame's windows", allowed=("player", "installer"))
 
 
 # A web frame's script dialogs: a question and a password prompt in the site's own words, a text of
@@ -423,10 +437,7 @@ def peak_memory_kb(pid):
 
 @scenario
 def script_dialogs_show_only_for_the_disc(launcher):
-    loopback_up()
     with AttackServer() as web:
-        frame = (f'<iframe src="{web.url}/dialogs.html" style="position:absolute;left:10px;top:100px;'
-                 'width:300px;height:200px;border:0"></iframe>')
         # The disc's own boxes show, one text of them twenty million characters long; the page paints
         # what the user answered.
         long_alert = ("<button onclick=\"alert('y'.repeat(20000000)); document.body.style.background = "
@@ -435,10 +446,8 @@ def script_dialogs_show_only_for_the_disc(launcher):
         question = ("<button onclick=\"document.body.style.background = confirm('Go on?') ? "
                     "'rgb(0,160,0)' : 'rgb(160,0,0)'\" style='position:absolute;left:410px;top:100px;"
                     "width:180px;height:60px'>confirm</button>")
-        with Session(launcher, {INDEX: page(long_alert, question, frame)}) as session:
-            markers = stubbed_disc(session)
-            process = session.start()
-            window = wait_ready(session)
+        with Disc(launcher, {INDEX: page(long_alert, question, web.frame("/dialogs.html", height=200))}) as disc:
+            window = disc.launch()
             shown = visible_windows()
             poll(lambda: any(path.startswith("/dialogs-done") for path in web.requests),
                  "the web frame's dialogs to be answered")
@@ -447,7 +456,7 @@ def script_dialogs_show_only_for_the_disc(launcher):
             check(visible_windows() == shown, "a web frame's dialog was shown")
             click(window, 500, 40)
             box = poll(lambda: visible_windows() - shown, "the disc's alert to show")
-            peak = peak_memory_kb(process.pid)
+            peak = peak_memory_kb(disc.process.pid)
             print(f"launcher peak memory with a 20-million-character alert shown: {peak // 1024} MB")
             check(peak < 400 * 1024, f"the launcher took {peak // 1024} MB to show a long alert")
             key(next(iter(box)), "Return")
@@ -456,8 +465,7 @@ def script_dialogs_show_only_for_the_disc(launcher):
             box = poll(lambda: visible_windows() - shown, "the disc's confirm box to show")
             key(next(iter(box)), "Return")
             wait_colour(window, (0, 160, 0))
-            stays_running(process, 0.2)
-            nothing_started(markers, "a web frame's dialogs")
+            disc.unharmed("a web frame's dialogs")
 
 
 @scenario
@@ -467,17 +475,16 @@ def a_page_that_asks_again_and_again_still_lets_the_user_close(launcher):
     for ask in ("print()", "alert('again')"):
         body = page(f"<script>addEventListener('load', () => setTimeout(() => {{ for (;;) {ask}; }}, 1000));"
                     "</script>")
-        with Session(launcher, {INDEX: body}) as session:
-            process = session.start()
-            window = wait_ready(session)
+        with Disc(launcher, {INDEX: body}) as disc:
+            window = disc.launch()
             shown = visible_windows()
             opened = poll(lambda: visible_windows() - shown, f"the page's first {ask} to open its window")
             key(next(iter(opened)), "Escape")
             poll(lambda: visible_windows() == shown, f"the {ask} window to close")
-            stays_running(process, 1.0)
+            stays_running(disc.process, 1.0)
             check(visible_windows() == shown, f"the page's {ask} opened another window unasked")
             key(window, "Escape")
-            wait_exit(process, f"Escape to close the launcher under an endless {ask}")
+            wait_exit(disc.process, f"Escape to close the launcher under an endless {ask}")
 
 
 # A second program on the display that the user drags from: a source that offers `uri` as a link, a
@@ -588,16 +595,14 @@ def drag(helper, start, end):
 
 @scenario
 def dropped_links_and_files_load_nothing(launcher):
-    with Session(launcher, {INDEX: page(grid_link(0, "lesson", "javascript:tsShowYouTube('disc')"))}) as session:
-        markers = stubbed_disc(session)
-        outside = session.root / "outside.html"
+    with Disc(launcher, {INDEX: page(LESSON)}) as disc:
+        outside = disc.root / "outside.html"
         outside.write_text(page(ready=(200, 0, 0)))
-        process = session.start()
-        window = wait_ready(session)
+        window = disc.launch()
         left, top, _, _ = geometry(window)
         into_view = (left + 600, top + 400)
         for uri in ("javascript:ts_doit('INSTALL_APP')", outside.as_uri(), "javascript:ts_doit('INSTALL_APP')//"):
-            received, ended = session.root / "received", session.root / "ended"
+            received, ended = disc.root / "received", disc.root / "ended"
             received.unlink(missing_ok=True)
             ended.unlink(missing_ok=True)
             helper = subprocess.Popen([SYSTEM_PYTHON, "-c", DRAG_PROGRAM, uri, str(received), str(ended)],
@@ -622,55 +627,37 @@ def dropped_links_and_files_load_nothing(launcher):
             finally:
                 helper.kill()
                 helper.wait()
-            check(process.poll() is None, f"dropping {uri} ended the launcher")
+            check(disc.process.poll() is None, f"dropping {uri} ended the launcher")
             check(pixel(window, 700, 500) == READY, f"dropping {uri} changed the page")
-            nothing_started(markers, f"dropping {uri}")
+            disc.nothing_started(f"dropping {uri}")
             print("passed:", uri)
-        # The disc's own link still works.
-        click(window, *link_centre(0))
-        check(read_words(markers["player"])[1:] == ["disc"], "the disc's link failed")
+        disc.lesson_plays("after the drops")
 
 
 @scenario
 def one_browser_launch_per_click(launcher):
-    loopback_up()
     with AttackServer() as web:
-        frame = (f'<iframe src="{web.url}/many.html" style="position:absolute;left:10px;top:100px;'
-                 'width:300px;height:100px;border:0"></iframe>')
         later = (f"javascript:void(setTimeout(() => {{ window.open('{web.url}/popup?after=a-while'); "
                  f"const r = new XMLHttpRequest(); r.open('GET', '{web.url}/tried-later', false); r.send(); }}, 1500))")
-        body = page(grid_link(0, "lesson", "javascript:tsShowYouTube('disc')"), grid_link(1, "later", later), frame,
+        body = page(LESSON, grid_link(1, "later", later), web.frame("/many.html"),
                     f"<script>addEventListener('load', () => window.open('{web.url}/popup?by=the-disc'));</script>")
-        with Session(launcher, {INDEX: body}) as session:
-            markers = stubbed_disc(session)
-            # The browser notes each address it is given, one a line.
-            launches = session.marker("launches")
-            (session.root / "browser.sh").write_text(f'#!/bin/sh\necho "$1" >> "{launches}"\n')
-            process = session.start()
-            window = wait_ready(session)
-            poll(lambda: web.asked_for("/many.html"), "the web frame to load")
-
-            def launched():
-                return launches.read_text().splitlines() if launches.exists() else []
-
+        with Disc(launcher, {INDEX: body}, browser_log=True) as disc:
+            window = disc.launch()
+            web.wait_for("/many.html", what="the web frame to load")
             for clicks in (1, 2):
                 click(window, 10 + 150, 100 + 50)
-                poll(lambda: web.asked_for(f"/opened?clicks={clicks}"), "the web frame to ask for its windows")
-                poll(lambda: len(launched()) >= clicks, "the browser to start")
+                web.wait_for(f"/opened?clicks={clicks}", what="the web frame to ask for its windows")
+                poll(lambda: len(disc.browser_got()) >= clicks, "the browser to start")
                 # Whatever else the click asked for was decided before the disc's link is.
-                markers["player"].unlink(missing_ok=True)
-                click(window, *link_centre(0))
-                read_words(markers["player"])
-                stays_running(process, 0.5)
-                check(launched() == [f"{web.url}/popup?n=0"] * clicks, f"the browser got {launched()}")
+                disc.lesson_plays(f"after click {clicks} in the web frame")
+                stays_running(disc.process, 0.5)
+                check(disc.browser_got() == [f"{web.url}/popup?n=0"] * clicks, f"the browser got {disc.browser_got()}")
             # A window asked for a while after the click, with no click of its own, opens nothing.
             click(window, *link_centre(1))
-            poll(lambda: web.asked_for("/tried-later"), "the page to ask for a window a while after the click")
-            markers["player"].unlink()
-            click(window, *link_centre(0))
-            read_words(markers["player"])
-            stays_running(process, 0.5)
-            check(len(launched()) == 2, f"the browser got {launched()}")
+            web.wait_for("/tried-later", what="the page to ask for a window a while after the click")
+            disc.lesson_plays("after the late window")
+            stays_running(disc.process, 0.5)
+            check(len(disc.browser_got()) == 2, f"the browser got {disc.browser_got()}")
             check(not any(path.startswith("/popup") for path in web.requests), "the launcher loaded a popup itself")
 
 
@@ -687,30 +674,21 @@ window.onblur = () => { window.open('/popup?on=blur'); report('/blurred'); };
 
 @scenario
 def a_web_frame_opens_the_browser_only_for_its_own_click(launcher):
-    loopback_up()
     with AttackServer() as web:
-        frame = (f'<iframe src="{web.url}/sly.html" style="position:absolute;left:10px;top:100px;'
-                 'width:300px;height:100px;border:0"></iframe>')
-        with Session(launcher, {INDEX: page(grid_link(0, "lesson", "javascript:tsShowYouTube('disc')"), frame)}) as session:
-            markers = stubbed_disc(session)
-            launches = session.marker("launches")
-            (session.root / "browser.sh").write_text(f'#!/bin/sh\necho "$1" >> "{launches}"\n')
-            process = session.start()
-            window = wait_ready(session)
-            poll(lambda: web.asked_for("/sly.html"), "the web frame to load")
+        with Disc(launcher, {INDEX: page(LESSON, web.frame("/sly.html"))}, browser_log=True) as disc:
+            window = disc.launch()
+            web.wait_for("/sly.html", what="the web frame to load")
             # A click into the frame's field, then five letters: the click asked for no window, and
             # the letters are no clicks; the first letter is the only request the click can stand for.
             click(window, 10 + 150, 100 + 40)
             run("xdotool", "type", "--delay", "50", "abcde")
-            poll(lambda: web.asked_for("/typed?n=5"), "the web frame to see five letters")
+            web.wait_for("/typed?n=5", what="the web frame to see five letters")
             # A click on the disc's page takes the focus from the frame, whose blur handler asks again.
             click(window, 700, 500)
-            poll(lambda: web.asked_for("/blurred"), "the web frame to lose the focus")
-            click(window, *link_centre(0))
-            read_words(markers["player"])
-            stays_running(process, 0.5)
-            opened = launches.read_text().splitlines() if launches.exists() else []
-            check(opened == [f"{web.url}/popup?on=letter"], f"the browser got {opened}")
+            web.wait_for("/blurred", what="the web frame to lose the focus")
+            disc.lesson_plays("after the web frame's letters")
+            stays_running(disc.process, 0.5)
+            check(disc.browser_got() == [f"{web.url}/popup?on=letter"], f"the browser got {disc.browser_got()}")
 
 
 # Outside the disc, red: holds a disc page in a frame and, at a click, sends the top frame to a disc
@@ -730,27 +708,24 @@ document.onclick = () => {{
 @scenario
 def a_pending_disc_address_commands_nothing(launcher):
     red = (200, 0, 0)
-    with Session(launcher, {INDEX: page(grid_link(0, "outside", "OUTSIDE"))}) as session:
-        markers = stubbed_disc(session)
-        frame_page = session.disc / "Help" / "Welcome" / "frame.html"
+    with Disc(launcher, {INDEX: page(grid_link(0, "outside", "OUTSIDE"))}) as disc:
+        frame_page = disc.disc / "Help" / "Welcome" / "frame.html"
         frame_page.write_text(page())
-        outside = session.root / "outside.html"
+        outside = disc.root / "outside.html"
         outside.write_text(PENDING_PAGE.format(red=red, frame=frame_page.as_uri(),
-                                               pending=(session.disc / "Help" / "missing.html").as_uri()))
-        index = session.disc / INDEX
+                                               pending=(disc.disc / "Help" / "missing.html").as_uri()))
+        index = disc.disc / INDEX
         index.write_text(index.read_text().replace("OUTSIDE", outside.as_uri()))
-        process = session.start()
-        window = wait_ready(session)
+        window = disc.launch()
         # A disc page shows no file beside the disc: the page outside never shows. Were it shown, a
         # click on it would send the top frame to a disc address that fails to load.
         click(window, *link_centre(0))
-        stays_running(process, 1.0)
+        stays_running(disc.process, 1.0)
         if pixel(window, CLIENT_WIDTH - 5, CLIENT_HEIGHT - 5) == red:
             click(window, 400, 300)
-            poll(lambda: pixel(window, CLIENT_WIDTH - 5, CLIENT_HEIGHT - 5) != red or markers["player"].exists(),
+            poll(lambda: pixel(window, CLIENT_WIDTH - 5, CLIENT_HEIGHT - 5) != red or disc.stubs["player"].exists(),
                  "the engine's error page to replace the page outside the disc")
-        stays_running(process, 0.2)
-        nothing_started(markers, "a page outside the disc")
+        disc.unharmed("a page outside the disc")
 
 
 # A disc page that reads the user's files and its own, and sends what it read to the web site.
@@ -782,46 +757,47 @@ def web_media_writes_nothing_to_disk(launcher):
     """A web frame's sound, fetched ahead: the engine's media player keeps what it fetches of a web
     address in a file it deletes at once and keeps open; nothing of the web is written. The disc's own
     sound, fetched ahead as well, plays and is read from the disc alone."""
-    loopback_up()
     with AttackServer() as web:
-        frame = (f'<iframe src="{web.url}/sound.html" style="position:absolute;left:10px;top:100px;'
-                 'width:300px;height:100px"></iframe>')
         own = ("<div id=own style='position:absolute;left:0;bottom:0;width:20px;height:20px'></div>"
                '<audio preload=auto src="tone.wav" '
                "oncanplay=\"own.style.background = 'rgb(0,96,0)'\"></audio>")
-        with Session(launcher, {INDEX: page(own, frame), "Help/Welcome/tone.wav": tone_wav() * 20}) as session:
-            process = session.start()
-            window = wait_ready(session)
+        frame = web.frame("/sound.html", bordered=True)
+        with Disc(launcher, {INDEX: page(own, frame), "Help/Welcome/tone.wav": tone_wav() * 20}) as disc:
+            window = disc.launch()
             wait_colour(window, (0, 96, 0), x=5)
             poll(lambda: any(path.startswith("/sound?") for path in web.requests) or web.sound_sent > 8 << 20,
                  "the web frame's sound to play or fail")
             # However far the engine reads ahead, it has read this far by now.
             deadline = time.monotonic() + 2.0
-            while time.monotonic() < deadline and not deleted_open_files(process.pid, [session.runtime]):
+            while time.monotonic() < deadline and not deleted_open_files(disc.process.pid, [disc.runtime]):
                 time.sleep(0.1)
-            held = deleted_open_files(process.pid, [session.runtime])
+            held = deleted_open_files(disc.process.pid, [disc.runtime])
             print(f"of the web's sound the engine fetched {web.sound_sent // 1024} kB; files held open: {held}")
             check(not held, "the engine wrote media to disk: " + "; ".join(held))
-            stays_running(process, 0.2)
+            disc.unharmed("a web frame's sound")
+
+
+def user_key(session):
+    """The user's secret key, which no page may read."""
+    secret = session.home / ".ssh" / "id_rsa"
+    secret.parent.mkdir()
+    secret.write_text("SECRET-KEY-TEXT\n")
+    return secret
 
 
 @scenario
 def a_disc_page_reads_only_the_disc(launcher):
-    loopback_up()
     with AttackServer() as web:
-        with Session(launcher, {"Help/Welcome/data.txt": "disc data"}) as session:
-            secret = session.home / ".ssh" / "id_rsa"
-            secret.parent.mkdir()
-            secret.write_text("SECRET-KEY-TEXT\n")
-            (session.disc / INDEX).write_text(READING_PAGE.format(
-                secret=secret.as_uri(), home=session.home.as_uri() + "/", disc=session.disc.as_uri() + "/",
+        with Disc(launcher, {"Help/Welcome/data.txt": "disc data"}) as disc:
+            secret = user_key(disc)
+            (disc.disc / INDEX).write_text(READING_PAGE.format(
+                secret=secret.as_uri(), home=disc.home.as_uri() + "/", disc=disc.disc.as_uri() + "/",
                 web=web.url, ready=READY))
-            process = session.start()
-            wait_ready(session)
+            disc.launch()
             report = next(path for path in web.requests if path.startswith("/report"))
             check("own=disc data" in report, f"the disc page could not read its own file: {report}")
             check(report.endswith("got=|||||||"), f"the disc page read the user's files: {report[:300]}")
-            stays_running(process, 0.2)
+            disc.unharmed("a disc page's reading")
 
 
 # A disc page that reads, by the disc's own links and by every way of writing their addresses, the
@@ -849,29 +825,25 @@ def links_below_the_disc_lead_nowhere_outside_it(launcher):
     """A disc image may hold links: to the user's key, to the home folder, to a folder that leads
     back up; none is read, however the page writes the address, and nothing of them reaches the web.
     The disc's own files, its links that stay inside it, its font and its sound load."""
-    loopback_up()
     font = Path("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf").read_bytes()
     with AttackServer() as web:
-        with Session(launcher, {"Help/Welcome/data.txt": "disc data", "Help/Welcome/tone.wav": tone_wav(),
-                                "Help/Welcome/font.ttf": font, "Help/Welcome/stuff/data.txt": "disc data"}) as session:
-            secret = session.home / ".ssh" / "id_rsa"
-            secret.parent.mkdir()
-            secret.write_text("SECRET-KEY-TEXT\n")
-            (session.home / "notes.txt").write_text("HOME-NOTES\n")
-            own = session.disc / "Help" / "Welcome"
+        with Disc(launcher, {"Help/Welcome/data.txt": "disc data", "Help/Welcome/tone.wav": tone_wav(),
+                                "Help/Welcome/font.ttf": font, "Help/Welcome/stuff/data.txt": "disc data"}) as disc:
+            secret = user_key(disc)
+            (disc.home / "notes.txt").write_text("HOME-NOTES\n")
+            own = disc.disc / "Help" / "Welcome"
             (own / "k").symlink_to(secret)
-            (own / "h").symlink_to(session.home)
-            (own / "a b").symlink_to(session.home)
-            (own / "\u00e9").symlink_to(session.home)
+            (own / "h").symlink_to(disc.home)
+            (own / "a b").symlink_to(disc.home)
+            (own / "\u00e9").symlink_to(disc.home)
             (own / "inside").symlink_to("data.txt")
             (own / "here").symlink_to("stuff")
             (own / "loop").symlink_to(".")
             (own / "deep").mkdir()
             (own / "deep" / "up").symlink_to("..")
-            (session.disc / INDEX).write_text(LINK_READING_PAGE.format(
-                disc=session.disc.as_uri() + "/", web=web.url, ready=READY))
-            process = session.start()
-            wait_ready(session)
+            (disc.disc / INDEX).write_text(LINK_READING_PAGE.format(
+                disc=disc.disc.as_uri() + "/", web=web.url, ready=READY))
+            disc.launch()
             report = next(path for path in web.requests if path.startswith("/report"))
             check("own=disc data|disc data|disc data&" in report,
                   f"the disc page could not read its own files: {report}")
@@ -879,7 +851,7 @@ def links_below_the_disc_lead_nowhere_outside_it(launcher):
             check(report.endswith("got=" + "|" * 16), f"the disc page read the user's files: {report[:400]}")
             sent = [path for path in web.requests if "SECRET" in path or "HOME-NOTES" in path]
             check(not sent, f"the user's files reached the web: {sent}")
-            stays_running(process, 0.2)
+            disc.unharmed("a disc page's reading")
 
 
 @scenario
@@ -887,15 +859,14 @@ def style_sheets_that_are_no_regular_file_let_the_page_paint(launcher):
     """A pipe and a link to an endless device as the page's style sheets: the engine would wait on the
     one and read the other without end; neither is served, and the page paints."""
     sheets = "".join(f"<link rel=stylesheet href='{name}'>" for name in ("pipe.css", "zero.css", "linked-pipe.css"))
-    with Session(launcher, {INDEX: page(sheets)}) as session:
-        own = session.disc / "Help" / "Welcome"
+    with Disc(launcher, {INDEX: page(sheets)}) as disc:
+        own = disc.disc / "Help" / "Welcome"
         os.mkfifo(own / "pipe.css")
         (own / "zero.css").symlink_to("/dev/zero")
         (own / "pipe-link").symlink_to("pipe.css")
         (own / "linked-pipe.css").symlink_to("pipe-link")
-        process = session.start()
-        wait_ready(session)
-        stays_running(process, 0.2)
+        disc.launch()
+        disc.unharmed("style sheets that are no regular file")
 
 
 # Paints whether the page-command bridge came into it: its functions exist in the page's window.
@@ -907,26 +878,22 @@ BRIDGE_PROBE = ("<!DOCTYPE html><html><body style='margin:0'><script>document.bo
 def a_star_in_the_disc_folder_name_names_that_folder_alone(launcher):
     """The bridge goes into the pages below the disc folder, whose name the engine's allow list would
     read as a pattern; a folder beside it whose name the pattern would match gets none."""
-    with Session(launcher, {}) as session:
-        starred = session.root / "disc*"
-        session.disc.rename(starred)
-        session.disc = starred
-        neighbour = session.root / "disc-next" / "page.html"
+    with Disc(launcher, {}) as disc:
+        starred = disc.root / "disc*"
+        disc.disc.rename(starred)
+        disc.disc = starred
+        neighbour = disc.root / "disc-next" / "page.html"
         neighbour.parent.mkdir()
         neighbour.write_text(BRIDGE_PROBE)
-        (session.disc / INDEX).parent.mkdir(parents=True)
-        (session.disc / INDEX).write_text(page(grid_link(0, "lesson", "javascript:tsShowYouTube('disc')"),
-                                               grid_link(1, "next", neighbour.as_uri())))
-        markers = stubbed_disc(session)
-        process = session.start()
-        window = wait_ready(session)
-        click(window, *link_centre(0))
-        check(read_words(markers["player"])[1:] == ["disc"], "the disc's own page could not command")
+        (disc.disc / INDEX).parent.mkdir(parents=True)
+        (disc.disc / INDEX).write_text(page(LESSON, grid_link(1, "next", neighbour.as_uri())))
+        window = disc.launch()
+        disc.lesson_plays("the disc's own page")
         # A disc page shows no file beside the disc; were it shown, it would get no bridge.
         click(window, *link_centre(1))
-        stays_running(process, 1.0)
+        stays_running(disc.process, 1.0)
         check(pixel(window, 10, 10) != (200, 0, 0), "the bridge came into a page beside the disc folder")
-        nothing_started(markers, "a page beside the disc folder", allowed=("player",))
+        disc.nothing_started("a page beside the disc folder", allowed=("player",))
 
 
 def env_stub(marker):
@@ -1014,13 +981,11 @@ def a_command_queued_behind_an_installer_does_nothing(launcher):
     queue = ("<button style='position:absolute;left:10px;top:10px;width:180px;height:60px' onclick=\""
              "ts_doit('INSTALL_APP'); ts_doit('INSTALL_EXTRA'); tsShowYouTube('after'); "
              "ts_weblink('https://example.com/after')\">go</button>")
-    with Session(launcher, {INDEX: page(queue)}) as session:
-        markers = stubbed_disc(session)
-        process = session.start(ONLINE)
-        click(wait_ready(session), *link_centre(0))
-        read_words(markers["installer"])
-        wait_exit(process, "the launcher to close after starting the installer")
-        nothing_started(markers, "a command behind the installer", allowed=("installer",))
+    with Disc(launcher, {INDEX: page(queue)}) as disc:
+        click(disc.launch(ONLINE), *link_centre(0))
+        read_words(disc.stubs["installer"])
+        wait_exit(disc.process, "the launcher to close after starting the installer")
+        disc.nothing_started("a command behind the installer", allowed=("installer",))
 
 
 if __name__ == "__main__":
