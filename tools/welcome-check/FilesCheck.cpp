@@ -85,10 +85,10 @@ class TFilesChecker {
       file.FoundAs = DiscRelative(FRoot, lookup.Found);
       // The user starts a launcher by whatever name it has; only the files it looks up must match. Each
       // command that needs a file says so already.
-      if (Targets(FOptions, TDiscSystem::Linux) && platform == TCheckTarget::Both && !counted)
+      if (MissesOtherCase(FOptions.Target) && platform == TCheckTarget::Both && !counted)
         Add(TSeverity::Warning, OnDisc(file),
             "the " + role + " is found only as " + file.FoundAs + ", which differs in letter case from " +
-                file.Path + ": it works on Windows, not on Linux");
+                file.Path + ": " + WorksInAnyCaseOnly(FOptions.Target));
     }
     // A program that no page asks for never runs; a launcher always does.
     if (start != TStart::Page && (!counted || usedBy > 0)) JudgeProgram(file, lookup.Found, start, platform);
@@ -317,8 +317,9 @@ int CountPageCommands(const TCheckReport& report) {
 }
 
 // A page command that starts a program which a target does not start says what each target does
-// instead, as the Files column does. Of a file found only in other letter case, only Windows's words
-// count: the Linux launcher does not find it at all, and the command says so already.
+// instead, as the Files column does. Of a file found only in other letter case, only the first words
+// count, Windows's: a launcher that looks for the exact name does not find it at all, and the command
+// says so already.
 void FollowFileTreatments(TCheckReport& report) {
   for (auto& command : report.Commands) {
     const auto file = std::find_if(report.Files.begin(), report.Files.end(), [&command](const TDiscFile& f) {
@@ -332,7 +333,7 @@ void FollowFileTreatments(TCheckReport& report) {
     if (command.Needs == CommandRow(TPageCommand::Lesson).Role)
       outcome += " with " + InQuotes(command.Argument);
     outcome += ": ";
-    if (const std::string onWindows = "starts " + subject + " on Windows";
+    if (const std::string onWindows = "starts " + subject + " on " + AnyCaseNames();
         otherCase && command.Outcome.starts_with(onWindows)) {
       command.Outcome = outcome + file->Treatments.front() + command.Outcome.substr(onWindows.size());
       continue;
