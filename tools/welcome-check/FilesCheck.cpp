@@ -232,13 +232,16 @@ class TFilesChecker {
 // The lesson player each launcher of the target starts.
 void CheckLessonPlayers(TFilesChecker& checker, const fs::path& discRoot, const std::string& folder,
                         const std::string& role, int lessons, const TCheckOptions& options) {
-  // The first place where the player is found, in the order the launcher tries them; Windows finds it in
-  // other letter case too.
-  const auto& places = ProfileOf(TDiscSystem::Windows).LessonPlayerPlaces;
+  // The first place where the Windows launcher finds the player, in the order it tries them, in whatever
+  // letter case its profile finds names; one that cannot be looked for ends the search, and the report
+  // says so.
+  const TDiscProfile& windows = ProfileOf(TDiscSystem::Windows);
+  const auto& places = windows.LessonPlayerPlaces;
   std::string player = DiscPath(folder, places[0].Path);
   for (const auto& candidate : places) {
     const TDiscLookup lookup = LookUpOnDisc(discRoot, DiscPath(folder, candidate.Path));
-    if (lookup.State != TDiscLookup::TState::Missing && !lookup.Folder) {
+    if ((lookup.State == TDiscLookup::TState::Unreadable || FindsOn(windows, lookup.State)) &&
+        !lookup.Folder) {
       player = DiscPath(folder, candidate.Path);
       break;
     }
@@ -261,7 +264,7 @@ void CheckLessonPlayers(TFilesChecker& checker, const fs::path& discRoot, const 
                   "; " + lesson.Note;
   } else if (player == DiscPath(folder, places[0].Path)) {
     const TDiscLookup other = LookUpOnDisc(discRoot, DiscPath(folder, places[1].Path));
-    if (other.State == TDiscLookup::TState::Found || other.State == TDiscLookup::TState::OtherCase)
+    if (FindsOn(windows, other.State))
       lesson.Note = "wins over " + DiscPath("", places[1].Path) + ", which is never used; " + lesson.Note;
   }
 }
