@@ -51,6 +51,11 @@ struct TDiscProfile {
   std::span<const TPlayerPlace> LessonPlayerPlaces;  // in the order they are tried
   // How the system reads a file's name: Windows opens "setup.exe." as "setup.exe".
   bool StripsTrailingDotsAndBlanks;
+  // Whether the launcher and the desktop find a file that a page or a settings line names (a document, an
+  // installer, the lesson player, the settings file) in any letter case, as Windows' file system does, or
+  // by its exact name alone. Settings keys, the language pages and autorun.inf's icon every launcher
+  // takes in any letter case.
+  bool FindsNamesInAnyCase;
   // The desktop may run a file by its first bytes and permissions, whatever its name says.
   bool LooksAtContent;
   // The name extensions (without the dot, any letter case) that make a file a program the shell runs;
@@ -95,6 +100,7 @@ inline constexpr std::array<TDiscProfile, kDiscSystemCount> kDiscProfiles = {{
      .OwnInstallerKeys = {},
      .LessonPlayerPlaces = profile_rows::kWindowsPlayerPlaces,
      .StripsTrailingDotsAndBlanks = true,
+     .FindsNamesInAnyCase = true,
      .LooksAtContent = false,
      .ProgramExtensions = profile_rows::kWindowsProgramExtensions,
      .ReadsRockRidge = false,
@@ -107,6 +113,7 @@ inline constexpr std::array<TDiscProfile, kDiscSystemCount> kDiscProfiles = {{
      .OwnInstallerKeys = profile_rows::kLinuxOwnKeys,
      .LessonPlayerPlaces = profile_rows::kLinuxPlayerPlaces,
      .StripsTrailingDotsAndBlanks = false,
+     .FindsNamesInAnyCase = false,
      .LooksAtContent = true,
      .ProgramExtensions = {},
      .ReadsRockRidge = true,

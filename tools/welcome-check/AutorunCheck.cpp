@@ -17,8 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kAutorunFile = ProfileOf(TDiscSystem::Windows).AutorunFile;
-constexpr std::string_view kLinuxAutorun = ProfileOf(TDiscSystem::Linux).AutorunFile;
+// The systems whose desktops read autorun.inf and run the starter: each finds the file and what it starts
+// as its row says, in any letter case or by the exact name alone.
+constexpr const TDiscProfile& kInfSystem = ProfileOf(TDiscSystem::Windows);
+constexpr const TDiscProfile& kStarterSystem = ProfileOf(TDiscSystem::Linux);
+constexpr std::string_view kAutorunFile = kInfSystem.AutorunFile;
+constexpr std::string_view kLinuxAutorun = kStarterSystem.AutorunFile;
 
 // The program an "open=" or "shellexecute=" line starts: its first word, or the quoted path.
 std::string ProgramOf(std::string_view command) {
@@ -56,7 +60,7 @@ std::vector<TAutorunLine> ProgramLines(const std::string& text) {
   return programs;
 }
 
-// Windows finds the program in any letter case, with either kind of slash.
+// The program as Windows finds it, with either kind of slash.
 TDiscLookup LookUpProgram(const fs::path& discRoot, const std::string& program) {
   std::string relative = program;
   for (auto& c : relative)
@@ -85,15 +89,12 @@ std::string ScriptProgram(const std::string& text) {
 
 std::string AutorunProgram(const fs::path& discRoot) {
   const TDiscLookup lookup = LookUpOnDisc(discRoot, discRoot / kAutorunFile);
-  if (lookup.State == TDiscLookup::TState::Missing || lookup.State == TDiscLookup::TState::Unreadable ||
-      lookup.Folder)
-    return {};
+  if (!FindsOn(kInfSystem, lookup.State) || lookup.Folder) return {};
   const auto read = ReadTextUpToNul(lookup.Found.string());
   if (!read) return {};
   for (const auto& line : ProgramLines(read->Text)) {
     const TDiscLookup target = LookUpProgram(discRoot, line.Program);
-    if (!line.Program.empty() && !target.Folder &&
-        (target.State == TDiscLookup::TState::Found || target.State == TDiscLookup::TState::OtherCase))
+    if (!line.Program.empty() && !target.Folder && FindsOn(kInfSystem, target.State))
       return DiscRelative(discRoot, target.Found);
   }
   return {};
@@ -158,7 +159,7 @@ void JudgeStarterProgram(const fs::path& discRoot, const std::string& launcher, 
     return;
   }
   const TDiscLookup target = LookUpOnDisc(discRoot, discRoot / program);
-  if (target.State != TDiscLookup::TState::Found || target.Folder) {
+  if (!FindsOn(kStarterSystem, target.State) || target.Folder) {
     if (file.State.empty()) {
       file.State = "starts nothing";
       file.StateSeverity = TSeverity::Warning;
@@ -218,11 +219,11 @@ void JudgeProgramLines(const fs::path& discRoot, const std::string& launcher, co
 
 void CheckLinuxAutorun(const fs::path& discRoot, const std::string& launcher, TCheckReport& report) {
   const TAutorunFindings findings(report, kLinuxAutorun);
-  // The desktop looks for the exact name.
   const TDiscLookup lookup = LookUpOnDisc(discRoot, discRoot / kLinuxAutorun);
-  report.Files.push_back({.Role = RoleOn(TDiscSystem::Linux, "autorun"), .Path = std::string(kLinuxAutorun)});
+  report.Files.push_back(
+      {.Role = RoleOn(kStarterSystem.System, "autorun"), .Path = std::string(kLinuxAutorun)});
   TDiscFile& file = report.Files.back();
-  if (lookup.State != TDiscLookup::TState::Found || lookup.Folder) {
+  if (!FindsOn(kStarterSystem, lookup.State) || lookup.Folder) {
     ReportNoLinuxAutorun(discRoot, lookup, launcher, file, findings);
     return;
   }
@@ -244,11 +245,11 @@ void CheckLinuxAutorun(const fs::path& discRoot, const std::string& launcher, TC
 
 void CheckAutorun(const fs::path& discRoot, const std::string& launcher, TCheckReport& report) {
   const TAutorunFindings findings(report, kAutorunFile);
-  // Windows finds the file in any letter case.
   const TDiscLookup lookup = LookUpOnDisc(discRoot, discRoot / kAutorunFile);
   report.Files.push_back({.Role = "autorun", .Path = std::string(kAutorunFile)});
   TDiscFile& file = report.Files.back();
-  if (lookup.State == TDiscLookup::TState::Missing || lookup.Folder) {
+  if ((lookup.State != TDiscLookup::TState::Unreadable && !FindsOn(kInfSystem, lookup.State)) ||
+      lookup.Folder) {
     findings.Add(TSeverity::Info, 0,
                  "there is no autorun.inf: Windows does not offer to start " + launcher +
                      " when the disc is inserted");

@@ -25,6 +25,11 @@ constexpr bool Overlaps(TCheckTarget one, TCheckTarget other) {
   return (static_cast<unsigned>(one) & static_cast<unsigned>(other)) != 0;
 }
 
+// The systems both sets hold.
+constexpr TCheckTarget Common(TCheckTarget one, TCheckTarget other) {
+  return static_cast<TCheckTarget>(static_cast<unsigned>(one) & static_cast<unsigned>(other));
+}
+
 // Whether the set holds the system.
 constexpr bool Holds(TCheckTarget target, TDiscSystem system) { return Overlaps(target, TargetOn(system)); }
 
@@ -41,6 +46,14 @@ inline std::string TargetName(TCheckTarget target) {
   for (const TDiscProfile& profile : kDiscProfiles)
     if (target == TargetOn(profile.System)) return std::string(profile.TargetWord);
   return "both";
+}
+
+// The set's systems as the report names them: "Windows", "Windows and Linux".
+inline std::string SystemNames(TCheckTarget systems) {
+  std::string names;
+  for (const TDiscProfile& profile : kDiscProfiles)
+    if (Holds(systems, profile.System)) names.append(names.empty() ? "" : " and ").append(profile.Name);
+  return names;
 }
 
 struct TCheckOptions {

@@ -68,9 +68,9 @@ std::string WhyNotRecognised(std::string_view url) {
   return "it names " + std::string(FunctionNameOf(meant)) + " but is not written as " + form;
 }
 
-// How the launchers find a disc file: the Linux launcher by its exact name, Windows in any letter case.
-// Answers how Windows finds it (Missing for a folder); adds the problem when a launcher the target names
-// does not.
+// How the launchers find a disc file: some by its exact name alone, some in any letter case (their rows
+// say which). Answers how one of the latter finds it (Missing for a folder); adds the problem when a
+// launcher the target names does not.
 TDiscLookup::TState LookUp(const std::string& discFolder, const std::string& path, const std::string& what,
                            const TCheckOptions& options, TVerdict& verdict) {
   const std::filesystem::path root = std::filesystem::path(discFolder).parent_path();
@@ -80,11 +80,11 @@ TDiscLookup::TState LookUp(const std::string& discFolder, const std::string& pat
     case TDiscLookup::TState::Found:
       return TDiscLookup::TState::Found;
     case TDiscLookup::TState::OtherCase:
-      if (Targets(options, TDiscSystem::Linux))
+      if (MissesOtherCase(options.Target))
         verdict.Problems.push_back(
-            {TSeverity::Warning, what + " " + shown + " is found only as " +
-                                     lookup.Found.lexically_relative(root).string() +
-                                     ", which differs in letter case: it works on Windows, not on Linux"});
+            {TSeverity::Warning,
+             what + " " + shown + " is found only as " + lookup.Found.lexically_relative(root).string() +
+                 ", which differs in letter case: " + WorksInAnyCaseOnly(options.Target)});
       return TDiscLookup::TState::OtherCase;
     case TDiscLookup::TState::Unreadable:
       verdict.Problems.push_back(
@@ -100,7 +100,8 @@ TDiscLookup::TState LookUp(const std::string& discFolder, const std::string& pat
   return TDiscLookup::TState::Missing;
 }
 
-bool FoundOnWindows(TDiscLookup::TState state) {
+// Whether a launcher that finds names in any letter case finds it.
+bool FoundInAnyCase(TDiscLookup::TState state) {
   return state == TDiscLookup::TState::Found || state == TDiscLookup::TState::OtherCase;
 }
 
@@ -160,18 +161,22 @@ void JudgeLesson(const std::string& lesson, const TDialogAnswer& answer, const s
   }
   if (const TDesktopCall* box = answer.Request(TDesktopCall::TKind::MessageBox)) {
     verdict.Outcome = "shows " + InQuotes(box->Target);
-    // Windows finds the player in other letter case too.
-    for (const auto& candidate : ProfileOf(TDiscSystem::Windows).LessonPlayerPlaces) {
-      TVerdict lookup;
-      if (FoundOnWindows(LookUp(discFolder, DiscPath(discFolder, candidate.Path), "the lesson player",
-                                options, lookup))) {
-        verdict.Outcome = "starts the lesson player " + DiscPath("", candidate.Path) + " on Windows; " +
-                          verdict.Outcome + " on Linux";
-        verdict.Problems = std::move(lookup.Problems);
-        return;
+    // A launcher that finds names in any letter case finds the player in other letter case too.
+    for (const TDiscProfile& profile : kDiscProfiles) {
+      if (!profile.FindsNamesInAnyCase) continue;
+      for (const auto& candidate : profile.LessonPlayerPlaces) {
+        TVerdict lookup;
+        if (FoundInAnyCase(LookUp(discFolder, DiscPath(discFolder, candidate.Path), "the lesson player",
+                                  options, lookup))) {
+          verdict.Outcome = "starts the lesson player " + DiscPath("", candidate.Path) + " on " +
+                            std::string(profile.Name) + "; " + verdict.Outcome + " on " +
+                            ExactNameNames(TCheckTarget::Both);
+          verdict.Problems = std::move(lookup.Problems);
+          return;
+        }
+        for (auto& problem : lookup.Problems)
+          if (problem.Unchecked) verdict.Problems.push_back(std::move(problem));
       }
-      for (auto& problem : lookup.Problems)
-        if (problem.Unchecked) verdict.Problems.push_back(std::move(problem));
     }
     if (verdict.Problems.empty())
       verdict.Problems.push_back(
@@ -248,32 +253,33 @@ void JudgeInstaller(const std::string& discFolder, const std::string& name, cons
     return;
   }
   const TDiscLookup::TState found = LookUp(discFolder, path, "the " + role, options, verdict);
-  if (!FoundOnWindows(found)) {
+  if (!FoundInAnyCase(found)) {
     verdict.Outcome = "cancelled; nothing happens, the " + role + " is missing";
     if (found == TDiscLookup::TState::Missing) NameBelowInstall(discFolder, name, verdict);
     return;
   }
   verdict.Outcome =
       "starts the " + role + " " + path.substr(discFolder.size()) + ", then the launcher closes";
-  // The Linux launcher looks for it by its exact name, finds nothing and stays open.
-  if (Targets(options, TDiscSystem::Linux))
-    verdict.Outcome = "starts the " + role + " " + path.substr(discFolder.size()) +
-                      " on Windows, then the launcher closes; nothing happens on Linux";
+  // A launcher that looks for it by its exact name finds nothing and stays open.
+  if (MissesOtherCase(options.Target))
+    verdict.Outcome = "starts the " + role + " " + path.substr(discFolder.size()) + " on " + AnyCaseNames() +
+                      ", then the launcher closes; nothing happens on " + ExactNameNames(options.Target);
 }
 
-// The Linux launcher's own installer, with the key that names it: what is wrong with it names the key,
-// since the Windows installer's line names another file.
-std::string LinuxRole(const std::string& role, std::string_view key) {
-  return RoleOn(TDiscSystem::Linux, role) + " (" + std::string(key) + " in " + DiscPath("", kSettingsPath) +
-         ")";
+// A system's own installer, with the key that names it: what is wrong with it names the key, since the
+// shared installer's line names another file.
+std::string OwnRole(TDiscSystem system, const std::string& role, std::string_view key) {
+  return RoleOn(system, role) + " (" + std::string(key) + " in " + DiscPath("", kSettingsPath) + ")";
 }
 
-void JudgeLinuxInstaller(const std::string& discFolder, const std::string& name, const std::string& role,
-                         std::string_view key, const TCheckOptions& options, TVerdict& verdict) {
+void JudgeOwnInstaller(TDiscSystem system, const std::string& discFolder, const std::string& name,
+                       const std::string& role, std::string_view key, const TCheckOptions& options,
+                       TVerdict& verdict) {
   const std::string path = InstallerPath(discFolder, name);
-  // Only the exact name: the Linux launcher does not find one in other letter case.
-  if (LookUp(discFolder, path, "the " + LinuxRole(role, key), options, verdict) == TDiscLookup::TState::Found)
-    verdict.Outcome += "; the Linux launcher starts " + path.substr(discFolder.size());
+  const TDiscProfile& profile = ProfileOf(system);
+  if (FindsOn(profile, LookUp(discFolder, path, "the " + OwnRole(system, role, key), options, verdict)))
+    verdict.Outcome +=
+        "; the " + std::string(profile.Name) + " launcher starts " + path.substr(discFolder.size());
 }
 
 // The installer each launcher of the target starts for a doit word.
@@ -287,12 +293,13 @@ void JudgeInstallers(const std::string& discFolder, const TLauncherFacts& facts,
     if (linuxName == windowsName)
       JudgeInstaller(discFolder, linuxName, role, answer, options, verdict);
     else
-      JudgeInstaller(discFolder, linuxName, LinuxRole(role, linuxKey), answer, options, verdict);
+      JudgeInstaller(discFolder, linuxName, OwnRole(TDiscSystem::Linux, role, linuxKey), answer, options,
+                     verdict);
     return;
   }
   JudgeInstaller(discFolder, windowsName, role, answer, options, verdict);
   if (Targets(options, TDiscSystem::Linux) && linuxName != windowsName)
-    JudgeLinuxInstaller(discFolder, linuxName, role, linuxKey, options, verdict);
+    JudgeOwnInstaller(TDiscSystem::Linux, discFolder, linuxName, role, linuxKey, options, verdict);
 }
 
 // The launcher does not look for a document first: the shell's own error box is all the user sees.
@@ -307,10 +314,10 @@ void JudgeDocument(const std::string& discFolder, const TPageCommandRow& word, c
     case TDiscLookup::TState::Found:
       break;
     case TDiscLookup::TState::OtherCase:
-      // The Linux launcher hands the exact name to the desktop, which reports it missing.
-      if (Targets(options, TDiscSystem::Linux))
-        verdict.Outcome =
-            "opens " + what + " " + shown + " on Windows; on Linux the desktop reports it missing";
+      // A launcher that finds only the exact name hands it to the desktop, which reports it missing.
+      if (MissesOtherCase(options.Target))
+        verdict.Outcome = "opens " + what + " " + shown + " on " + AnyCaseNames() + "; on " +
+                          ExactNameNames(options.Target) + " the desktop reports it missing";
       break;
     case TDiscLookup::TState::Missing:
     case TDiscLookup::TState::Unreadable:

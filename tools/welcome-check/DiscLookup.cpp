@@ -87,4 +87,14 @@ TDiscLookup LookUpOnDisc(const fs::path& discRoot, const fs::path& path) {
           .Special = SpecialFileKind(info.st_mode)};
 }
 
+std::string AnyCaseNames() { return SystemNames(SystemsFindingNames(true)); }
+
+std::string ExactNameNames(TCheckTarget target) {
+  return SystemNames(Common(target, SystemsFindingNames(false)));
+}
+
+std::string WorksInAnyCaseOnly(TCheckTarget target) {
+  return "it works on " + AnyCaseNames() + ", not on " + ExactNameNames(target);
+}
+
 }  // namespace welcome::check

@@ -85,10 +85,10 @@ class TFilesChecker {
       file.FoundAs = DiscRelative(FRoot, lookup.Found);
       // The user starts a launcher by whatever name it has; only the files it looks up must match. Each
       // command that needs a file says so already.
-      if (Targets(FOptions, TDiscSystem::Linux) && platform == TCheckTarget::Both && !counted)
+      if (MissesOtherCase(FOptions.Target) && platform == TCheckTarget::Both && !counted)
         Add(TSeverity::Warning, OnDisc(file),
             "the " + role + " is found only as " + file.FoundAs + ", which differs in letter case from " +
-                file.Path + ": it works on Windows, not on Linux");
+                file.Path + ": " + WorksInAnyCaseOnly(FOptions.Target));
     }
     // A program that no page asks for never runs; a launcher always does.
     if (start != TStart::Page && (!counted || usedBy > 0)) JudgeProgram(file, lookup.Found, start, platform);
@@ -232,13 +232,16 @@ class TFilesChecker {
 // The lesson player each launcher of the target starts.
 void CheckLessonPlayers(TFilesChecker& checker, const fs::path& discRoot, const std::string& folder,
                         const std::string& role, int lessons, const TCheckOptions& options) {
-  // The first place where the player is found, in the order the launcher tries them; Windows finds it in
-  // other letter case too.
-  const auto& places = ProfileOf(TDiscSystem::Windows).LessonPlayerPlaces;
+  // The first place where the Windows launcher finds the player, in the order it tries them, in whatever
+  // letter case its profile finds names; one that cannot be looked for ends the search, and the report
+  // says so.
+  const TDiscProfile& windows = ProfileOf(TDiscSystem::Windows);
+  const auto& places = windows.LessonPlayerPlaces;
   std::string player = DiscPath(folder, places[0].Path);
   for (const auto& candidate : places) {
     const TDiscLookup lookup = LookUpOnDisc(discRoot, DiscPath(folder, candidate.Path));
-    if (lookup.State != TDiscLookup::TState::Missing && !lookup.Folder) {
+    if ((lookup.State == TDiscLookup::TState::Unreadable || FindsOn(windows, lookup.State)) &&
+        !lookup.Folder) {
       player = DiscPath(folder, candidate.Path);
       break;
     }
@@ -261,7 +264,7 @@ void CheckLessonPlayers(TFilesChecker& checker, const fs::path& discRoot, const 
                   "; " + lesson.Note;
   } else if (player == DiscPath(folder, places[0].Path)) {
     const TDiscLookup other = LookUpOnDisc(discRoot, DiscPath(folder, places[1].Path));
-    if (other.State == TDiscLookup::TState::Found || other.State == TDiscLookup::TState::OtherCase)
+    if (FindsOn(windows, other.State))
       lesson.Note = "wins over " + DiscPath("", places[1].Path) + ", which is never used; " + lesson.Note;
   }
 }
@@ -317,8 +320,9 @@ int CountPageCommands(const TCheckReport& report) {
 }
 
 // A page command that starts a program which a target does not start says what each target does
-// instead, as the Files column does. Of a file found only in other letter case, only Windows's words
-// count: the Linux launcher does not find it at all, and the command says so already.
+// instead, as the Files column does. Of a file found only in other letter case, only the first words
+// count, Windows's: a launcher that looks for the exact name does not find it at all, and the command
+// says so already.
 void FollowFileTreatments(TCheckReport& report) {
   for (auto& command : report.Commands) {
     const auto file = std::find_if(report.Files.begin(), report.Files.end(), [&command](const TDiscFile& f) {
@@ -332,7 +336,7 @@ void FollowFileTreatments(TCheckReport& report) {
     if (command.Needs == CommandRow(TPageCommand::Lesson).Role)
       outcome += " with " + InQuotes(command.Argument);
     outcome += ": ";
-    if (const std::string onWindows = "starts " + subject + " on Windows";
+    if (const std::string onWindows = "starts " + subject + " on " + AnyCaseNames();
         otherCase && command.Outcome.starts_with(onWindows)) {
       command.Outcome = outcome + file->Treatments.front() + command.Outcome.substr(onWindows.size());
       continue;

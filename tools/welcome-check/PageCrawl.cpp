@@ -414,8 +414,8 @@ class TPageCrawler {
     }
   }
 
-  // Whether the address leads to something on the disc; a finding when it does not, or when only Windows
-  // finds it.
+  // Whether the address leads to something on the disc; a finding when it does not, or when only a
+  // launcher that finds names in any letter case does.
   bool FoundOnDisc(const TPageReference& reference, const fs::path& path, const TDiscLookup& lookup,
                    const std::string& shown) {
     switch (lookup.State) {
@@ -430,10 +430,10 @@ class TPageCrawler {
             reference.Line, shown + " leads to " + DiscRelative(FRoot, path) + ", which is not on the disc");
         return false;
       case TDiscLookup::TState::OtherCase:
-        if (Targets(FOptions, TDiscSystem::Linux))
+        if (MissesOtherCase(FOptions.Target))
           Add(TSeverity::Warning, reference.Line,
-              shown + " differs in letter case from the file " + DiscRelative(FRoot, lookup.Found) +
-                  ": it works on Windows, not on Linux");
+              shown + " differs in letter case from the file " + DiscRelative(FRoot, lookup.Found) + ": " +
+                  WorksInAnyCaseOnly(FOptions.Target));
         break;
     }
     return true;

@@ -230,12 +230,12 @@ std::string ReportMissingSettings(const std::string& discFolder, const std::stri
     return "the settings file could not be looked for";
   }
   if (lookup.State == TDiscLookup::TState::OtherCase && !lookup.Folder) {
-    if (Targets(options, TDiscSystem::Linux))
+    if (MissesOtherCase(options.Target))
       checker.Add(TSeverity::Warning, 0,
                   "the settings file is found only as " + DiscRelative(root, lookup.Found) +
-                      ", which differs in letter case: Windows reads it, the Linux launcher keeps its "
-                      "defaults");
-    return "the Linux launcher does not find the settings file";
+                      ", which differs in letter case: " + AnyCaseNames() + " reads it, the " +
+                      ExactNameNames(options.Target) + " launcher keeps its defaults");
+    return "the " + ExactNameNames(TCheckTarget::Both) + " launcher does not find the settings file";
   }
   checker.Add(TSeverity::Info, 0, "there is no settings file: the launcher keeps its defaults");
   return "no settings file";
