@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "util/TextEscapes.h"
 #include "util/Utf8.h"
 
 namespace welcome {
@@ -19,20 +20,6 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x02DC,     0x2122,     0x0161, 0x203A, 0x0153, kUndefined, 0x017E, 0x0178,      // 98-9F
 };
 
-// Every code point here lies below U+10000.
-void AppendUtf8(std::string& utf8, char16_t letter) {
-  if (letter < 0x80) {
-    utf8 += static_cast<char>(letter);
-  } else if (letter < 0x800) {
-    utf8 += static_cast<char>(0xC0 | (letter >> 6));
-    utf8 += static_cast<char>(0x80 | (letter & 0x3F));
-  } else {
-    utf8 += static_cast<char>(0xE0 | (letter >> 12));
-    utf8 += static_cast<char>(0x80 | ((letter >> 6) & 0x3F));
-    utf8 += static_cast<char>(0x80 | (letter & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string Windows1252ToUtf8(std::string_view text) {
@@ -40,7 +27,7 @@ std::string Windows1252ToUtf8(std::string_view text) {
   utf8.reserve(text.size());
   for (const char byte : text) {
     const auto code = static_cast<std::uint8_t>(byte);
-    AppendUtf8(utf8, code >= 0x80 && code < 0xA0 ? kHighControls[code - 0x80] : char16_t{code});
+    AppendUtf8(utf8, code >= 0x80 && code < 0xA0 ? kHighControls[code - 0x80] : unsigned{code});
   }
   return utf8;
 }
