@@ -35,8 +35,8 @@ TDiscLookup LookUpOnDisc(const std::filesystem::path& discRoot, const std::files
 // symbolic links, the link that is one.
 std::string WhyUnreadable(const std::filesystem::path& discRoot, const TDiscLookup& lookup);
 
-// "a named pipe (FIFO)", "a device", ... for what a stat found that is neither a regular file nor a
-// folder; empty for those two.
+// "a named pipe", "a device", "a socket" or "no regular file" for what a stat found that is neither a
+// regular file nor a folder; empty for those two.
 std::string SpecialFileKind(unsigned mode);
 
 // Whether the system's launcher finds what the lookup found, a folder aside.

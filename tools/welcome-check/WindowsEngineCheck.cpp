@@ -119,8 +119,7 @@ namespace {
 // The Windows engine reads a linked file in any letter case; a folder of that name is no file.
 fs::path FileAsWindowsFindsIt(const fs::path& discRoot, const fs::path& path) {
   const TDiscLookup lookup = LookUpOnDisc(discRoot, path);
-  const bool found =
-      lookup.State == TDiscLookup::TState::Found || lookup.State == TDiscLookup::TState::OtherCase;
+  const bool found = FindsOn(ProfileOf(TDiscSystem::Windows), lookup.State);
   return found && !lookup.Folder ? lookup.Found : fs::path();
 }
 

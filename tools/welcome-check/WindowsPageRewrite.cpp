@@ -3,16 +3,17 @@
 #include <gumbo.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "CssTokenizer.h"
+#include "DiscFileRead.h"
 #include "EngineGaps.h"
 #include "ScriptSyntax.h"
 #include "platform/FileSystem.h"
+#include "util/AsciiText.h"
 
 namespace welcome::check {
 namespace {
@@ -156,10 +157,7 @@ void AddSupportsRules(std::string_view css, std::vector<std::pair<size_t, size_t
   const std::vector<TCssToken> tokens = TokenizeCss(css);
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].Kind != TCssTokenKind::AtKeyword) continue;
-    std::string name = tokens[i].Value;
-    for (char& c : name)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (name != "supports") continue;
+    if (LowerAscii(tokens[i].Value) != "supports") continue;
     size_t end = i + 1;
     int depth = 0;
     bool block = false;
@@ -323,21 +321,17 @@ std::string WindowsGapsScript(const std::set<std::string>* words) {
 }
 
 std::set<std::string> ScriptWordsOnDisc(const std::filesystem::path& disc) {
-  constexpr std::uintmax_t kLargestRead = 8U << 20U;
   std::set<std::string> words;
   std::error_code fault;
   for (auto entry = std::filesystem::recursive_directory_iterator(
            disc, std::filesystem::directory_options::skip_permission_denied, fault);
        !fault && entry != std::filesystem::recursive_directory_iterator(); entry.increment(fault)) {
-    std::string extension = entry->path().extension().string();
-    for (char& c : extension)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    std::error_code unreadable;
-    if ((extension != ".html" && extension != ".htm" && extension != ".xhtml" && extension != ".js" &&
-         extension != ".svg") ||
-        !entry->is_regular_file(unreadable) || entry->file_size(unreadable) > kLargestRead)
+    const std::string extension = LowerAscii(entry->path().extension().string());
+    if (extension != ".html" && extension != ".htm" && extension != ".xhtml" && extension != ".js" &&
+        extension != ".svg")
       continue;
-    const auto read = ReadWholeFile(entry->path().string());
+    // What is no file, or larger than any page the checker reads, holds no words a page can name.
+    const auto read = ReadWholeFile(entry->path().string(), kPageSizeBound);
     if (!read) continue;
     const std::string& text = *read;
     const auto wordChar = [](char c) {

@@ -9,6 +9,7 @@
 #include "WindowsPageRewrite.h"
 #include "platform/FileSystem.h"
 #include "platform/glib/GObjectPtr.h"
+#include "util/AsciiText.h"
 
 namespace welcome::preview {
 namespace {
@@ -17,16 +18,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kFilePrefix = "file:///";
 
-std::string LowerExtension(const fs::path& path) {
-  std::string extension = path.extension().string();
-  for (char& c : extension)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return extension;
-}
-
 // The type the file is served as, and its text as the Windows engine receives it.
 std::pair<std::string, std::string> AsWindowsReceivesIt(const fs::path& path, std::string body) {
-  const std::string extension = LowerExtension(path);
+  const std::string extension = LowerAscii(path.extension().string());
   if (extension == ".html" || extension == ".htm" || extension == ".xhtml")
     return {"text/html", check::PageForWindows(body)};
   if (extension == ".css") return {"text/css", check::StyleForWindows(body, check::TCssText::Sheet)};

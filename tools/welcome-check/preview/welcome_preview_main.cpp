@@ -20,6 +20,7 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -173,12 +174,14 @@ int Run(int argc, char** argv) {
   }
   const TTemporaryFolder store;
   TPageRenderer renderer(*webKit, *functions, run.Disc.string(), store.Path());
-  TWindowsScheme scheme(*functions, run.Disc.string());
+  // The Windows pictures' scheme and renderer exist only for a run that asked for them.
+  std::optional<TWindowsScheme> scheme;
   std::unique_ptr<TWindowsView> windowsView;
   std::unique_ptr<TPageRenderer> windowsRenderer;
   if (run.Windows) {
+    scheme.emplace(*functions, run.Disc.string());
     const std::set<std::string> words = check::ScriptWordsOnDisc(run.Disc);
-    windowsView = std::make_unique<TWindowsView>(TWindowsView{scheme, check::WindowsGapsScript(&words)});
+    windowsView = std::make_unique<TWindowsView>(TWindowsView{*scheme, check::WindowsGapsScript(&words)});
     windowsRenderer = std::make_unique<TPageRenderer>(*webKit, *functions, run.Disc.string(), store.Path(),
                                                       windowsView.get());
   }
