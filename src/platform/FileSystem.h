@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "util/Result.h"
 
@@ -53,7 +54,11 @@ struct TTextRead {
 TResult<TTextRead> ReadTextUpToNul(const std::string& path, size_t most = SIZE_MAX);
 
 // The text alone of a read by ReadTextUpToNul.
-TResult<std::string> ReadFileStart(const std::string& path, size_t most);
+inline TResult<std::string> ReadFileStart(const std::string& path, size_t most) {
+  auto start = ReadTextUpToNul(path, most);
+  if (!start) return start.Failure();
+  return std::move(start->Text);
+}
 
 // The full path of the running program file, empty when the system cannot say.
 std::string RunningProgramFile();

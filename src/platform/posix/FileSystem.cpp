@@ -91,12 +91,6 @@ TResult<TTextRead> ReadTextUpToNul(const std::string& path, size_t most) {
   return ReadFile(path, true, SIZE_MAX, most);
 }
 
-TResult<std::string> ReadFileStart(const std::string& path, size_t most) {
-  auto start = ReadTextUpToNul(path, most);
-  if (!start) return start.Failure();
-  return std::move(start->Text);
-}
-
 bool FolderExists(const std::string& path) {
   struct stat info {};
   return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);

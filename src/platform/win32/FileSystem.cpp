@@ -118,12 +118,6 @@ TResult<TTextRead> ReadTextUpToNul(const std::string& path, size_t most) {
   return ReadUpToNul(file->Get(), most);
 }
 
-TResult<std::string> ReadFileStart(const std::string& path, size_t most) {
-  auto start = ReadTextUpToNul(path, most);
-  if (!start) return start.Failure();
-  return std::move(start->Text);
-}
-
 bool IsProgramFile(const std::string& path) {
   if (!FileExists(path) || path.size() < 4) return false;
   return EndsWithIgnoringCase(path, ".exe") || EndsWithIgnoringCase(path, ".com");

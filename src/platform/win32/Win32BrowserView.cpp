@@ -234,8 +234,9 @@ bool TWin32BrowserView::PreTranslate(MSG& message) {
 void TWin32BrowserView::Navigate2(const std::string& location) {
   if (!FBrowser) throw TToolkitFailure(ComErrorText(E_UNEXPECTED));
   FStartRequested = true;
-  TVariant target = TVariant::Text(AllocBstr(Utf8ToWide(location)));
-  if (V_VT(target.Get()) != VT_BSTR) throw TToolkitFailure(ComErrorText(E_OUTOFMEMORY));
+  TBstr url = AllocBstr(Utf8ToWide(location));
+  if (!url) throw TToolkitFailure(ComErrorText(E_OUTOFMEMORY));
+  TVariant target = TVariant::Text(std::move(url));
   TVariant none;
   const HRESULT result = FBrowser->Navigate2(target.Get(), none.Get(), none.Get(), none.Get(), none.Get());
   if (FAILED(result)) throw TToolkitFailure(ComErrorText(result));

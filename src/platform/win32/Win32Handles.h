@@ -138,10 +138,9 @@ class TVariant {
     V_I4(&result.FValue) = value;
     return result;
   }
-  // Takes over the string; a string that holds nothing leaves the variant empty.
+  // Takes over the string.
   static TVariant Text(TBstr text) {
     TVariant result;
-    if (!text) return result;
     V_VT(&result.FValue) = VT_BSTR;
     V_BSTR(&result.FValue) = text.Release();
     return result;

@@ -37,7 +37,6 @@
 #include "app/Welcome.h"
 #include "dialog/dvdunit1.h"
 #include "dialog/dvdunit1_form.h"
-#include "platform/DisplayScale.h"
 #include "platform/win32/ComObject.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32BrowserView.h"
@@ -68,8 +67,12 @@ constexpr TBounds kClientArea{
     .Width = std::max(kPanel1.Bounds.Left + kPanel1.Bounds.Width, kWb1.Bounds.Left + kWb1.Bounds.Width),
     .Height = std::max(kPanel1.Bounds.Top + kPanel1.Bounds.Height, kWb1.Bounds.Top + kWb1.Bounds.Height)};
 
-// The client area on a display of the given density, as the dialog scales it.
-TBounds ClientAreaAtDpi(int dpi) { return ScaledForDpi(kClientArea, dpi); }
+// The client area on a display of the given density: the design's size times the density over 96.
+// Worked out here rather than through the dialog's own scaling, so that a fault there shows; the
+// densities the tests use scale the design's size to whole pixels.
+TBounds ClientAreaAtDpi(int dpi) {
+  return {.Width = kClientArea.Width * dpi / 96, .Height = kClientArea.Height * dpi / 96};
+}
 
 bool IsClientAreaSize(const RECT& client, const TBounds& expected = kClientArea) {
   return client.right == expected.Width && client.bottom == expected.Height;

@@ -460,9 +460,10 @@ languages)
   ;;
 
 display-scaling)
-  # At each density the driver expects the form's client area scaled as the dialog scales it (the
-  # page keeps its CSS pixels): the window grows with the display's density and stays centred inside the 1280 x 1024 display; at
-  # 200 % it is larger than the display and keeps to its top left corner.
+  # At each density the driver expects the form's client area at the design's size times the density
+  # over 96 (the page keeps its CSS pixels): the window grows with the display's density and stays
+  # centred inside the 1280 x 1024 display; at 200 % it is larger than the display and keeps to its top
+  # left corner.
   begin_test "$3"
   caption="Sample Disc Setup"
   printf 'Title=%s\r\n' "$caption" >"$disc/System/info.ini"

@@ -22,7 +22,7 @@ struct TProgramLayout {
   bool Signature = false;
 };
 
-// A program with .Text, .rsrc and (optionally) .reloc, the resources given, and a signature's
+// A program with .text, .rsrc and (optionally) .reloc, the resources given, and a signature's
 // certificate table at its end when asked.
 TBytes MakeProgram(const std::vector<TResource>& resources, TProgramLayout layout = {});
 
