@@ -93,8 +93,8 @@ class TForm {
   virtual ~TForm() = default;
   virtual void SetCaption(const std::string& caption) = 0;
   virtual std::string Caption() const = 0;
-  // From then on the client area takes the extent of the form's children; until then it has the
-  // description's design size. Nothing turns it off again.
+  // From then on the client area takes the extent of the form's children; until then the form sets no
+  // size of its own. Nothing turns it off again.
   virtual void TurnAutoSizeOn() = 0;
   // Shows the pictures of an icon file on the window, its task-bar entry and the task switcher in place
   // of the application's own icon, each at the size the display needs. A file the platform cannot draw

@@ -138,13 +138,6 @@ constexpr const char* kNoWebMedia =
 
 }  // namespace
 
-std::string LocalFilesOnlyBelow(const std::string& discUri, const std::vector<std::string>& leadingOut) {
-  std::string rules(1, '[');
-  rules += LocalFileRules(discUri, leadingOut);
-  rules += ']';
-  return rules;
-}
-
 std::string ViewContentRules(const std::string& discUri, const std::vector<std::string>& leadingOut) {
   std::string rules(1, '[');
   rules += kNoWebMedia;

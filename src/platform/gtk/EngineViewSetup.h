@@ -34,13 +34,10 @@ TGObjectPtr<WebKitUserContentManager> MakeUserContent(const TWebKitLibrary& webK
 // folder's address with its final slash, written exactly; none when it is empty) and let everything
 // else through: a disc page reads no file of the computer beside the disc. Below the disc they refuse
 // the entries of `leadingOut` (paths relative to the disc folder, see DiscEntriesLeadingOut) and all
-// below them.
-std::string LocalFilesOnlyBelow(const std::string& discUri, const std::vector<std::string>& leadingOut);
-
-// The rules of LocalFilesOnlyBelow as items of a list, without its brackets, for a list of more rules.
+// below them. Items of a list, without its brackets, for a list of more rules.
 std::string LocalFileRules(const std::string& discUri, const std::vector<std::string>& leadingOut);
 
-// The view's content rules: those of LocalFilesOnlyBelow, and no sound or video from the web, which
+// The view's content rules: those of LocalFileRules, and no sound or video from the web, which
 // the engine would copy to a file as it fetches it.
 std::string ViewContentRules(const std::string& discUri, const std::vector<std::string>& leadingOut);
 

@@ -3,10 +3,15 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/types.h>
+
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-#include "platform/glib/GObjectPtr.h"
+#include "platform/FileSystem.h"
 
 namespace welcome {
 namespace {
@@ -15,17 +20,13 @@ namespace {
 // a fraction of it; reading a few small files of /proc ten times a second costs nothing to see.
 constexpr guint kMeasureMilliseconds = 100;
 
-// The files of /proc have no size until read: GLib reads them to their end.
+// The files of /proc say they are empty until read; the reader reads to the end all the same.
 std::string ReadSmallFile(const std::string& path) {
-  gchar* raw = nullptr;
-  gsize length = 0;
-  if (!g_file_get_contents(path.c_str(), &raw, &length, nullptr)) return {};
-  const TGCharPtr text(raw);
-  return {text.Get(), length};
+  auto text = ReadWholeFile(path);
+  return text ? std::move(*text) : std::string();
 }
 
-}  // namespace
-
+// The processes this process started (every thread's children).
 std::vector<pid_t> ChildProcesses() {
   std::vector<pid_t> children;
   GDir* tasks = g_dir_open("/proc/self/task", 0, nullptr);
@@ -43,11 +44,13 @@ std::vector<pid_t> ChildProcesses() {
   return children;
 }
 
+// Whether `comm` (a process's name as the system keeps it, cut to 15 bytes) is an engine web process.
 bool IsWebProcessName(std::string_view comm) {
   while (!comm.empty() && comm.back() == '\n') comm.remove_suffix(1);
   return comm == std::string_view("WebKitWebProcess").substr(0, 15);
 }
 
+// A process's resident memory in bytes; 0 when it cannot be read (the process has ended).
 std::uint64_t ResidentBytes(pid_t pid) {
   // statm gives the sizes in pages: the whole, then the resident part.
   const std::string text = ReadSmallFile("/proc/" + std::to_string(pid) + "/statm");
@@ -60,6 +63,8 @@ std::uint64_t ResidentBytes(pid_t pid) {
   if (end == at) return 0;
   return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
+
+}  // namespace
 
 TWebProcessMemoryWatch::TWebProcessMemoryWatch(std::uint64_t boundBytes) : FBoundBytes(boundBytes) {
   FTimer = g_timeout_add(kMeasureMilliseconds, &OnTick, this);

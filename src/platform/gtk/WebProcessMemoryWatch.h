@@ -1,11 +1,8 @@
 #pragma once
 
 #include <glib.h>
-#include <sys/types.h>
 
 #include <cstdint>
-#include <string_view>
-#include <vector>
 
 namespace welcome {
 
@@ -33,14 +30,5 @@ class TWebProcessMemoryWatch {
   bool FExceeded = false;
   guint FTimer = 0;
 };
-
-// The processes this process started (every thread's children), for the watch.
-std::vector<pid_t> ChildProcesses();
-
-// Whether `comm` (a process's name as the system keeps it, cut to 15 bytes) is an engine web process.
-bool IsWebProcessName(std::string_view comm);
-
-// A process's resident memory in bytes; 0 when it cannot be read (the process has ended).
-std::uint64_t ResidentBytes(pid_t pid);
 
 }  // namespace welcome
