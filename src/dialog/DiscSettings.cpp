@@ -1,5 +1,3 @@
-#include <utility>
-
 #include "dialog/DiscLayout.h"
 #include "dialog/DiscProfiles.h"
 #include "dialog/DiscText.h"
@@ -32,10 +30,8 @@ void TDvdWelcomeDlg::ReadDiscSettings() {
   const std::string path = DiscPath(FProgramFolder, kSettingsPath);
   if (!SafeFileExists(FDesktop, path)) return;
 
-  std::string text;
-  if (!FDesktop.ReadDiscText(path, kMostSettingsBytes + 1, text)) return;
   TLineList settings;
-  settings.SetTextWithin(std::move(text), kMostSettingsBytes);
+  if (!ReadSettingsLines(FDesktop, path, kMostSettingsBytes, settings)) return;
 
   // Discs made for one Windows code page must read the same where the launcher speaks UTF-8.
   if (const std::string title = TitleFor(settings, FLanguageTags); !title.empty())

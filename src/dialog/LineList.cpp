@@ -3,9 +3,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/DesktopServices.h"
 #include "util/AsciiText.h"
 
 namespace welcome {
+
+bool ReadSettingsLines(TDesktopServices& desktop, const std::string& path, size_t most, TLineList& list) {
+  std::string text;
+  const bool read = desktop.ReadDiscText(path, most + 1, text);
+  list.SetTextWithin(read ? std::move(text) : std::string(), most);
+  return read;
+}
 
 void TLineList::SetTextWithin(std::string text, size_t most) {
   if (text.size() > most) {

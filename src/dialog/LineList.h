@@ -7,6 +7,8 @@
 
 namespace welcome {
 
+class TDesktopServices;
+
 // A text file held as a list of lines, with name=value lookups in the way disc settings files have
 // always been read: no sections, nothing trimmed, key case ignored, the first matching line wins.
 class TLineList {
@@ -31,5 +33,9 @@ class TLineList {
   std::string FText;
   std::vector<std::string_view> FLines;
 };
+
+// Reads a settings file through the desktop as the launcher does: the file's text one byte beyond the
+// bound `most`, cut within it. A file that cannot be read leaves the list empty and answers false.
+bool ReadSettingsLines(TDesktopServices& desktop, const std::string& path, size_t most, TLineList& list);
 
 }  // namespace welcome

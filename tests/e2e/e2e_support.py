@@ -340,6 +340,14 @@ def snapshot(*folders):
     return entries
 
 
+def peak_memory_kb(pid):
+    """The peak resident memory of a process so far (VmHWM), in kB."""
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmHWM:"):
+            return int(line.split()[1])
+    return 0
+
+
 def session_processes(session_id):
     """The processes of a session: a launcher started in a session of its own, its engine's helpers
     and whatever else it had started for it."""

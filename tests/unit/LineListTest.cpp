@@ -18,15 +18,10 @@ using namespace std::string_literals;
 
 constexpr size_t kMost = 1024;
 
-// The settings as the launcher reads them: the desktop's text of the file one byte beyond the bound,
-// cut within it. A file that cannot be read leaves the list empty.
+// The settings as the launcher reads them, through the recording desktop.
 bool ReadAsTheLauncherDoes(const std::string& path, size_t most, TLineList& list) {
-  TRecordingDesktop recording;
-  TDesktopServices& desktop = recording;
-  std::string text;
-  const bool read = desktop.ReadDiscText(path, most + 1, text);
-  list.SetTextWithin(read ? std::move(text) : std::string(), most);
-  return read;
+  TRecordingDesktop desktop;
+  return ReadSettingsLines(desktop, path, most, list);
 }
 
 std::vector<std::string> LinesOf(std::string text) {

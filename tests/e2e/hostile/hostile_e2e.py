@@ -24,8 +24,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from e2e_support import (DEFAULT_CAPTION, INDEX, LOCK_NAME, ONLINE, READY, SETTINGS, Scenarios,  # noqa: E402
                          Session, caption_of, check, click, deleted_open_files, geometry, key, launcher_windows,
-                         page, pixel, poll, read_words, register_handlers, run, snapshot, tone_wav, wait_colour,
-                         wait_exit, wait_launcher_window, wait_window, windows)
+                         page, peak_memory_kb, pixel, poll, read_words, register_handlers, run, snapshot, tone_wav,
+                         wait_colour, wait_exit, wait_launcher_window, wait_window, windows)
 
 
 # --- helpers -------------------------------------------------------------------------------------------
@@ -236,12 +236,9 @@ def peak_resident_mb(pid, stop):
     peak = 0
     while not stop.is_set():
         try:
-            status = Path(f"/proc/{pid}/status").read_text()
+            peak = max(peak, peak_memory_kb(pid) // 1024)
         except OSError:
             break
-        for line in status.splitlines():
-            if line.startswith("VmHWM:"):
-                peak = max(peak, int(line.split()[1]) // 1024)
         time.sleep(0.005)
     return peak
 

@@ -23,9 +23,9 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from e2e_support import (CLIENT_HEIGHT, CLIENT_WIDTH, INDEX, ONLINE, READY, Scenarios, Session, check,  # noqa: E402
-                         click, deleted_open_files, geometry, grid_link, key, link_centre, page, pixel, poll,
-                         read_words, register_handlers, run, search_windows, snapshot, stays_running, tone_wav,
-                         wait_colour, wait_exit, wait_ready, wait_window, windows)
+                         click, deleted_open_files, geometry, grid_link, key, link_centre, page, peak_memory_kb,
+                         pixel, poll, read_words, register_handlers, run, search_windows, snapshot, stays_running,
+                         tone_wav, wait_colour, wait_exit, wait_ready, wait_window, windows)
 
 COMMAND = "javascript:ts_doit('INSTALL_APP')"
 
@@ -425,14 +425,6 @@ const r = new XMLHttpRequest();
 r.open('GET', `/dialogs-done?confirm=${confirmed}&prompt=${typed}`, false);
 r.send();
 </script></body></html>"""
-
-
-def peak_memory_kb(pid):
-    """The peak resident memory of a process so far (VmHWM), in kB."""
-    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith("VmHWM:"):
-            return int(line.split()[1])
-    return 0
 
 
 @scenario
